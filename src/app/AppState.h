@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "fleetlists/FleetList.h"
+#include "rules/PointsSystem.h"
+
+inline constexpr const char* kSettingsKey = "Software\\Orvalis";
+inline constexpr const char* kSettingsValue = "Config";
+inline constexpr int kSettingsSize = 64;
+inline constexpr const char* kNoDefinitionFiles = "No fleet definition files were found.";
+
+// The application-wide state the window and orvalis-cli share.
+struct AppState {
+    PointsSystem* pointsSystems = nullptr;
+    PointsSystem* activeSystem = nullptr;
+    char activeSystemName[kSettingsSize] = {};
+    FleetList* fleetLists = nullptr;
+};
+
+enum class StartUpResult { Ready, NoDefinitionFiles };
+
+// Start-up without the window, in order: the specials catalogue, every
+// definition file, the remembered system (else the first) made active, the
+// fleet lists. NoDefinitionFiles: the caller shows kNoDefinitionFiles and ends;
+// nothing more was loaded.
+StartUpResult StartUp(AppState& app);
+
+// The Points System command's choice: make it active, remember it.
+void ChooseActiveSystem(AppState& app, PointsSystem* system);
+
+// Frees the catalogue, the points systems and the fleet lists, in that order.
+void ShutDown(AppState& app);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The settings that the original kept in the registry, in a small text file in
+// the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config, then
+// Orvalis/). Same contract: a read fills `size` zero bytes first; a missing,
+// corrupt or unreadable store reads as nothing; writes go through the atomic
+// writer. Both return whether they worked.
+bool ReadRegistryValue(const char* keyPath, const char* valueName, void* buffer, std::size_t size);
+bool WriteRegistryValue(const char* keyPath, const char* valueName, const void* data,
+                        std::size_t size);
+
+// The file that holds the store.
+std::string SettingsFilePath();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "rules/PointsSystem.h"
+
+struct ShipClass;
+
+// Lookups over one fleet's rules; names compare without regard to case and the
+// first match wins. Null when nothing matches.
+const WeaponType* FindWeaponType(const FleetRules& fleet, std::string_view name);
+const RatingRow* FindRating(const WeaponType& weapon, std::string_view strength);
+const ArcRow* FindArc(const WeaponType& weapon, std::string_view arc);
+// The first row of the band `rangeSpeed` whose rating bounds hold `strength`
+// (compared right-aligned, so plain numbers compare as numbers) and that is open
+// to `hullClass`.
+const RangeRow* FindRange(const WeaponType& weapon, std::string_view rangeSpeed,
+                          std::string_view strength, int hullClass);
+
+// Position of the ship's speed (turn) in the fleet's scale; the number of
+// entries when it is not there.
+int SpeedPosition(const ShipClass& ship, const FleetRules& fleet);
+int TurnPosition(const ShipClass& ship, const FleetRules& fleet);

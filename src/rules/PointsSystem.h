@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+
+#include "rules/FixedText.h"
+#include "rules/RecordLink.h"
+
+enum RoundingMode : std::int32_t {
+    RoundUp = 0,
+    RoundDown = 1,
+    RoundNearest = 2,
+    NoRounding = 3,
+};
+
+enum HullClass : std::int32_t {
+    Defense = 0,
+    Escort = 1,
+    Cruiser = 2,
+    Battleship = 3,
+};
+inline constexpr int kHullClassCount = 4;
+
+struct ShieldRow {
+    FixedText<16> name;
+    FixedText<16> cost;
+};
+
+struct TurretRow {
+    FixedText<16> count;
+    FixedText<16> cost;
+};
+
+struct ArmorRow {
+    FixedText<32> name;
+    FixedText<32> cost;  // per-hit amount "+" four "/"-separated amounts by hull class
+};
+
+struct HeavyWeaponRule {
+    FixedText<8> weaponCode;
+    FixedText<32> threshold;
+    std::int32_t points;
+};
+
+struct RatingRow {
+    FixedText<16> name;
+    FixedText<16> firepower;
+};
+
+struct RangeRow {
+    FixedText<32> rangeSpeed;
+    FixedText<32> minRating;
+    FixedText<32> maxRating;
+    FixedText<32> cost;
+    std::int32_t allowed[kHullClassCount];  // 1 or 0, by HullClass
+};
+
+struct ArcRow {
+    FixedText<32> name;
+    FixedText<32> facing;
+    FixedText<32> cost;
+};
+
+inline constexpr int kMaxShieldRows = 8;
+inline constexpr int kMaxTurretRows = 7;
+inline constexpr int kMaxArmorRows = 8;
+inline constexpr int kMaxHeavyWeapons = 10;
+inline constexpr int kMaxSpeeds = 10;
+inline constexpr int kMaxTurns = 6;
+inline constexpr int kMaxHullArcs = 8;
+inline constexpr int kMaxRatings = 30;
+inline constexpr int kMaxRanges = 30;
+inline constexpr int kMaxWeaponArcs = 8;
+
+struct HullType {
+    RecordLink<HullType> link;
+    std::int32_t hullClass;
+    FixedText<32> name;
+    std::int32_t points;
+    std::int32_t baseHits;
+    std::int32_t maxHits;
+    std::int32_t pointsPerExtraHit;
+    std::int32_t turnIndex;
+    std::int32_t turnMod;
+    std::int32_t speedIndex;
+    std::int32_t speedMod;
+    std::int32_t arcCount;
+    FixedText<64> arcs[kMaxHullArcs];
+};
+
+struct WeaponType {
+    RecordLink<WeaponType> link;
+    FixedText<8> code;
+    FixedText<64> name;
+    std::int32_t ratingCount;
+    RatingRow ratings[kMaxRatings];
+    std::int32_t rangeCount;
+    RangeRow ranges[kMaxRanges];
+    std::int32_t arcCount;
+    ArcRow arcs[kMaxWeaponArcs];
+};
+
+struct FleetRules {
+    RecordLink<FleetRules> link;
+    FixedText<32> name;
+    FixedText<64> turns[kMaxTurns];
+    FixedText<64> speeds[kMaxSpeeds];
+    HullType* hulls;
+    WeaponType* weaponTypes;
+};
+
+struct PointsSystem {
+    RecordLink<PointsSystem> link;
+    FixedText<64> name;
+    FixedText<256> author;
+    ShieldRow shields[kMaxShieldRows];
+    TurretRow turrets[kMaxTurretRows];
+    ArmorRow armor[kMaxArmorRows];
+    std::int32_t firepowerRounding;
+    std::int32_t pointsRounding;
+    std::int32_t heavyWeaponCount;
+    HeavyWeaponRule heavyWeapons[kMaxHeavyWeapons];
+    FleetRules* fleets;
+};

@@ -1,0 +1,120 @@
+#include "rules/TextConventions.h"
+
+#include <climits>
+
+bool LineReader::Next(std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in_.rdbuf();
+    if (buffer == nullptr) {
+        return false;
+    }
+    while (line.size() < capacity_) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            break;
+        }
+        line.push_back(static_cast<char>(c));
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (line.empty()) {
+        return false;
+    }
+    if (atLineStart_) {
+        ++lineNumber_;
+    }
+    atLineStart_ = line.back() == '\n';
+    return true;
+}
+
+bool IsCommentLine(std::string_view line) {
+    return !line.empty() && (line[0] == ';' || line[0] == ' ');
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string_view> MatchKey(std::string_view line, std::string_view key) {
+    if (line.size() < key.size() || !EqualsNoCase(line.substr(0, key.size()), key)) {
+        return std::nullopt;
+    }
+    return line.substr(key.size());
+}
+
+std::string GetField(std::string_view value, int index) {
+    if (index < 0) {
+        return {};
+    }
+    std::size_t pos = 0;
+    for (int field = 0;; ++field) {
+        if (pos < value.size() && (value[pos] == '\r' || value[pos] == '\n')) {
+            return {};
+        }
+        char delimiter = ',';
+        bool quoted = false;
+        if (pos < value.size() && value[pos] == '"') {
+            quoted = true;
+            delimiter = '"';
+            ++pos;
+        }
+        const std::size_t end = value.find(delimiter, pos);
+        if (field == index) {
+            if (end != std::string_view::npos) {
+                return std::string(value.substr(pos, end - pos));
+            }
+            return std::string(UntilLineEnd(value.substr(std::min(pos, value.size()))));
+        }
+        if (end == std::string_view::npos) {
+            return {};
+        }
+        pos = end + 1 + (quoted ? 1 : 0);
+        if (pos > value.size()) {
+            return {};
+        }
+    }
+}
+
+std::string_view UntilLineEnd(std::string_view value) {
+    const std::size_t end = value.find_first_of("\r\n");
+    return end == std::string_view::npos ? value : value.substr(0, end);
+}
+
+int ParseWholeNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value <= INT_MAX) {
+            value = value * 10 + (text[i] - '0');
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ProgramDirectory.h"
+
+// Bytes read per line piece, by file kind.
+inline constexpr std::size_t kDefinitionLineCapacity = 510;
+inline constexpr std::size_t kFleetListLineCapacity = 510;
+inline constexpr std::size_t kShipLineCapacity = 255;
+inline constexpr std::size_t kSpecialsLineCapacity = 511;
+
+// Reads a stream the way every reader of ours does: a piece ends after a line
+// feed or when `capacity` bytes were read, and a longer physical line comes in
+// several pieces, each a line of its own. The line end stays in the piece.
+class LineReader {
+public:
+    LineReader(std::istream& in, std::size_t capacity) : in_(in), capacity_(capacity) {}
+
+    // False at the end of the stream or on a read error.
+    bool Next(std::string& line);
+
+    // The physical line (from 1) the last piece came from.
+    int LineNumber() const { return lineNumber_; }
+
+private:
+    std::istream& in_;
+    std::size_t capacity_;
+    int lineNumber_ = 0;
+    bool atLineStart_ = true;
+};
+
+// Definition files and fleet lists skip lines starting with ';' or a blank.
+bool IsCommentLine(std::string_view line);
+
+// The rest of the line after `key` when the line starts with it, letter case
+// (A-Z) ignored; nothing otherwise.
+std::optional<std::string_view> MatchKey(std::string_view line, std::string_view key);
+
+// Field `index` (from 0) of a comma-separated value; a field starting with a
+// double quote runs to the next double quote. Missing fields are empty.
+std::string GetField(std::string_view value, int index);
+
+// The value up to its line end (CR or LF), without it.
+std::string_view UntilLineEnd(std::string_view value);
+
+// Decimal conversion like atoi: leading white space and a sign, digits up to the
+// first other character, 0 when there are none. Saturates instead of overflowing.
+int ParseWholeNumber(std::string_view text);
+
+// Whole texts equal, ignoring the case of A-Z only.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+char AsciiLower(char c);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "rules/PointsSystem.h"
+#include "ship/Currency.h"
+#include "ship/ShipClass.h"
+
+// The ship's points under `system`; `fleet` and `hull` are the records the ship's
+// fleet and type name, and ship.hullClass already equals hull.hullClass. Stores
+// the result in ship.points and returns it.
+std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system,
+                               const FleetRules& fleet, const HullType& hull);
+
+Currency EvaluateCostExpression(Currency base, std::string_view text);
+Currency ApplyRounding(Currency amount, std::int32_t mode);
+
+Currency WeaponsCost(const ShipClass& ship, const FleetRules& fleet);
+Currency HeavyWeaponsCost(const ShipClass& ship, const PointsSystem& system,
+                          const FleetRules& fleet);
+Currency ShieldsCost(const ShipClass& ship, const PointsSystem& system);
+Currency TurretsCost(const ShipClass& ship, const PointsSystem& system);
+Currency ArmorCost(const ShipClass& ship, const PointsSystem& system);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "rules/ReadReport.h"
+#include "ship/ShipClass.h"
+
+inline constexpr const char* kShipFileExtension = ".osf";
+
+// Why a class name cannot be a file name in the program directory, or empty when
+// it can (path separators, characters common systems refuse, ".", "..", a
+// trailing dot or blank, reserved device names).
+std::string ShipNameProblem(std::string_view name);
+
+// <program directory><name>.osf; only meaningful when ShipNameProblem is empty.
+std::string ShipFilePath(std::string_view name);
+
+// The bytes of the ship file for `ship`.
+std::string FormatShipFile(const ShipClass& ship);
+
+// Refuses a name that cannot be a file name; otherwise writes atomically.
+WriteResult SaveShipFile(const ShipClass& ship);
+WriteResult WriteShipFile(const std::string& path, const ShipClass& ship);
+
+// Resets `ship` and reads the file into it; every special read is also stored in
+// the specials catalogue. False (ship untouched) when the file cannot be opened.
+bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr);
+void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
+                    ReadReport* report = nullptr);
