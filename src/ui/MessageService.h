@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Every message the user sees goes through here: a box captioned "Orvalis" with
+// an OK button and, unless another is named, a warning icon. Tests install a
+// recorder so no box ever blocks them.
+using MessageHandler =
+    std::function<void(QWidget* parent, const QString& text, QMessageBox::Icon icon)>;
+
+void ShowMessage(QWidget* parent, const QString& text,
+                 QMessageBox::Icon icon = QMessageBox::Warning);
+// Replaces the handler; an empty function restores the real message box.
+void SetMessageHandler(MessageHandler handler);
