@@ -7,12 +7,17 @@
 // An exact amount of points: a signed count of ten-thousandths and a validity
 // flag. Overflow makes an amount invalid, and invalid stays invalid.
 class Currency {
-public:
+  public:
     static constexpr std::int64_t kScale = 10000;
 
     constexpr Currency() = default;
+    // Invalid when the points do not fit the count.
     static constexpr Currency FromWhole(std::int64_t points) {
-        return FromUnits(points * kScale);
+        std::int64_t units = 0;
+        if (__builtin_mul_overflow(points, kScale, &units)) {
+            return Invalid();
+        }
+        return FromUnits(units);
     }
     static constexpr Currency FromUnits(std::int64_t units) {
         Currency c;
@@ -44,7 +49,7 @@ public:
     // "12.5", "-0.0001", "INVALID": for messages and tests.
     std::string ToString() const;
 
-private:
+  private:
     std::int64_t units_ = 0;
     bool valid_ = true;
 };
@@ -53,3 +58,6 @@ private:
 // locale's separator is accepted too. Text that is not a number, or too large,
 // gives 0.
 Currency ParseAmount(std::string_view text);
+// The same with the locale's decimal separator given, so it can be tested
+// whatever the machine's locale.
+Currency ParseAmount(std::string_view text, std::string_view localeSeparator);
