@@ -1,0 +1,634 @@
+#include "rules/DefinitionFile.h"
+
+#include <fstream>
+#include <memory>
+#include <string_view>
+
+#include "platform/ProgramDirectory.h"
+#include "rules/TextConventions.h"
+
+namespace {
+
+// "first", "ninth", "thirty-first": how the report counts lines.
+std::string Ordinal(int n) {
+    static const char* const units[] = {"",      "first", "second",  "third",  "fourth",
+                                        "fifth", "sixth", "seventh", "eighth", "ninth"};
+    static const char* const teens[] = {"tenth",      "eleventh",  "twelfth",   "thirteenth",
+                                        "fourteenth", "fifteenth", "sixteenth", "seventeenth",
+                                        "eighteenth", "nineteenth"};
+    static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                       "fifty", "sixty", "seventy", "eighty", "ninety"};
+    static const char* const tenths[] = {"",          "",         "twentieth", "thirtieth",
+                                         "fortieth",  "fiftieth", "sixtieth",  "seventieth",
+                                         "eightieth", "ninetieth"};
+    if (n >= 1 && n <= 9) {
+        return units[n];
+    }
+    if (n >= 10 && n <= 19) {
+        return teens[n - 10];
+    }
+    if (n >= 20 && n <= 99) {
+        return n % 10 == 0 ? tenths[n / 10] : std::string(tens[n / 10]) + "-" + units[n % 10];
+    }
+    const int lastTwo = n % 100;
+    const char* suffix = lastTwo >= 11 && lastTwo <= 13 ? "th"
+                         : n % 10 == 1                  ? "st"
+                         : n % 10 == 2                  ? "nd"
+                         : n % 10 == 3                  ? "rd"
+                                                        : "th";
+    return std::to_string(n) + suffix;
+}
+
+// Report texts come from hostile files too: keep them short and printable, so
+// whoever shows them (a terminal, a JSON writer) gets valid UTF-8.
+std::string Printable(std::string_view text, std::size_t limit = 40) {
+    text = UntilLineEnd(text);
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size() && out.size() < limit) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80             ? 1
+                             : (c & 0xE0) == 0xC0 ? 2
+                             : (c & 0xF0) == 0xE0 ? 3
+                             : (c & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+        for (std::size_t k = 1; length > 1 && k < length; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                length = 0;
+            }
+        }
+        if (length == 0 || (length == 1 && (c < 0x20 || c == 0x7F))) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    if (i < text.size()) {
+        out += "...";
+    }
+    return out;
+}
+
+// The key a line seems to start with, for "unknown key" messages.
+std::string KeyOf(std::string_view line) {
+    line = UntilLineEnd(line);
+    const std::size_t end = line.find_first_of("=]");
+    return Printable(end == std::string_view::npos ? line : line.substr(0, end + 1));
+}
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Definition-file lines: comments skipped, long lines in pieces, and the report
+// told about the odd ones. What the reader stores never depends on the report.
+class DefinitionReader {
+  public:
+    DefinitionReader(std::istream& in, const std::string& file, ReadReport* report)
+        : lines_(in, kDefinitionLineCapacity), file_(file), report_(report) {}
+
+    // The next line that is not a comment; false at the end of the file.
+    bool Next() {
+        for (;;) {
+            if (!lines_.Next(line_)) {
+                return false;
+            }
+            continuation_ = !previousEnded_;
+            previousEnded_ = line_.back() == '\n';
+            // The line is a C text in the files' own world: a NUL ends it.
+            const std::size_t nul = line_.find('\0');
+            if (nul != std::string::npos) {
+                line_.resize(nul);
+                Note("NUL byte: the rest of the line is ignored");
+            }
+            if (continuation_ && !IsBlank(line_) && !reportedLong_) {
+                Note("line longer than " + std::to_string(kDefinitionLineCapacity) +
+                     " characters: the rest is read as a line of its own");
+                reportedLong_ = true;
+            }
+            if (!continuation_) {
+                reportedLong_ = false;
+            }
+            if (!IsCommentLine(line_)) {
+                return true;
+            }
+        }
+    }
+
+    std::string_view Line() const { return line_; }
+    int LineNumber() const { return lines_.LineNumber(); }
+
+    void Note(std::string message) { NoteAt(LineNumber(), std::move(message)); }
+    void NoteAt(int line, std::string message) {
+        if (report_ != nullptr) {
+            report_->Add(file_, line, std::move(message));
+        }
+    }
+    bool Reporting() const { return report_ != nullptr; }
+
+    // A line no key of the context took; the tail of a long line was reported already.
+    void NoteUnknown(const char* section) {
+        if (continuation_ || IsBlank(line_) || report_ == nullptr) {
+            return;
+        }
+        std::string message = "unknown key '" + KeyOf(line_) + "'";
+        if (section != nullptr) {
+            message += std::string(" in ") + section;
+        }
+        Note(std::move(message));
+    }
+
+    // Stores `value`, telling the report when the field cuts it.
+    template <std::size_t N>
+    void Store(FixedText<N>& target, std::string_view value, std::string_view key) {
+        if (FixedText<N>::WouldCut(value)) {
+            Note(std::string(key) + " value cut to " +
+                 std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
+        }
+        target = value;
+    }
+
+    // A line beyond a table's capacity.
+    void NoteExcess(std::string_view key, int ordinal, int capacity) {
+        Note(Ordinal(ordinal) + " " + std::string(key) + " line ignored (at most " +
+             std::to_string(capacity) + ")");
+    }
+
+  private:
+    LineReader lines_;
+    const std::string& file_;
+    ReadReport* report_;
+    std::string line_;
+    bool previousEnded_ = true;
+    bool continuation_ = false;
+    bool reportedLong_ = false;
+};
+
+RoundingMode FirepowerRounding(std::string_view word) {
+    if (EqualsNoCase(word, "RoundUp")) {
+        return RoundUp;
+    }
+    if (EqualsNoCase(word, "RoundDown")) {
+        return RoundDown;
+    }
+    return EqualsNoCase(word, "RoundNearest") ? RoundNearest : NoRounding;
+}
+
+// The final points are always rounded: any other word rounds to the nearest.
+RoundingMode PointsRounding(std::string_view word) {
+    if (EqualsNoCase(word, "RoundUp")) {
+        return RoundUp;
+    }
+    return EqualsNoCase(word, "RoundDown") ? RoundDown : RoundNearest;
+}
+
+// ---- [Fleets] ----
+
+struct FleetsState {
+    FleetRules* fleet = nullptr;
+    HullType* hull = nullptr;
+    int speedLines = 0;
+    int turnLines = 0;
+    int hullArcLines = 0;
+};
+
+bool NeedFleet(const FleetsState& state, DefinitionReader& reader, std::string_view key) {
+    if (state.fleet == nullptr) {
+        reader.Note(std::string(key) + " ignored: no Fleet= before it");
+    }
+    return state.fleet != nullptr;
+}
+
+bool NeedHull(const FleetsState& state, DefinitionReader& reader, std::string_view key) {
+    if (state.hull == nullptr) {
+        reader.Note(std::string(key) + " ignored: no Hull= before it");
+    }
+    return state.hull != nullptr;
+}
+
+// One line of a [Fleets] section; false when it ends the section.
+bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader& reader) {
+    const std::string_view line = reader.Line();
+    std::optional<std::string_view> value;
+    if ((value = MatchKey(line, "Fleet="))) {
+        auto* fleet = new FleetRules{};
+        AppendRecord(fleet, system.fleets);
+        reader.Store(fleet->name, GetField(*value, 0), "Fleet=");
+        state = FleetsState{fleet};
+    } else if ((value = MatchKey(line, "Speed="))) {
+        if (NeedFleet(state, reader, "Speed=")) {
+            if (++state.speedLines <= kMaxSpeeds) {
+                reader.Store(state.fleet->speeds[state.speedLines - 1], GetField(*value, 0),
+                             "Speed=");
+            } else {
+                reader.NoteExcess("Speed=", state.speedLines, kMaxSpeeds);
+            }
+        }
+    } else if ((value = MatchKey(line, "Turn="))) {
+        if (NeedFleet(state, reader, "Turn=")) {
+            if (++state.turnLines <= kMaxTurns) {
+                reader.Store(state.fleet->turns[state.turnLines - 1], GetField(*value, 0), "Turn=");
+            } else {
+                reader.NoteExcess("Turn=", state.turnLines, kMaxTurns);
+            }
+        }
+    } else if ((value = MatchKey(line, "Hull="))) {
+        if (NeedFleet(state, reader, "Hull=")) {
+            auto* hull = new HullType{};
+            AppendRecord(hull, state.fleet->hulls);
+            hull->hullClass = ParseWholeNumber(GetField(*value, 0));
+            if (hull->hullClass < Defense || hull->hullClass > Battleship) {
+                reader.Note("Hull= class " + std::to_string(hull->hullClass) +
+                            " is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship");
+            }
+            state.hull = hull;
+            state.hullArcLines = 0;
+        }
+    } else if ((value = MatchKey(line, "Name="))) {
+        if (NeedHull(state, reader, "Name=")) {
+            reader.Store(state.hull->name, GetField(*value, 0), "Name=");
+        }
+    } else if ((value = MatchKey(line, "Points="))) {
+        if (NeedHull(state, reader, "Points=")) {
+            state.hull->points = ParseWholeNumber(GetField(*value, 0));
+        }
+    } else if ((value = MatchKey(line, "Hits="))) {
+        if (NeedHull(state, reader, "Hits=")) {
+            state.hull->baseHits = ParseWholeNumber(GetField(*value, 0));
+            state.hull->maxHits = ParseWholeNumber(GetField(*value, 2));
+            state.hull->pointsPerExtraHit = ParseWholeNumber(GetField(*value, 3));
+        }
+    } else if ((value = MatchKey(line, "TurnIndex="))) {
+        if (NeedHull(state, reader, "TurnIndex=")) {
+            state.hull->turnIndex = ParseWholeNumber(GetField(*value, 0));
+        }
+    } else if ((value = MatchKey(line, "TurnMod="))) {
+        if (NeedHull(state, reader, "TurnMod=")) {
+            state.hull->turnMod = ParseWholeNumber(GetField(*value, 0));
+        }
+    } else if ((value = MatchKey(line, "SpeedIndex="))) {
+        if (NeedHull(state, reader, "SpeedIndex=")) {
+            state.hull->speedIndex = ParseWholeNumber(GetField(*value, 0));
+        }
+    } else if ((value = MatchKey(line, "SpeedMod="))) {
+        if (NeedHull(state, reader, "SpeedMod=")) {
+            state.hull->speedMod = ParseWholeNumber(GetField(*value, 0));
+        }
+    } else if ((value = MatchKey(line, "Arc="))) {
+        if (NeedHull(state, reader, "Arc=")) {
+            HullType& hull = *state.hull;
+            ++state.hullArcLines;
+            if (hull.arcCount < kMaxHullArcs) {
+                reader.Store(hull.arcs[hull.arcCount], GetField(*value, 0), "Arc=");
+                ++hull.arcCount;
+            } else {
+                reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
+            }
+        }
+    } else if (MatchKey(line, "[EndFleets]")) {
+        return false;
+    } else {
+        reader.NoteUnknown("[Fleets]");
+    }
+    return true;
+}
+
+void ParseFleetsSection(PointsSystem& system, DefinitionReader& reader) {
+    const int start = reader.LineNumber();
+    FleetsState state;
+    while (reader.Next()) {
+        if (!ParseFleetsLine(system, state, reader)) {
+            return;
+        }
+    }
+    reader.NoteAt(start, "[Fleets] has no [EndFleets]: it runs to the end of the file");
+}
+
+// ---- [Weapons] ----
+
+struct WeaponsState {
+    std::unique_ptr<WeaponType> pending;
+    int weaponLine = 0;  // the Weapon= line of the pending type
+    std::string fleetList;
+    int fleetsLine = 0;
+    bool ratingsGiven = false;
+    int rangeLines = 0;
+    int arcLines = 0;
+};
+
+// Gives every fleet the pending list names its own copy of the pending type,
+// then discards it.
+void HandOut(PointsSystem& system, WeaponsState& state, DefinitionReader& reader) {
+    if (!state.pending) {
+        return;
+    }
+    int copies = 0;
+    for (int k = 0;; ++k) {
+        const std::string name = GetField(state.fleetList, k);
+        if (name.empty()) {
+            break;
+        }
+        FleetRules* fleet = FindFleetRules(&system, name);
+        if (fleet == nullptr) {
+            reader.NoteAt(state.fleetsLine, "Fleets= names '" + Printable(name) +
+                                                "', which is no fleet defined before it");
+            continue;
+        }
+        auto* copy = new WeaponType(*state.pending);
+        copy->link = {};
+        AppendRecord(copy, fleet->weaponTypes);
+        ++copies;
+    }
+    if (copies == 0) {
+        reader.NoteAt(state.weaponLine, "weapon type '" + Printable(state.pending->code.view()) +
+                                            "' reaches no fleet");
+    }
+    state.pending.reset();
+}
+
+bool NeedWeapon(const WeaponsState& state, DefinitionReader& reader, std::string_view key) {
+    if (!state.pending) {
+        reader.Note(std::string(key) + " ignored: no Weapon= before it");
+    }
+    return state.pending != nullptr;
+}
+
+// A later Ratings= line replaces the earlier one: names from the first row,
+// the count to match, rows no longer in use cleared whole.
+void ParseRatings(WeaponType& weapon, WeaponsState& state, std::string_view value,
+                  DefinitionReader& reader) {
+    if (state.ratingsGiven) {
+        reader.Note("second Ratings= line replaces the first");
+    }
+    state.ratingsGiven = true;
+    int count = 0;
+    for (; count < kMaxRatings; ++count) {
+        const std::string name = GetField(value, count);
+        if (name.empty()) {
+            break;
+        }
+        reader.Store(weapon.ratings[count].name, name, "Ratings=");
+    }
+    for (int k = count; k < weapon.ratingCount; ++k) {
+        weapon.ratings[k] = RatingRow{};
+    }
+    weapon.ratingCount = count;
+    if (count == kMaxRatings && reader.Reporting() && !GetField(value, kMaxRatings).empty()) {
+        reader.Note("more than " + std::to_string(kMaxRatings) + " ratings: the rest ignored");
+    }
+}
+
+void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader& reader) {
+    if (weapon.ratingCount == 0) {
+        reader.Note("Firepower= ignored: no ratings before it");
+        return;
+    }
+    for (int k = 0; k < weapon.ratingCount; ++k) {
+        const std::string firepower = GetField(value, k);
+        if (firepower.empty()) {
+            break;
+        }
+        reader.Store(weapon.ratings[k].firepower, firepower, "Firepower=");
+    }
+    if (reader.Reporting() && !GetField(value, weapon.ratingCount).empty()) {
+        reader.Note("Firepower= has more values than there are ratings: the rest ignored");
+    }
+}
+
+void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
+                DefinitionReader& reader) {
+    ++state.rangeLines;
+    if (weapon.rangeCount >= kMaxRanges) {
+        reader.NoteExcess("Range=", state.rangeLines, kMaxRanges);
+        return;
+    }
+    RangeRow& row = weapon.ranges[weapon.rangeCount++];
+    reader.Store(row.rangeSpeed, GetField(value, 0), "Range=");
+    reader.Store(row.minRating, GetField(value, 1), "Range=");
+    reader.Store(row.maxRating, GetField(value, 2), "Range=");
+    for (int hullClass = 0; hullClass < kHullClassCount; ++hullClass) {
+        row.allowed[hullClass] = EqualsNoCase(GetField(value, 3 + hullClass), "Y") ? 1 : 0;
+    }
+    reader.Store(row.cost, GetField(value, 7), "Range=");
+}
+
+void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view value,
+                    DefinitionReader& reader) {
+    ++state.arcLines;
+    if (weapon.arcCount >= kMaxWeaponArcs) {
+        reader.NoteExcess("Arc=", state.arcLines, kMaxWeaponArcs);
+        return;
+    }
+    ArcRow& row = weapon.arcs[weapon.arcCount++];
+    reader.Store(row.name, GetField(value, 0), "Arc=");
+    reader.Store(row.facing, GetField(value, 1), "Arc=");
+    reader.Store(row.cost, GetField(value, 2), "Arc=");
+}
+
+// One line of a [Weapons] section; false when it ends the section.
+bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, DefinitionReader& reader) {
+    const std::string_view line = reader.Line();
+    std::optional<std::string_view> value;
+    if ((value = MatchKey(line, "Weapon="))) {
+        if (state.pending) {
+            HandOut(system, state, reader);
+            state.fleetList.clear();
+        }
+        // A Fleets= line before the section's first Weapon= still serves it.
+        std::string fleetList = std::move(state.fleetList);
+        const int fleetsLine = state.fleetsLine;
+        state = WeaponsState{std::make_unique<WeaponType>(), reader.LineNumber(),
+                             std::move(fleetList), fleetsLine};
+        reader.Store(state.pending->code, GetField(*value, 0), "Weapon=");
+    } else if ((value = MatchKey(line, "Fleets="))) {
+        state.fleetList = std::string(*value);
+        state.fleetsLine = reader.LineNumber();
+    } else if ((value = MatchKey(line, "Name="))) {
+        if (NeedWeapon(state, reader, "Name=")) {
+            reader.Store(state.pending->name, GetField(*value, 0), "Name=");
+        }
+    } else if ((value = MatchKey(line, "Ratings="))) {
+        if (NeedWeapon(state, reader, "Ratings=")) {
+            ParseRatings(*state.pending, state, *value, reader);
+        }
+    } else if ((value = MatchKey(line, "Firepower="))) {
+        if (NeedWeapon(state, reader, "Firepower=")) {
+            ParseFirepower(*state.pending, *value, reader);
+        }
+    } else if ((value = MatchKey(line, "Range="))) {
+        if (NeedWeapon(state, reader, "Range=")) {
+            ParseRange(*state.pending, state, *value, reader);
+        }
+    } else if ((value = MatchKey(line, "Arc="))) {
+        if (NeedWeapon(state, reader, "Arc=")) {
+            ParseWeaponArc(*state.pending, state, *value, reader);
+        }
+    } else if (MatchKey(line, "[EndWeapons]")) {
+        return false;
+    } else {
+        reader.NoteUnknown("[Weapons]");
+    }
+    return true;
+}
+
+void ParseWeaponsSection(PointsSystem& system, DefinitionReader& reader) {
+    const int start = reader.LineNumber();
+    WeaponsState state;
+    bool ended = false;
+    while (reader.Next()) {
+        if (!ParseWeaponsLine(system, state, reader)) {
+            ended = true;
+            break;
+        }
+    }
+    if (!ended) {
+        reader.NoteAt(start, "[Weapons] has no [EndWeapons]: it runs to the end of the file");
+    }
+    HandOut(system, state, reader);
+}
+
+// ---- outside the sections ----
+
+struct SystemState {
+    int shieldLines = 0;
+    int turretLines = 0;
+    int armorLines = 0;
+    int heavyWeaponLines = 0;
+};
+
+void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader& reader) {
+    const std::string_view line = reader.Line();
+    std::optional<std::string_view> value;
+    if ((value = MatchKey(line, "Name="))) {
+        reader.Store(system.name, GetField(*value, 0), "Name=");
+    } else if ((value = MatchKey(line, "Author="))) {
+        reader.Store(system.author, GetField(*value, 0), "Author=");
+    } else if ((value = MatchKey(line, "Shields="))) {
+        if (++state.shieldLines <= kMaxShieldRows) {
+            ShieldRow& row = system.shields[state.shieldLines - 1];
+            reader.Store(row.name, GetField(*value, 0), "Shields=");
+            reader.Store(row.cost, GetField(*value, 1), "Shields=");
+        } else {
+            reader.NoteExcess("Shields=", state.shieldLines, kMaxShieldRows);
+        }
+    } else if ((value = MatchKey(line, "Turrets="))) {
+        if (++state.turretLines <= kMaxTurretRows) {
+            TurretRow& row = system.turrets[state.turretLines - 1];
+            reader.Store(row.count, GetField(*value, 0), "Turrets=");
+            reader.Store(row.cost, GetField(*value, 1), "Turrets=");
+        } else {
+            reader.NoteExcess("Turrets=", state.turretLines, kMaxTurretRows);
+        }
+    } else if ((value = MatchKey(line, "Armor="))) {
+        if (++state.armorLines <= kMaxArmorRows) {
+            ArmorRow& row = system.armor[state.armorLines - 1];
+            reader.Store(row.name, GetField(*value, 0), "Armor=");
+            reader.Store(row.cost, GetField(*value, 1), "Armor=");
+        } else {
+            reader.NoteExcess("Armor=", state.armorLines, kMaxArmorRows);
+        }
+    } else if ((value = MatchKey(line, "Firepower="))) {
+        system.firepowerRounding = FirepowerRounding(GetField(*value, 0));
+    } else if ((value = MatchKey(line, "Points="))) {
+        system.pointsRounding = PointsRounding(GetField(*value, 0));
+    } else if ((value = MatchKey(line, "HeavyWeapon="))) {
+        ++state.heavyWeaponLines;
+        if (system.heavyWeaponCount < kMaxHeavyWeapons) {
+            HeavyWeaponRule& rule = system.heavyWeapons[system.heavyWeaponCount++];
+            reader.Store(rule.weaponCode, GetField(*value, 0), "HeavyWeapon=");
+            reader.Store(rule.threshold, GetField(*value, 1), "HeavyWeapon=");
+            rule.points = ParseWholeNumber(GetField(*value, 2));
+        } else {
+            reader.NoteExcess("HeavyWeapon=", state.heavyWeaponLines, kMaxHeavyWeapons);
+        }
+    } else if (MatchKey(line, "[Fleets]")) {
+        ParseFleetsSection(system, reader);
+    } else if (MatchKey(line, "[Weapons]")) {
+        ParseWeaponsSection(system, reader);
+    } else {
+        reader.NoteUnknown(nullptr);
+    }
+}
+
+std::string WithSlash(const std::string& directory) {
+    if (directory.empty()) {
+        return "./";
+    }
+    return directory.back() == '/' ? directory : directory + '/';
+}
+
+}  // namespace
+
+PointsSystem* LoadPointsSystems(ReadReport* report) {
+    return LoadPointsSystems(GetProgramDirectory(), report);
+}
+
+PointsSystem* LoadPointsSystems(const std::string& directory, ReadReport* report) {
+    const std::string folder = WithSlash(directory);
+    PointsSystem* systems = nullptr;
+    for (const std::string& name : ListFilesWithExtension(folder, ".fdf")) {
+        auto* system = new PointsSystem{};
+        AppendRecord(system, systems);
+        ParseDefinitionFile(*system, folder, name, report);
+    }
+    return systems;
+}
+
+void ParseDefinitionFile(PointsSystem& system, const std::string& fileName, ReadReport* report) {
+    ParseDefinitionFile(system, GetProgramDirectory(), fileName, report);
+}
+
+void ParseDefinitionFile(PointsSystem& system, const std::string& directory,
+                         const std::string& fileName, ReadReport* report) {
+    std::ifstream in(WithSlash(directory) + fileName, std::ios::binary);
+    if (!in.is_open()) {
+        if (report != nullptr) {
+            report->Add(fileName, 0, "cannot be opened: the points system stays empty");
+        }
+        return;
+    }
+    ParseDefinitionStream(system, in, fileName, report);
+}
+
+void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::string& fileName,
+                           ReadReport* report) {
+    DefinitionReader reader(in, fileName, report);
+    SystemState state;
+    while (reader.Next()) {
+        ParseSystemLine(system, state, reader);
+    }
+}
+
+PointsSystem* FindPointsSystem(std::string_view name, PointsSystem* systems) {
+    for (PointsSystem& system : Records(systems)) {
+        if (EqualsNoCase(system.name.view(), name)) {
+            return &system;
+        }
+    }
+    return nullptr;
+}
+
+FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name) {
+    if (system == nullptr) {
+        return nullptr;
+    }
+    for (FleetRules& fleet : Records(system->fleets)) {
+        if (EqualsNoCase(fleet.name.view(), name)) {
+            return &fleet;
+        }
+    }
+    return nullptr;
+}
+
+void FreePointsSystems(PointsSystem*& systems) {
+    for (PointsSystem& system : Records(systems)) {
+        for (FleetRules& fleet : Records(system.fleets)) {
+            FreeList(fleet.hulls);
+            FreeList(fleet.weaponTypes);
+        }
+        FreeList(system.fleets);
+    }
+    FreeList(systems);
+}
