@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "rules/PointsSystem.h"
+#include "ship/ShipClass.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// Adds a weapon system to the ship being designed, or changes one, offering only
+// what the ship's fleet, ship type and hull class allow. Controls by objectName:
+// weaponTypeCombo, fireArcCombo, strengthCombo, rangeSpeedCombo, unitLabel,
+// alternateCheck (never shown), okButton, cancelButton.
+class CDlgWeaponSystem : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit CDlgWeaponSystem(QWidget* parent = nullptr);
+
+    // Runs the dialog for ship->weapons[slot], or for a new weapon system when
+    // slot is -1, through RunDialog. Returns QDialog::Accepted once the ship has
+    // been changed in place, else QDialog::Rejected (the ship is untouched).
+    int EditWeaponSystem(ShipClass* ship, const FleetRules* fleet, const HullType* hull, int slot);
+
+  public slots:
+    void accept() override;
+
+  private:
+    void OnInitDialog();
+    void FillWeaponTypes();
+    void RefillWeaponChoices();
+    const WeaponType* SelectedWeaponType() const;
+
+    QComboBox* weaponTypeCombo;
+    QComboBox* strengthCombo;
+    QComboBox* rangeSpeedCombo;
+    QComboBox* fireArcCombo;
+    QLabel* unitLabel;
+    QCheckBox* alternateCheck;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+
+    // What each combo holds, as the rules spell it (bytes), entry by entry.
+    std::vector<const WeaponType*> weaponTypes;
+    std::vector<std::string> weaponTypeNames;
+    std::vector<std::string> fireArcs;
+    std::vector<std::string> strengths;
+    std::vector<std::string> ranges;
+
+    int alternateChecked = 0;
+    ShipClass* ship = nullptr;
+    const FleetRules* fleet = nullptr;
+    const HullType* shipType = nullptr;
+    int slot = -1;
+};
