@@ -27,7 +27,9 @@ void AppendRecord(T* record, T*& head, const char* name = nullptr) {
         last->link.next = record;
     }
     if (name != nullptr) {
-        record->link.linkName = std::string_view(name, strnlen(name, 50));
+        // 50 characters at most, and never half of a UTF-8 sequence.
+        const std::string_view text(name, strnlen(name, 51));
+        record->link.linkName = text.substr(0, FixedText<52>::CutLength(text, 50));
     }
     record->link.prev = last;
     head->link.prev = record;
@@ -43,6 +45,10 @@ T* NextRecord(const T* record) {
 template <class T>
 T* UnlinkRecord(T* record, T*& head) {
     if (record == nullptr || head == nullptr) {
+        return nullptr;
+    }
+    // Only the head has no record before it: anything else is in no list.
+    if (record != head && record->link.prev == nullptr) {
         return nullptr;
     }
     T* following = record->link.next;
