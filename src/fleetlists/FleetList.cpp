@@ -1,0 +1,292 @@
+#include "fleetlists/FleetList.h"
+
+#include <fstream>
+#include <string_view>
+
+#include "platform/ProgramDirectory.h"
+#include "rules/TextConventions.h"
+
+namespace {
+
+// One open fleet-list file: the line reader plus what the report needs.
+struct ListReader {
+    LineReader lines;
+    const std::string& fileName;
+    ReadReport* report;
+    std::string line;
+    int lastLine = 0;
+    int lastLongLine = 0;
+
+    ListReader(std::istream& in, const std::string& name, ReadReport* r)
+        : lines(in, kFleetListLineCapacity), fileName(name), report(r) {}
+
+    bool Next() {
+        if (!lines.Next(line)) {
+            return false;
+        }
+        if (lines.LineNumber() == lastLine && lastLongLine != lastLine &&
+            !UntilLineEnd(line).empty()) {
+            lastLongLine = lastLine;
+            Note("line longer than " + std::to_string(kFleetListLineCapacity) +
+                 " characters; the rest is read as a line of its own");
+        }
+        lastLine = lines.LineNumber();
+        return true;
+    }
+
+    void Note(std::string message) const {
+        if (report != nullptr) {
+            report->Add(fileName, lines.LineNumber(), std::move(message));
+        }
+    }
+};
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// The start of an unrecognised line, for the report: its key, or the line.
+std::string Shown(std::string_view line) {
+    line = UntilLineEnd(line);
+    const std::size_t equals = line.find('=');
+    if (equals != std::string_view::npos) {
+        line = line.substr(0, equals + 1);
+    }
+    constexpr std::size_t kShownLength = 40;
+    std::string shown(line.substr(0, kShownLength));
+    if (line.size() > kShownLength) {
+        shown += "...";
+    }
+    return "\"" + shown + "\"";
+}
+
+template <std::size_t N>
+void StoreText(FixedText<N>& field, std::string_view text, std::string_view key,
+               const ListReader& reader) {
+    if (FixedText<N>::WouldCut(text)) {
+        reader.Note(std::string(key) + " value longer than " + std::to_string(N - 1) +
+                    " characters is cut");
+    }
+    field = text;
+}
+
+template <std::size_t N>
+void StoreField(FixedText<N>& field, std::string_view value, std::string_view key,
+                const ListReader& reader) {
+    StoreText(field, GetField(value, 0), key, reader);
+}
+
+std::int32_t NumberField(std::string_view value) {
+    return ParseWholeNumber(GetField(value, 0));
+}
+
+constexpr std::string_view kCommanderBegin = "[CommanderBegin]";
+constexpr std::string_view kCommanderEnd = "[CommanderEnd]";
+constexpr std::string_view kExtraBegin = "[ExtraBegin]";
+constexpr std::string_view kExtraEnd = "[ExtraEnd]";
+constexpr std::string_view kGroupBegin = "[GroupBegin]";
+constexpr std::string_view kGroupEnd = "[GroupEnd]";
+
+bool IsSectionMarker(std::string_view line) {
+    for (const std::string_view marker :
+         {kCommanderBegin, kCommanderEnd, kExtraBegin, kExtraEnd, kGroupBegin, kGroupEnd}) {
+        if (MatchKey(line, marker)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A line inside a section that its table doesn't know.
+void NoteIgnoredInSection(std::string_view line, std::string_view section,
+                          const ListReader& reader) {
+    if (IsBlank(line)) {
+        return;
+    }
+    if (IsSectionMarker(line)) {
+        reader.Note(Shown(line) + " inside " + std::string(section) +
+                    " is ignored; sections do not nest");
+    } else {
+        reader.Note("unknown line " + Shown(line) + " in " + std::string(section) + " is ignored");
+    }
+}
+
+// Reads lines up to `endMarker`, handing every other non-comment line to
+// `handle`, which says whether it knew the line.
+template <class Handler>
+void ReadSection(ListReader& reader, std::string_view beginMarker, std::string_view endMarker,
+                 Handler handle) {
+    const int beginLine = reader.lines.LineNumber();
+    while (reader.Next()) {
+        const std::string_view line = reader.line;
+        if (IsCommentLine(line)) {
+            continue;
+        }
+        if (MatchKey(line, endMarker)) {
+            return;
+        }
+        if (!handle(line)) {
+            NoteIgnoredInSection(line, beginMarker, reader);
+        }
+    }
+    if (reader.report != nullptr) {
+        reader.report->Add(reader.fileName, beginLine,
+                           std::string(beginMarker) + " has no " + std::string(endMarker) +
+                               "; the section runs to the end of the file");
+    }
+}
+
+void ReadCommanderSection(ListReader& reader, FleetList& list) {
+    auto* commander = new FleetListCommander{};
+    AppendRecord(commander, list.commanders);
+    ReadSection(reader, kCommanderBegin, kCommanderEnd, [&](std::string_view line) {
+        if (auto value = MatchKey(line, "Name=")) {
+            StoreField(commander->name, *value, "Name=", reader);
+        } else if ((value = MatchKey(line, "Leadership="))) {
+            StoreField(commander->leadership, *value, "Leadership=", reader);
+        } else if ((value = MatchKey(line, "Required="))) {
+            StoreField(commander->required, *value, "Required=", reader);
+        } else if ((value = MatchKey(line, "Re-Rolls="))) {
+            commander->reRolls = NumberField(*value);
+        } else if ((value = MatchKey(line, "Max="))) {
+            commander->max = NumberField(*value);
+        } else if ((value = MatchKey(line, "LimitLevel="))) {
+            commander->limitLevel = NumberField(*value);
+        } else if ((value = MatchKey(line, "Extras="))) {
+            commander->extraCount = NumberField(*value);
+        } else if ((value = MatchKey(line, "Points="))) {
+            commander->points = NumberField(*value);
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+void ReadExtraSection(ListReader& reader, FleetList& list) {
+    auto* extra = new FleetListExtra{};
+    AppendRecord(extra, list.extras);
+    ReadSection(reader, kExtraBegin, kExtraEnd, [&](std::string_view line) {
+        if (auto value = MatchKey(line, "Name=")) {
+            StoreField(extra->name, *value, "Name=", reader);
+        } else if ((value = MatchKey(line, "Effect="))) {
+            if (extra->effectCount < kMaxExtraEffects) {
+                StoreField(extra->effects[extra->effectCount], *value, "Effect=", reader);
+                ++extra->effectCount;
+            } else {
+                reader.Note("more than " + std::to_string(kMaxExtraEffects) +
+                            " Effect= lines in one extra; this one is dropped");
+            }
+        } else if ((value = MatchKey(line, "LimitLevel="))) {
+            extra->limitLevel = NumberField(*value);
+        } else if ((value = MatchKey(line, "Points="))) {
+            extra->points = NumberField(*value);
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+void ReadGroupSection(ListReader& reader, FleetList& list) {
+    auto* group = new FleetListGroup{};
+    AppendRecord(group, list.groups);
+    ReadSection(reader, kGroupBegin, kGroupEnd, [&](std::string_view line) {
+        if (auto value = MatchKey(line, "Name=")) {
+            StoreField(group->name, *value, "Name=", reader);
+        } else if ((value = MatchKey(line, "Min="))) {
+            group->min = NumberField(*value);
+        } else if ((value = MatchKey(line, "Max="))) {
+            group->max = NumberField(*value);
+        } else if ((value = MatchKey(line, "Requirements="))) {
+            StoreField(group->requirements, *value, "Requirements=", reader);
+        } else if ((value = MatchKey(line, "Ship="))) {
+            if (group->shipCount < kMaxGroupShips) {
+                StoreField(group->ships[group->shipCount], *value, "Ship=", reader);
+                ++group->shipCount;
+            } else {
+                reader.Note("more than " + std::to_string(kMaxGroupShips) +
+                            " Ship= lines in one group; this one is dropped");
+            }
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+std::string JoinPath(const std::string& directory, const std::string& fileName) {
+    if (directory.empty() || directory.back() == '/') {
+        return directory + fileName;
+    }
+    return directory + "/" + fileName;
+}
+
+}  // namespace
+
+FleetList* LoadFleetLists(ReadReport* report) {
+    return LoadFleetLists(GetProgramDirectory(), report);
+}
+
+FleetList* LoadFleetLists(const std::string& directory, ReadReport* report) {
+    FleetList* lists = nullptr;
+    for (const std::string& fileName : ListFilesWithExtension(directory, ".fls")) {
+        // Appended before reading, so an unreadable file keeps its place.
+        auto* list = new FleetList{};
+        AppendRecord(list, lists);
+        ReadFleetListFile(*list, directory, fileName, report);
+    }
+    return lists;
+}
+
+void ReadFleetListFile(FleetList& list, const std::string& fileName, ReadReport* report) {
+    ReadFleetListFile(list, GetProgramDirectory(), fileName, report);
+}
+
+void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
+                       ReadReport* report) {
+    std::ifstream in(JoinPath(directory, fileName), std::ios::binary);
+    if (!in) {
+        if (report != nullptr) {
+            report->Add(fileName, 0, "cannot be opened");
+        }
+        return;
+    }
+    ReadFleetListStream(list, in, fileName, report);
+}
+
+void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& fileName,
+                         ReadReport* report) {
+    ListReader reader(in, fileName, report);
+    while (reader.Next()) {
+        const std::string_view line = reader.line;
+        if (IsCommentLine(line)) {
+            continue;
+        }
+        if (auto value = MatchKey(line, "Fleet=")) {
+            StoreField(list.fleet, *value, "Fleet=", reader);
+        } else if ((value = MatchKey(line, "Name="))) {
+            // The list's own name is the whole rest of the line, commas and all.
+            StoreText(list.name, UntilLineEnd(*value), "Name=", reader);
+        } else if (MatchKey(line, kCommanderBegin)) {
+            ReadCommanderSection(reader, list);
+        } else if (MatchKey(line, kExtraBegin)) {
+            ReadExtraSection(reader, list);
+        } else if (MatchKey(line, kGroupBegin)) {
+            ReadGroupSection(reader, list);
+        } else if (IsSectionMarker(line)) {
+            reader.Note(Shown(line) + " outside a section is ignored");
+        } else if (!IsBlank(line)) {
+            reader.Note("unknown line " + Shown(line) + " is ignored");
+        }
+    }
+}
+
+void FreeFleetLists(FleetList*& lists) {
+    for (FleetList& list : Records(lists)) {
+        FreeList(list.commanders);
+        FreeList(list.extras);
+        FreeList(list.groups);
+    }
+    FreeList(lists);
+}

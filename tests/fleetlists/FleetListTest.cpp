@@ -1,0 +1,372 @@
+#include "fleetlists/FleetList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "support/TestDirectory.h"
+
+namespace {
+
+// Owns one fleet list read from text, freed with the list's own free operation.
+struct ReadList {
+    FleetList* lists = nullptr;
+    ReadReport report;
+
+    explicit ReadList(const std::string& text) {
+        lists = new FleetList{};
+        std::istringstream in(text);
+        ReadFleetListStream(*lists, in, "test.fls", &report);
+    }
+    ~ReadList() { FreeFleetLists(lists); }
+    ReadList(const ReadList&) = delete;
+    ReadList& operator=(const ReadList&) = delete;
+
+    FleetList& list() const { return *lists; }
+};
+
+template <class T>
+std::vector<const T*> All(T* head) {
+    std::vector<const T*> records;
+    for (const T& record : Records(head)) {
+        records.push_back(&record);
+    }
+    return records;
+}
+
+std::string Repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
+
+TEST(FleetListRead, ReadsEverySectionOfACompleteFile) {
+    const ReadList read(ReadWholeFile(FixturePath("fleetlists/complete.fls")));
+    const FleetList& list = read.list();
+
+    EXPECT_EQ(list.name.str(), "Halvren Home Guard, second levy");
+    EXPECT_EQ(list.fleet.str(), "Halvren Dominion");
+
+    const auto commanders = All(list.commanders);
+    ASSERT_EQ(commanders.size(), 1u);
+    const FleetListCommander& commander = *commanders[0];
+    EXPECT_EQ(commander.name.str(), "Commodore");
+    EXPECT_EQ(commander.leadership.str(), "8+");
+    EXPECT_EQ(commander.required.str(), "Flagship");
+    EXPECT_EQ(commander.reRolls, 1);
+    EXPECT_EQ(commander.max, 1);
+    EXPECT_EQ(commander.limitLevel, 2);
+    EXPECT_EQ(commander.extraCount, 3);
+    EXPECT_EQ(commander.points, 50);
+
+    const auto extras = All(list.extras);
+    ASSERT_EQ(extras.size(), 1u);
+    EXPECT_EQ(extras[0]->name.str(), "Signal Kites");
+    ASSERT_EQ(extras[0]->effectCount, 2);
+    EXPECT_EQ(extras[0]->effects[0].str(), "One re-roll of a squadron order");
+    EXPECT_EQ(extras[0]->effects[1].str(), "Range, not line of sight");
+    EXPECT_EQ(extras[0]->limitLevel, 1);
+    EXPECT_EQ(extras[0]->points, 15);
+
+    const auto groups = All(list.groups);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->name.str(), "Line Squadron");
+    EXPECT_EQ(groups[0]->min, 2);
+    EXPECT_EQ(groups[0]->max, 6);
+    EXPECT_EQ(groups[0]->requirements.str(), "One Warden per two Lantern Skiffs");
+    ASSERT_EQ(groups[0]->shipCount, 2);
+    EXPECT_EQ(groups[0]->ships[0].str(), "Warden");
+    EXPECT_EQ(groups[0]->ships[1].str(), "Lantern Skiff");
+
+    EXPECT_TRUE(read.report.issues.empty());
+}
+
+TEST(FleetListRead, CommentsAndIndentedKeysChangeNothing) {
+    const ReadList read(";Name=Commented\r\n Name=Indented\r\n\tFleet=Tabbed\r\n\r\n");
+    EXPECT_TRUE(read.list().name.empty());
+    EXPECT_TRUE(read.list().fleet.empty());
+    EXPECT_EQ(read.list().commanders, nullptr);
+    EXPECT_EQ(read.list().extras, nullptr);
+    EXPECT_EQ(read.list().groups, nullptr);
+}
+
+TEST(FleetListRead, ListNameIsTheWholeLineButSectionNamesStopAtAComma) {
+    const ReadList read(
+        "name=\"Quoted\", with a comma\r\n"
+        "FLEET=Sable Compact,ignored\r\n"
+        "[CommanderBegin]\r\nName=Captain, acting\r\n[CommanderEnd]\r\n");
+    EXPECT_EQ(read.list().name.str(), "\"Quoted\", with a comma");
+    EXPECT_EQ(read.list().fleet.str(), "Sable Compact");
+    ASSERT_NE(read.list().commanders, nullptr);
+    EXPECT_EQ(read.list().commanders->name.str(), "Captain");
+}
+
+TEST(FleetListRead, NameOnTheLastLineWithoutLineEndIsTakenWhole) {
+    const ReadList read("Fleet=Quorin Free Worlds\r\nName=Last line, no end");
+    EXPECT_EQ(read.list().name.str(), "Last line, no end");
+}
+
+TEST(FleetListRead, LaterKeysReplaceEarlierOnes) {
+    const ReadList read(
+        "Name=First\r\nName=Second\r\n"
+        "[GroupBegin]\r\nMin=1\r\nMin=3\r\n[GroupEnd]\r\n");
+    EXPECT_EQ(read.list().name.str(), "Second");
+    EXPECT_EQ(read.list().groups->min, 3);
+}
+
+TEST(FleetListRead, NumbersAreReadLikeAtoi) {
+    struct Case {
+        const char* value;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"12", 12},
+        {"12 points, at most", 12},
+        {"  -3", -3},
+        {"+4x", 4},
+        {"many", 0},
+        {"", 0},
+        {"\"7\"", 7},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        const ReadList read(std::string("[CommanderBegin]\r\nPoints=") + c.value +
+                            "\r\n[CommanderEnd]\r\n");
+        ASSERT_NE(read.list().commanders, nullptr);
+        EXPECT_EQ(read.list().commanders->points, c.expected) << "Points=" << c.value;
+    }
+}
+
+TEST(FleetListRead, MarkersAreCaseBlindPrefixes) {
+    const ReadList read(
+        "[commanderbegin] first commander\r\nname=Marshal\r\n[COMMANDEREND] done\r\n"
+        "[ExtraBEGIN]\r\n[extraend]\r\n");
+    const auto commanders = All(read.list().commanders);
+    ASSERT_EQ(commanders.size(), 1u);
+    EXPECT_EQ(commanders[0]->name.str(), "Marshal");
+    EXPECT_EQ(All(read.list().extras).size(), 1u);
+    EXPECT_TRUE(read.report.issues.empty());
+}
+
+TEST(FleetListRead, SectionsKeepFileOrder) {
+    const ReadList read(
+        "[GroupBegin]\r\nName=G1\r\n[GroupEnd]\r\n"
+        "[CommanderBegin]\r\nName=C1\r\n[CommanderEnd]\r\n"
+        "[GroupBegin]\r\nName=G2\r\n[GroupEnd]\r\n"
+        "[CommanderBegin]\r\nName=C2\r\n[CommanderEnd]\r\n");
+    const auto groups = All(read.list().groups);
+    const auto commanders = All(read.list().commanders);
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(commanders.size(), 2u);
+    EXPECT_EQ(groups[0]->name.str(), "G1");
+    EXPECT_EQ(groups[1]->name.str(), "G2");
+    EXPECT_EQ(commanders[0]->name.str(), "C1");
+    EXPECT_EQ(commanders[1]->name.str(), "C2");
+}
+
+TEST(FleetListRead, KeysOfOtherSectionsAreIgnoredInside) {
+    const ReadList read(
+        "[ExtraBegin]\r\nMin=4\r\nShip=Warden\r\nFleet=Halvren Dominion\r\nPoints=5\r\n"
+        "[ExtraEnd]\r\n");
+    EXPECT_TRUE(read.list().fleet.empty());
+    ASSERT_NE(read.list().extras, nullptr);
+    EXPECT_EQ(read.list().extras->points, 5);
+    EXPECT_EQ(read.list().extras->effectCount, 0);
+    EXPECT_EQ(read.report.issues.size(), 3u);
+}
+
+TEST(FleetListRead, BeginMarkerOnTheLastLineGivesAnEmptyCommander) {
+    const ReadList read("Name=Short\r\n[CommanderBegin]");
+    const auto commanders = All(read.list().commanders);
+    ASSERT_EQ(commanders.size(), 1u);
+    EXPECT_TRUE(commanders[0]->name.empty());
+    EXPECT_EQ(commanders[0]->points, 0);
+    ASSERT_EQ(read.report.issues.size(), 1u);
+    EXPECT_EQ(read.report.issues[0].line, 2);
+    EXPECT_NE(read.report.issues[0].message.find("no [CommanderEnd]"), std::string::npos);
+}
+
+TEST(FleetListRead, MissingEndMarkerSwallowsTheLaterSections) {
+    const ReadList read(ReadWholeFile(FixturePath("fleetlists/unterminated.fls")));
+    const FleetList& list = read.list();
+    EXPECT_EQ(list.fleet.str(), "Sable Compact");
+    const auto commanders = All(list.commanders);
+    ASSERT_EQ(commanders.size(), 1u);
+    // The group's keys land in the open commander section.
+    EXPECT_EQ(commanders[0]->name.str(), "Raiders");
+    EXPECT_EQ(commanders[0]->points, 35);
+    EXPECT_EQ(list.groups, nullptr);
+
+    ASSERT_EQ(read.report.issues.size(), 3u);
+    EXPECT_EQ(read.report.issues[0].line, 6);
+    EXPECT_NE(read.report.issues[0].message.find("[GroupBegin]"), std::string::npos);
+    EXPECT_EQ(read.report.issues[1].line, 9);
+    EXPECT_NE(read.report.issues[1].message.find("Ship="), std::string::npos);
+    EXPECT_EQ(read.report.issues[2].line, 3);
+    EXPECT_NE(read.report.issues[2].message.find("no [CommanderEnd]"), std::string::npos);
+}
+
+TEST(FleetListRead, EntriesBeyondTheTablesAreDroppedInOrder) {
+    std::string text = "[ExtraBegin]\r\n";
+    for (int i = 1; i <= 12; ++i) {
+        text += "Effect=E" + std::to_string(i) + "\r\n";
+    }
+    text += "[ExtraEnd]\r\n[GroupBegin]\r\n";
+    for (int i = 1; i <= 22; ++i) {
+        text += "Ship=S" + std::to_string(i) + "\r\n";
+    }
+    text += "[GroupEnd]\r\n";
+    const ReadList read(text);
+
+    const FleetListExtra& extra = *read.list().extras;
+    ASSERT_EQ(extra.effectCount, kMaxExtraEffects);
+    for (int i = 0; i < kMaxExtraEffects; ++i) {
+        EXPECT_EQ(extra.effects[i].str(), "E" + std::to_string(i + 1));
+    }
+    const FleetListGroup& group = *read.list().groups;
+    ASSERT_EQ(group.shipCount, kMaxGroupShips);
+    for (int i = 0; i < kMaxGroupShips; ++i) {
+        EXPECT_EQ(group.ships[i].str(), "S" + std::to_string(i + 1));
+    }
+
+    std::vector<int> droppedLines;
+    for (const ReadIssue& issue : read.report.issues) {
+        droppedLines.push_back(issue.line);
+    }
+    EXPECT_EQ(droppedLines, (std::vector<int>{12, 13, 36, 37}));
+}
+
+TEST(FleetListRead, LongValuesAreCutToTheirFieldAndReported) {
+    struct Case {
+        std::string text;
+        std::size_t keptLength;
+        std::string (*field)(const FleetList&);
+    };
+    const Case cases[] = {
+        {"Name=" + Repeat('n', 100), 63, [](const FleetList& l) { return l.name.str(); }},
+        {"Fleet=" + Repeat('f', 70), 63, [](const FleetList& l) { return l.fleet.str(); }},
+        {"[CommanderBegin]\r\nLeadership=" + Repeat('l', 40), 31,
+         [](const FleetList& l) { return l.commanders->leadership.str(); }},
+        {"[GroupBegin]\r\nRequirements=" + Repeat('r', 300), 255,
+         [](const FleetList& l) { return l.groups->requirements.str(); }},
+        {"[GroupBegin]\r\nShip=" + Repeat('s', 64), 63,
+         [](const FleetList& l) { return l.groups->ships[0].str(); }},
+        {"[ExtraBegin]\r\nEffect=" + Repeat('e', 64), 63,
+         [](const FleetList& l) { return l.extras->effects[0].str(); }},
+    };
+    for (const Case& c : cases) {
+        const ReadList read(c.text + "\r\n");
+        const std::string kept = c.field(read.list());
+        EXPECT_EQ(kept.size(), c.keptLength) << c.text.substr(0, 30);
+        ASSERT_FALSE(read.report.issues.empty()) << c.text.substr(0, 30);
+        EXPECT_NE(read.report.issues[0].message.find("is cut"), std::string::npos);
+    }
+}
+
+TEST(FleetListRead, ValueThatFitsExactlyIsNotReported) {
+    const ReadList read("Fleet=" + Repeat('f', 63) + "\r\n");
+    EXPECT_EQ(read.list().fleet.str().size(), 63u);
+    EXPECT_TRUE(read.report.issues.empty());
+}
+
+TEST(FleetListRead, TheRestOfAnOverlongLineIsALineOfItsOwn) {
+    // 510 bytes of comment, then what looks like a key: it is read as one.
+    const ReadList read(";" + Repeat('-', 509) + "Fleet=Hidden\r\nName=After\r\n");
+    EXPECT_EQ(read.list().fleet.str(), "Hidden");
+    EXPECT_EQ(read.list().name.str(), "After");
+    ASSERT_EQ(read.report.issues.size(), 1u);
+    EXPECT_EQ(read.report.issues[0].line, 1);
+    EXPECT_NE(read.report.issues[0].message.find("longer than 510"), std::string::npos);
+}
+
+TEST(FleetListRead, ReportsUnknownAndStrayLinesWithTheirLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Name=Ok\r\nLeader=Someone\r\n", 2, "\"Leader=\""},
+        {"[CommanderEnd]\r\n", 1, "outside a section"},
+        {"[GroupBegin]\r\nShips=Warden\r\n[GroupEnd]\r\n", 2, "\"Ships=\" in [GroupBegin]"},
+        {"[ExtraBegin]\r\n[CommanderBegin]\r\n[ExtraEnd]\r\n", 2, "do not nest"},
+        {"no equals sign here\r\n", 1, "\"no equals sign here\""},
+    };
+    for (const Case& c : cases) {
+        const ReadList read(c.text);
+        ASSERT_EQ(read.report.issues.size(), 1u) << c.text;
+        EXPECT_EQ(read.report.issues[0].file, "test.fls");
+        EXPECT_EQ(read.report.issues[0].line, c.line) << c.text;
+        EXPECT_NE(read.report.issues[0].message.find(c.says), std::string::npos)
+            << read.report.issues[0].message;
+    }
+}
+
+TEST(FleetListRead, SurvivesBinaryJunk) {
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 200; ++round) {
+        std::string junk(1 + random() % 3000, '\0');
+        for (char& c : junk) {
+            c = static_cast<char>(random() % 256);
+        }
+        // Salt the junk with markers and keys so the section readers run too.
+        const char* salts[] = {"\n[GroupBegin]", "\nShip=", "\n[ExtraBegin]",    "\nEffect=",
+                               "\nName=",        "\n\"",    "\n[CommanderBegin]"};
+        for (const char* salt : salts) {
+            junk.insert(random() % junk.size(), salt);
+        }
+        const ReadList read(junk);
+        EXPECT_LE(read.list().name.str().size(), 63u);
+        for (const FleetListGroup& group : Records(read.list().groups)) {
+            EXPECT_LE(group.shipCount, kMaxGroupShips);
+        }
+        for (const FleetListExtra& extra : Records(read.list().extras)) {
+            EXPECT_LE(extra.effectCount, kMaxExtraEffects);
+        }
+    }
+}
+
+TEST(FleetListLoad, ReadsEveryFleetListInNameOrder) {
+    TestDirectory dir;
+    dir.Write("b.fls", "Name=Second\r\n");
+    dir.Write("A.fls", "Name=First\r\n");
+    dir.Write("c.FLS", "Name=Third\r\n");
+    dir.Write("d.fls", "Name=Second\r\n");
+    dir.Write("notes.txt", "Name=Not a fleet list\r\n");
+    dir.Write("e.fls.bak", "Name=Not a fleet list either\r\n");
+
+    FleetList* lists = LoadFleetLists();
+    std::vector<std::string> names;
+    for (const FleetList& list : Records(lists)) {
+        names.push_back(list.name.str());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Second", "Third", "Second"}));
+
+    FreeFleetLists(lists);
+    EXPECT_EQ(lists, nullptr);
+}
+
+TEST(FleetListLoad, NoFleetListGivesAnEmptyList) {
+    TestDirectory dir;
+    FleetList* lists = LoadFleetLists();
+    EXPECT_EQ(lists, nullptr);
+    FreeFleetLists(lists);
+}
+
+TEST(FleetListLoad, FileThatCannotBeOpenedLeavesAnEmptyRecordAndSaysSo) {
+    TestDirectory dir;
+    auto* list = new FleetList{};
+    ReadReport report;
+    ReadFleetListFile(*list, "missing.fls", &report);
+    EXPECT_TRUE(list->name.empty());
+    EXPECT_EQ(list->commanders, nullptr);
+    ASSERT_EQ(report.issues.size(), 1u);
+    EXPECT_EQ(report.issues[0].file, "missing.fls");
+    EXPECT_EQ(report.issues[0].line, 0);
+    FreeFleetLists(list);
+}
+
+}  // namespace
