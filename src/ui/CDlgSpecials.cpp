@@ -1,0 +1,355 @@
+#include "ui/CDlgSpecials.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+
+#include "rules/TextConventions.h"
+#include "specials/SpecialsCatalogue.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageService.h"
+
+namespace {
+
+constexpr int kNameLimit = 30;
+constexpr int kDescriptionLimit = 60;
+constexpr int kPointsStep = 5;
+constexpr int kPointsMin = -50;
+constexpr int kPointsMax = 50;
+constexpr float kColumnFractions[] = {0.3f, 0.45f, 0.25f};
+
+// Records hold bytes: UTF-8 when they are valid UTF-8, else Latin-1.
+QString DisplayText(std::string_view bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (decoder.hasError()) {
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    }
+    return text;
+}
+
+// The limit refuses longer typing; a longer text from the catalogue is shown whole
+// so that OK stores it under the name it already has.
+void SetLimitedText(QLineEdit* edit, const QString& text, int limit) {
+    edit->setMaxLength(std::max(limit, int(text.size())));
+    edit->setText(text);
+}
+
+// An up-down control without a buddy: reports a position change, up = -1 and
+// down = +1, from its arrows and from the arrow keys.
+class PointsSpinButton : public QWidget {
+  public:
+    PointsSpinButton(QWidget* parent, std::function<void(int)> onDelta)
+        : QWidget(parent), onDelta(std::move(onDelta)) {
+        setFocusPolicy(Qt::StrongFocus);
+        auto* up = MakeArrow(Qt::UpArrow, "pointsUpButton", QStringLiteral("Points up"), -1);
+        auto* down =
+            MakeArrow(Qt::DownArrow, "pointsDownButton", QStringLiteral("Points down"), +1);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(up);
+        layout->addWidget(down);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Up) {
+            onDelta(-1);
+        } else if (event->key() == Qt::Key_Down) {
+            onDelta(+1);
+        } else {
+            QWidget::keyPressEvent(event);
+        }
+    }
+
+  private:
+    QToolButton* MakeArrow(Qt::ArrowType arrow, const char* objectName, const QString& name,
+                           int delta) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(objectName));
+        button->setAccessibleName(name);
+        button->setArrowType(arrow);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        connect(button, &QToolButton::clicked, this, [this, delta] { onDelta(delta); });
+        return button;
+    }
+
+    std::function<void(int)> onDelta;
+};
+
+}  // namespace
+
+CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("specialsDialog"));
+    setWindowTitle(QStringLiteral("Specials"));
+
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit->setAccessibleName(QStringLiteral("Name"));
+    descriptionEdit = new QLineEdit(this);
+    descriptionEdit->setObjectName(QStringLiteral("descriptionEdit"));
+    descriptionEdit->setAccessibleName(QStringLiteral("Description"));
+    pointsEdit = new QLineEdit(this);
+    pointsEdit->setObjectName(QStringLiteral("pointsEdit"));
+    pointsEdit->setAccessibleName(QStringLiteral("Points"));
+    pointsEdit->setReadOnly(true);
+    pointsEdit->setMaximumWidth(
+        pointsEdit->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) +
+        pointsEdit->fontMetrics().height());
+    pointsSpin = new PointsSpinButton(this, [this](int delta) { OnPointsSpin(delta); });
+    pointsSpin->setObjectName(QStringLiteral("pointsSpin"));
+    pointsSpin->setAccessibleName(QStringLiteral("Points up/down"));
+
+    specialsList = new QTreeWidget(this);
+    specialsList->setObjectName(QStringLiteral("specialsList"));
+    specialsList->setAccessibleName(QStringLiteral("Specials"));
+    specialsList->setRootIsDecorated(false);
+    specialsList->setItemsExpandable(false);
+    specialsList->setUniformRowHeights(true);
+    specialsList->setSortingEnabled(false);
+    specialsList->setSelectionMode(QAbstractItemView::SingleSelection);
+    specialsList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    specialsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    specialsList->setMinimumSize(420, 140);
+
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+
+    auto* pointsRow = new QHBoxLayout;
+    pointsRow->setSpacing(0);
+    pointsRow->addWidget(pointsEdit);
+    pointsRow->addWidget(pointsSpin);
+    pointsRow->addStretch(1);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Name"), nameEdit);
+    form->addRow(QStringLiteral("Description"), descriptionEdit);
+    form->addRow(QStringLiteral("Points"), pointsRow);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(specialsList, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(nameEdit, descriptionEdit);
+    setTabOrder(descriptionEdit, pointsEdit);
+    setTabOrder(pointsEdit, pointsSpin);
+    setTabOrder(pointsSpin, specialsList);
+    setTabOrder(specialsList, okButton);
+    setTabOrder(okButton, cancelButton);
+
+    connect(okButton, &QPushButton::clicked, this, &CDlgSpecials::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &CDlgSpecials::reject);
+    connect(specialsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                for (const QModelIndex& index : selected.indexes()) {
+                    if (index.column() == 0) {
+                        OnRowSelected(index.row());
+                    }
+                }
+            });
+    specialsList->installEventFilter(this);
+    specialsList->viewport()->installEventFilter(this);
+}
+
+CDlgSpecials::~CDlgSpecials() {
+    // The children outlive this part of the dialog; no event may reach it then.
+    specialsList->viewport()->removeEventFilter(this);
+    specialsList->removeEventFilter(this);
+}
+
+int CDlgSpecials::EditSpecial(ShipClass* ship, int slot) {
+    const int count = ship == nullptr ? 0 : std::min(ship->specialCount, kMaxSpecials);
+    if (ship == nullptr || slot < -1 || slot >= count) {
+        return QDialog::Rejected;
+    }
+    this->ship = ship;
+    this->slot = slot;
+    OnInitDialog();
+    return RunDialog(*this);
+}
+
+void CDlgSpecials::OnInitDialog() {
+    nameEdit->setMaxLength(kNameLimit);
+    descriptionEdit->setMaxLength(kDescriptionLimit);
+    SetUpColumns();
+    // Editing a ship's special puts it into the catalogue first, over a
+    // catalogue special of the same name.
+    const ShipSpecial* match = nullptr;
+    if (slot != -1) {
+        const ShipSpecial& special = ship->specials[slot];
+        match = StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+    }
+    listReady = false;
+    FillList();
+    listReady = true;
+    int matchRow = -1;
+    for (int row = 0; row < specialsList->topLevelItemCount(); ++row) {
+        if (RowRecord(row) == match) {
+            matchRow = row;
+        }
+    }
+    if (matchRow >= 0) {
+        specialsList->setCurrentItem(specialsList->topLevelItem(matchRow));
+    } else {
+        pointsEdit->setText(QStringLiteral("0"));
+    }
+}
+
+void CDlgSpecials::SetUpColumns() {
+    specialsList->setColumnCount(3);
+    specialsList->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Points")});
+    specialsList->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    QHeaderView* header = specialsList->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    ApplyColumnWidths();
+}
+
+void CDlgSpecials::ApplyColumnWidths() {
+    // The scroll bar's width is always taken off, shown or not, so the columns
+    // keep their widths as rows come and go.
+    const int scrollBar =
+        specialsList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, specialsList);
+    const float usable = float(specialsList->contentsRect().width() - scrollBar);
+    for (int column = 0; column < 3; ++column) {
+        specialsList->header()->resizeSection(column,
+                                              std::max(0, int(usable * kColumnFractions[column])));
+    }
+}
+
+void CDlgSpecials::FillList() {
+    specialsList->clear();
+    for (ShipSpecial& special : Records(specialsCatalogue)) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, DisplayText(special.name.view()));
+        item->setText(1, DisplayText(special.effect.view()));
+        item->setText(2, QString::number(special.points));
+        item->setTextAlignment(2, Qt::AlignCenter);
+        item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(&special)));
+        specialsList->addTopLevelItem(item);
+    }
+}
+
+ShipSpecial* CDlgSpecials::RowRecord(int row) const {
+    const QTreeWidgetItem* item = specialsList->topLevelItem(row);
+    if (item == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<ShipSpecial*>(item->data(0, Qt::UserRole).value<quintptr>());
+}
+
+void CDlgSpecials::OnRowSelected(int row) {
+    const ShipSpecial* special = RowRecord(row);
+    if (!listReady || special == nullptr) {
+        return;
+    }
+    SetLimitedText(nameEdit, DisplayText(special->name.view()), kNameLimit);
+    SetLimitedText(descriptionEdit, DisplayText(special->effect.view()), kDescriptionLimit);
+    pointsEdit->setText(QString::number(special->points));
+}
+
+void CDlgSpecials::OnPointsSpin(int delta) {
+    const int current = ParseWholeNumber(pointsEdit->text().toStdString());
+    const long long value = (long long)current - (long long)kPointsStep * delta;
+    pointsEdit->setText(QString::number(std::clamp<long long>(value, kPointsMin, kPointsMax)));
+}
+
+void CDlgSpecials::DeleteSelectedSpecial() {
+    const QModelIndex current = specialsList->currentIndex();
+    if (!current.isValid() || !specialsList->selectionModel()->isRowSelected(current.row())) {
+        return;
+    }
+    int row = current.row();
+    ShipSpecial* record = RowRecord(row);
+    delete specialsList->takeTopLevelItem(row);
+    if (record != nullptr) {
+        UnlinkRecord(record, specialsCatalogue);
+        delete record;
+    }
+    if (row >= specialsList->topLevelItemCount()) {
+        --row;
+    }
+    if (row >= 0) {
+        specialsList->setCurrentItem(specialsList->topLevelItem(row));
+    }
+}
+
+bool CDlgSpecials::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == specialsList && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteSelectedSpecial();
+        return true;
+    }
+    if (watched == specialsList && event->type() == QEvent::Resize) {
+        ApplyColumnWidths();
+    }
+    // Anywhere in the list, on a row or below the last one.
+    if (watched == specialsList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgSpecials::accept() {
+    if (ship == nullptr) {
+        reject();
+        return;
+    }
+    const std::string name = nameEdit->text().toStdString();
+    if (name.empty()) {
+        ShowMessage(this, QStringLiteral("Please enter a name."));
+        return;
+    }
+    const std::string description = descriptionEdit->text().toStdString();
+    const int points = ParseWholeNumber(pointsEdit->text().toStdString());
+    const ShipSpecial* record = StoreSpecial(name.c_str(), description.c_str(), points);
+
+    ShipSpecial special{};
+    special.name = record->name.view();
+    special.effect = record->effect.view();
+    special.points = points;
+    if (slot == -1) {
+        // The page opens the dialog only below the limit; a full ship stays as it is.
+        if (!AppendSpecial(*ship, special)) {
+            reject();
+            return;
+        }
+        slot = ship->specialCount - 1;
+    } else {
+        ShipSpecial& target = ship->specials[slot];
+        target.name = special.name.view();
+        target.effect = special.effect.view();
+        target.points = special.points;
+    }
+
+    if (const WriteResult saved = SaveSpecials(); !saved) {
+        ShowMessage(this, QStringLiteral("The specials catalogue could not be saved:\n%1")
+                              .arg(QString::fromStdString(saved.error)));
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "ship/ShipClass.h"
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// Adds a special to the ship being designed and maintains the specials catalogue
+// on the way: picking a row copies it into the fields, OK stores the fields in
+// the catalogue (found by name or added) and saves it, Delete on the list removes
+// the row's special from the catalogue. Controls by objectName: nameEdit,
+// descriptionEdit, pointsEdit, pointsSpin, specialsList, okButton, cancelButton.
+class CDlgSpecials : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit CDlgSpecials(QWidget* parent = nullptr);
+    ~CDlgSpecials() override;
+
+    // Runs the dialog for ship->specials[slot], or for a new special when slot is
+    // -1, through RunDialog. Returns QDialog::Accepted once the ship has been
+    // changed in place, else QDialog::Rejected.
+    int EditSpecial(ShipClass* ship, int slot);
+
+  public slots:
+    void accept() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void OnInitDialog();
+    void SetUpColumns();
+    void ApplyColumnWidths();
+    void FillList();
+    void OnRowSelected(int row);
+    void OnPointsSpin(int delta);
+    void DeleteSelectedSpecial();
+    ShipSpecial* RowRecord(int row) const;
+
+    QTreeWidget* specialsList;
+    QLineEdit* descriptionEdit;
+    QLineEdit* nameEdit;
+    QLineEdit* pointsEdit;
+    QWidget* pointsSpin;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+
+    ShipClass* ship = nullptr;
+    bool listReady = false;
+    int slot = -1;
+};
