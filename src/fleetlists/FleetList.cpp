@@ -14,8 +14,9 @@ struct ListReader {
     const std::string& fileName;
     ReadReport* report;
     std::string line;
-    int lastLine = 0;
-    int lastLongLine = 0;
+    bool previousEnded = true;
+    bool continuation = false;
+    bool reportedLong = false;
 
     ListReader(std::istream& in, const std::string& name, ReadReport* r)
         : lines(in, kFleetListLineCapacity), fileName(name), report(r) {}
@@ -24,13 +25,21 @@ struct ListReader {
         if (!lines.Next(line)) {
             return false;
         }
-        if (lines.LineNumber() == lastLine && lastLongLine != lastLine &&
-            !UntilLineEnd(line).empty()) {
-            lastLongLine = lastLine;
-            Note("line longer than " + std::to_string(kFleetListLineCapacity) +
-                 " characters; the rest is read as a line of its own");
+        continuation = !previousEnded;
+        previousEnded = line.back() == '\n';
+        // The files are C texts at heart: a NUL ends the line.
+        const std::size_t nul = line.find('\0');
+        if (nul != std::string::npos) {
+            line.resize(nul);
+            Note("NUL byte: the rest of the line is ignored");
         }
-        lastLine = lines.LineNumber();
+        if (!continuation) {
+            reportedLong = false;
+        } else if (!IsBlank(line) && !reportedLong) {
+            Note("line longer than " + std::to_string(kFleetListLineCapacity) +
+                 " characters: the rest is read as a line of its own");
+            reportedLong = true;
+        }
         return true;
     }
 
@@ -39,33 +48,56 @@ struct ListReader {
             report->Add(fileName, lines.LineNumber(), std::move(message));
         }
     }
+
+    static bool IsBlank(std::string_view text) {
+        return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    }
 };
 
-bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+// Report texts quote hostile files: short, printable, valid UTF-8.
+std::string Printable(std::string_view text) {
+    constexpr std::size_t kLimit = 40;
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size() && out.size() < kLimit) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80                 ? 1
+                             : c >= 0xC2 && c <= 0xDF ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 0;
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                length = 0;
+            }
+        }
+        if (length == 0 || (length == 1 && (c < 0x20 || c == 0x7F))) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    if (i < text.size()) {
+        out += "...";
+    }
+    return out;
 }
 
-// The start of an unrecognised line, for the report: its key, or the line.
-std::string Shown(std::string_view line) {
+// The key an unrecognised line seems to start with.
+std::string KeyOf(std::string_view line) {
     line = UntilLineEnd(line);
-    const std::size_t equals = line.find('=');
-    if (equals != std::string_view::npos) {
-        line = line.substr(0, equals + 1);
-    }
-    constexpr std::size_t kShownLength = 40;
-    std::string shown(line.substr(0, kShownLength));
-    if (line.size() > kShownLength) {
-        shown += "...";
-    }
-    return "\"" + shown + "\"";
+    const std::size_t end = line.find_first_of("=]");
+    return "'" + Printable(end == std::string_view::npos ? line : line.substr(0, end + 1)) + "'";
 }
 
 template <std::size_t N>
 void StoreText(FixedText<N>& field, std::string_view text, std::string_view key,
                const ListReader& reader) {
     if (FixedText<N>::WouldCut(text)) {
-        reader.Note(std::string(key) + " value longer than " + std::to_string(N - 1) +
-                    " characters is cut");
+        reader.Note(std::string(key) + " value cut to " +
+                    std::to_string(FixedText<N>::CutLength(text, N - 1)) + " characters");
     }
     field = text;
 }
@@ -100,14 +132,14 @@ bool IsSectionMarker(std::string_view line) {
 // A line inside a section that its table doesn't know.
 void NoteIgnoredInSection(std::string_view line, std::string_view section,
                           const ListReader& reader) {
-    if (IsBlank(line)) {
+    if (reader.continuation || ListReader::IsBlank(line)) {
         return;
     }
     if (IsSectionMarker(line)) {
-        reader.Note(Shown(line) + " inside " + std::string(section) +
-                    " is ignored; sections do not nest");
+        reader.Note(KeyOf(line) + " ignored inside " + std::string(section) +
+                    ": sections do not nest");
     } else {
-        reader.Note("unknown line " + Shown(line) + " in " + std::string(section) + " is ignored");
+        reader.Note("unknown key " + KeyOf(line) + " in " + std::string(section));
     }
 }
 
@@ -132,7 +164,7 @@ void ReadSection(ListReader& reader, std::string_view beginMarker, std::string_v
     if (reader.report != nullptr) {
         reader.report->Add(reader.fileName, beginLine,
                            std::string(beginMarker) + " has no " + std::string(endMarker) +
-                               "; the section runs to the end of the file");
+                               ": the section runs to the end of the file");
     }
 }
 
@@ -174,8 +206,8 @@ void ReadExtraSection(ListReader& reader, FleetList& list) {
                 StoreField(extra->effects[extra->effectCount], *value, "Effect=", reader);
                 ++extra->effectCount;
             } else {
-                reader.Note("more than " + std::to_string(kMaxExtraEffects) +
-                            " Effect= lines in one extra; this one is dropped");
+                reader.Note("Effect= line ignored: an extra holds at most " +
+                            std::to_string(kMaxExtraEffects) + " effects");
             }
         } else if ((value = MatchKey(line, "LimitLevel="))) {
             extra->limitLevel = NumberField(*value);
@@ -205,8 +237,8 @@ void ReadGroupSection(ListReader& reader, FleetList& list) {
                 StoreField(group->ships[group->shipCount], *value, "Ship=", reader);
                 ++group->shipCount;
             } else {
-                reader.Note("more than " + std::to_string(kMaxGroupShips) +
-                            " Ship= lines in one group; this one is dropped");
+                reader.Note("Ship= line ignored: a group holds at most " +
+                            std::to_string(kMaxGroupShips) + " ships");
             }
         } else {
             return false;
@@ -274,10 +306,12 @@ void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& f
             ReadExtraSection(reader, list);
         } else if (MatchKey(line, kGroupBegin)) {
             ReadGroupSection(reader, list);
+        } else if (reader.continuation || ListReader::IsBlank(line)) {
+            // Reported as a long line already, or nothing at all.
         } else if (IsSectionMarker(line)) {
-            reader.Note(Shown(line) + " outside a section is ignored");
-        } else if (!IsBlank(line)) {
-            reader.Note("unknown line " + Shown(line) + " is ignored");
+            reader.Note(KeyOf(line) + " ignored outside a section");
+        } else {
+            reader.Note("unknown key " + KeyOf(line));
         }
     }
 }

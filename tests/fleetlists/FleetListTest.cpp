@@ -262,7 +262,8 @@ TEST(FleetListRead, LongValuesAreCutToTheirFieldAndReported) {
         const std::string kept = c.field(read.list());
         EXPECT_EQ(kept.size(), c.keptLength) << c.text.substr(0, 30);
         ASSERT_FALSE(read.report.issues.empty()) << c.text.substr(0, 30);
-        EXPECT_NE(read.report.issues[0].message.find("is cut"), std::string::npos);
+        EXPECT_NE(read.report.issues[0].message.find("cut to " + std::to_string(c.keptLength)),
+                  std::string::npos);
     }
 }
 
@@ -289,11 +290,14 @@ TEST(FleetListRead, ReportsUnknownAndStrayLinesWithTheirLine) {
         const char* says;
     };
     const Case cases[] = {
-        {"Name=Ok\r\nLeader=Someone\r\n", 2, "\"Leader=\""},
+        {"Name=Ok\r\nLeader=Someone\r\n", 2, "'Leader='"},
         {"[CommanderEnd]\r\n", 1, "outside a section"},
-        {"[GroupBegin]\r\nShips=Warden\r\n[GroupEnd]\r\n", 2, "\"Ships=\" in [GroupBegin]"},
+        {"[GroupBegin]\r\nShips=Warden\r\n[GroupEnd]\r\n", 2, "'Ships=' in [GroupBegin]"},
         {"[ExtraBegin]\r\n[CommanderBegin]\r\n[ExtraEnd]\r\n", 2, "do not nest"},
-        {"no equals sign here\r\n", 1, "\"no equals sign here\""},
+        {"no equals sign here\r\n", 1, "'no equals sign here'"},
+        {"Fle\x01\xff"
+         "et=x\r\n",
+         1, "'Fle??et='"},
     };
     for (const Case& c : cases) {
         const ReadList read(c.text);
@@ -303,6 +307,14 @@ TEST(FleetListRead, ReportsUnknownAndStrayLinesWithTheirLine) {
         EXPECT_NE(read.report.issues[0].message.find(c.says), std::string::npos)
             << read.report.issues[0].message;
     }
+}
+
+TEST(FleetListRead, NulByteEndsTheLine) {
+    const ReadList read(std::string("Fleet=Hal\0vren\r\nName=Whole\0, rest\r\n", 35));
+    EXPECT_EQ(read.list().fleet.str(), "Hal");
+    EXPECT_EQ(read.list().name.str(), "Whole");
+    ASSERT_EQ(read.report.issues.size(), 2u);
+    EXPECT_NE(read.report.issues[1].message.find("NUL byte"), std::string::npos);
 }
 
 TEST(FleetListRead, SurvivesBinaryJunk) {
