@@ -1,0 +1,546 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RulesFixture.h"
+#include "RulesText.h"
+#include "rules/DefinitionFile.h"
+#include "support/TestDirectory.h"
+
+namespace {
+
+std::vector<std::string> WeaponCodes(const FleetRules* fleet) {
+    std::vector<std::string> codes;
+    for (const WeaponType& weapon : Records(fleet->weaponTypes)) {
+        codes.push_back(weapon.code.str());
+    }
+    return codes;
+}
+
+const std::string kOneFleet = "[Fleets]\nFleet=F\n[EndFleets]\n";
+
+TEST(DefinitionFile, ReadsEveryKeyOfTheCompleteFixture) {
+    OwnedSystems system(new PointsSystem{});
+    ParseDefinitionFile(*system, FixturePath("rules"), "complete.fdf", nullptr);
+
+    EXPECT_EQ(system->name.view(), "Complete Rules");
+    EXPECT_EQ(system->author.view(), "Tester, Q.");
+    EXPECT_EQ(system->firepowerRounding, RoundNearest);
+    EXPECT_EQ(system->pointsRounding, RoundDown);
+    EXPECT_EQ(system->shields[1].name.view(), "Deflector");
+    EXPECT_EQ(system->shields[1].cost.view(), "7.5");
+    EXPECT_TRUE(system->shields[2].name.empty());
+    EXPECT_EQ(system->turrets[1].count.view(), "1");
+    EXPECT_EQ(system->armor[0].cost.view(), "2+5/10/15/20");
+    ASSERT_EQ(system->heavyWeaponCount, 1);
+    EXPECT_EQ(system->heavyWeapons[0].weaponCode.view(), "BLS");
+    EXPECT_EQ(system->heavyWeapons[0].threshold.view(), "6");
+    EXPECT_EQ(system->heavyWeapons[0].points, 10);
+
+    const FleetRules* fleet = system->fleets;
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_EQ(fleet->link.next, nullptr);
+    EXPECT_EQ(fleet->name.view(), "Kestrel Union");
+    EXPECT_EQ(fleet->speeds[2].view(), "20") << "a Speed= among the hulls is the fleet's";
+    EXPECT_EQ(fleet->turns[0].view(), "45");
+
+    const HullType* heron = fleet->hulls;
+    ASSERT_NE(heron, nullptr);
+    EXPECT_EQ(heron->hullClass, Cruiser);
+    EXPECT_EQ(heron->name.view(), "Heron");
+    EXPECT_EQ(heron->points, 55);
+    EXPECT_EQ(heron->baseHits, 4);
+    EXPECT_EQ(heron->maxHits, 8);
+    EXPECT_EQ(heron->pointsPerExtraHit, 10);
+    EXPECT_EQ(heron->turnIndex, 1);
+    EXPECT_EQ(heron->turnMod, 3);
+    EXPECT_EQ(heron->speedIndex, 1);
+    EXPECT_EQ(heron->speedMod, 5);
+    ASSERT_EQ(heron->arcCount, 2);
+    EXPECT_EQ(heron->arcs[1].view(), "Broadside");
+    ASSERT_NE(heron->link.next, nullptr);
+    EXPECT_EQ(heron->link.next->hullClass, Battleship);
+    EXPECT_EQ(heron->link.next->name.view(), "Albatross");
+
+    const WeaponType* blaster = fleet->weaponTypes;
+    ASSERT_NE(blaster, nullptr);
+    EXPECT_EQ(blaster->code.view(), "BLS");
+    EXPECT_EQ(blaster->name.view(), "Blaster");
+    ASSERT_EQ(blaster->ratingCount, 3);
+    EXPECT_EQ(blaster->ratings[2].name.view(), "10");
+    EXPECT_EQ(blaster->ratings[2].firepower.view(), "9.5");
+    ASSERT_EQ(blaster->rangeCount, 1);
+    const RangeRow& range = blaster->ranges[0];
+    EXPECT_EQ(range.rangeSpeed.view(), "30");
+    EXPECT_EQ(range.minRating.view(), "1");
+    EXPECT_EQ(range.maxRating.view(), "10");
+    EXPECT_EQ(range.cost.view(), "*0.5+1");
+    // Y, n, y and an empty field: Defense and Cruiser only.
+    EXPECT_EQ(std::vector<int>(range.allowed, range.allowed + 4), (std::vector<int>{1, 0, 1, 0}));
+    ASSERT_EQ(blaster->arcCount, 2);
+    EXPECT_EQ(blaster->arcs[1].name.view(), "Broadside");
+    EXPECT_EQ(blaster->arcs[1].facing.view(), "Left/Right");
+    EXPECT_EQ(blaster->arcs[1].cost.view(), "+1");
+}
+
+TEST(DefinitionFile, CrLfAndLfFilesReadAlike) {
+    OwnedSystems system(new PointsSystem{});
+    ParseDefinitionFile(*system, FixturePath("rules"), "crlf.fdf", nullptr);
+    EXPECT_EQ(system->name.view(), "Windows Lines");
+    EXPECT_EQ(system->author.view(), "Someone");
+    ASSERT_NE(system->fleets, nullptr);
+    EXPECT_EQ(system->fleets->name.view(), "Crlf Fleet");
+    EXPECT_EQ(system->fleets->speeds[0].view(), "10");
+    ASSERT_NE(system->fleets->hulls, nullptr);
+    EXPECT_EQ(system->fleets->hulls->name.view(), "Cutter");
+}
+
+TEST(DefinitionFile, RoundingWords) {
+    struct Case {
+        const char* line;
+        int firepower;
+        int points;
+    };
+    const Case cases[] = {
+        {"", RoundUp, RoundUp},  // both missing
+        {"Firepower=RoundUp\nPoints=RoundUp\n", RoundUp, RoundUp},
+        {"Firepower=ROUNDDOWN\nPoints=rounddown\n", RoundDown, RoundDown},
+        {"Firepower=roundnearest\nPoints=RoundNearest\n", RoundNearest, RoundNearest},
+        {"Firepower=Nearest\nPoints=Nearest\n", NoRounding, RoundNearest},
+        {"Firepower=\nPoints=\n", NoRounding, RoundNearest},
+        {"Firepower=RoundUp \nPoints= RoundDown\n", NoRounding, RoundNearest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const OwnedSystems system = ParseText(c.line);
+        EXPECT_EQ(system->firepowerRounding, c.firepower);
+        EXPECT_EQ(system->pointsRounding, c.points);
+    }
+}
+
+// Each table takes rows up to its capacity; the next line changes nothing and is
+// reported by its ordinal.
+TEST(DefinitionFile, TablesStopAtTheirCapacity) {
+    const std::string weaponHead = kOneFleet + "[Weapons]\nWeapon=W\nFleets=F\n";
+    const auto weapon = [](const PointsSystem& s) -> const WeaponType& {
+        return *s.fleets->weaponTypes;
+    };
+    struct Case {
+        std::string head;
+        std::function<std::string(int)> line;  // the n-th line, from 1
+        int capacity;
+        std::function<int(const PointsSystem&)> count;
+        std::function<std::string(const PointsSystem&, int)> rowName;  // row from 0
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"", [](int n) { return "Shields=S" + std::to_string(n) + ",1"; }, 8,
+         [](const PointsSystem& s) {
+             int n = 0;
+             while (n < 8 && !s.shields[n].name.empty())
+                 ++n;
+             return n;
+         },
+         [](const PointsSystem& s, int k) { return s.shields[k].name.str(); },
+         "ninth Shields= line ignored (at most 8)"},
+        {"", [](int n) { return "Turrets=S" + std::to_string(n) + ",1"; }, 7,
+         [](const PointsSystem& s) {
+             int n = 0;
+             while (n < 7 && !s.turrets[n].count.empty())
+                 ++n;
+             return n;
+         },
+         [](const PointsSystem& s, int k) { return s.turrets[k].count.str(); },
+         "eighth Turrets= line ignored (at most 7)"},
+        {"", [](int n) { return "Armor=S" + std::to_string(n) + ",1+1/2/3/4"; }, 8,
+         [](const PointsSystem& s) {
+             int n = 0;
+             while (n < 8 && !s.armor[n].name.empty())
+                 ++n;
+             return n;
+         },
+         [](const PointsSystem& s, int k) { return s.armor[k].name.str(); },
+         "ninth Armor= line ignored (at most 8)"},
+        {"", [](int n) { return "HeavyWeapon=S" + std::to_string(n) + ",6,10"; }, 10,
+         [](const PointsSystem& s) { return s.heavyWeaponCount; },
+         [](const PointsSystem& s, int k) { return s.heavyWeapons[k].weaponCode.str(); },
+         "eleventh HeavyWeapon= line ignored (at most 10)"},
+        {"[Fleets]\nFleet=F\n", [](int n) { return "Speed=S" + std::to_string(n); }, 10,
+         [](const PointsSystem&) { return 10; },
+         [](const PointsSystem& s, int k) { return s.fleets->speeds[k].str(); },
+         "eleventh Speed= line ignored (at most 10)"},
+        {"[Fleets]\nFleet=F\n", [](int n) { return "Turn=S" + std::to_string(n); }, 6,
+         [](const PointsSystem&) { return 6; },
+         [](const PointsSystem& s, int k) { return s.fleets->turns[k].str(); },
+         "seventh Turn= line ignored (at most 6)"},
+        {"[Fleets]\nFleet=F\nHull=1\n", [](int n) { return "Arc=S" + std::to_string(n); }, 8,
+         [](const PointsSystem& s) { return s.fleets->hulls->arcCount; },
+         [](const PointsSystem& s, int k) { return s.fleets->hulls->arcs[k].str(); },
+         "ninth Arc= line ignored (at most 8)"},
+        {weaponHead, [](int n) { return "Range=S" + std::to_string(n) + ",1,2,Y,Y,Y,Y,*1"; }, 30,
+         [=](const PointsSystem& s) { return weapon(s).rangeCount; },
+         [=](const PointsSystem& s, int k) { return weapon(s).ranges[k].rangeSpeed.str(); },
+         "thirty-first Range= line ignored (at most 30)"},
+        {weaponHead, [](int n) { return "Arc=S" + std::to_string(n) + ",Front,*0"; }, 8,
+         [=](const PointsSystem& s) { return weapon(s).arcCount; },
+         [=](const PointsSystem& s, int k) { return weapon(s).arcs[k].name.str(); },
+         "ninth Arc= line ignored (at most 8)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line(1));
+        std::string text = c.head;
+        for (int n = 1; n <= c.capacity + 2; ++n) {
+            text += c.line(n) + "\n";
+        }
+        ReadReport report;
+        const OwnedSystems system = ParseText(text, &report);
+        EXPECT_EQ(c.count(*system), c.capacity);
+        EXPECT_EQ(c.rowName(*system, c.capacity - 1), "S" + std::to_string(c.capacity));
+        std::vector<ReadIssue> excess;
+        std::copy_if(report.issues.begin(), report.issues.end(), std::back_inserter(excess),
+                     [](const ReadIssue& issue) {
+                         return issue.message.find("(at most") != std::string::npos;
+                     });
+        ASSERT_EQ(excess.size(), 2u) << DescribeReport(report);
+        EXPECT_EQ(excess[0].message, c.message);
+        const int headLines = static_cast<int>(std::count(c.head.begin(), c.head.end(), '\n'));
+        EXPECT_EQ(excess[0].line, headLines + c.capacity + 1);
+    }
+}
+
+TEST(DefinitionFile, RatingsAndFirepowerShareTheRows) {
+    std::string names;
+    for (int k = 1; k <= 31; ++k) {
+        names += (k > 1 ? "," : "") + std::to_string(k);
+    }
+    ReadReport report;
+    const OwnedSystems system =
+        ParseText(kOneFleet + "[Weapons]\nWeapon=W\nFleets=F\nRatings=" + names +
+                      "\nFirepower=2,4\n[EndWeapons]\n",
+                  &report);
+    const WeaponType& weapon = *system->fleets->weaponTypes;
+    ASSERT_EQ(weapon.ratingCount, 30);
+    EXPECT_EQ(weapon.ratings[29].name.view(), "30");
+    // A shorter Firepower= line leaves the remaining firepower empty.
+    EXPECT_EQ(weapon.ratings[1].firepower.view(), "4");
+    EXPECT_TRUE(weapon.ratings[2].firepower.empty());
+    EXPECT_EQ(DescribeReport(report), "test.fdf:7: more than 30 ratings: the rest ignored\n");
+}
+
+TEST(DefinitionFile, RatingsStopAtTheFirstEmptyFieldAndFirepowerNeedsThem) {
+    ReadReport report;
+    const OwnedSystems system =
+        ParseText(kOneFleet +
+                      "[Weapons]\nWeapon=W\nFleets=F\nFirepower=9\nRatings=A,B,,D\n"
+                      "Firepower=1,,3\nFirepower=5,6,7\n[EndWeapons]\n",
+                  &report);
+    const WeaponType& weapon = *system->fleets->weaponTypes;
+    ASSERT_EQ(weapon.ratingCount, 2);
+    // The first Firepower= came before any rating; the second stopped at its empty
+    // field; the third overwrote both rows and had one value too many.
+    EXPECT_EQ(weapon.ratings[0].firepower.view(), "5");
+    EXPECT_EQ(weapon.ratings[1].firepower.view(), "6");
+    EXPECT_TRUE(weapon.ratings[2].name.empty());
+    EXPECT_TRUE(weapon.ratings[2].firepower.empty());
+    EXPECT_EQ(DescribeReport(report),
+              "test.fdf:7: Firepower= ignored: no ratings before it\n"
+              "test.fdf:9: Firepower= has more values than there are ratings: the rest "
+              "ignored\n"
+              "test.fdf:10: Firepower= has more values than there are ratings: the rest "
+              "ignored\n");
+}
+
+TEST(DefinitionFile, ASecondRatingsLineReplacesTheFirst) {
+    ReadReport report;
+    const OwnedSystems system =
+        ParseText(kOneFleet +
+                      "[Weapons]\nWeapon=W\nFleets=F\nRatings=1,2,3\nFirepower=4,5,6\nRatings=A,B\n"
+                      "[EndWeapons]\n",
+                  &report);
+    const WeaponType& weapon = *system->fleets->weaponTypes;
+    ASSERT_EQ(weapon.ratingCount, 2);
+    EXPECT_EQ(weapon.ratings[0].name.view(), "A");
+    EXPECT_EQ(weapon.ratings[1].name.view(), "B");
+    // Firepower stays with the rows still in use; the row no longer used is cleared.
+    EXPECT_EQ(weapon.ratings[1].firepower.view(), "5");
+    EXPECT_TRUE(weapon.ratings[2].name.empty());
+    EXPECT_TRUE(weapon.ratings[2].firepower.empty());
+    EXPECT_EQ(DescribeReport(report), "test.fdf:9: second Ratings= line replaces the first\n");
+}
+
+TEST(DefinitionFile, LinesNeedTheirFleetHullOrWeaponType) {
+    ReadReport report;
+    const OwnedSystems system = ParseText(
+        "[Fleets]\n"
+        "Speed=10\n"                // 2: no fleet yet
+        "Hull=1\n"                  // 3: no fleet yet
+        "Fleet=A\n"                 // 4
+        "Name=Oops\n"               // 5: no hull yet, and never the system's name
+        "Points=99\n"               // 6: no hull yet, and never the points rounding
+        "Turn=1\n"                  // 7
+        "[EndFleets]\n"             // 8
+        "[Fleets]\n"                // 9: a new section has no current fleet
+        "Turn=2\n"                  // 10
+        "Arc=Fore\n"                // 11
+        "[EndFleets]\n"             // 12
+        "[Weapons]\n"               // 13
+        "Name=Loose\n"              // 14
+        "Range=1,1,1,Y,Y,Y,Y,*1\n"  // 15
+        "[EndWeapons]\n",
+        &report);
+    EXPECT_TRUE(system->name.empty());
+    EXPECT_EQ(system->pointsRounding, RoundUp);
+    ASSERT_NE(system->fleets, nullptr);
+    EXPECT_EQ(system->fleets->link.next, nullptr);
+    EXPECT_TRUE(system->fleets->speeds[0].empty());
+    EXPECT_EQ(system->fleets->turns[0].view(), "1");
+    EXPECT_TRUE(system->fleets->turns[1].empty());
+    EXPECT_EQ(system->fleets->hulls, nullptr);
+    EXPECT_EQ(DescribeReport(report),
+              "test.fdf:2: Speed= ignored: no Fleet= before it\n"
+              "test.fdf:3: Hull= ignored: no Fleet= before it\n"
+              "test.fdf:5: Name= ignored: no Hull= before it\n"
+              "test.fdf:6: Points= ignored: no Hull= before it\n"
+              "test.fdf:10: Turn= ignored: no Fleet= before it\n"
+              "test.fdf:11: Arc= ignored: no Hull= before it\n"
+              "test.fdf:14: Name= ignored: no Weapon= before it\n"
+              "test.fdf:15: Range= ignored: no Weapon= before it\n");
+}
+
+TEST(DefinitionFile, SectionsAppendFleetsAndMarkersIgnoreCase) {
+    const OwnedSystems system =
+        ParseText("[fleets]\nfleet=A\n[ENDFLEETS]\nName=After\n[Fleets]\nFleet=B\n[EndFleets]\n");
+    EXPECT_EQ(system->name.view(), "After");
+    ASSERT_NE(system->fleets, nullptr);
+    EXPECT_EQ(system->fleets->name.view(), "A");
+    ASSERT_NE(system->fleets->link.next, nullptr);
+    EXPECT_EQ(system->fleets->link.next->name.view(), "B");
+}
+
+TEST(DefinitionFile, WithoutEndFleetsTheSectionRunsToTheEnd) {
+    ReadReport report;
+    OwnedSystems system(new PointsSystem{});
+    ParseDefinitionFile(*system, FixturePath("rules"), "no_end_fleets.fdf", &report);
+    EXPECT_EQ(system->name.view(), "Unfinished");
+    EXPECT_TRUE(system->shields[0].name.empty());
+    EXPECT_EQ(system->firepowerRounding, RoundUp);
+    ASSERT_NE(system->fleets, nullptr);
+    EXPECT_EQ(system->fleets->speeds[0].view(), "10");
+    EXPECT_EQ(DescribeReport(report),
+              "no_end_fleets.fdf:6: unknown key 'Shields=' in [Fleets]\n"
+              "no_end_fleets.fdf:7: unknown key 'Firepower=' in [Fleets]\n"
+              "no_end_fleets.fdf:8: unknown key '[Weapons]' in [Fleets]\n"
+              "no_end_fleets.fdf:2: [Fleets] has no [EndFleets]: it runs to the end of the "
+              "file\n");
+}
+
+TEST(DefinitionFile, WeaponTypesAreHandedOutToTheFleetsNamedBeforeThem) {
+    ReadReport report;
+    OwnedSystems system(new PointsSystem{});
+    ParseDefinitionFile(*system, FixturePath("rules"), "handout.fdf", &report);
+    const FleetRules* alpha = FindFleetRules(&*system, "Alpha");
+    const FleetRules* beta = FindFleetRules(&*system, "Beta");
+    const FleetRules* gamma = FindFleetRules(&*system, "Gamma");
+    ASSERT_TRUE(alpha && beta && gamma);
+    // "Alpha" and "alpha" are one fleet named twice: two copies.
+    EXPECT_EQ(WeaponCodes(alpha), (std::vector<std::string>{"EARLY", "TWICE", "TWICE"}));
+    EXPECT_EQ(WeaponCodes(beta), std::vector<std::string>{"TWICE"});
+    EXPECT_EQ(WeaponCodes(gamma), std::vector<std::string>{"TAIL"});
+    EXPECT_EQ(DescribeReport(report),
+              "handout.fdf:16: weapon type 'NONE' reaches no fleet\n"
+              "handout.fdf:20: Fleets= names 'Gamma', which is no fleet defined before it\n"
+              "handout.fdf:19: weapon type 'LATE' reaches no fleet\n"
+              "handout.fdf:28: [Weapons] has no [EndWeapons]: it runs to the end of the file\n"
+              "handout.fdf:30: Fleets= names 'Unknown', which is no fleet defined before it\n");
+}
+
+TEST(DefinitionFile, EachFleetHoldsItsOwnCopy) {
+    const OwnedSystems system = ParseText(
+        "[Fleets]\nFleet=A\nFleet=B\n[EndFleets]\n[Weapons]\nWeapon=W\nFleets=A,B,A\n"
+        "Name=Wide\nRatings=1\nFirepower=2\n[EndWeapons]\n");
+    WeaponType* first = system->fleets->weaponTypes;
+    WeaponType* second = NextRecord(first);
+    WeaponType* other = system->fleets->link.next->weaponTypes;
+    ASSERT_TRUE(first && second && other);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->link.next, nullptr);
+    EXPECT_EQ(first->link.prev, second);
+    EXPECT_EQ(other->link.prev, other);
+    EXPECT_EQ(other->link.next, nullptr);
+    first->ratings[0].firepower = "99";
+    EXPECT_EQ(second->ratings[0].firepower.view(), "2");
+    EXPECT_EQ(other->ratings[0].firepower.view(), "2");
+    EXPECT_EQ(other->name.view(), "Wide");
+}
+
+TEST(DefinitionFile, ValuesLongerThanTheirFieldAreCut) {
+    const std::string longText(300, 'v');
+    struct Case {
+        std::string text;
+        std::function<std::string(const PointsSystem&)> stored;
+        std::size_t width;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"Name=" + longText, [](const PointsSystem& s) { return s.name.str(); }, 64,
+         "Name= value cut to 63 characters"},
+        {"Author=" + longText, [](const PointsSystem& s) { return s.author.str(); }, 256,
+         "Author= value cut to 255 characters"},
+        {"Shields=" + longText, [](const PointsSystem& s) { return s.shields[0].name.str(); }, 16,
+         "Shields= value cut to 15 characters"},
+        {"[Fleets]\nFleet=" + longText, [](const PointsSystem& s) { return s.fleets->name.str(); },
+         32, "Fleet= value cut to 31 characters"},
+        {kOneFleet + "[Weapons]\nFleets=F\nWeapon=" + longText,
+         [](const PointsSystem& s) { return s.fleets->weaponTypes->code.str(); }, 8,
+         "Weapon= value cut to 7 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ReadReport report;
+        const OwnedSystems system = ParseText(c.text + "\r\n", &report);
+        EXPECT_EQ(c.stored(*system), std::string(c.width - 1, 'v'));
+        ASSERT_FALSE(report.issues.empty());
+        EXPECT_EQ(report.issues[0].message, c.message);
+    }
+}
+
+TEST(DefinitionFile, ReportsUnknownKeysButNotCommentsOrBlankLines) {
+    ReadReport report;
+    ParseText(
+        "; comment\n"
+        " indented comment\n"
+        "\n"
+        "\t\r\n"
+        "Speeed=10\n"
+        "\tName=tabbed\n"
+        "just words\n"
+        "[Weapon]\n",
+        &report);
+    EXPECT_EQ(DescribeReport(report),
+              "test.fdf:5: unknown key 'Speeed='\n"
+              "test.fdf:6: unknown key '?Name='\n"
+              "test.fdf:7: unknown key 'just words'\n"
+              "test.fdf:8: unknown key '[Weapon]'\n");
+}
+
+TEST(DefinitionFile, ReportsHullClassesOutsideTheFour) {
+    ReadReport report;
+    const OwnedSystems system =
+        ParseText("[Fleets]\nFleet=F\nHull=7\nHull=3\nHull=-1\n[EndFleets]\n", &report);
+    EXPECT_EQ(system->fleets->hulls->hullClass, 7) << "kept as written";
+    EXPECT_EQ(DescribeReport(report),
+              "test.fdf:3: Hull= class 7 is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship\n"
+              "test.fdf:5: Hull= class -1 is not 0 Defense, 1 Escort, 2 Cruiser or 3 "
+              "Battleship\n");
+}
+
+TEST(DefinitionFile, LongLinesAreReadInPiecesAndReportedOnce) {
+    // The second piece starts with a key: it is read as a line of its own.
+    const std::string line = "Author=" + std::string(503, 'a') + "Name=Tail Piece\r\n";
+    ReadReport report;
+    const OwnedSystems system = ParseText("Name=Head\n" + line + "Shields=S,1\n", &report);
+    EXPECT_EQ(system->name.view(), "Tail Piece");
+    EXPECT_EQ(system->author.view(), std::string(255, 'a'));
+    EXPECT_EQ(system->shields[0].name.view(), "S");
+    EXPECT_EQ(DescribeReport(report),
+              "test.fdf:2: Author= value cut to 255 characters\n"
+              "test.fdf:2: line longer than 510 characters: the rest is read as a line of its "
+              "own\n");
+}
+
+TEST(DefinitionFile, ReportingChangesNothingThatIsRead) {
+    for (const char* fixture : {"complete.fdf", "handout.fdf", "no_end_fleets.fdf"}) {
+        SCOPED_TRACE(fixture);
+        const std::string text = ReadWholeFile(FixturePath(std::string("rules/") + fixture));
+        ASSERT_FALSE(text.empty());
+        ReadReport report;
+        const OwnedSystems plain = ParseText(text);
+        const OwnedSystems reported = ParseText(text, &report);
+        EXPECT_EQ(DescribeSystems(plain.head), DescribeSystems(reported.head));
+    }
+}
+
+TEST(PointsSystems, FindByNameIgnoresCaseAndTakesTheFirst) {
+    TestDirectory folder;
+    folder.Write("a.fdf", "Name=Shared\nAuthor=first\n[Fleets]\nFleet=Twin\nFleet=twin\n");
+    folder.Write("b.fdf", "name=SHARED\nAuthor=second\n");
+    folder.Write("c.fdf", "Author=nameless\n");
+    OwnedSystems systems(LoadPointsSystems(folder.Path()));
+
+    PointsSystem* shared = FindPointsSystem("shared", systems.head);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->author.view(), "first");
+    ASSERT_NE(FindPointsSystem("", systems.head), nullptr);
+    EXPECT_EQ(FindPointsSystem("", systems.head)->author.view(), "nameless");
+    EXPECT_EQ(FindPointsSystem("Shared ", systems.head), nullptr);
+    EXPECT_EQ(FindPointsSystem("Shared", nullptr), nullptr);
+
+    EXPECT_EQ(FindFleetRules(shared, "TWIN"), shared->fleets);
+    EXPECT_EQ(FindFleetRules(shared, "Twi"), nullptr);
+    EXPECT_EQ(FindFleetRules(nullptr, "Twin"), nullptr);
+    EXPECT_EQ(FindFleetRules(NextRecord(shared), "Twin"), nullptr);
+}
+
+TEST(PointsSystems, LoadReadsEveryDefinitionFileInNameOrder) {
+    TestDirectory folder;
+    folder.Write("b.fdf", "Name=Second\n");
+    folder.Write("A.FDF", "Name=First\n");
+    folder.Write("c.fdf", "Name=Second\n");  // same name: kept
+    folder.Write("notes.txt", "Name=Not a system\n");
+    std::filesystem::create_directory(folder.File("x.fdf"));
+
+    // The program directory is the default.
+    OwnedSystems systems(LoadPointsSystems());
+    std::vector<std::string> names;
+    for (const PointsSystem& system : Records(systems.head)) {
+        names.push_back(system.name.str());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Second", "Second"}));
+}
+
+TEST(PointsSystems, NoDefinitionFilesGiveNoList) {
+    TestDirectory folder;
+    EXPECT_EQ(LoadPointsSystems(folder.Path()), nullptr);
+    EXPECT_EQ(LoadPointsSystems(folder.File("missing")), nullptr);
+    PointsSystem* none = nullptr;
+    FreePointsSystems(none);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST(PointsSystems, AFileThatCannotBeOpenedGivesAnEmptySystem) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    TestDirectory folder;
+    folder.Write("a.fdf", "Name=Locked\n");
+    folder.Write("b.fdf", "Name=Open\n");
+    std::filesystem::permissions(folder.File("a.fdf"), std::filesystem::perms::none);
+    ReadReport report;
+    OwnedSystems systems(LoadPointsSystems(folder.Path(), &report));
+    ASSERT_NE(systems.head, nullptr);
+    EXPECT_TRUE(systems->name.empty());
+    EXPECT_EQ(systems->fleets, nullptr);
+    ASSERT_NE(NextRecord(systems.head), nullptr);
+    EXPECT_EQ(NextRecord(systems.head)->name.view(), "Open");
+    EXPECT_EQ(FindPointsSystem("", systems.head), systems.head);
+    EXPECT_EQ(DescribeReport(report), "a.fdf:0: cannot be opened: the points system stays empty\n");
+}
+
+TEST(PointsSystems, ParseDefinitionFileReadsFromTheProgramDirectory) {
+    TestDirectory folder;
+    folder.CopyFixture("rules/complete.fdf", "mine.fdf");
+    OwnedSystems system(new PointsSystem{});
+    ParseDefinitionFile(*system, "mine.fdf");
+    EXPECT_EQ(system->name.view(), "Complete Rules");
+    OwnedSystems missing(new PointsSystem{});
+    ParseDefinitionFile(*missing, "absent.fdf");
+    EXPECT_TRUE(missing->name.empty());
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "rules/PointsSystem.h"
+#include "rules/ReadReport.h"
+
+// Every field of every system in the list as text, one item a line, so two
+// readings can be compared whole and a failure shows where they part.
+std::string DescribeSystems(const PointsSystem* systems);
+
+// The report as "file:line: message" lines.
+std::string DescribeReport(const ReadReport& report);
