@@ -38,7 +38,7 @@ bench: deps
 
 fuzz: deps
 	@CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_FUZZ=ON -DORVALIS_SANITIZE=ON -DORVALIS_WITH_UI=OFF -DORVALIS_WITH_CLI=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
 	@scripts/run-fuzzers $(FUZZ_BUILD) $(SECONDS)
 
 format:

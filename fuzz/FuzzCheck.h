@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "rules/FixedText.h"
+
+// The replay builds use NDEBUG, so a broken property must abort on its own
+// rather than through assert().
+#define FUZZ_CHECK(condition)                                                                     \
+    do {                                                                                          \
+        if (!(condition)) {                                                                       \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                         \
+        }                                                                                         \
+    } while (false)
+
+// A field the reader filled must still end inside its block; reading its
+// length also makes ASan look at every byte the readers' users will read.
+template <std::size_t N>
+std::size_t CheckedLength(const FixedText<N>& text) {
+    const std::size_t length = strnlen(text.data, N);
+    FUZZ_CHECK(length < N);
+    return length;
+}
+
+inline std::string_view AsText(const unsigned char* data, std::size_t size) {
+    return std::string_view(reinterpret_cast<const char*>(data), size);
+}

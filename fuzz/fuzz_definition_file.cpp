@@ -1,0 +1,123 @@
+// The definition-file reader on arbitrary bytes: the tables it fills must keep
+// their counts within bounds and every text inside its field, and the lookups
+// must find what the reader stored.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
+#include "rules/TextConventions.h"
+
+namespace {
+
+void WalkWeaponType(const FleetRules& fleet, const WeaponType& weapon) {
+    CheckedLength(weapon.code);
+    CheckedLength(weapon.name);
+    FUZZ_CHECK(weapon.ratingCount >= 0 && weapon.ratingCount <= kMaxRatings);
+    FUZZ_CHECK(weapon.rangeCount >= 0 && weapon.rangeCount <= kMaxRanges);
+    FUZZ_CHECK(weapon.arcCount >= 0 && weapon.arcCount <= kMaxWeaponArcs);
+
+    const WeaponType* found = FindWeaponType(fleet, weapon.name.view());
+    FUZZ_CHECK(found != nullptr && EqualsNoCase(found->name.view(), weapon.name.view()));
+
+    for (int k = 0; k < weapon.ratingCount; ++k) {
+        const RatingRow& rating = weapon.ratings[k];
+        CheckedLength(rating.name);
+        CheckedLength(rating.firepower);
+        const RatingRow* first = FindRating(weapon, rating.name.view());
+        FUZZ_CHECK(first != nullptr && first <= &rating);
+    }
+    for (int k = 0; k < weapon.rangeCount; ++k) {
+        const RangeRow& range = weapon.ranges[k];
+        CheckedLength(range.rangeSpeed);
+        CheckedLength(range.minRating);
+        CheckedLength(range.maxRating);
+        CheckedLength(range.cost);
+        for (int hullClass = 0; hullClass < kHullClassCount; ++hullClass) {
+            FUZZ_CHECK(range.allowed[hullClass] == 0 || range.allowed[hullClass] == 1);
+            const RangeRow* match =
+                FindRange(weapon, range.rangeSpeed.view(), range.maxRating.view(), hullClass);
+            FUZZ_CHECK(match == nullptr ||
+                       (EqualsNoCase(match->rangeSpeed.view(), range.rangeSpeed.view()) &&
+                        match->allowed[hullClass] == 1));
+        }
+    }
+    for (int k = 0; k < weapon.arcCount; ++k) {
+        const ArcRow& arc = weapon.arcs[k];
+        CheckedLength(arc.name);
+        CheckedLength(arc.facing);
+        CheckedLength(arc.cost);
+        const ArcRow* first = FindArc(weapon, arc.name.view());
+        FUZZ_CHECK(first != nullptr && first <= &arc);
+    }
+}
+
+void WalkFleet(const PointsSystem& system, const FleetRules& fleet) {
+    CheckedLength(fleet.name);
+    const FleetRules* first = FindFleetRules(&system, fleet.name.view());
+    FUZZ_CHECK(first != nullptr && EqualsNoCase(first->name.view(), fleet.name.view()));
+    for (const auto& turn : fleet.turns) {
+        CheckedLength(turn);
+    }
+    for (const auto& speed : fleet.speeds) {
+        CheckedLength(speed);
+    }
+    for (const HullType& hull : Records(fleet.hulls)) {
+        CheckedLength(hull.name);
+        FUZZ_CHECK(hull.arcCount >= 0 && hull.arcCount <= kMaxHullArcs);
+        for (int k = 0; k < hull.arcCount; ++k) {
+            CheckedLength(hull.arcs[k]);
+        }
+    }
+    for (const WeaponType& weapon : Records(fleet.weaponTypes)) {
+        WalkWeaponType(fleet, weapon);
+    }
+}
+
+void WalkSystem(const PointsSystem& system) {
+    CheckedLength(system.name);
+    CheckedLength(system.author);
+    for (const ShieldRow& row : system.shields) {
+        CheckedLength(row.name);
+        CheckedLength(row.cost);
+    }
+    for (const TurretRow& row : system.turrets) {
+        CheckedLength(row.count);
+        CheckedLength(row.cost);
+    }
+    for (const ArmorRow& row : system.armor) {
+        CheckedLength(row.name);
+        CheckedLength(row.cost);
+    }
+    FUZZ_CHECK(system.firepowerRounding >= RoundUp && system.firepowerRounding <= NoRounding);
+    FUZZ_CHECK(system.pointsRounding >= RoundUp && system.pointsRounding <= RoundNearest);
+    FUZZ_CHECK(system.heavyWeaponCount >= 0 && system.heavyWeaponCount <= kMaxHeavyWeapons);
+    for (int k = 0; k < system.heavyWeaponCount; ++k) {
+        CheckedLength(system.heavyWeapons[k].weaponCode);
+        CheckedLength(system.heavyWeapons[k].threshold);
+    }
+    for (const FleetRules& fleet : Records(system.fleets)) {
+        WalkFleet(system, fleet);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::istringstream in(std::string(AsText(data, size)), std::ios::binary);
+    PointsSystem* systems = nullptr;
+    AppendRecord(new PointsSystem{}, systems);
+    ReadReport report;
+    ParseDefinitionStream(*systems, in, "Fuzz.fdf", &report);
+    WalkSystem(*systems);
+    FUZZ_CHECK(FindPointsSystem(systems->name.view(), systems) == systems);
+    for (const ReadIssue& issue : report.issues) {
+        FUZZ_CHECK(issue.line >= 0);
+    }
+    FreePointsSystems(systems);
+    FUZZ_CHECK(systems == nullptr);
+    return 0;
+}

@@ -1,0 +1,128 @@
+// The ship-file reader on arbitrary bytes. Whatever it reads must survive a
+// save: writing the record and reading it back gives the same design (the
+// points are recomputed and the hull class is not saved, so those two aside).
+// Every special read must also be in the catalogue as the last line gave it.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "rules/TextConventions.h"
+#include "ship/ShipFile.h"
+#include "specials/SpecialsCatalogue.h"
+
+namespace {
+
+void CheckFields(const ShipClass& ship) {
+    CheckedLength(ship.fleet);
+    CheckedLength(ship.name);
+    CheckedLength(ship.system);
+    CheckedLength(ship.type);
+    CheckedLength(ship.turn);
+    CheckedLength(ship.speed);
+    CheckedLength(ship.armor);
+    CheckedLength(ship.shields);
+    CheckedLength(ship.notes);
+    FUZZ_CHECK(ship.hullClass >= 0 && ship.hullClass <= 3);
+    FUZZ_CHECK(ship.weaponCount >= 0 && ship.weaponCount <= kMaxWeaponSystems);
+    FUZZ_CHECK(ship.specialCount >= 0 && ship.specialCount <= kMaxSpecials);
+    for (int i = 0; i < ship.weaponCount; ++i) {
+        const WeaponSystem& weapon = ship.weapons[i];
+        CheckedLength(weapon.weaponType);
+        CheckedLength(weapon.fireArc);
+        CheckedLength(weapon.range);
+        CheckedLength(weapon.strength);
+        FUZZ_CHECK(weapon.alternate == 0);
+    }
+    for (int i = 0; i < ship.specialCount; ++i) {
+        CheckedLength(ship.specials[i].name);
+        CheckedLength(ship.specials[i].effect);
+    }
+}
+
+void CheckSameDesign(const ShipClass& a, const ShipClass& b) {
+    FUZZ_CHECK(a.fleet.view() == b.fleet.view());
+    FUZZ_CHECK(a.name.view() == b.name.view());
+    FUZZ_CHECK(a.system.view() == b.system.view());
+    FUZZ_CHECK(a.type.view() == b.type.view());
+    FUZZ_CHECK(a.turn.view() == b.turn.view());
+    FUZZ_CHECK(a.speed.view() == b.speed.view());
+    FUZZ_CHECK(a.hits == b.hits);
+    FUZZ_CHECK(a.turrets == b.turrets);
+    FUZZ_CHECK(a.armor.view() == b.armor.view());
+    FUZZ_CHECK(a.shields.view() == b.shields.view());
+    FUZZ_CHECK(a.weaponCount == b.weaponCount);
+    for (int i = 0; i < a.weaponCount; ++i) {
+        FUZZ_CHECK(a.weapons[i].weaponType.view() == b.weapons[i].weaponType.view());
+        FUZZ_CHECK(a.weapons[i].strength.view() == b.weapons[i].strength.view());
+        FUZZ_CHECK(a.weapons[i].range.view() == b.weapons[i].range.view());
+        FUZZ_CHECK(a.weapons[i].fireArc.view() == b.weapons[i].fireArc.view());
+    }
+    FUZZ_CHECK(a.specialCount == b.specialCount);
+    for (int i = 0; i < a.specialCount; ++i) {
+        FUZZ_CHECK(a.specials[i].name.view() == b.specials[i].name.view());
+        FUZZ_CHECK(a.specials[i].effect.view() == b.specials[i].effect.view());
+        FUZZ_CHECK(a.specials[i].points == b.specials[i].points);
+    }
+    FUZZ_CHECK(a.fudge == b.fudge);
+    FUZZ_CHECK(a.notes.view() == b.notes.view());
+}
+
+const ShipSpecial* FindInCatalogue(std::string_view name) {
+    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+        if (EqualsNoCase(special.name.view(), name)) {
+            return &special;
+        }
+    }
+    return nullptr;
+}
+
+// The catalogue holds, per name, what the last special of that name said.
+void CheckCatalogue(const ShipClass& ship) {
+    for (int i = 0; i < ship.specialCount; ++i) {
+        const ShipSpecial& special = ship.specials[i];
+        const ShipSpecial* stored = FindInCatalogue(special.name.view());
+        FUZZ_CHECK(stored != nullptr);
+        const ShipSpecial* last = &special;
+        for (int j = i + 1; j < ship.specialCount; ++j) {
+            if (EqualsNoCase(ship.specials[j].name.view(), special.name.view())) {
+                last = &ship.specials[j];
+            }
+        }
+        FUZZ_CHECK(stored->name.view() == last->name.view());
+        FUZZ_CHECK(stored->effect.view() == last->effect.view());
+        FUZZ_CHECK(stored->points == last->points);
+    }
+}
+
+ShipClass* ReadShip(const std::string& bytes) {
+    auto* ship = new ShipClass{};
+    std::istringstream in(bytes, std::ios::binary);
+    ReadReport report;
+    ReadShipStream(in, *ship, "Fuzz.osf", &report);
+    for (const ReadIssue& issue : report.issues) {
+        FUZZ_CHECK(issue.line >= 0);
+    }
+    return ship;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ShipClass* read = ReadShip(std::string(AsText(data, size)));
+    CheckFields(*read);
+    CheckCatalogue(*read);
+    FreeSpecials();
+
+    const std::string saved = FormatShipFile(*read);
+    ShipClass* reread = ReadShip(saved);
+    CheckFields(*reread);
+    CheckSameDesign(*read, *reread);
+    FreeSpecials();
+    FUZZ_CHECK(specialsCatalogue == nullptr);
+
+    delete read;
+    delete reread;
+    return 0;
+}

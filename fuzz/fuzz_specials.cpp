@@ -1,0 +1,80 @@
+// The specials reader on arbitrary bytes. What it loads must survive a save:
+// the saved file read back gives the same catalogue, and saving that gives the
+// same bytes. Storing a name already there must update it in place.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "rules/TextConventions.h"
+#include "specials/SpecialsCatalogue.h"
+
+namespace {
+
+struct Special {
+    std::string name;
+    std::string effect;
+    int points;
+
+    bool operator==(const Special&) const = default;
+};
+
+std::vector<Special> Snapshot() {
+    std::vector<Special> specials;
+    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+        CheckedLength(special.name);
+        CheckedLength(special.effect);
+        specials.push_back({special.name.str(), special.effect.str(), special.points});
+    }
+    return specials;
+}
+
+void Load(const std::string& bytes) {
+    std::istringstream in(bytes, std::ios::binary);
+    ReadReport report;
+    LoadSpecialsStream(in, kSpecialsFileName, &report);
+    for (const ReadIssue& issue : report.issues) {
+        FUZZ_CHECK(issue.line >= 0);
+    }
+}
+
+// Storing under a name already there changes that record, never the count.
+void CheckStoreUpdatesInPlace(const std::vector<Special>& loaded) {
+    if (loaded.empty()) {
+        return;
+    }
+    const Special& last = loaded.back();
+    const ShipSpecial* first = nullptr;
+    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+        if (EqualsNoCase(special.name.view(), last.name)) {
+            first = &special;
+            break;
+        }
+    }
+    FUZZ_CHECK(first != nullptr);
+    const ShipSpecial* stored = StoreSpecial(last.name.c_str(), "changed", 7);
+    FUZZ_CHECK(stored == first);
+    FUZZ_CHECK(stored->effect.view() == "changed" && stored->points == 7);
+    FUZZ_CHECK(Snapshot().size() == loaded.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Load(std::string(AsText(data, size)));
+    const std::vector<Special> loaded = Snapshot();
+    const std::string saved = FormatSpecialsFile(specialsCatalogue);
+    FreeSpecials();
+    FUZZ_CHECK(specialsCatalogue == nullptr);
+
+    Load(saved);
+    FUZZ_CHECK(Snapshot() == loaded);
+    FUZZ_CHECK(FormatSpecialsFile(specialsCatalogue) == saved);
+
+    CheckStoreUpdatesInPlace(loaded);
+    FreeSpecials();
+    FUZZ_CHECK(specialsCatalogue == nullptr);
+    return 0;
+}
