@@ -86,6 +86,24 @@ std::string GetField(std::string_view value, int index) {
     }
 }
 
+std::string QuoteField(std::string_view value) {
+    std::string text(value);
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    if (text.find(',') == std::string::npos && (text.empty() || text[0] != '"')) {
+        return text;
+    }
+    for (char& c : text) {
+        if (c == '"') {
+            c = '\'';
+        }
+    }
+    return '"' + text + '"';
+}
+
 std::string_view UntilLineEnd(std::string_view value) {
     const std::size_t end = value.find_first_of("\r\n");
     return end == std::string_view::npos ? value : value.substr(0, end);

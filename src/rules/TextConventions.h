@@ -45,6 +45,12 @@ std::optional<std::string_view> MatchKey(std::string_view line, std::string_view
 // double quote runs to the next double quote. Missing fields are empty.
 std::string GetField(std::string_view value, int index);
 
+// `value` as a comma field that GetField reads back unchanged: in double quotes
+// when it holds a comma or starts with a double quote. Two things cannot be
+// carried and are replaced: a line end (by a blank) and, inside quotes, a double
+// quote (by an apostrophe).
+std::string QuoteField(std::string_view value);
+
 // The value up to its line end (CR or LF), without it.
 std::string_view UntilLineEnd(std::string_view value);
 
