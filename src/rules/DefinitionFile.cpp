@@ -318,9 +318,14 @@ struct WeaponsState {
     int arcLines = 0;
 };
 
+// Every copy is a block of several kilobytes, and one short Fleets= line can name
+// a fleet hundreds of times: without a bound a small hostile file would exhaust
+// memory. No real points system comes near it.
+constexpr int kMaxWeaponCopies = 10000;
+
 // Gives every fleet the pending list names its own copy of the pending type,
-// then discards it.
-void HandOut(PointsSystem& system, WeaponsState& state, DefinitionReader& reader) {
+// then discards it. `copiesMade` counts the copies of the whole file.
+void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, DefinitionReader& reader) {
     if (!state.pending) {
         return;
     }
@@ -336,12 +341,22 @@ void HandOut(PointsSystem& system, WeaponsState& state, DefinitionReader& reader
                                                 "', which is no fleet defined before it");
             continue;
         }
+        if (copiesMade >= kMaxWeaponCopies) {
+            if (copiesMade == kMaxWeaponCopies) {  // told once; the count stops one past
+                reader.NoteAt(state.fleetsLine,
+                              "more than " + std::to_string(kMaxWeaponCopies) +
+                                  " weapon types handed out to fleets: the rest ignored");
+                ++copiesMade;
+            }
+            continue;
+        }
+        ++copiesMade;
         auto* copy = new WeaponType(*state.pending);
         copy->link = {};
         AppendRecord(copy, fleet->weaponTypes);
         ++copies;
     }
-    if (copies == 0) {
+    if (copies == 0 && copiesMade <= kMaxWeaponCopies) {
         reader.NoteAt(state.weaponLine, "weapon type '" + Printable(state.pending->code.view()) +
                                             "' reaches no fleet");
     }
@@ -428,12 +443,13 @@ void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view va
 }
 
 // One line of a [Weapons] section; false when it ends the section.
-bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, DefinitionReader& reader) {
+bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade,
+                      DefinitionReader& reader) {
     const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
     if ((value = MatchKey(line, "Weapon="))) {
         if (state.pending) {
-            HandOut(system, state, reader);
+            HandOut(system, state, copiesMade, reader);
             state.fleetList.clear();
         }
         // A Fleets= line before the section's first Weapon= still serves it.
@@ -473,12 +489,12 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, DefinitionReade
     return true;
 }
 
-void ParseWeaponsSection(PointsSystem& system, DefinitionReader& reader) {
+void ParseWeaponsSection(PointsSystem& system, int& copiesMade, DefinitionReader& reader) {
     const int start = reader.LineNumber();
     WeaponsState state;
     bool ended = false;
     while (reader.Next()) {
-        if (!ParseWeaponsLine(system, state, reader)) {
+        if (!ParseWeaponsLine(system, state, copiesMade, reader)) {
             ended = true;
             break;
         }
@@ -486,7 +502,7 @@ void ParseWeaponsSection(PointsSystem& system, DefinitionReader& reader) {
     if (!ended) {
         reader.NoteAt(start, "[Weapons] has no [EndWeapons]: it runs to the end of the file");
     }
-    HandOut(system, state, reader);
+    HandOut(system, state, copiesMade, reader);
 }
 
 // ---- outside the sections ----
@@ -496,6 +512,7 @@ struct SystemState {
     int turretLines = 0;
     int armorLines = 0;
     int heavyWeaponLines = 0;
+    int weaponCopies = 0;
 };
 
 void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader& reader) {
@@ -546,7 +563,7 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
     } else if (MatchKey(line, "[Fleets]")) {
         ParseFleetsSection(system, reader);
     } else if (MatchKey(line, "[Weapons]")) {
-        ParseWeaponsSection(system, reader);
+        ParseWeaponsSection(system, state.weaponCopies, reader);
     } else {
         reader.NoteUnknown(nullptr);
     }
