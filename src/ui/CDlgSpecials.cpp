@@ -236,8 +236,10 @@ void CDlgSpecials::ApplyColumnWidths() {
         specialsList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, specialsList);
     const float usable = float(specialsList->contentsRect().width() - scrollBar);
     for (int column = 0; column < 3; ++column) {
-        specialsList->header()->resizeSection(column,
-                                              std::max(0, int(usable * kColumnFractions[column])));
+        // The exact product, truncated: 0.45f of 300 is 134, where a float
+        // product would round up to 135 first.
+        const double width = double(usable) * double(kColumnFractions[column]);
+        specialsList->header()->resizeSection(column, std::max(0, int(width)));
     }
 }
 
