@@ -1,1 +1,112 @@
-int main() { return 0; }
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+
+#include "app/AppState.h"
+#include "cli/CheckCommand.h"
+#include "cli/CliText.h"
+#include "cli/PriceCommand.h"
+#include "cli/SystemsCommand.h"
+#include "platform/ProgramDirectory.h"
+
+namespace {
+
+int UsageError(const std::string& message) {
+    std::cerr << "orvalis-cli: " << message << " (see orvalis-cli --help)\n";
+    return kExitError;
+}
+
+// What was left over after parsing: a command we don't have, or a stray argument.
+int LeftoverError(const CLI::App& app, const std::string& first) {
+    if (!first.empty() && first[0] == '-') {
+        return UsageError("unknown option " + Quoted(first));
+    }
+    if (app.get_subcommands().empty()) {
+        return UsageError("unknown command " + Quoted(first));
+    }
+    return UsageError("unexpected argument " + Quoted(first));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+
+    CLI::App app{"Prices and checks Orvalis ship files and points systems from the command line.",
+                 "orvalis-cli"};
+    app.footer(
+        "Exit status: 0 all well, 1 a ship could not be priced or check found something, "
+        "2 bad usage, an unreadable file or no definition files.");
+    std::string directory;
+    app.add_option("--dir", directory,
+                   "The program directory: where the definition files, fleet lists and "
+                   "Specials.txt are read from (default: the directory of orvalis-cli)");
+    app.require_subcommand(0, 1);
+    app.allow_extras();
+    app.fallthrough();
+
+    CLI::App* systems = app.add_subcommand(
+        "systems",
+        "List the loaded points systems with their fleets and ship types; * marks "
+        "the active one");
+
+    PriceOptions price;
+    CLI::App* priceCommand = app.add_subcommand(
+        "price", "Print the points of each ship file as the Ships page shows them after Load Ship");
+    priceCommand->add_option("--system", price.system,
+                             "Price under this points system instead of the one the file names");
+    priceCommand->add_flag("--json", price.json, "Print a JSON array instead of lines");
+    priceCommand->add_option("FILE", price.files, "Ship files (.osf)")->required();
+
+    std::vector<std::string> checkFiles;
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Report what the readers skipped or cut, and the names ship files use that "
+        "their rules don't know");
+    check->add_option("FILE", checkFiles,
+                      "Files to check (.fdf, .fls, .osf, Specials.txt); default: every one in "
+                      "the program directory");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return UsageError(e.what());
+    }
+    if (!app.remaining().empty()) {
+        return LeftoverError(app, app.remaining().front());
+    }
+    if (app.get_subcommands().empty()) {
+        return UsageError("no command given: systems, price or check");
+    }
+
+    if (!directory.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(directory, error)) {
+            std::cerr << "orvalis-cli: " << Quoted(directory) << " is not a directory\n";
+            return kExitError;
+        }
+        SetProgramDirectory(directory);
+    }
+
+    AppState state;
+    if (StartUp(state) == StartUpResult::NoDefinitionFiles) {
+        std::cerr << kNoDefinitionFiles << "\n";
+        ShutDown(state);
+        return kExitError;
+    }
+    int status = kExitOk;
+    if (systems->parsed()) {
+        status = RunSystems(state, std::cout);
+    } else if (priceCommand->parsed()) {
+        status = RunPrice(state, price, std::cout, std::cerr);
+    } else if (check->parsed()) {
+        status = RunCheck(state, checkFiles, std::cout, std::cerr);
+    }
+    std::cout.flush();
+    ShutDown(state);
+    return status;
+}

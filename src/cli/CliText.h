@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Exit statuses of orvalis-cli.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFindings = 1;  // a ship could not be priced, or check found something
+inline constexpr int kExitError = 2;     // bad usage, a file that cannot be read, no rules
+
+// A text from a file as a terminal or a JSON reader can take it: valid UTF-8
+// stays, anything else is read as Latin-1 (as the window shows it); control
+// characters become '?'.
+std::string ForDisplay(std::string_view text);
+
+// ForDisplay in double quotes, for messages.
+std::string Quoted(std::string_view text);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+
+struct PriceOptions {
+    std::string system;  // empty: each file's System= decides
+    bool json = false;
+    std::vector<std::string> files;
+};
+
+// `orvalis-cli price`: each ship file priced exactly as the Ships page shows it
+// right after Load Ship. One "points<TAB>file" line per priced file, or a JSON
+// array; a ship that cannot be priced is named on `err`.
+int RunPrice(const AppState& app, const PriceOptions& options, std::ostream& out,
+             std::ostream& err);

@@ -1,0 +1,122 @@
+#include "cli/Unresolved.h"
+
+#include "cli/CliText.h"
+
+namespace {
+
+std::string SystemName(const LoadedShip& loaded) {
+    return loaded.system != nullptr ? Quoted(loaded.system->name.view()) : "(none)";
+}
+
+std::string FleetName(const LoadedShip& loaded) {
+    return loaded.fleet != nullptr ? Quoted(loaded.fleet->name.view()) : "(none)";
+}
+
+// What the page shows for a list whose value did not resolve.
+std::string Fallback(int selection, std::string_view designValue) {
+    if (selection < 0) {
+        return "nothing is selected and the value is kept as read";
+    }
+    return "the page shows " + Quoted(designValue);
+}
+
+}  // namespace
+
+std::string ShipFileKey(std::string_view field) {
+    if (field == "system") {
+        return "System=";
+    }
+    std::string key = "[" + std::string(field) + "]=";
+    key[1] = static_cast<char>(key[1] - 'a' + 'A');
+    return key;
+}
+
+bool IsNumberField(std::string_view field) {
+    return field == "turrets" || field == "fudge";
+}
+
+std::string ShipFileValue(const ShipClass& fresh, std::string_view field) {
+    if (field == "system")
+        return fresh.system.str();
+    if (field == "fleet")
+        return fresh.fleet.str();
+    if (field == "type")
+        return fresh.type.str();
+    if (field == "speed")
+        return fresh.speed.str();
+    if (field == "turn")
+        return fresh.turn.str();
+    if (field == "shields")
+        return fresh.shields.str();
+    if (field == "armor")
+        return fresh.armor.str();
+    if (field == "turrets")
+        return std::to_string(fresh.turrets);
+    if (field == "fudge")
+        return std::to_string(fresh.fudge);
+    return {};
+}
+
+std::string UnresolvedMessage(const LoadedShip& loaded, const ShipClass& fresh,
+                              std::string_view field) {
+    const std::string value = ShipFileValue(fresh, field);
+    const std::string shown = IsNumberField(field) ? value : Quoted(value);
+    const std::string head = ShipFileKey(field) + " " + shown;
+    const ShipSelections& selected = loaded.selections;
+    const ShipClass& design = loaded.design;
+    if (field == "system") {
+        return head + " is not a loaded points system; " + SystemName(loaded) + " prices it";
+    }
+    if (field == "fleet") {
+        return head + " is not a fleet of " + SystemName(loaded) + "; the ship cannot be priced";
+    }
+    if (field == "type") {
+        if (loaded.hull == nullptr) {
+            return head + ": fleet " + FleetName(loaded) +
+                   " has no ship types; the ship cannot be priced";
+        }
+        return head + " is not a ship type of fleet " + FleetName(loaded) + "; the page takes " +
+               Quoted(loaded.hull->name.view());
+    }
+    if (field == "speed") {
+        return head + " is not on the speed scale of fleet " + FleetName(loaded) + "; " +
+               Fallback(selected.speed, design.speed.view());
+    }
+    if (field == "turn") {
+        return head + " is not on the turn scale of fleet " + FleetName(loaded) + "; " +
+               Fallback(selected.turn, design.turn.view());
+    }
+    if (field == "shields") {
+        return head + " is not a shields entry of " + SystemName(loaded) + "; " +
+               Fallback(selected.shields, design.shields.view());
+    }
+    if (field == "armor") {
+        return head + " is not an armor entry of " + SystemName(loaded) + "; " +
+               Fallback(selected.armor, design.armor.view());
+    }
+    if (field == "turrets") {
+        const std::string fallback =
+            selected.turrets < 0
+                ? "nothing is selected"
+                : "the entry at position " + std::to_string(selected.turrets) + " is selected";
+        return head + " matches no turrets entry of " + SystemName(loaded) + "; " + fallback;
+    }
+    if (field == "fudge") {
+        return head +
+               " is not one of the page's fudge entries (-20 to +20 in steps of 5); it "
+               "is kept as it is";
+    }
+    return head + " did not resolve";
+}
+
+std::string UnpricedMessage(const LoadedShip& loaded, const ShipClass& fresh) {
+    if (loaded.system == nullptr) {
+        return "no points system is loaded";
+    }
+    if (loaded.fleet == nullptr) {
+        return "fleet " + Quoted(fresh.fleet.view()) + " is not in points system " +
+               SystemName(loaded);
+    }
+    return "fleet " + FleetName(loaded) + " has no ship types in points system " +
+           SystemName(loaded);
+}
