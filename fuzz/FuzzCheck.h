@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "rules/FixedText.h"
@@ -29,4 +30,16 @@ std::size_t CheckedLength(const FixedText<N>& text) {
 
 inline std::string_view AsText(const unsigned char* data, std::size_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// What a writer makes of a one-line field: a line break cannot stand inside one,
+// so it becomes a blank.
+inline std::string SavedForm(std::string_view text) {
+    std::string saved(text);
+    for (char& c : saved) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return saved;
 }

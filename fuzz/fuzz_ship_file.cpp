@@ -1,6 +1,7 @@
 // The ship-file reader on arbitrary bytes. Whatever it reads must survive a
 // save: writing the record and reading it back gives the same design (the
-// points are recomputed and the hull class is not saved, so those two aside).
+// points are recomputed and the hull class is not saved, so those two aside;
+// a line break inside a one-line field becomes a blank).
 // Every special read must also be in the catalogue as the last line gave it.
 #include <cstddef>
 #include <cstdint>
@@ -41,31 +42,45 @@ void CheckFields(const ShipClass& ship) {
     }
 }
 
+// A one-line text keeps its saved form; it may only be cut when its line would
+// not fit one read of a ship file.
+void CheckSavedText(std::string_view key, std::string_view read, std::string_view reread) {
+    const std::string saved = SavedForm(read);
+    const bool quoted = saved.find(',') != std::string::npos || saved.starts_with('"');
+    const std::size_t lineSize = key.size() + saved.size() + (quoted ? 2 : 0) + 2;
+    if (lineSize <= kShipLineCapacity) {
+        FUZZ_CHECK(reread == saved);
+    } else {
+        FUZZ_CHECK(std::string_view(saved).starts_with(reread));
+    }
+}
+
 void CheckSameDesign(const ShipClass& a, const ShipClass& b) {
-    FUZZ_CHECK(a.fleet.view() == b.fleet.view());
-    FUZZ_CHECK(a.name.view() == b.name.view());
-    FUZZ_CHECK(a.system.view() == b.system.view());
-    FUZZ_CHECK(a.type.view() == b.type.view());
-    FUZZ_CHECK(a.turn.view() == b.turn.view());
-    FUZZ_CHECK(a.speed.view() == b.speed.view());
+    CheckSavedText("[Fleet]=", a.fleet.view(), b.fleet.view());
+    CheckSavedText("[Name]=", a.name.view(), b.name.view());
+    CheckSavedText("System=", a.system.view(), b.system.view());
+    CheckSavedText("[Type]=", a.type.view(), b.type.view());
+    CheckSavedText("[Turn]=", a.turn.view(), b.turn.view());
+    CheckSavedText("[Speed]=", a.speed.view(), b.speed.view());
     FUZZ_CHECK(a.hits == b.hits);
     FUZZ_CHECK(a.turrets == b.turrets);
-    FUZZ_CHECK(a.armor.view() == b.armor.view());
-    FUZZ_CHECK(a.shields.view() == b.shields.view());
+    CheckSavedText("[Armor]=", a.armor.view(), b.armor.view());
+    CheckSavedText("[Shields]=", a.shields.view(), b.shields.view());
     FUZZ_CHECK(a.weaponCount == b.weaponCount);
     for (int i = 0; i < a.weaponCount; ++i) {
-        FUZZ_CHECK(a.weapons[i].weaponType.view() == b.weapons[i].weaponType.view());
-        FUZZ_CHECK(a.weapons[i].strength.view() == b.weapons[i].strength.view());
-        FUZZ_CHECK(a.weapons[i].range.view() == b.weapons[i].range.view());
-        FUZZ_CHECK(a.weapons[i].fireArc.view() == b.weapons[i].fireArc.view());
+        FUZZ_CHECK(SavedForm(a.weapons[i].weaponType.view()) == b.weapons[i].weaponType.view());
+        FUZZ_CHECK(SavedForm(a.weapons[i].strength.view()) == b.weapons[i].strength.view());
+        FUZZ_CHECK(SavedForm(a.weapons[i].range.view()) == b.weapons[i].range.view());
+        FUZZ_CHECK(SavedForm(a.weapons[i].fireArc.view()) == b.weapons[i].fireArc.view());
     }
     FUZZ_CHECK(a.specialCount == b.specialCount);
     for (int i = 0; i < a.specialCount; ++i) {
-        FUZZ_CHECK(a.specials[i].name.view() == b.specials[i].name.view());
-        FUZZ_CHECK(a.specials[i].effect.view() == b.specials[i].effect.view());
+        FUZZ_CHECK(SavedForm(a.specials[i].name.view()) == b.specials[i].name.view());
+        FUZZ_CHECK(SavedForm(a.specials[i].effect.view()) == b.specials[i].effect.view());
         FUZZ_CHECK(a.specials[i].points == b.specials[i].points);
     }
     FUZZ_CHECK(a.fudge == b.fudge);
+    // Notes carry their line breaks.
     FUZZ_CHECK(a.notes.view() == b.notes.view());
 }
 

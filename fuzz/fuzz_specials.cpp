@@ -21,12 +21,17 @@ struct Special {
     bool operator==(const Special&) const = default;
 };
 
-std::vector<Special> Snapshot() {
+std::vector<Special> Snapshot(bool asSaved = false) {
     std::vector<Special> specials;
     for (const ShipSpecial& special : Records(specialsCatalogue)) {
         CheckedLength(special.name);
         CheckedLength(special.effect);
-        specials.push_back({special.name.str(), special.effect.str(), special.points});
+        if (asSaved) {
+            specials.push_back(
+                {SavedForm(special.name.view()), SavedForm(special.effect.view()), special.points});
+        } else {
+            specials.push_back({special.name.str(), special.effect.str(), special.points});
+        }
     }
     return specials;
 }
@@ -64,7 +69,7 @@ void CheckStoreUpdatesInPlace(const std::vector<Special>& loaded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Load(std::string(AsText(data, size)));
-    const std::vector<Special> loaded = Snapshot();
+    const std::vector<Special> loaded = Snapshot(/*asSaved=*/true);
     const std::string saved = FormatSpecialsFile(specialsCatalogue);
     FreeSpecials();
     FUZZ_CHECK(specialsCatalogue == nullptr);
