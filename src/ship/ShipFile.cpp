@@ -1,0 +1,351 @@
+#include "ship/ShipFile.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "rules/TextConventions.h"
+#include "specials/SpecialsCatalogue.h"
+
+// Two additions to the plain format, both invisible to a reader that knows only
+// the plain format:
+// - A value holding a comma or starting with a double quote is written in double
+//   quotes, so GetField reads it back whole (see QuoteField).
+// - A line break in the notes ends the current "[Notes]=" piece and is written as
+//   a line of its own, "[NotesBreak]=". Notes without line breaks are written
+//   exactly as before; an older reader skips the marker and still reads the text.
+
+namespace {
+
+constexpr std::string_view kNotesKey = "[Notes]=";
+constexpr std::string_view kNotesBreakKey = "[NotesBreak]=";
+constexpr std::size_t kNotesPiece = 60;
+constexpr char kNotesLineBreak = '\n';
+
+constexpr std::array<const char*, 4> kHullClassNames = {"Defense", "Escort", "Cruiser",
+                                                        "Battleship"};
+constexpr std::array<const char*, 4> kDeviceNames = {"CON", "PRN", "AUX", "NUL"};
+
+std::string AsciiUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+// CON, NUL.txt, com1, "LPT9 .osf": names some systems open as devices, whatever follows
+// the first dot.
+bool IsDeviceName(std::string_view name) {
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') {
+        stem.remove_suffix(1);
+    }
+    const std::string upper = AsciiUpper(stem);
+    for (const char* device : kDeviceNames) {
+        if (upper == device) {
+            return true;
+        }
+    }
+    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+           upper[3] >= '1' && upper[3] <= '9';
+}
+
+// A text line whose value is quoted when it must be, and cut so that the whole
+// line fits one read piece: a longer line would come back split, and its tail
+// could read as a key of its own.
+void AppendTextLine(std::string& out, std::string_view key, std::string_view value) {
+    const std::size_t room = kShipLineCapacity - key.size() - 2;
+    std::string field = QuoteField(value);
+    if (field.size() > room) {
+        const std::size_t quotes = field.size() - value.size();
+        value = value.substr(0, FixedText<2>::CutLength(value, room - quotes));
+        field = QuoteField(value);
+    }
+    out.append(key).append(field).append("\r\n");
+}
+
+void AppendNumberLine(std::string& out, std::string_view key, std::int32_t value) {
+    out.append(key).append(std::to_string(value)).append("\r\n");
+}
+
+void AppendNotes(std::string& out, std::string_view notes) {
+    bool firstLine = true;
+    while (true) {
+        const std::size_t end = notes.find_first_of("\r\n");
+        std::string_view line = notes.substr(0, end);
+        if (!firstLine) {
+            out.append(kNotesBreakKey).append("\r\n");
+        }
+        firstLine = false;
+        while (!line.empty()) {
+            std::size_t length = FixedText<2>::CutLength(line, kNotesPiece);
+            if (length == 0) {
+                length = std::min(line.size(), kNotesPiece);
+            }
+            out.append(kNotesKey).append(line.substr(0, length)).append("\r\n");
+            line.remove_prefix(length);
+        }
+        if (end == std::string_view::npos) {
+            return;
+        }
+        // CR LF is one break; a lone CR too, since a reader would end the value there.
+        const std::size_t breakLength = notes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        notes.remove_prefix(end + breakLength);
+    }
+}
+
+// Reads one ship file's lines into a record, noting what it cut or skipped.
+class ShipReader {
+  public:
+    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report)
+        : ship_(ship), fileName_(fileName), report_(report) {}
+
+    void Read(std::istream& in) {
+        LineReader reader(in, kShipLineCapacity);
+        std::string line;
+        bool midLine = false;
+        while (reader.Next(line)) {
+            line_ = reader.LineNumber();
+            if (midLine) {
+                Note("line longer than 255 bytes; its rest is read as a line of its own");
+            }
+            midLine = line.back() != '\n';
+            ReadLine(line);
+        }
+        if (notes_.size() > ship_.notes.capacity) {
+            line_ = 0;
+            Note("notes longer than 2048 bytes, cut");
+        }
+        ship_.notes = notes_;
+    }
+
+  private:
+    void Note(std::string message) {
+        if (report_ != nullptr) {
+            report_->Add(fileName_, line_, std::move(message));
+        }
+    }
+
+    template <std::size_t N>
+    void SetText(FixedText<N>& field, const std::string& value, std::string_view what) {
+        if (FixedText<N>::WouldCut(value)) {
+            Note(std::string(what) + " longer than " + std::to_string(N - 1) + " bytes, cut");
+        }
+        field = value;
+    }
+
+    void ReadLine(std::string_view line) {
+        if (auto value = MatchKey(line, "[Fleet]=")) {
+            SetText(ship_.fleet, GetField(*value, 0), "fleet");
+        } else if (auto value = MatchKey(line, "[Hull]=")) {
+            ReadHullClass(GetField(*value, 0));
+        } else if (auto value = MatchKey(line, "System=")) {
+            SetText(ship_.system, GetField(*value, 0), "system");
+        } else if (auto value = MatchKey(line, "[Type]=")) {
+            SetText(ship_.type, GetField(*value, 0), "ship type");
+        } else if (auto value = MatchKey(line, "[Name]=")) {
+            SetText(ship_.name, GetField(*value, 0), "class name");
+        } else if (auto value = MatchKey(line, "[Speed]=")) {
+            SetText(ship_.speed, GetField(*value, 0), "speed");
+        } else if (auto value = MatchKey(line, "[Hits]=")) {
+            ship_.hits = ParseWholeNumber(GetField(*value, 0));
+        } else if (auto value = MatchKey(line, "[Armor]=")) {
+            SetText(ship_.armor, GetField(*value, 0), "armor");
+        } else if (auto value = MatchKey(line, "[Turn]=")) {
+            SetText(ship_.turn, GetField(*value, 0), "turn");
+        } else if (auto value = MatchKey(line, "[Shields]=")) {
+            SetText(ship_.shields, GetField(*value, 0), "shields");
+        } else if (auto value = MatchKey(line, "[Turrets]=")) {
+            ship_.turrets = ParseWholeNumber(GetField(*value, 0));
+        } else if (auto value = MatchKey(line, "[Weapon]=")) {
+            ReadWeapon(*value);
+        } else if (auto value = MatchKey(line, "[Special]=")) {
+            ReadSpecial(*value);
+        } else if (auto value = MatchKey(line, "[Fudge]=")) {
+            ship_.fudge = ParseWholeNumber(GetField(*value, 0));
+        } else if (auto value = MatchKey(line, kNotesKey)) {
+            AppendToNotes(UntilLineEnd(*value));
+        } else if (MatchKey(line, kNotesBreakKey)) {
+            AppendToNotes(std::string_view(&kNotesLineBreak, 1));
+        } else if (!MatchKey(line, "Version=") && !MatchKey(line, "[Points]=") &&
+                   !UntilLineEnd(line).empty()) {
+            Note("line ignored: no key of a ship file");
+        }
+    }
+
+    void ReadHullClass(const std::string& text) {
+        for (std::size_t i = 0; i < kHullClassNames.size(); ++i) {
+            if (EqualsNoCase(text, kHullClassNames[i])) {
+                ship_.hullClass = static_cast<std::int32_t>(i);
+                return;
+            }
+        }
+        Note("unknown hull class \"" + text + "\" ignored");
+    }
+
+    void ReadWeapon(std::string_view value) {
+        if (ship_.weaponCount >= kMaxWeaponSystems) {
+            Note("more than 10 weapon systems; this one is ignored");
+            return;
+        }
+        WeaponSystem& weapon = ship_.weapons[ship_.weaponCount];
+        SetText(weapon.weaponType, GetField(value, 0), "weapon type");
+        SetText(weapon.strength, GetField(value, 1), "strength");
+        SetText(weapon.range, GetField(value, 2), "range");
+        SetText(weapon.fireArc, GetField(value, 3), "fire arc");
+        weapon.alternate = 0;
+        ++ship_.weaponCount;
+    }
+
+    void ReadSpecial(std::string_view value) {
+        if (ship_.specialCount >= kMaxSpecials) {
+            Note("more than 10 specials; this one is ignored");
+            return;
+        }
+        ShipSpecial& special = ship_.specials[ship_.specialCount];
+        SetText(special.name, GetField(value, 0), "special name");
+        SetText(special.effect, GetField(value, 1), "special effect");
+        special.points = ParseWholeNumber(GetField(value, 2));
+        StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        ++ship_.specialCount;
+    }
+
+    // Keeps one byte beyond the field, so the final cut knows whether it cut and
+    // never splits a character; a hostile file cannot make it grow further.
+    void AppendToNotes(std::string_view text) {
+        const std::size_t limit = ship_.notes.capacity + 1;
+        if (notes_.size() < limit) {
+            notes_.append(text.substr(0, limit - notes_.size()));
+        }
+    }
+
+    ShipClass& ship_;
+    const std::string& fileName_;
+    ReadReport* report_;
+    int line_ = 0;
+    std::string notes_;
+};
+
+}  // namespace
+
+std::string ShipNameProblem(std::string_view name) {
+    if (name.empty()) {
+        return "The class name is empty.";
+    }
+    using NameText = decltype(ShipClass::name);
+    if (NameText::WouldCut(name)) {
+        return "The class name is longer than " + std::to_string(NameText::capacity) + " bytes.";
+    }
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            return "The class name cannot hold control characters.";
+        }
+        if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
+            return std::string("The class name cannot hold the character ") + c + ".";
+        }
+    }
+    if (name == "." || name == "..") {
+        return "The class name cannot be \".\" or \"..\".";
+    }
+    if (name.back() == '.' || name.back() == ' ') {
+        return "The class name cannot end in a dot or a blank.";
+    }
+    if (IsDeviceName(name)) {
+        return "The class name \"" + std::string(name) +
+               "\" is a device name on some systems and cannot name a file.";
+    }
+    return {};
+}
+
+std::string ShipFilePath(std::string_view name) {
+    return GetProgramDirectory() + std::string(name) + kShipFileExtension;
+}
+
+std::string FormatShipFile(const ShipClass& ship) {
+    std::string out;
+    out.append("Version=1.0\r\n");
+    AppendTextLine(out, "[Fleet]=", ship.fleet.view());
+    AppendTextLine(out, "System=", ship.system.view());
+    AppendTextLine(out, "[Type]=", ship.type.view());
+    AppendTextLine(out, "[Name]=", ship.name.view());
+    AppendTextLine(out, "[Speed]=", ship.speed.view());
+    AppendNumberLine(out, "[Hits]=", ship.hits);
+    AppendTextLine(out, "[Armor]=", ship.armor.view());
+    AppendTextLine(out, "[Turn]=", ship.turn.view());
+    AppendTextLine(out, "[Shields]=", ship.shields.view());
+    AppendNumberLine(out, "[Turrets]=", ship.turrets);
+    const int weapons = std::clamp<int>(ship.weaponCount, 0, kMaxWeaponSystems);
+    for (int i = 0; i < weapons; ++i) {
+        const WeaponSystem& weapon = ship.weapons[i];
+        out.append("[Weapon]=")
+            .append(QuoteField(weapon.weaponType.view()))
+            .append(",")
+            .append(QuoteField(weapon.strength.view()))
+            .append(",")
+            .append(QuoteField(weapon.range.view()))
+            .append(",")
+            .append(QuoteField(weapon.fireArc.view()))
+            .append("\r\n");
+    }
+    const int specials = std::clamp<int>(ship.specialCount, 0, kMaxSpecials);
+    for (int i = 0; i < specials; ++i) {
+        const ShipSpecial& special = ship.specials[i];
+        out.append("[Special]=")
+            .append(QuoteField(special.name.view()))
+            .append(",")
+            .append(QuoteField(special.effect.view()))
+            .append(",")
+            .append(std::to_string(special.points))
+            .append("\r\n");
+    }
+    AppendNumberLine(out, "[Fudge]=", ship.fudge);
+    AppendNumberLine(out, "[Points]=", ship.points);
+    if (!ship.notes.empty()) {
+        AppendNotes(out, ship.notes.view());
+    }
+    return out;
+}
+
+WriteResult WriteShipFile(const std::string& path, const ShipClass& ship) {
+    return WriteFileAtomically(path, FormatShipFile(ship));
+}
+
+WriteResult SaveShipFile(const ShipClass& ship) {
+    const std::string problem = ShipNameProblem(ship.name.view());
+    if (!problem.empty()) {
+        return WriteResult::Failure(problem);
+    }
+    return WriteShipFile(ShipFilePath(ship.name.view()), ship);
+}
+
+bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report) {
+    std::error_code error;
+    // A directory or a pipe is no ship file: opening one would fail late or block.
+    if (!std::filesystem::is_regular_file(path, error)) {
+        if (report != nullptr) {
+            report->Add(path, 0, "cannot open: not a readable file");
+        }
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (report != nullptr) {
+            report->Add(path, 0, "cannot open: not a readable file");
+        }
+        return false;
+    }
+    ReadShipStream(in, ship, path, report);
+    return true;
+}
+
+void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
+                    ReadReport* report) {
+    ResetShipClass(ship);
+    ShipReader(ship, fileName, report).Read(in);
+}

@@ -1,0 +1,99 @@
+#include "specials/SpecialsCatalogue.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ProgramDirectory.h"
+#include "rules/TextConventions.h"
+
+ShipSpecial* specialsCatalogue = nullptr;
+
+namespace {
+
+std::string SpecialsPath() {
+    return GetProgramDirectory() + kSpecialsFileName;
+}
+
+template <std::size_t N>
+void SetText(FixedText<N>& field, const std::string& value, std::string_view what,
+             const std::string& fileName, int line, ReadReport* report) {
+    if (report != nullptr && FixedText<N>::WouldCut(value)) {
+        report->Add(fileName, line,
+                    std::string(what) + " longer than " + std::to_string(N - 1) + " bytes, cut");
+    }
+    field = value;
+}
+
+}  // namespace
+
+void LoadSpecials(ReadReport* report) {
+    const std::string path = SpecialsPath();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        LoadSpecialsStream(in, kSpecialsFileName, report);
+    }
+}
+
+void LoadSpecialsStream(std::istream& in, const std::string& fileName, ReadReport* report) {
+    LineReader reader(in, kSpecialsLineCapacity);
+    std::string line;
+    bool midLine = false;
+    while (reader.Next(line)) {
+        const int number = reader.LineNumber();
+        if (midLine && report != nullptr) {
+            report->Add(fileName, number,
+                        "line longer than 511 bytes; its rest is read as a special of its own");
+        }
+        midLine = line.back() != '\n';
+        auto* special = new ShipSpecial{};
+        AppendRecord(special, specialsCatalogue);
+        SetText(special->name, GetField(line, 0), "name", fileName, number, report);
+        SetText(special->effect, GetField(line, 1), "effect", fileName, number, report);
+        special->points = ParseWholeNumber(GetField(line, 2));
+    }
+}
+
+std::string FormatSpecialsFile(const ShipSpecial* catalogue) {
+    std::string out;
+    for (const ShipSpecial* special = catalogue; special != nullptr;
+         special = NextRecord(special)) {
+        out.append(QuoteField(special->name.view()))
+            .append(",")
+            .append(QuoteField(special->effect.view()))
+            .append(",")
+            .append(std::to_string(special->points))
+            .append("\r\n");
+    }
+    return out;
+}
+
+WriteResult SaveSpecials() {
+    return WriteFileAtomically(SpecialsPath(), FormatSpecialsFile(specialsCatalogue));
+}
+
+ShipSpecial* StoreSpecial(const char* name, const char* effect, int points) {
+    std::string_view wanted = name != nullptr ? name : "";
+    // Compare as stored, so a name longer than the field finds its own record.
+    using NameText = decltype(ShipSpecial::name);
+    wanted = wanted.substr(0, NameText::CutLength(wanted, NameText::capacity));
+    ShipSpecial* found = specialsCatalogue;
+    while (found != nullptr && !EqualsNoCase(found->name.view(), wanted)) {
+        found = NextRecord(found);
+    }
+    if (found == nullptr) {
+        found = new ShipSpecial{};
+        AppendRecord(found, specialsCatalogue);
+    }
+    found->name = wanted;
+    found->effect = effect != nullptr ? effect : "";
+    found->points = points;
+    return found;
+}
+
+void FreeSpecials() {
+    FreeList(specialsCatalogue);
+}
