@@ -10,6 +10,8 @@
 #include "rules/DefinitionFile.h"
 #include "support/TestDirectory.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 // Deterministic bytes: the same junk on every run.
@@ -123,7 +125,7 @@ std::vector<HostileCase> HostileCases() {
         {"one 100 KB line without a line end", std::string(100000, 'A')},
         {"a 100 KB value",
          "Name=" + std::string(100000, 'n') + "\nAuthor=" + std::string(100000, ',') + "\n"},
-        {"NUL bytes", std::string("Name=ab\0cd\r\n\0Author=x\n[Fleets]\0\nFleet=F\0G\n", 44)},
+        {"NUL bytes", "Name=ab\0cd\r\n\0Author=x\n[Fleets]\0\nFleet=F\0G\n"s},
         {"binary junk", junk.Bytes(64 * 1024)},
         {"keys with junk values", KeyedJunk(7, 3000)},
         {"missing end markers",
@@ -170,7 +172,7 @@ TEST(HostileDefinitionFile, LoadsWithoutHarm) {
 TEST(HostileDefinitionFile, ANulByteEndsItsLine) {
     ReadReport report;
     const OwnedSystems system =
-        ParseText(std::string("Name=ab\0cd\r\nAuthor=x\0\0\r\n\0Armor=hidden,1\n", 37), &report);
+        ParseText("Name=ab\0cd\r\nAuthor=x\0\0\r\n\0Armor=hidden,1\n"s, &report);
     EXPECT_EQ(system->name.view(), "ab");
     EXPECT_EQ(system->author.view(), "x");
     EXPECT_TRUE(system->armor[0].name.empty());
