@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "specials/SpecialsCatalogue.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageService.h"
+#include "ui/RecordText.h"
 
 namespace {
 
@@ -27,16 +27,6 @@ constexpr int kPointsStep = 5;
 constexpr int kPointsMin = -50;
 constexpr int kPointsMax = 50;
 constexpr float kColumnFractions[] = {0.3f, 0.45f, 0.25f};
-
-// Records hold bytes: UTF-8 when they are valid UTF-8, else Latin-1.
-QString DisplayText(std::string_view bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (decoder.hasError()) {
-        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    }
-    return text;
-}
 
 // The limit refuses longer typing; a longer text from the catalogue is shown whole
 // so that OK stores it under the name it already has.
@@ -247,8 +237,8 @@ void CDlgSpecials::FillList() {
     specialsList->clear();
     for (ShipSpecial& special : Records(specialsCatalogue)) {
         auto* item = new QTreeWidgetItem;
-        item->setText(0, DisplayText(special.name.view()));
-        item->setText(1, DisplayText(special.effect.view()));
+        item->setText(0, FromRecordText(special.name.view()));
+        item->setText(1, FromRecordText(special.effect.view()));
         item->setText(2, QString::number(special.points));
         item->setTextAlignment(2, Qt::AlignCenter);
         item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(&special)));
@@ -269,8 +259,8 @@ void CDlgSpecials::OnRowSelected(int row) {
     if (!listReady || special == nullptr) {
         return;
     }
-    SetLimitedText(nameEdit, DisplayText(special->name.view()), kNameLimit);
-    SetLimitedText(descriptionEdit, DisplayText(special->effect.view()), kDescriptionLimit);
+    SetLimitedText(nameEdit, FromRecordText(special->name.view()), kNameLimit);
+    SetLimitedText(descriptionEdit, FromRecordText(special->effect.view()), kDescriptionLimit);
     pointsEdit->setText(QString::number(special->points));
 }
 
@@ -322,12 +312,12 @@ void CDlgSpecials::accept() {
         reject();
         return;
     }
-    const std::string name = nameEdit->text().toStdString();
+    const std::string name = ToRecordText(nameEdit->text());
     if (name.empty()) {
         ShowMessage(this, QStringLiteral("Please enter a name."));
         return;
     }
-    const std::string description = descriptionEdit->text().toStdString();
+    const std::string description = ToRecordText(descriptionEdit->text());
     const int points = ParseWholeNumber(pointsEdit->text().toStdString());
     const ShipSpecial* record = StoreSpecial(name.c_str(), description.c_str(), points);
 

@@ -6,24 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/ShipChoices.h"
 #include "ui/DialogRunner.h"
+#include "ui/RecordText.h"
 
 namespace {
-
-// Records hold bytes: UTF-8 when they are valid UTF-8, else Latin-1.
-QString DisplayText(std::string_view bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (decoder.hasError()) {
-        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    }
-    return text;
-}
 
 QComboBox* MakeCombo(QWidget* parent, const char* objectName, const QString& label) {
     auto* combo = new QComboBox(parent);
@@ -45,7 +35,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QWidget* buddy) {
 void FillCombo(QComboBox* combo, const std::vector<std::string>& entries) {
     combo->clear();
     for (const std::string& entry : entries) {
-        combo->addItem(DisplayText(entry));
+        combo->addItem(FromRecordText(entry));
     }
     combo->setCurrentIndex(entries.empty() ? -1 : 0);
 }
@@ -171,7 +161,7 @@ void CDlgWeaponSystem::FillWeaponTypes() {
         for (const WeaponType& type : Records(fleet->weaponTypes)) {
             weaponTypes.push_back(&type);
             weaponTypeNames.push_back(type.name.str());
-            weaponTypeCombo->addItem(DisplayText(type.name.view()));
+            weaponTypeCombo->addItem(FromRecordText(type.name.view()));
         }
     }
     // A weapon type the fleet doesn't offer must leave the type unselected.

@@ -1,0 +1,94 @@
+#include "ui/CDlgPointSystems.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstring>
+#include <string_view>
+
+#include "rules/TextConventions.h"
+#include "ui/CListColumns.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageService.h"
+#include "ui/RecordText.h"
+
+CDlgPointSystems::CDlgPointSystems(AppState& app, QWidget* parent) : QDialog(parent), app(app) {
+    setObjectName(QStringLiteral("pointSystemsDialog"));
+    setWindowTitle(QStringLiteral("Point Systems"));
+
+    systemList = new CListColumns(this);
+    systemList->setObjectName(QStringLiteral("systemList"));
+    systemList->setAccessibleName(QStringLiteral("Point Systems"));
+    systemList->setMinimumSize(380, 130);
+
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(systemList, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(systemList, okButton);
+    setTabOrder(okButton, cancelButton);
+
+    connect(okButton, &QPushButton::clicked, this, &CDlgPointSystems::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &CDlgPointSystems::reject);
+    connect(systemList, &CListColumns::RowDoubleClicked, this, &CDlgPointSystems::accept);
+
+    OnInitDialog();
+}
+
+void CDlgPointSystems::OnInitDialog() {
+    systemList->SetLinesPerRow(1);
+    systemList->AddColumn(0, QStringLiteral("System"), CListColumns::FormatLeft, 0);
+    systemList->AddColumn(1, QStringLiteral("Author"), CListColumns::FormatLeft, 0);
+    systemList->SetColumnFraction(0, 0.5f);
+    systemList->SetColumnFraction(1, 0.5f);
+    systemList->SetRowColors(0x000000, 0xC0FFFF, 0x000000, 0xFFFFFF);
+
+    const std::string_view remembered(app.activeSystemName,
+                                      strnlen(app.activeSystemName, sizeof app.activeSystemName));
+    int rememberedRow = 0;
+    int row = 0;
+    for (PointsSystem& system : Records(app.pointsSystems)) {
+        systemList->InsertRow(row);
+        systemList->SetCellText(row, 0, 0, FromRecordText(system.name.view()));
+        systemList->SetCellText(row, 0, 1, FromRecordText(system.author.view()));
+        systemList->SetRowData(row, &system);
+        // The later of two systems of the same name wins here, although start-up
+        // made the earlier one active.
+        if (EqualsNoCase(system.name.view(), remembered)) {
+            rememberedRow = row;
+        }
+        ++row;
+    }
+    systemList->SelectRow(rememberedRow);
+}
+
+void CDlgPointSystems::accept() {
+    const int row = systemList->GetSelectedRow();
+    if (row < 0) {
+        ShowMessage(this, QStringLiteral("Please select a points system to use."));
+        return;
+    }
+    selectedSystem = static_cast<PointsSystem*>(systemList->GetRowData(row));
+    QDialog::accept();
+}
+
+bool RunPointsSystemCommand(AppState& app, QWidget* parent) {
+    CDlgPointSystems dialog(app, parent);
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedSystem == nullptr) {
+        return false;
+    }
+    ChooseActiveSystem(app, dialog.selectedSystem);
+    return true;
+}
