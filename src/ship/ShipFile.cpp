@@ -55,6 +55,26 @@ bool IsDeviceName(std::string_view name) {
            upper[3] >= '1' && upper[3] <= '9';
 }
 
+// Report texts quote hostile files: short and printable.
+std::string Printable(std::string_view text) {
+    text = UntilLineEnd(text).substr(0, 40);
+    std::string out(text);
+    for (char& c : out) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
+            c = '?';
+        }
+    }
+    return out;
+}
+
+// The key a line seems to start with, up to its '=' or ']'.
+std::string KeyOf(std::string_view line) {
+    line = UntilLineEnd(line);
+    const std::size_t end = line.find_first_of("=]");
+    return Printable(end == std::string_view::npos ? line : line.substr(0, end + 1));
+}
+
 // A text line whose value is quoted when it must be, and cut so that the whole
 // line fits one read piece: a longer line would come back split, and its tail
 // could read as a key of its own.
@@ -108,18 +128,31 @@ class ShipReader {
     void Read(std::istream& in) {
         LineReader reader(in, kShipLineCapacity);
         std::string line;
-        bool midLine = false;
+        bool previousEnded = true;
+        bool reportedLong = false;
         while (reader.Next(line)) {
             line_ = reader.LineNumber();
-            if (midLine) {
-                Note("line longer than 255 bytes; its rest is read as a line of its own");
+            const bool continuation = !previousEnded;
+            previousEnded = line.back() == '\n';
+            // A NUL ends the line, as it ends any C text.
+            const std::size_t nul = line.find('\0');
+            if (nul != std::string::npos) {
+                line.resize(nul);
+                Note("NUL byte: the rest of the line is ignored");
             }
-            midLine = line.back() != '\n';
-            ReadLine(line);
+            if (!continuation) {
+                reportedLong = false;
+            } else if (!UntilLineEnd(line).empty() && !reportedLong) {
+                Note("line longer than " + std::to_string(kShipLineCapacity) +
+                     " characters: the rest is read as a line of its own");
+                reportedLong = true;
+            }
+            ReadLine(line, continuation);
         }
         if (notes_.size() > ship_.notes.capacity) {
             line_ = 0;
-            Note("notes longer than 2048 bytes, cut");
+            Note("[Notes]= lines add up to more than " + std::to_string(ship_.notes.capacity) +
+                 " characters: cut");
         }
         ship_.notes = notes_;
     }
@@ -132,34 +165,35 @@ class ShipReader {
     }
 
     template <std::size_t N>
-    void SetText(FixedText<N>& field, const std::string& value, std::string_view what) {
+    void SetText(FixedText<N>& field, const std::string& value, std::string_view key) {
         if (FixedText<N>::WouldCut(value)) {
-            Note(std::string(what) + " longer than " + std::to_string(N - 1) + " bytes, cut");
+            Note(std::string(key) + " value cut to " +
+                 std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
         }
         field = value;
     }
 
-    void ReadLine(std::string_view line) {
+    void ReadLine(std::string_view line, bool continuation) {
         if (auto value = MatchKey(line, "[Fleet]=")) {
-            SetText(ship_.fleet, GetField(*value, 0), "fleet");
+            SetText(ship_.fleet, GetField(*value, 0), "[Fleet]=");
         } else if (auto value = MatchKey(line, "[Hull]=")) {
             ReadHullClass(GetField(*value, 0));
         } else if (auto value = MatchKey(line, "System=")) {
-            SetText(ship_.system, GetField(*value, 0), "system");
+            SetText(ship_.system, GetField(*value, 0), "System=");
         } else if (auto value = MatchKey(line, "[Type]=")) {
-            SetText(ship_.type, GetField(*value, 0), "ship type");
+            SetText(ship_.type, GetField(*value, 0), "[Type]=");
         } else if (auto value = MatchKey(line, "[Name]=")) {
-            SetText(ship_.name, GetField(*value, 0), "class name");
+            SetText(ship_.name, GetField(*value, 0), "[Name]=");
         } else if (auto value = MatchKey(line, "[Speed]=")) {
-            SetText(ship_.speed, GetField(*value, 0), "speed");
+            SetText(ship_.speed, GetField(*value, 0), "[Speed]=");
         } else if (auto value = MatchKey(line, "[Hits]=")) {
             ship_.hits = ParseWholeNumber(GetField(*value, 0));
         } else if (auto value = MatchKey(line, "[Armor]=")) {
-            SetText(ship_.armor, GetField(*value, 0), "armor");
+            SetText(ship_.armor, GetField(*value, 0), "[Armor]=");
         } else if (auto value = MatchKey(line, "[Turn]=")) {
-            SetText(ship_.turn, GetField(*value, 0), "turn");
+            SetText(ship_.turn, GetField(*value, 0), "[Turn]=");
         } else if (auto value = MatchKey(line, "[Shields]=")) {
-            SetText(ship_.shields, GetField(*value, 0), "shields");
+            SetText(ship_.shields, GetField(*value, 0), "[Shields]=");
         } else if (auto value = MatchKey(line, "[Turrets]=")) {
             ship_.turrets = ParseWholeNumber(GetField(*value, 0));
         } else if (auto value = MatchKey(line, "[Weapon]=")) {
@@ -172,9 +206,9 @@ class ShipReader {
             AppendToNotes(UntilLineEnd(*value));
         } else if (MatchKey(line, kNotesBreakKey)) {
             AppendToNotes(std::string_view(&kNotesLineBreak, 1));
-        } else if (!MatchKey(line, "Version=") && !MatchKey(line, "[Points]=") &&
+        } else if (!continuation && !MatchKey(line, "Version=") && !MatchKey(line, "[Points]=") &&
                    !UntilLineEnd(line).empty()) {
-            Note("line ignored: no key of a ship file");
+            Note("unknown key '" + KeyOf(line) + "'");
         }
     }
 
@@ -185,31 +219,33 @@ class ShipReader {
                 return;
             }
         }
-        Note("unknown hull class \"" + text + "\" ignored");
+        Note("[Hull]= class '" + Printable(text) +
+             "' is none of Defense, Escort, Cruiser, "
+             "Battleship: ignored");
     }
 
     void ReadWeapon(std::string_view value) {
         if (ship_.weaponCount >= kMaxWeaponSystems) {
-            Note("more than 10 weapon systems; this one is ignored");
+            Note("[Weapon]= line ignored (at most " + std::to_string(kMaxWeaponSystems) + ")");
             return;
         }
         WeaponSystem& weapon = ship_.weapons[ship_.weaponCount];
-        SetText(weapon.weaponType, GetField(value, 0), "weapon type");
-        SetText(weapon.strength, GetField(value, 1), "strength");
-        SetText(weapon.range, GetField(value, 2), "range");
-        SetText(weapon.fireArc, GetField(value, 3), "fire arc");
+        SetText(weapon.weaponType, GetField(value, 0), "[Weapon]= type");
+        SetText(weapon.strength, GetField(value, 1), "[Weapon]= strength");
+        SetText(weapon.range, GetField(value, 2), "[Weapon]= range");
+        SetText(weapon.fireArc, GetField(value, 3), "[Weapon]= fire arc");
         weapon.alternate = 0;
         ++ship_.weaponCount;
     }
 
     void ReadSpecial(std::string_view value) {
         if (ship_.specialCount >= kMaxSpecials) {
-            Note("more than 10 specials; this one is ignored");
+            Note("[Special]= line ignored (at most " + std::to_string(kMaxSpecials) + ")");
             return;
         }
         ShipSpecial& special = ship_.specials[ship_.specialCount];
-        SetText(special.name, GetField(value, 0), "special name");
-        SetText(special.effect, GetField(value, 1), "special effect");
+        SetText(special.name, GetField(value, 0), "[Special]= name");
+        SetText(special.effect, GetField(value, 1), "[Special]= effect");
         special.points = ParseWholeNumber(GetField(value, 2));
         StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
         ++ship_.specialCount;

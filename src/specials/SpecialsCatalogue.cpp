@@ -19,7 +19,8 @@ void SetText(FixedText<N>& field, const std::string& value, std::string_view wha
              const std::string& fileName, int line, ReadReport* report) {
     if (report != nullptr && FixedText<N>::WouldCut(value)) {
         report->Add(fileName, line,
-                    std::string(what) + " longer than " + std::to_string(N - 1) + " bytes, cut");
+                    std::string(what) + " value cut to " +
+                        std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
     }
     field = value;
 }
@@ -41,14 +42,24 @@ void LoadSpecials(ReadReport* report) {
 void LoadSpecialsStream(std::istream& in, const std::string& fileName, ReadReport* report) {
     LineReader reader(in, kSpecialsLineCapacity);
     std::string line;
-    bool midLine = false;
+    bool previousEnded = true;
     while (reader.Next(line)) {
         const int number = reader.LineNumber();
-        if (midLine && report != nullptr) {
-            report->Add(fileName, number,
-                        "line longer than 511 bytes; its rest is read as a special of its own");
+        const bool continuation = !previousEnded;
+        previousEnded = line.back() == '\n';
+        // A NUL ends the line, as it ends any C text.
+        const std::size_t nul = line.find('\0');
+        if (nul != std::string::npos) {
+            line.resize(nul);
+            if (report != nullptr) {
+                report->Add(fileName, number, "NUL byte: the rest of the line is ignored");
+            }
         }
-        midLine = line.back() != '\n';
+        if (continuation && report != nullptr) {
+            report->Add(fileName, number,
+                        "line longer than " + std::to_string(kSpecialsLineCapacity) +
+                            " characters: the rest is read as a special of its own");
+        }
         auto* special = new ShipSpecial{};
         AppendRecord(special, specialsCatalogue);
         SetText(special->name, GetField(line, 0), "name", fileName, number, report);

@@ -144,6 +144,8 @@ TEST_F(ShipFileTest, ReadingFollowsTheKeyRules) {
          [](const ShipClass& s) { EXPECT_EQ(s.name.view(), "A"); }},
         {"a last line without its line end", "[Fudge]=5",
          [](const ShipClass& s) { EXPECT_EQ(s.fudge, 5); }},
+        {"a NUL ends its line, not the notes", std::string("[Notes]=ab\0cd\r\n[Notes]=ef\r\n", 26),
+         [](const ShipClass& s) { EXPECT_EQ(s.notes.view(), "abef"); }},
         {"LF alone ends lines too", "[Name]=Unix\n[Hits]=3\n",
          [](const ShipClass& s) {
              EXPECT_EQ(s.name.view(), "Unix");
@@ -175,7 +177,7 @@ TEST_F(ShipFileTest, MoreThanTenWeaponsOrSpecialsKeepTheFirstTen) {
     ASSERT_EQ(ship.weaponCount, 10);
     EXPECT_EQ(ship.weapons[9].strength.view(), "10");
     EXPECT_EQ(ship.fudge, 10);  // lines after the extra ones still count
-    EXPECT_TRUE(Mentions(report, "more than 10 weapon systems"));
+    EXPECT_TRUE(Mentions(report, "[Weapon]= line ignored (at most 10)"));
 
     std::string specials;
     for (int i = 1; i <= 12; ++i) {
@@ -342,7 +344,7 @@ TEST_F(ShipFileTest, NotesBeyondTheFieldAreCutNotSpilled) {
     EXPECT_NE(static_cast<unsigned char>(ship.notes.view().back()), 0xC3) << "a split é";
     EXPECT_EQ(ship.fudge, 7);
     EXPECT_EQ(ship.points, 0);
-    EXPECT_TRUE(Mentions(report, "notes longer than 2048 bytes"));
+    EXPECT_TRUE(Mentions(report, "[Notes]= lines add up to more than 2048 characters"));
 }
 
 TEST_F(ShipFileTest, TheWriterNeverWritesALineTheReaderWouldSplit) {
@@ -384,9 +386,10 @@ TEST_F(ShipFileTest, HostileValuesAreCutToTheirFields) {
     EXPECT_EQ(ship.armor.view(), "Cut");  // a CR ends the value
     EXPECT_EQ(ship.shields.view(), "unclosed, quote");
     EXPECT_EQ(ship.turrets, 3);  // after junk and an LF-only line end
-    EXPECT_TRUE(Mentions(report, "class name longer than 31 bytes"));
-    EXPECT_TRUE(Mentions(report, "line longer than 255 bytes"));
-    EXPECT_TRUE(Mentions(report, "line ignored"));
+    EXPECT_TRUE(Mentions(report, "[Name]= value cut to 31 characters"));
+    EXPECT_TRUE(Mentions(report, "line longer than 255 characters"));
+    EXPECT_TRUE(Mentions(report, "NUL byte"));
+    EXPECT_TRUE(Mentions(report, "unknown key"));
 }
 
 // Any bytes at all: no crash, no overflow (the sanitizers watch), limits held.

@@ -124,8 +124,8 @@ TEST_F(SpecialsCatalogueTest, OverLongFieldsAreCutAndReported) {
     ASSERT_EQ(report.issues.size(), 2u);
     EXPECT_EQ(report.issues[0].file, "Specials.txt");
     EXPECT_EQ(report.issues[0].line, 1);
-    EXPECT_EQ(report.issues[0].message, "name longer than 31 bytes, cut");
-    EXPECT_EQ(report.issues[1].message, "effect longer than 63 bytes, cut");
+    EXPECT_EQ(report.issues[0].message, "name value cut to 31 characters");
+    EXPECT_EQ(report.issues[1].message, "effect value cut to 63 characters");
 }
 
 TEST_F(SpecialsCatalogueTest, StoreSpecialFindsByNameOrAppends) {
