@@ -1,0 +1,46 @@
+#include "app/AppState.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/SettingsStore.h"
+#include "rules/DefinitionFile.h"
+#include "specials/SpecialsCatalogue.h"
+
+StartUpResult StartUp(AppState& app) {
+    LoadSpecials();
+    app.pointsSystems = LoadPointsSystems();
+    if (app.pointsSystems == nullptr) {
+        return StartUpResult::NoDefinitionFiles;
+    }
+    ReadRegistryValue(kSettingsKey, kSettingsValue, app.activeSystemName, kSettingsSize);
+    // A stored value may fill all 64 bytes; no system name is that long, and the
+    // buffer is read as a terminated text from here on.
+    app.activeSystemName[kSettingsSize - 1] = '\0';
+    app.activeSystem = FindPointsSystem(app.activeSystemName, app.pointsSystems);
+    if (app.activeSystem == nullptr) {
+        app.activeSystem = app.pointsSystems;
+    }
+    app.fleetLists = LoadFleetLists();
+    return StartUpResult::Ready;
+}
+
+void ChooseActiveSystem(AppState& app, PointsSystem* system) {
+    if (system == nullptr) {
+        return;
+    }
+    app.activeSystem = system;
+    std::memset(app.activeSystemName, 0, sizeof app.activeSystemName);
+    const std::string_view name = system->name.view();
+    std::memcpy(app.activeSystemName, name.data(),
+                std::min(name.size(), sizeof app.activeSystemName - 1));
+    WriteRegistryValue(kSettingsKey, kSettingsValue, app.activeSystemName, kSettingsSize);
+}
+
+void ShutDown(AppState& app) {
+    FreeSpecials();
+    FreePointsSystems(app.pointsSystems);
+    FreeFleetLists(app.fleetLists);
+    app.activeSystem = nullptr;
+}
