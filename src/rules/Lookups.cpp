@@ -2,10 +2,49 @@
 
 #include <algorithm>
 
-#include "rules/TextConventions.h"
 #include "ship/ShipClass.h"
 
 namespace {
+
+// A-Z to lower case. The lookups fold every character they compare, for every
+// weapon system on every recomputation, so this stays inline.
+constexpr char Fold(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether a record's text equals `text`, case of A-Z ignored, read in place
+// rather than measured first.
+template <std::size_t N>
+bool FieldEquals(const FixedText<N>& field, std::string_view text) {
+    constexpr std::size_t capacity = FixedText<N>::capacity;
+    if (text.size() > capacity || (text.size() < capacity && field.data[text.size()] != '\0')) {
+        return false;
+    }
+    // Names in one list tend to share their start ("Lance", "Lance II"), so the
+    // last character turns most candidates away before the walk.
+    if (!text.empty() && Fold(field.data[text.size() - 1]) != Fold(text.back())) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char a = field.data[i];
+        const char b = text[i];
+        if (a == '\0' || (a != b && Fold(a) != Fold(b))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A field's text; rating bounds are a few characters, shorter to walk than a
+// call into the C library.
+template <std::size_t N>
+std::string_view ShortText(const FixedText<N>& field) {
+    std::size_t length = 0;
+    while (length < FixedText<N>::capacity && field.data[length] != '\0') {
+        ++length;
+    }
+    return {field.data, length};
+}
 
 // Rows in use, never beyond the table, whatever the count says.
 int RowsInUse(std::int32_t count, int capacity) {
@@ -19,18 +58,17 @@ struct RightAligned {
     std::size_t width;
 
     std::size_t Size() const { return std::max(text.size(), width); }
-    char At(std::size_t i) const {
-        const std::size_t pad = Size() - text.size();
-        return i < pad ? ' ' : text[i - pad];
-    }
+    std::size_t Padding() const { return Size() - text.size(); }
 };
 
 // Character by character with A-Z folded to lower case, a prefix sorting first.
 int CompareNoCase(const RightAligned& a, const RightAligned& b) {
+    const std::size_t padA = a.Padding();
+    const std::size_t padB = b.Padding();
     const std::size_t common = std::min(a.Size(), b.Size());
     for (std::size_t i = 0; i < common; ++i) {
-        const auto ca = static_cast<unsigned char>(AsciiLower(a.At(i)));
-        const auto cb = static_cast<unsigned char>(AsciiLower(b.At(i)));
+        const auto ca = static_cast<unsigned char>(i < padA ? ' ' : Fold(a.text[i - padA]));
+        const auto cb = static_cast<unsigned char>(i < padB ? ' ' : Fold(b.text[i - padB]));
         if (ca != cb) {
             return ca < cb ? -1 : 1;
         }
@@ -42,8 +80,8 @@ int CompareNoCase(const RightAligned& a, const RightAligned& b) {
 }
 
 bool StrengthWithin(const RangeRow& row, std::string_view strength) {
-    const std::string_view min = row.minRating.view();
-    const std::string_view max = row.maxRating.view();
+    const std::string_view min = ShortText(row.minRating);
+    const std::string_view max = ShortText(row.maxRating);
     RightAligned lower{min, 0};
     if (min.size() < max.size()) {
         lower.width = max.size();
@@ -59,7 +97,7 @@ template <std::size_t N>
 int ScalePosition(const FixedText<N>* scale, int capacity, std::string_view wanted) {
     int position = 0;
     for (; position < capacity && !scale[position].empty(); ++position) {
-        if (EqualsNoCase(scale[position].view(), wanted)) {
+        if (FieldEquals(scale[position], wanted)) {
             return position;
         }
     }
@@ -70,7 +108,7 @@ int ScalePosition(const FixedText<N>* scale, int capacity, std::string_view want
 
 const WeaponType* FindWeaponType(const FleetRules& fleet, std::string_view name) {
     for (const WeaponType& weapon : Records(fleet.weaponTypes)) {
-        if (EqualsNoCase(weapon.name.view(), name)) {
+        if (FieldEquals(weapon.name, name)) {
             return &weapon;
         }
     }
@@ -80,7 +118,7 @@ const WeaponType* FindWeaponType(const FleetRules& fleet, std::string_view name)
 const RatingRow* FindRating(const WeaponType& weapon, std::string_view strength) {
     const int rows = RowsInUse(weapon.ratingCount, kMaxRatings);
     for (int i = 0; i < rows; ++i) {
-        if (EqualsNoCase(weapon.ratings[i].name.view(), strength)) {
+        if (FieldEquals(weapon.ratings[i].name, strength)) {
             return &weapon.ratings[i];
         }
     }
@@ -90,7 +128,7 @@ const RatingRow* FindRating(const WeaponType& weapon, std::string_view strength)
 const ArcRow* FindArc(const WeaponType& weapon, std::string_view arc) {
     const int rows = RowsInUse(weapon.arcCount, kMaxWeaponArcs);
     for (int i = 0; i < rows; ++i) {
-        if (EqualsNoCase(weapon.arcs[i].name.view(), arc)) {
+        if (FieldEquals(weapon.arcs[i].name, arc)) {
             return &weapon.arcs[i];
         }
     }
@@ -106,7 +144,7 @@ const RangeRow* FindRange(const WeaponType& weapon, std::string_view rangeSpeed,
     const int rows = RowsInUse(weapon.rangeCount, kMaxRanges);
     for (int i = 0; i < rows; ++i) {
         const RangeRow& row = weapon.ranges[i];
-        if (EqualsNoCase(row.rangeSpeed.view(), rangeSpeed) && StrengthWithin(row, strength) &&
+        if (FieldEquals(row.rangeSpeed, rangeSpeed) && StrengthWithin(row, strength) &&
             row.allowed[hullClass] != 0) {
             return &row;
         }

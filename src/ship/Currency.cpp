@@ -32,15 +32,23 @@ Currency ParseAmountWith(std::string_view text, LocaleSeparator localeSeparator)
         ++i;
     }
 
-    // 2^64 is beyond any count; stop growing once past it but keep checking syntax.
-    constexpr unsigned __int128 kTooLarge = static_cast<unsigned __int128>(1) << 64;
-    unsigned __int128 units = 0;
+    // Counts of up to 19 digits fit 64 unsigned bits; one of 20 significant digits
+    // is beyond any count. Leading zeros are not significant.
+    constexpr int kMaxDigits = 19;
+    std::uint64_t units = 0;
+    int significant = 0;
+    const auto appendDigit = [&units, &significant](int digit) {
+        if (units != 0 || digit != 0) {
+            ++significant;
+        }
+        if (significant <= kMaxDigits) {
+            units = units * 10 + static_cast<std::uint64_t>(digit);
+        }
+    };
     bool anyDigit = false;
     for (; i < n && IsDigit(text[i]); ++i) {
         anyDigit = true;
-        if (units < kTooLarge) {
-            units = units * 10 + static_cast<unsigned>(text[i] - '0');
-        }
+        appendDigit(text[i] - '0');
     }
 
     if (i < n && !IsBlank(text[i])) {
@@ -61,9 +69,7 @@ Currency ParseAmountWith(std::string_view text, LocaleSeparator localeSeparator)
         anyDigit = true;
         const int digit = text[i] - '0';
         if (decimals < kDecimals) {
-            if (units < kTooLarge) {
-                units = units * 10 + static_cast<unsigned>(digit);
-            }
+            appendDigit(digit);
         } else if (decimals == kDecimals) {
             firstDropped = digit;
         } else if (digit != 0) {
@@ -81,27 +87,23 @@ Currency ParseAmountWith(std::string_view text, LocaleSeparator localeSeparator)
     }
 
     for (int d = decimals; d < kDecimals; ++d) {
-        if (units < kTooLarge) {
-            units *= 10;
-        }
+        appendDigit(0);
     }
     // More than four decimals round to the nearest, a tie to the even count, so
     // a value reads the same however many decimals it is written with.
-    if (firstDropped > 5 || (firstDropped == 5 && (laterDropped || (units & 1) != 0))) {
-        ++units;
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+    if (significant > kMaxDigits || units > limit) {
+        return Currency{};
     }
-
-    const unsigned __int128 limit =
-        static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) +
-        (negative ? 1 : 0);
+    if (firstDropped > 5 || (firstDropped == 5 && (laterDropped || (units & 1) != 0))) {
+        ++units;  // at most 2^63, which fits
+    }
     if (units > limit) {
         return Currency{};
     }
-    if (negative) {
-        // Two's complement negation of a magnitude up to 2^63 fits exactly.
-        return Currency::FromUnits(static_cast<std::int64_t>(-static_cast<__int128>(units)));
-    }
-    return Currency::FromUnits(static_cast<std::int64_t>(units));
+    // Negating in unsigned arithmetic keeps the magnitude 2^63 exact.
+    return Currency::FromUnits(static_cast<std::int64_t>(negative ? 0 - units : units));
 }
 
 }  // namespace

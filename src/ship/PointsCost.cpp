@@ -14,6 +14,31 @@ int InUse(std::int32_t count, int capacity) {
     return std::clamp<int>(count, 0, capacity);
 }
 
+// A field's text. The weapon texts are short and read for every weapon system
+// on every recomputation: walking them is cheaper than a call into the C library.
+template <std::size_t N>
+std::string_view Text(const FixedText<N>& field) {
+    std::size_t length = 0;
+    while (length < FixedText<N>::capacity && field.data[length] != '\0') {
+        ++length;
+    }
+    return {field.data, length};
+}
+
+// Whole texts equal, A-Z folded, inline for the same reason.
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+        if (a[i] != b[i] && fold(a[i]) != fold(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // (position - index) x mod as a whole number of points. The rules multiply
 // 32-bit numbers; a product that leaves that range is an overflow, so the amount
 // is invalid rather than wrapped to some other price.
@@ -62,34 +87,129 @@ void ApplyOperator(Currency& result, char op, Currency base, std::string_view nu
 }
 
 // Facings of an arc as bits, so each rule only sums.
-enum Facing : unsigned { kLeft = 1, kRight = 2, kFront = 4, kRear = 8 };
+constexpr unsigned kLeft = 1, kRight = 2, kFront = 4, kRear = 8;
 
 unsigned Facings(std::string_view facing) {
+    // One pass: each word is tried only where its first letter stands.
     unsigned bits = 0;
-    if (facing.find("Left") != std::string_view::npos) {
-        bits |= kLeft;
-    }
-    if (facing.find("Right") != std::string_view::npos) {
-        bits |= kRight;
-    }
-    if (facing.find("Front") != std::string_view::npos) {
-        bits |= kFront;
-    }
-    if (facing.find("Rear") != std::string_view::npos) {
-        bits |= kRear;
-    }
-    if (facing.find("All Round") != std::string_view::npos) {
-        bits = kLeft | kRight | kFront | kRear;
+    for (std::size_t i = 0; i < facing.size(); ++i) {
+        const std::string_view rest = facing.substr(i);
+        switch (facing[i]) {
+            case 'L':
+                bits |= rest.starts_with("Left") ? kLeft : 0;
+                break;
+            case 'R':
+                bits |= rest.starts_with("Right") ? kRight : rest.starts_with("Rear") ? kRear : 0;
+                break;
+            case 'F':
+                bits |= rest.starts_with("Front") ? kFront : 0;
+                break;
+            case 'A':
+                bits |= rest.starts_with("All Round") ? kLeft | kRight | kFront | kRear : 0;
+                break;
+            default:
+                break;
+        }
     }
     return bits;
 }
 
-// What a mounted weapon system brings to the heavy-weapon rules.
-struct HeavyShare {
-    std::string_view code;
-    std::int64_t firepower;
-    unsigned facings;
+// A mounted weapon system with the rules rows it names, found once per
+// calculation and shared by the weapons sum and the heavy-weapon rules.
+struct ResolvedWeapon {
+    const WeaponType* type;  // null: the weapon system costs nothing
+    const RatingRow* rating;
+    const ArcRow* arc;
+    const WeaponSystem* mounted;
 };
+
+struct ResolvedWeapons {
+    ResolvedWeapon entries[kMaxWeaponSystems];
+    int count = 0;
+};
+
+ResolvedWeapons Resolve(const ShipClass& ship, const FleetRules& fleet) {
+    ResolvedWeapons resolved;
+    resolved.count = InUse(ship.weaponCount, kMaxWeaponSystems);
+    for (int i = 0; i < resolved.count; ++i) {
+        const WeaponSystem& mounted = ship.weapons[i];
+        ResolvedWeapon& entry = resolved.entries[i];
+        entry = {FindWeaponType(fleet, Text(mounted.weaponType)), nullptr, nullptr, &mounted};
+        if (entry.type != nullptr) {
+            entry.rating = FindRating(*entry.type, Text(mounted.strength));
+            entry.arc = FindArc(*entry.type, Text(mounted.fireArc));
+        }
+    }
+    return resolved;
+}
+
+Currency SumWeapons(const ResolvedWeapons& resolved, std::int32_t hullClass) {
+    Currency sum;
+    for (int i = 0; i < resolved.count; ++i) {
+        const ResolvedWeapon& weapon = resolved.entries[i];
+        if (weapon.type == nullptr) {
+            continue;
+        }
+        const Currency base =
+            weapon.rating == nullptr ? Currency{} : ParseAmount(Text(weapon.rating->firepower));
+        sum += base;
+        const RangeRow* range = FindRange(*weapon.type, Text(weapon.mounted->range),
+                                          Text(weapon.mounted->strength), hullClass);
+        if (range != nullptr) {
+            sum += EvaluateCostExpression(base, Text(range->cost));
+        }
+        if (weapon.arc != nullptr) {
+            sum += EvaluateCostExpression(base, Text(weapon.arc->cost));
+        }
+    }
+    return RaiseFraction(sum);
+}
+
+Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& system) {
+    const int rules = InUse(system.heavyWeaponCount, kMaxHeavyWeapons);
+    if (rules == 0) {
+        return Currency{};
+    }
+    // What each weapon system brings to a rule of its code.
+    struct Share {
+        std::string_view code;
+        std::int64_t firepower;
+        unsigned facings;
+    };
+    Share shares[kMaxWeaponSystems];
+    int shareCount = 0;
+    for (int i = 0; i < resolved.count; ++i) {
+        const ResolvedWeapon& weapon = resolved.entries[i];
+        if (weapon.type != nullptr && weapon.rating != nullptr && weapon.arc != nullptr) {
+            shares[shareCount++] = {Text(weapon.type->code),
+                                    ParseWholeNumber(Text(weapon.rating->firepower)),
+                                    Facings(Text(weapon.arc->facing))};
+        }
+    }
+
+    Currency cost;
+    for (int r = 0; r < rules; ++r) {
+        const HeavyWeaponRule& rule = system.heavyWeapons[r];
+        const std::string_view code = Text(rule.weaponCode);
+        // Ten 32-bit firepowers cannot overflow 64 bits.
+        std::int64_t left = 0, right = 0, front = 0, rear = 0;
+        for (int s = 0; s < shareCount; ++s) {
+            const Share& share = shares[s];
+            if (!SameNoCase(share.code, code)) {
+                continue;
+            }
+            left += (share.facings & kLeft) != 0 ? share.firepower : 0;
+            right += (share.facings & kRight) != 0 ? share.firepower : 0;
+            front += (share.facings & kFront) != 0 ? share.firepower : 0;
+            rear += (share.facings & kRear) != 0 ? share.firepower : 0;
+        }
+        const std::int64_t threshold = ParseWholeNumber(Text(rule.threshold));
+        if (left >= threshold || right >= threshold || front >= threshold || rear >= threshold) {
+            cost += Currency::FromWhole(rule.points);
+        }
+    }
+    return cost;
+}
 
 }  // namespace
 
@@ -147,77 +267,12 @@ Currency ApplyRounding(Currency amount, std::int32_t mode) {
 }
 
 Currency WeaponsCost(const ShipClass& ship, const FleetRules& fleet) {
-    Currency sum;
-    const int weapons = InUse(ship.weaponCount, kMaxWeaponSystems);
-    for (int i = 0; i < weapons; ++i) {
-        const WeaponSystem& mounted = ship.weapons[i];
-        const WeaponType* weapon = FindWeaponType(fleet, mounted.weaponType.view());
-        if (weapon == nullptr) {
-            continue;
-        }
-        const RatingRow* rating = FindRating(*weapon, mounted.strength.view());
-        const Currency base =
-            rating == nullptr ? Currency{} : ParseAmount(rating->firepower.view());
-        const RangeRow* range =
-            FindRange(*weapon, mounted.range.view(), mounted.strength.view(), ship.hullClass);
-        const ArcRow* arc = FindArc(*weapon, mounted.fireArc.view());
-        sum += base;
-        if (range != nullptr) {
-            sum += EvaluateCostExpression(base, range->cost.view());
-        }
-        if (arc != nullptr) {
-            sum += EvaluateCostExpression(base, arc->cost.view());
-        }
-    }
-    return RaiseFraction(sum);
+    return SumWeapons(Resolve(ship, fleet), ship.hullClass);
 }
 
 Currency HeavyWeaponsCost(const ShipClass& ship, const PointsSystem& system,
                           const FleetRules& fleet) {
-    const int rules = InUse(system.heavyWeaponCount, kMaxHeavyWeapons);
-    if (rules == 0) {
-        return Currency{};
-    }
-    // Each weapon system is looked up once, not once per rule.
-    HeavyShare shares[kMaxWeaponSystems];
-    int shareCount = 0;
-    const int weapons = InUse(ship.weaponCount, kMaxWeaponSystems);
-    for (int i = 0; i < weapons; ++i) {
-        const WeaponSystem& mounted = ship.weapons[i];
-        const WeaponType* weapon = FindWeaponType(fleet, mounted.weaponType.view());
-        if (weapon == nullptr) {
-            continue;
-        }
-        const RatingRow* rating = FindRating(*weapon, mounted.strength.view());
-        const ArcRow* arc = FindArc(*weapon, mounted.fireArc.view());
-        if (rating == nullptr || arc == nullptr) {
-            continue;
-        }
-        shares[shareCount++] = {weapon->code.view(), ParseWholeNumber(rating->firepower.view()),
-                                Facings(arc->facing.view())};
-    }
-
-    Currency cost;
-    for (int r = 0; r < rules; ++r) {
-        const HeavyWeaponRule& rule = system.heavyWeapons[r];
-        // Ten 32-bit firepowers cannot overflow 64 bits.
-        std::int64_t left = 0, right = 0, front = 0, rear = 0;
-        for (int s = 0; s < shareCount; ++s) {
-            const HeavyShare& share = shares[s];
-            if (!EqualsNoCase(share.code, rule.weaponCode.view())) {
-                continue;
-            }
-            left += (share.facings & kLeft) != 0 ? share.firepower : 0;
-            right += (share.facings & kRight) != 0 ? share.firepower : 0;
-            front += (share.facings & kFront) != 0 ? share.firepower : 0;
-            rear += (share.facings & kRear) != 0 ? share.firepower : 0;
-        }
-        const std::int64_t threshold = ParseWholeNumber(rule.threshold.view());
-        if (left >= threshold || right >= threshold || front >= threshold || rear >= threshold) {
-            cost += Currency::FromWhole(rule.points);
-        }
-    }
-    return cost;
+    return SumHeavyWeapons(Resolve(ship, fleet), system);
 }
 
 Currency ShieldsCost(const ShipClass& ship, const PointsSystem& system) {
@@ -289,7 +344,8 @@ std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, cons
     total += ShieldsCost(ship, system);
     total += TurretsCost(ship, system);
     total += ArmorCost(ship, system);
-    total += ApplyRounding(WeaponsCost(ship, fleet) + HeavyWeaponsCost(ship, system, fleet),
+    const ResolvedWeapons weapons = Resolve(ship, fleet);
+    total += ApplyRounding(SumWeapons(weapons, ship.hullClass) + SumHeavyWeapons(weapons, system),
                            system.firepowerRounding);
     const int specials = InUse(ship.specialCount, kMaxSpecials);
     for (int i = 0; i < specials; ++i) {

@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundsCase{"2", "5", "3", true}, BoundsCase{"2", "5", "1", false},
                     // A strength longer than both bounds pads them both.
                     BoundsCase{"1", "5", "20", false}, BoundsCase{"10", "99", "100", false},
-                    BoundsCase{"10", "99", "9", false}, BoundsCase{"10", "99", "50", true}));
+                    BoundsCase{"10", "99", "9", false}, BoundsCase{"10", "99", "50", true},
+                    // Ratings written after ", " keep their blank (" 2"): both bounds are
+                    // padded to the strength, so the blank lines up.
+                    BoundsCase{"1", "3", " 2", true}, BoundsCase{"1", "3", " 4", false}));
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, RangeBoundsTest,

@@ -471,6 +471,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      r.hull->pointsPerExtraHit = INT_MIN;
                                  },
                                  0},
+                    // In 32 bits this product wraps to -2; even where the total would fit
+                    // again, an overflowed product is no price.
+                    OverflowCase{"ExtraHitsBeyond32BitsInAFittingTotal",
+                                 [](CostRules& r, ShipClass& s) {
+                                     r.hull->points = INT_MIN;
+                                     s.fudge = INT_MIN;
+                                     s.hits = 6;
+                                     r.hull->pointsPerExtraHit = INT_MAX;  // 2 x INT_MAX
+                                 },
+                                 0},
                     OverflowCase{"SpeedMod",
                                  [](CostRules& r, ShipClass& s) {
                                      s.speed = "25";

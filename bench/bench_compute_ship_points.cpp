@@ -1,0 +1,146 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "rules/PointsSystem.h"
+#include "rules/RecordLink.h"
+#include "ship/PointsCost.h"
+#include "ship/ShipClass.h"
+
+namespace {
+
+constexpr int kWeaponTypes = 10;
+
+std::string Numbered(const char* prefix, int n) {
+    std::string text = prefix;
+    text += std::to_string(n);
+    return text;
+}
+
+// A fleet of ten weapon types, each with the tables a full definition file
+// gives, ten heavy-weapon rules, and a ship that mounts ten weapon systems and
+// ten specials: the largest design the page allows.
+class Scenario {
+  public:
+    Scenario() {
+        system->pointsRounding = RoundNearest;
+        system->firepowerRounding = RoundUp;
+        system->shields[0].name = "Light";
+        system->shields[0].cost = "2.5";
+        system->turrets[0].count = "1";
+        system->turrets[0].cost = "4";
+        system->armor[0].name = "Plate";
+        system->armor[0].cost = "1.5+5/10/15/20";
+        fleet->name = "Vessari Reach";
+        const char* speeds[] = {"10", "15", "20", "25", "30"};
+        for (int i = 0; i < 5; ++i) {
+            fleet->speeds[i] = speeds[i];
+        }
+        fleet->turns[0] = "45";
+        fleet->turns[1] = "90";
+        AppendRecord(fleet, system->fleets);
+
+        hull->hullClass = Cruiser;
+        hull->points = 120;
+        hull->speedIndex = 2;
+        hull->speedMod = 5;
+        hull->turnIndex = 0;
+        hull->turnMod = 4;
+        hull->baseHits = 6;
+        hull->pointsPerExtraHit = 8;
+        AppendRecord(hull, fleet->hulls);
+
+        for (int w = 0; w < kWeaponTypes; ++w) {
+            AddWeaponType(w);
+        }
+        for (int r = 0; r < kMaxHeavyWeapons; ++r) {
+            HeavyWeaponRule& rule = system->heavyWeapons[r];
+            rule.weaponCode = Numbered("W", r);
+            rule.threshold = std::to_string(4 + r % 3);
+            rule.points = 5 + r;
+        }
+        system->heavyWeaponCount = kMaxHeavyWeapons;
+
+        ship.hullClass = Cruiser;
+        ship.speed = "25";
+        ship.turn = "90";
+        ship.hits = 8;
+        ship.turrets = 1;
+        ship.shields = "light";
+        ship.armor = "Plate";
+        ship.fudge = 5;
+        for (int i = 0; i < kMaxWeaponSystems; ++i) {
+            // The later weapon types sit deeper in the list, as they would.
+            WeaponSystem weapon{};
+            weapon.weaponType = Numbered("Weapon type ", i);
+            weapon.fireArc = i % 2 == 0 ? "Forward" : "Broadside";
+            weapon.range = Numbered("Band ", i % 8);
+            weapon.strength = std::to_string(1 + i % 6);
+            AppendWeaponSystem(ship, weapon);
+            ShipSpecial special{};
+            special.name = Numbered("Special ", i);
+            special.points = 3 + i;
+            AppendSpecial(ship, special);
+        }
+    }
+    ~Scenario() {
+        FreeList(fleet->hulls);
+        FreeList(fleet->weaponTypes);
+        FreeList(system->fleets);
+        delete system;
+    }
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    PointsSystem* system = new PointsSystem{};
+    FleetRules* fleet = new FleetRules{};
+    HullType* hull = new HullType{};
+    ShipClass ship{};
+
+  private:
+    void AddWeaponType(int w) {
+        auto* weapon = new WeaponType{};
+        weapon->code = Numbered("W", w);
+        weapon->name = Numbered("Weapon type ", w);
+        for (int r = 0; r < 6; ++r) {
+            weapon->ratings[r].name = std::to_string(1 + r);
+            weapon->ratings[r].firepower = Numbered("", 1 + r) + ".5";
+        }
+        weapon->ratingCount = 6;
+        for (int b = 0; b < 8; ++b) {
+            for (int half = 0; half < 2; ++half) {
+                RangeRow& row = weapon->ranges[weapon->rangeCount++];
+                row.rangeSpeed = Numbered("Band ", b);
+                row.minRating = half == 0 ? "1" : "4";
+                row.maxRating = half == 0 ? "3" : "6";
+                row.cost = half == 0 ? "*1.25+1" : "*0.75+2";
+                for (int c = 0; c < kHullClassCount; ++c) {
+                    row.allowed[c] = c == Defense ? 0 : 1;
+                }
+            }
+        }
+        const char* arcs[][3] = {{"Forward", "Front", "+0.5"},
+                                 {"Broadside", "Left/Right", "*0.5"},
+                                 {"Aft", "Rear", "-1"},
+                                 {"Turret", "All Round", "*1+1"}};
+        for (const auto& arc : arcs) {
+            ArcRow& row = weapon->arcs[weapon->arcCount++];
+            row.name = arc[0];
+            row.facing = arc[1];
+            row.cost = arc[2];
+        }
+        AppendRecord(weapon, fleet->weaponTypes);
+    }
+};
+
+void BM_ComputeShipPoints(benchmark::State& state) {
+    Scenario scenario;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ComputeShipPoints(scenario.ship, *scenario.system, *scenario.fleet, *scenario.hull));
+    }
+    state.counters["points"] = scenario.ship.points;
+}
+BENCHMARK(BM_ComputeShipPoints);
+
+}  // namespace
