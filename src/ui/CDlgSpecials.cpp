@@ -72,7 +72,8 @@ class PointsSpinButton : public QWidget {
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        // The two arrows share the height of the box beside them.
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
         connect(button, &QToolButton::clicked, this, [this, delta] { onDelta(delta); });
         return button;
     }
@@ -102,6 +103,7 @@ CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
     pointsSpin = new PointsSpinButton(this, [this](int delta) { OnPointsSpin(delta); });
     pointsSpin->setObjectName(QStringLiteral("pointsSpin"));
     pointsSpin->setAccessibleName(QStringLiteral("Points up/down"));
+    pointsSpin->setFixedHeight(pointsEdit->sizeHint().height());
 
     specialsList = new QTreeWidget(this);
     specialsList->setObjectName(QStringLiteral("specialsList"));
