@@ -78,6 +78,21 @@ std::string KeyOf(std::string_view line) {
     return Printable(end == std::string_view::npos ? line : line.substr(0, end + 1));
 }
 
+// MatchKey behind a first-letter test: a line is tried against a dozen keys and
+// nearly all differ in their first letter.
+std::optional<std::string_view> Key(std::string_view line, std::string_view key) {
+    // Folding with 0x20 also pairs some non-letters; MatchKey settles those.
+    if (line.empty() || (line[0] | 0x20) != (key[0] | 0x20)) {
+        return std::nullopt;
+    }
+    return MatchKey(line, key);
+}
+
+// Field 0 of a value, without copying it.
+std::string_view First(std::string_view value) {
+    return FieldCursor(value).Next();
+}
+
 bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
@@ -130,7 +145,7 @@ class DefinitionReader {
 
     // A line no key of the context took; the tail of a long line was reported already.
     void NoteUnknown(const char* section) {
-        if (continuation_ || IsBlank(line_) || report_ == nullptr) {
+        if (report_ == nullptr || continuation_ || IsBlank(line_)) {
             return;
         }
         std::string message = "unknown key '" + KeyOf(line_) + "'";
@@ -212,33 +227,32 @@ bool NeedHull(const FleetsState& state, DefinitionReader& reader, std::string_vi
 bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader& reader) {
     const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
-    if ((value = MatchKey(line, "Fleet="))) {
+    if ((value = Key(line, "Fleet="))) {
         auto* fleet = new FleetRules{};
         AppendRecord(fleet, system.fleets);
-        reader.Store(fleet->name, GetField(*value, 0), "Fleet=");
+        reader.Store(fleet->name, First(*value), "Fleet=");
         state = FleetsState{fleet};
-    } else if ((value = MatchKey(line, "Speed="))) {
+    } else if ((value = Key(line, "Speed="))) {
         if (NeedFleet(state, reader, "Speed=")) {
             if (++state.speedLines <= kMaxSpeeds) {
-                reader.Store(state.fleet->speeds[state.speedLines - 1], GetField(*value, 0),
-                             "Speed=");
+                reader.Store(state.fleet->speeds[state.speedLines - 1], First(*value), "Speed=");
             } else {
                 reader.NoteExcess("Speed=", state.speedLines, kMaxSpeeds);
             }
         }
-    } else if ((value = MatchKey(line, "Turn="))) {
+    } else if ((value = Key(line, "Turn="))) {
         if (NeedFleet(state, reader, "Turn=")) {
             if (++state.turnLines <= kMaxTurns) {
-                reader.Store(state.fleet->turns[state.turnLines - 1], GetField(*value, 0), "Turn=");
+                reader.Store(state.fleet->turns[state.turnLines - 1], First(*value), "Turn=");
             } else {
                 reader.NoteExcess("Turn=", state.turnLines, kMaxTurns);
             }
         }
-    } else if ((value = MatchKey(line, "Hull="))) {
+    } else if ((value = Key(line, "Hull="))) {
         if (NeedFleet(state, reader, "Hull=")) {
             auto* hull = new HullType{};
             AppendRecord(hull, state.fleet->hulls);
-            hull->hullClass = ParseWholeNumber(GetField(*value, 0));
+            hull->hullClass = ParseWholeNumber(First(*value));
             if (hull->hullClass < Defense || hull->hullClass > Battleship) {
                 reader.Note("Hull= class " + std::to_string(hull->hullClass) +
                             " is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship");
@@ -246,48 +260,50 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
             state.hull = hull;
             state.hullArcLines = 0;
         }
-    } else if ((value = MatchKey(line, "Name="))) {
+    } else if ((value = Key(line, "Name="))) {
         if (NeedHull(state, reader, "Name=")) {
-            reader.Store(state.hull->name, GetField(*value, 0), "Name=");
+            reader.Store(state.hull->name, First(*value), "Name=");
         }
-    } else if ((value = MatchKey(line, "Points="))) {
+    } else if ((value = Key(line, "Points="))) {
         if (NeedHull(state, reader, "Points=")) {
-            state.hull->points = ParseWholeNumber(GetField(*value, 0));
+            state.hull->points = ParseWholeNumber(First(*value));
         }
-    } else if ((value = MatchKey(line, "Hits="))) {
+    } else if ((value = Key(line, "Hits="))) {
         if (NeedHull(state, reader, "Hits=")) {
-            state.hull->baseHits = ParseWholeNumber(GetField(*value, 0));
-            state.hull->maxHits = ParseWholeNumber(GetField(*value, 2));
-            state.hull->pointsPerExtraHit = ParseWholeNumber(GetField(*value, 3));
+            FieldCursor fields(*value);
+            state.hull->baseHits = ParseWholeNumber(fields.Next());
+            fields.Next();  // not used
+            state.hull->maxHits = ParseWholeNumber(fields.Next());
+            state.hull->pointsPerExtraHit = ParseWholeNumber(fields.Next());
         }
-    } else if ((value = MatchKey(line, "TurnIndex="))) {
+    } else if ((value = Key(line, "TurnIndex="))) {
         if (NeedHull(state, reader, "TurnIndex=")) {
-            state.hull->turnIndex = ParseWholeNumber(GetField(*value, 0));
+            state.hull->turnIndex = ParseWholeNumber(First(*value));
         }
-    } else if ((value = MatchKey(line, "TurnMod="))) {
+    } else if ((value = Key(line, "TurnMod="))) {
         if (NeedHull(state, reader, "TurnMod=")) {
-            state.hull->turnMod = ParseWholeNumber(GetField(*value, 0));
+            state.hull->turnMod = ParseWholeNumber(First(*value));
         }
-    } else if ((value = MatchKey(line, "SpeedIndex="))) {
+    } else if ((value = Key(line, "SpeedIndex="))) {
         if (NeedHull(state, reader, "SpeedIndex=")) {
-            state.hull->speedIndex = ParseWholeNumber(GetField(*value, 0));
+            state.hull->speedIndex = ParseWholeNumber(First(*value));
         }
-    } else if ((value = MatchKey(line, "SpeedMod="))) {
+    } else if ((value = Key(line, "SpeedMod="))) {
         if (NeedHull(state, reader, "SpeedMod=")) {
-            state.hull->speedMod = ParseWholeNumber(GetField(*value, 0));
+            state.hull->speedMod = ParseWholeNumber(First(*value));
         }
-    } else if ((value = MatchKey(line, "Arc="))) {
+    } else if ((value = Key(line, "Arc="))) {
         if (NeedHull(state, reader, "Arc=")) {
             HullType& hull = *state.hull;
             ++state.hullArcLines;
             if (hull.arcCount < kMaxHullArcs) {
-                reader.Store(hull.arcs[hull.arcCount], GetField(*value, 0), "Arc=");
+                reader.Store(hull.arcs[hull.arcCount], First(*value), "Arc=");
                 ++hull.arcCount;
             } else {
                 reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
             }
         }
-    } else if (MatchKey(line, "[EndFleets]")) {
+    } else if (Key(line, "[EndFleets]")) {
         return false;
     } else {
         reader.NoteUnknown("[Fleets]");
@@ -329,9 +345,11 @@ void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, Definit
     if (!state.pending) {
         return;
     }
+    const WeaponType* source = state.pending.get();
     int copies = 0;
-    for (int k = 0;; ++k) {
-        const std::string name = GetField(state.fleetList, k);
+    FieldCursor names(state.fleetList);
+    for (;;) {
+        const std::string_view name = names.Next();
         if (name.empty()) {
             break;
         }
@@ -351,14 +369,15 @@ void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, Definit
             continue;
         }
         ++copiesMade;
-        auto* copy = new WeaponType(*state.pending);
-        copy->link = {};
-        AppendRecord(copy, fleet->weaponTypes);
+        // The pending block itself goes to the first fleet; the others get copies.
+        WeaponType* block = copies == 0 ? state.pending.release() : new WeaponType(*source);
+        block->link = {};
+        AppendRecord(block, fleet->weaponTypes);
         ++copies;
     }
     if (copies == 0 && copiesMade <= kMaxWeaponCopies) {
-        reader.NoteAt(state.weaponLine, "weapon type '" + Printable(state.pending->code.view()) +
-                                            "' reaches no fleet");
+        reader.NoteAt(state.weaponLine,
+                      "weapon type '" + Printable(source->code.view()) + "' reaches no fleet");
     }
     state.pending.reset();
 }
@@ -378,9 +397,10 @@ void ParseRatings(WeaponType& weapon, WeaponsState& state, std::string_view valu
         reader.Note("second Ratings= line replaces the first");
     }
     state.ratingsGiven = true;
+    FieldCursor names(value);
     int count = 0;
     for (; count < kMaxRatings; ++count) {
-        const std::string name = GetField(value, count);
+        const std::string_view name = names.Next();
         if (name.empty()) {
             break;
         }
@@ -390,7 +410,7 @@ void ParseRatings(WeaponType& weapon, WeaponsState& state, std::string_view valu
         weapon.ratings[k] = RatingRow{};
     }
     weapon.ratingCount = count;
-    if (count == kMaxRatings && reader.Reporting() && !GetField(value, kMaxRatings).empty()) {
+    if (count == kMaxRatings && reader.Reporting() && !names.Next().empty()) {
         reader.Note("more than " + std::to_string(kMaxRatings) + " ratings: the rest ignored");
     }
 }
@@ -400,14 +420,20 @@ void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader
         reader.Note("Firepower= ignored: no ratings before it");
         return;
     }
-    for (int k = 0; k < weapon.ratingCount; ++k) {
-        const std::string firepower = GetField(value, k);
+    FieldCursor values(value);
+    int k = 0;
+    for (; k < weapon.ratingCount; ++k) {
+        const std::string_view firepower = values.Next();
         if (firepower.empty()) {
             break;
         }
         reader.Store(weapon.ratings[k].firepower, firepower, "Firepower=");
     }
-    if (reader.Reporting() && !GetField(value, weapon.ratingCount).empty()) {
+    // A value beyond the last rating, even after an empty one, is one too many.
+    for (++k; k < weapon.ratingCount; ++k) {
+        values.Next();
+    }
+    if (reader.Reporting() && !values.Next().empty()) {
         reader.Note("Firepower= has more values than there are ratings: the rest ignored");
     }
 }
@@ -420,13 +446,14 @@ void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
         return;
     }
     RangeRow& row = weapon.ranges[weapon.rangeCount++];
-    reader.Store(row.rangeSpeed, GetField(value, 0), "Range=");
-    reader.Store(row.minRating, GetField(value, 1), "Range=");
-    reader.Store(row.maxRating, GetField(value, 2), "Range=");
+    FieldCursor fields(value);
+    reader.Store(row.rangeSpeed, fields.Next(), "Range=");
+    reader.Store(row.minRating, fields.Next(), "Range=");
+    reader.Store(row.maxRating, fields.Next(), "Range=");
     for (int hullClass = 0; hullClass < kHullClassCount; ++hullClass) {
-        row.allowed[hullClass] = EqualsNoCase(GetField(value, 3 + hullClass), "Y") ? 1 : 0;
+        row.allowed[hullClass] = EqualsNoCase(fields.Next(), "Y") ? 1 : 0;
     }
-    reader.Store(row.cost, GetField(value, 7), "Range=");
+    reader.Store(row.cost, fields.Next(), "Range=");
 }
 
 void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view value,
@@ -437,9 +464,10 @@ void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view va
         return;
     }
     ArcRow& row = weapon.arcs[weapon.arcCount++];
-    reader.Store(row.name, GetField(value, 0), "Arc=");
-    reader.Store(row.facing, GetField(value, 1), "Arc=");
-    reader.Store(row.cost, GetField(value, 2), "Arc=");
+    FieldCursor fields(value);
+    reader.Store(row.name, fields.Next(), "Arc=");
+    reader.Store(row.facing, fields.Next(), "Arc=");
+    reader.Store(row.cost, fields.Next(), "Arc=");
 }
 
 // One line of a [Weapons] section; false when it ends the section.
@@ -447,7 +475,7 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
                       DefinitionReader& reader) {
     const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
-    if ((value = MatchKey(line, "Weapon="))) {
+    if ((value = Key(line, "Weapon="))) {
         if (state.pending) {
             HandOut(system, state, copiesMade, reader);
             state.fleetList.clear();
@@ -457,31 +485,31 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
         const int fleetsLine = state.fleetsLine;
         state = WeaponsState{std::make_unique<WeaponType>(), reader.LineNumber(),
                              std::move(fleetList), fleetsLine};
-        reader.Store(state.pending->code, GetField(*value, 0), "Weapon=");
-    } else if ((value = MatchKey(line, "Fleets="))) {
+        reader.Store(state.pending->code, First(*value), "Weapon=");
+    } else if ((value = Key(line, "Fleets="))) {
         state.fleetList = std::string(*value);
         state.fleetsLine = reader.LineNumber();
-    } else if ((value = MatchKey(line, "Name="))) {
+    } else if ((value = Key(line, "Name="))) {
         if (NeedWeapon(state, reader, "Name=")) {
-            reader.Store(state.pending->name, GetField(*value, 0), "Name=");
+            reader.Store(state.pending->name, First(*value), "Name=");
         }
-    } else if ((value = MatchKey(line, "Ratings="))) {
+    } else if ((value = Key(line, "Ratings="))) {
         if (NeedWeapon(state, reader, "Ratings=")) {
             ParseRatings(*state.pending, state, *value, reader);
         }
-    } else if ((value = MatchKey(line, "Firepower="))) {
+    } else if ((value = Key(line, "Firepower="))) {
         if (NeedWeapon(state, reader, "Firepower=")) {
             ParseFirepower(*state.pending, *value, reader);
         }
-    } else if ((value = MatchKey(line, "Range="))) {
+    } else if ((value = Key(line, "Range="))) {
         if (NeedWeapon(state, reader, "Range=")) {
             ParseRange(*state.pending, state, *value, reader);
         }
-    } else if ((value = MatchKey(line, "Arc="))) {
+    } else if ((value = Key(line, "Arc="))) {
         if (NeedWeapon(state, reader, "Arc=")) {
             ParseWeaponArc(*state.pending, state, *value, reader);
         }
-    } else if (MatchKey(line, "[EndWeapons]")) {
+    } else if (Key(line, "[EndWeapons]")) {
         return false;
     } else {
         reader.NoteUnknown("[Weapons]");
@@ -518,51 +546,55 @@ struct SystemState {
 void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader& reader) {
     const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
-    if ((value = MatchKey(line, "Name="))) {
-        reader.Store(system.name, GetField(*value, 0), "Name=");
-    } else if ((value = MatchKey(line, "Author="))) {
-        reader.Store(system.author, GetField(*value, 0), "Author=");
-    } else if ((value = MatchKey(line, "Shields="))) {
+    if ((value = Key(line, "Name="))) {
+        reader.Store(system.name, First(*value), "Name=");
+    } else if ((value = Key(line, "Author="))) {
+        reader.Store(system.author, First(*value), "Author=");
+    } else if ((value = Key(line, "Shields="))) {
         if (++state.shieldLines <= kMaxShieldRows) {
             ShieldRow& row = system.shields[state.shieldLines - 1];
-            reader.Store(row.name, GetField(*value, 0), "Shields=");
-            reader.Store(row.cost, GetField(*value, 1), "Shields=");
+            FieldCursor fields(*value);
+            reader.Store(row.name, fields.Next(), "Shields=");
+            reader.Store(row.cost, fields.Next(), "Shields=");
         } else {
             reader.NoteExcess("Shields=", state.shieldLines, kMaxShieldRows);
         }
-    } else if ((value = MatchKey(line, "Turrets="))) {
+    } else if ((value = Key(line, "Turrets="))) {
         if (++state.turretLines <= kMaxTurretRows) {
             TurretRow& row = system.turrets[state.turretLines - 1];
-            reader.Store(row.count, GetField(*value, 0), "Turrets=");
-            reader.Store(row.cost, GetField(*value, 1), "Turrets=");
+            FieldCursor fields(*value);
+            reader.Store(row.count, fields.Next(), "Turrets=");
+            reader.Store(row.cost, fields.Next(), "Turrets=");
         } else {
             reader.NoteExcess("Turrets=", state.turretLines, kMaxTurretRows);
         }
-    } else if ((value = MatchKey(line, "Armor="))) {
+    } else if ((value = Key(line, "Armor="))) {
         if (++state.armorLines <= kMaxArmorRows) {
             ArmorRow& row = system.armor[state.armorLines - 1];
-            reader.Store(row.name, GetField(*value, 0), "Armor=");
-            reader.Store(row.cost, GetField(*value, 1), "Armor=");
+            FieldCursor fields(*value);
+            reader.Store(row.name, fields.Next(), "Armor=");
+            reader.Store(row.cost, fields.Next(), "Armor=");
         } else {
             reader.NoteExcess("Armor=", state.armorLines, kMaxArmorRows);
         }
-    } else if ((value = MatchKey(line, "Firepower="))) {
-        system.firepowerRounding = FirepowerRounding(GetField(*value, 0));
-    } else if ((value = MatchKey(line, "Points="))) {
-        system.pointsRounding = PointsRounding(GetField(*value, 0));
-    } else if ((value = MatchKey(line, "HeavyWeapon="))) {
+    } else if ((value = Key(line, "Firepower="))) {
+        system.firepowerRounding = FirepowerRounding(First(*value));
+    } else if ((value = Key(line, "Points="))) {
+        system.pointsRounding = PointsRounding(First(*value));
+    } else if ((value = Key(line, "HeavyWeapon="))) {
         ++state.heavyWeaponLines;
         if (system.heavyWeaponCount < kMaxHeavyWeapons) {
             HeavyWeaponRule& rule = system.heavyWeapons[system.heavyWeaponCount++];
-            reader.Store(rule.weaponCode, GetField(*value, 0), "HeavyWeapon=");
-            reader.Store(rule.threshold, GetField(*value, 1), "HeavyWeapon=");
-            rule.points = ParseWholeNumber(GetField(*value, 2));
+            FieldCursor fields(*value);
+            reader.Store(rule.weaponCode, fields.Next(), "HeavyWeapon=");
+            reader.Store(rule.threshold, fields.Next(), "HeavyWeapon=");
+            rule.points = ParseWholeNumber(fields.Next());
         } else {
             reader.NoteExcess("HeavyWeapon=", state.heavyWeaponLines, kMaxHeavyWeapons);
         }
-    } else if (MatchKey(line, "[Fleets]")) {
+    } else if (Key(line, "[Fleets]")) {
         ParseFleetsSection(system, reader);
-    } else if (MatchKey(line, "[Weapons]")) {
+    } else if (Key(line, "[Weapons]")) {
         ParseWeaponsSection(system, state.weaponCopies, reader);
     } else {
         reader.NoteUnknown(nullptr);

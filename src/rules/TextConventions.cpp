@@ -1,5 +1,6 @@
 #include "rules/TextConventions.h"
 
+#include <algorithm>
 #include <climits>
 
 bool LineReader::Next(std::string& line) {
@@ -32,7 +33,9 @@ bool IsCommentLine(std::string_view line) {
     return !line.empty() && (line[0] == ';' || line[0] == ' ');
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -53,37 +56,43 @@ std::optional<std::string_view> MatchKey(std::string_view line, std::string_view
     return line.substr(key.size());
 }
 
+std::string_view FieldCursor::Next() {
+    if (done_) {
+        return {};
+    }
+    if (pos_ < value_.size() && (value_[pos_] == '\r' || value_[pos_] == '\n')) {
+        done_ = true;
+        return {};
+    }
+    char delimiter = ',';
+    bool quoted = false;
+    if (pos_ < value_.size() && value_[pos_] == '"') {
+        quoted = true;
+        delimiter = '"';
+        ++pos_;
+    }
+    const std::size_t end = value_.find(delimiter, pos_);
+    if (end == std::string_view::npos) {
+        // The last field runs to the line end; nothing follows it.
+        done_ = true;
+        return UntilLineEnd(value_.substr(std::min(pos_, value_.size())));
+    }
+    const std::string_view field = value_.substr(pos_, end - pos_);
+    // Past a closing quote one more character is taken on trust as the comma.
+    pos_ = end + 1 + (quoted ? 1 : 0);
+    done_ = pos_ > value_.size();
+    return field;
+}
+
 std::string GetField(std::string_view value, int index) {
     if (index < 0) {
         return {};
     }
-    std::size_t pos = 0;
-    for (int field = 0;; ++field) {
-        if (pos < value.size() && (value[pos] == '\r' || value[pos] == '\n')) {
-            return {};
-        }
-        char delimiter = ',';
-        bool quoted = false;
-        if (pos < value.size() && value[pos] == '"') {
-            quoted = true;
-            delimiter = '"';
-            ++pos;
-        }
-        const std::size_t end = value.find(delimiter, pos);
-        if (field == index) {
-            if (end != std::string_view::npos) {
-                return std::string(value.substr(pos, end - pos));
-            }
-            return std::string(UntilLineEnd(value.substr(std::min(pos, value.size()))));
-        }
-        if (end == std::string_view::npos) {
-            return {};
-        }
-        pos = end + 1 + (quoted ? 1 : 0);
-        if (pos > value.size()) {
-            return {};
-        }
+    FieldCursor fields(value);
+    for (int k = 0; k < index && !fields.Done(); ++k) {
+        fields.Next();
     }
+    return std::string(fields.Next());
 }
 
 std::string QuoteField(std::string_view value) {
@@ -105,8 +114,12 @@ std::string QuoteField(std::string_view value) {
 }
 
 std::string_view UntilLineEnd(std::string_view value) {
-    const std::size_t end = value.find_first_of("\r\n");
-    return end == std::string_view::npos ? value : value.substr(0, end);
+    // A plain loop: find_first_of searches the set once per character.
+    std::size_t end = 0;
+    while (end < value.size() && value[end] != '\r' && value[end] != '\n') {
+        ++end;
+    }
+    return value.substr(0, end);
 }
 
 int ParseWholeNumber(std::string_view text) {

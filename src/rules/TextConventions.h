@@ -18,7 +18,7 @@ inline constexpr std::size_t kSpecialsLineCapacity = 511;
 // feed or when `capacity` bytes were read, and a longer physical line comes in
 // several pieces, each a line of its own. The line end stays in the piece.
 class LineReader {
-public:
+  public:
     LineReader(std::istream& in, std::size_t capacity) : in_(in), capacity_(capacity) {}
 
     // False at the end of the stream or on a read error.
@@ -27,7 +27,7 @@ public:
     // The physical line (from 1) the last piece came from.
     int LineNumber() const { return lineNumber_; }
 
-private:
+  private:
     std::istream& in_;
     std::size_t capacity_;
     int lineNumber_ = 0;
@@ -44,6 +44,22 @@ std::optional<std::string_view> MatchKey(std::string_view line, std::string_view
 // Field `index` (from 0) of a comma-separated value; a field starting with a
 // double quote runs to the next double quote. Missing fields are empty.
 std::string GetField(std::string_view value, int index);
+
+// The fields of a value one after another, as GetField takes them apart, in one
+// pass: readers that want several fields of a line use it. The views point into
+// the value; once the value is used up every further field is empty.
+class FieldCursor {
+  public:
+    explicit FieldCursor(std::string_view value) : value_(value) {}
+
+    std::string_view Next();
+    bool Done() const { return done_; }
+
+  private:
+    std::string_view value_;
+    std::size_t pos_ = 0;
+    bool done_ = false;
+};
 
 // `value` as a comma field that GetField reads back unchanged: in double quotes
 // when it holds a comma or starts with a double quote. Two things cannot be

@@ -128,6 +128,7 @@ TEST(TextConventions, GetFieldFollowsTheExampleTable) {
         }
     }
     EXPECT_EQ(GetField("a,b", -1), "");
+    EXPECT_EQ(GetField("a,b", INT_MAX), "");
 }
 
 TEST(TextConventions, ParseWholeNumberReadsLikeAtoiWithoutOverflow) {
