@@ -146,3 +146,24 @@ TEST_F(BundledData, HeavyWeaponRulesNameWeaponTypesAndFacingsUseTheWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example players see in the README must read as it says.
+TEST(ReadmeExample, ReadsCleanlyAsAnnotated) {
+    ReadReport report;
+    OwnedSystems system(new PointsSystem{});
+    ParseDefinitionFile(*system, FixturePath("rules"), "readme_example.fdf", &report);
+    EXPECT_EQ(DescribeReport(report), "");
+    EXPECT_EQ(system->author.view(), "A. Player, Tidewater Club");
+    EXPECT_EQ(system->pointsRounding, RoundNearest);
+    const FleetRules* fleet = FindFleetRules(&*system, "harbour league");
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_NE(fleet->hulls, nullptr);
+    EXPECT_EQ(fleet->hulls->hullClass, Cruiser);
+    EXPECT_EQ(fleet->hulls->maxHits, 8);
+    ASSERT_NE(fleet->weaponTypes, nullptr);
+    EXPECT_EQ(fleet->weaponTypes->ranges[0].cost.view(), "*0.5");
+}
+
+}  // namespace
