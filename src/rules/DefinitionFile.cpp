@@ -1,5 +1,6 @@
 #include "rules/DefinitionFile.h"
 
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -86,6 +87,15 @@ std::optional<std::string_view> Key(std::string_view line, std::string_view key)
         return std::nullopt;
     }
     return MatchKey(line, key);
+}
+
+// Counts a line for the report's ordinals; a file of billions of lines cannot
+// make it wrap.
+int Count(int& counter) {
+    if (counter < INT_MAX) {
+        ++counter;
+    }
+    return counter;
 }
 
 // Field 0 of a value, without copying it.
@@ -234,7 +244,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
         state = FleetsState{fleet};
     } else if ((value = Key(line, "Speed="))) {
         if (NeedFleet(state, reader, "Speed=")) {
-            if (++state.speedLines <= kMaxSpeeds) {
+            if (Count(state.speedLines) <= kMaxSpeeds) {
                 reader.Store(state.fleet->speeds[state.speedLines - 1], First(*value), "Speed=");
             } else {
                 reader.NoteExcess("Speed=", state.speedLines, kMaxSpeeds);
@@ -242,7 +252,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
         }
     } else if ((value = Key(line, "Turn="))) {
         if (NeedFleet(state, reader, "Turn=")) {
-            if (++state.turnLines <= kMaxTurns) {
+            if (Count(state.turnLines) <= kMaxTurns) {
                 reader.Store(state.fleet->turns[state.turnLines - 1], First(*value), "Turn=");
             } else {
                 reader.NoteExcess("Turn=", state.turnLines, kMaxTurns);
@@ -295,7 +305,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
     } else if ((value = Key(line, "Arc="))) {
         if (NeedHull(state, reader, "Arc=")) {
             HullType& hull = *state.hull;
-            ++state.hullArcLines;
+            Count(state.hullArcLines);
             if (hull.arcCount < kMaxHullArcs) {
                 reader.Store(hull.arcs[hull.arcCount], First(*value), "Arc=");
                 ++hull.arcCount;
@@ -440,7 +450,7 @@ void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader
 
 void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
                 DefinitionReader& reader) {
-    ++state.rangeLines;
+    Count(state.rangeLines);
     if (weapon.rangeCount >= kMaxRanges) {
         reader.NoteExcess("Range=", state.rangeLines, kMaxRanges);
         return;
@@ -458,7 +468,7 @@ void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
 
 void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view value,
                     DefinitionReader& reader) {
-    ++state.arcLines;
+    Count(state.arcLines);
     if (weapon.arcCount >= kMaxWeaponArcs) {
         reader.NoteExcess("Arc=", state.arcLines, kMaxWeaponArcs);
         return;
@@ -551,7 +561,7 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
     } else if ((value = Key(line, "Author="))) {
         reader.Store(system.author, First(*value), "Author=");
     } else if ((value = Key(line, "Shields="))) {
-        if (++state.shieldLines <= kMaxShieldRows) {
+        if (Count(state.shieldLines) <= kMaxShieldRows) {
             ShieldRow& row = system.shields[state.shieldLines - 1];
             FieldCursor fields(*value);
             reader.Store(row.name, fields.Next(), "Shields=");
@@ -560,7 +570,7 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
             reader.NoteExcess("Shields=", state.shieldLines, kMaxShieldRows);
         }
     } else if ((value = Key(line, "Turrets="))) {
-        if (++state.turretLines <= kMaxTurretRows) {
+        if (Count(state.turretLines) <= kMaxTurretRows) {
             TurretRow& row = system.turrets[state.turretLines - 1];
             FieldCursor fields(*value);
             reader.Store(row.count, fields.Next(), "Turrets=");
@@ -569,7 +579,7 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
             reader.NoteExcess("Turrets=", state.turretLines, kMaxTurretRows);
         }
     } else if ((value = Key(line, "Armor="))) {
-        if (++state.armorLines <= kMaxArmorRows) {
+        if (Count(state.armorLines) <= kMaxArmorRows) {
             ArmorRow& row = system.armor[state.armorLines - 1];
             FieldCursor fields(*value);
             reader.Store(row.name, fields.Next(), "Armor=");
@@ -582,7 +592,7 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
     } else if ((value = Key(line, "Points="))) {
         system.pointsRounding = PointsRounding(First(*value));
     } else if ((value = Key(line, "HeavyWeapon="))) {
-        ++state.heavyWeaponLines;
+        Count(state.heavyWeaponLines);
         if (system.heavyWeaponCount < kMaxHeavyWeapons) {
             HeavyWeaponRule& rule = system.heavyWeapons[system.heavyWeaponCount++];
             FieldCursor fields(*value);

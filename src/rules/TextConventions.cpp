@@ -22,7 +22,7 @@ bool LineReader::Next(std::string& line) {
     if (line.empty()) {
         return false;
     }
-    if (atLineStart_) {
+    if (atLineStart_ && lineNumber_ < INT_MAX) {
         ++lineNumber_;
     }
     atLineStart_ = line.back() == '\n';
