@@ -18,7 +18,10 @@ struct FixedText {
 
     FixedText& operator=(std::string_view text) {
         const std::size_t length = CutLength(text, capacity);
-        std::memmove(data, text.data(), length);
+        // An empty view may carry no pointer at all, which memmove must not see.
+        if (length != 0) {
+            std::memmove(data, text.data(), length);
+        }
         std::memset(data + length, 0, N - length);
         return *this;
     }

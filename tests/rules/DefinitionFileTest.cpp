@@ -214,6 +214,24 @@ TEST(DefinitionFile, TablesStopAtTheirCapacity) {
     }
 }
 
+TEST(DefinitionFile, MissingFieldsAreEmptyOrZero) {
+    const OwnedSystems system = ParseText(
+        "Shields=Lone\nHeavyWeapon=X\n[Fleets]\nFleet=F\nHull=1\nHits=4\n[EndFleets]\n"
+        "[Weapons]\nWeapon=W\nFleets=F\nRange=Short,1\nArc=Bow\r\n[EndWeapons]\n");
+    EXPECT_EQ(system->shields[0].name.view(), "Lone");
+    EXPECT_TRUE(system->shields[0].cost.empty());
+    EXPECT_EQ(system->heavyWeapons[0].points, 0);
+    const HullType& hull = *system->fleets->hulls;
+    EXPECT_EQ(hull.baseHits, 4);
+    EXPECT_EQ(hull.maxHits, 0);
+    const WeaponType& weapon = *system->fleets->weaponTypes;
+    EXPECT_EQ(weapon.ranges[0].minRating.view(), "1");
+    EXPECT_TRUE(weapon.ranges[0].maxRating.empty());
+    EXPECT_TRUE(weapon.ranges[0].cost.empty());
+    EXPECT_EQ(weapon.arcs[0].name.view(), "Bow");
+    EXPECT_TRUE(weapon.arcs[0].facing.empty());
+}
+
 TEST(DefinitionFile, RatingsAndFirepowerShareTheRows) {
     std::string names;
     for (int k = 1; k <= 31; ++k) {

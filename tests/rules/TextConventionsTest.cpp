@@ -174,6 +174,9 @@ TEST(FixedText, NeverSpillsIntoTheNextField) {
     EXPECT_EQ(record.text.data[7], '\0');
     EXPECT_EQ(std::string(record.guard, 8), "GGGGGGGG");
 
+    record.text = std::string_view{};
+    EXPECT_TRUE(record.text.empty());
+
     record.text = "ab";
     EXPECT_EQ(record.text.view(), "ab");
     EXPECT_EQ(std::string(record.text.data, 8), std::string("ab\0\0\0\0\0\0", 8));
