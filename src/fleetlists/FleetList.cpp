@@ -89,7 +89,10 @@ std::string Printable(std::string_view text) {
 std::string KeyOf(std::string_view line) {
     line = UntilLineEnd(line);
     const std::size_t end = line.find_first_of("=]");
-    return "'" + Printable(end == std::string_view::npos ? line : line.substr(0, end + 1)) + "'";
+    std::string key(1, '\'');
+    key += Printable(end == std::string_view::npos ? line : line.substr(0, end + 1));
+    key += '\'';
+    return key;
 }
 
 template <std::size_t N>

@@ -1,0 +1,229 @@
+// `orvalis-cli price` over 10,000 generated ship files, beside a baseline that
+// only reads them. Each benchmark after the baseline reports `vs_read`: its
+// time per pass over the files divided by the baseline's, from the same run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/ShipChoices.h"
+#include "platform/ProgramDirectory.h"
+#include "rules/DefinitionFile.h"
+#include "ship/ShipFile.h"
+#include "specials/SpecialsCatalogue.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kShipFiles = 10000;
+
+template <class T>
+std::vector<const T*> All(const T* head) {
+    std::vector<const T*> records;
+    for (const T* record = head; record != nullptr; record = record->link.next) {
+        records.push_back(record);
+    }
+    return records;
+}
+
+template <class T>
+const T& Pick(const std::vector<T>& items, std::mt19937& random) {
+    return items[random() % items.size()];
+}
+
+// A ship the page could have saved: names taken from the rules, with a few
+// values the rules don't list, as hand-edited files have.
+ShipClass RandomShip(const std::vector<const PointsSystem*>& systems, std::mt19937& random,
+                     int number) {
+    static const char* const specials[] = {"Signal Relay",  "Reinforced Prow", "Veteran Crew",
+                                           "Decoy Beacons", "Boarding Pods",   "Tide Anchor"};
+    ShipClass ship{};
+    const PointsSystem& system = *Pick(systems, random);
+    const FleetRules& fleet = *Pick(All(system.fleets), random);
+    const HullType& hull = *Pick(All(fleet.hulls), random);
+    ship.system = system.name.view();
+    ship.fleet = fleet.name.view();
+    ship.type = hull.name.view();
+    ship.hullClass = hull.hullClass;
+    ship.name = "Generated " + std::to_string(number);
+    ship.speed = random() % 20 == 0 ? "17" : Pick(SpeedEntries(fleet), random);
+    ship.turn = Pick(TurnEntries(fleet), random);
+    ship.shields = Pick(ShieldEntries(system), random);
+    ship.turrets = static_cast<int>(random() % (TurretEntries(system).size() + 1));
+    ship.armor = Pick(ArmorEntries(system), random);
+    ship.hits = hull.baseHits + static_cast<int>(random() % 3);
+    ship.fudge = static_cast<int>(random() % 9) * 5 - 20;
+    const std::vector<const WeaponType*> weapons = All(fleet.weaponTypes);
+    const int weaponCount = weapons.empty() ? 0 : static_cast<int>(random() % 6);
+    for (int i = 0; i < weaponCount; ++i) {
+        const WeaponType& type = *Pick(weapons, random);
+        WeaponSystem weapon{};
+        weapon.weaponType = type.name.view();
+        const std::vector<std::string> arcs = AllowedArcs(type, hull);
+        const std::vector<std::string> ranges = RangeEntries(type, hull.hullClass);
+        const std::vector<std::string> strengths = StrengthEntries(type);
+        weapon.fireArc = arcs.empty() ? "" : Pick(arcs, random);
+        weapon.range = ranges.empty() ? "" : Pick(ranges, random);
+        weapon.strength = strengths.empty() ? "" : Pick(strengths, random);
+        AppendWeaponSystem(ship, weapon);
+    }
+    for (int i = static_cast<int>(random() % 3); i > 0; --i) {
+        ShipSpecial special{};
+        special.name = specials[random() % std::size(specials)];
+        special.effect = "As the scenario says";
+        special.points = static_cast<int>(random() % 4) * 5;
+        AppendSpecial(ship, special);
+    }
+    return ship;
+}
+
+// The bundled rules and 10,000 ship files in a temporary program directory,
+// made once and removed at exit.
+struct Fixture {
+    std::string directory;
+    std::string bin;                 // where the programs and the bundled data are built
+    std::vector<std::string> names;  // relative to the directory
+    std::string error;
+
+    static Fixture& Get() {
+        static Fixture fixture;
+        return fixture;
+    }
+
+  private:
+    Fixture() {
+        // The bench programs sit beside bin/, which holds the bundled data.
+        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        bin = data.string();
+        std::string pattern = (fs::temp_directory_path() / "orvalis-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temporary directory";
+            return;
+        }
+        directory = pattern + "/";
+        std::atexit([] { fs::remove_all(Get().directory); });
+        // The settings the command line reads must not be the user's.
+        setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
+        for (const std::string& name : ListFilesWithExtension(data.string(), ".fdf")) {
+            fs::copy_file(data / name, directory + name);
+        }
+        PointsSystem* systems = LoadPointsSystems(directory);
+        if (systems == nullptr) {
+            error = "no bundled definition files in " + data.string();
+            return;
+        }
+        std::mt19937 random(20261214);
+        const std::vector<const PointsSystem*> all = All<PointsSystem>(systems);
+        for (int i = 0; i < kShipFiles; ++i) {
+            const std::string name = "ship" + std::to_string(i) + kShipFileExtension;
+            std::ofstream(directory + name, std::ios::binary)
+                << FormatShipFile(RandomShip(all, random, i));
+            names.push_back(name);
+        }
+        FreePointsSystems(systems);
+    }
+};
+
+// Seconds per pass of the baseline, for the ratio the others report.
+double& BaselineSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
+// Runs `pass` once per iteration and reports its mean against the baseline.
+template <class Pass>
+void Measure(benchmark::State& state, bool isBaseline, Pass pass) {
+    Fixture& fixture = Fixture::Get();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pass(fixture);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    if (isBaseline) {
+        BaselineSeconds() = mean;
+    } else if (BaselineSeconds() > 0) {
+        state.counters["vs_read"] = mean / BaselineSeconds();
+    }
+    state.SetItemsProcessed(state.iterations() * kShipFiles);
+}
+
+void BM_ReadShipFiles(benchmark::State& state) {
+    Measure(state, true, [](const Fixture& fixture) {
+        ShipClass ship{};
+        for (const std::string& name : fixture.names) {
+            ReadShipFile(fixture.directory + name, ship);
+            benchmark::DoNotOptimize(ship);
+        }
+    });
+    FreeSpecials();
+}
+
+// What `price` does per file, in process: read, resolve, format the line.
+void BM_PriceShipFiles(benchmark::State& state) {
+    PointsSystem* systems = LoadPointsSystems(Fixture::Get().directory);
+    Measure(state, false, [systems](const Fixture& fixture) {
+        std::string out;
+        for (const std::string& name : fixture.names) {
+            ShipClass fresh{};
+            ReadShipFile(fixture.directory + name, fresh);
+            const LoadedShip loaded = ResolveLoadedShip(fresh, systems, systems);
+            if (loaded.priced) {
+                out += std::to_string(loaded.design.points) + '\t' + name + '\n';
+            }
+        }
+        benchmark::DoNotOptimize(out);
+    });
+    FreePointsSystems(systems);
+    FreeSpecials();
+}
+
+// The real command, start-up included, its output thrown away.
+void BM_PriceCommand(benchmark::State& state) {
+    const std::string cli = Fixture::Get().bin + "/orvalis-cli";
+    if (!fs::exists(cli)) {
+        state.SkipWithError("orvalis-cli is not built beside the benchmarks");
+        return;
+    }
+    Measure(state, false, [&](const Fixture& fixture) {
+        std::vector<std::string> args{cli, "--dir", fixture.directory, "price"};
+        args.insert(args.end(), fixture.names.begin(), fixture.names.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&actions, fixture.directory.c_str());
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadShipFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PriceShipFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PriceCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
