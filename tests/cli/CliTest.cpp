@@ -205,9 +205,11 @@ TEST_F(Cli, PriceOfAFileThatCannotBeReadIsAnError) {
 }
 
 TEST_F(Cli, PriceNeverWritesTheSpecialsCatalogue) {
-    ASSERT_FALSE(dir.Exists("Specials.txt"));
+    // warden.osf carries a special the catalogue doesn't have yet.
+    const std::string before = dir.Read("Specials.txt");
+    ASSERT_FALSE(Contains(before, "Signal Relay"));
     EXPECT_EQ(Invoke({"price", "warden.osf"}).status, 0);
-    EXPECT_FALSE(dir.Exists("Specials.txt"));
+    EXPECT_EQ(dir.Read("Specials.txt"), before);
 }
 
 TEST_F(Cli, CheckOfCleanDataReportsNothing) {
