@@ -70,6 +70,8 @@ struct LoadedShip {
     bool priced = false;
     // The ship's own values that the rules did not list, by name of field
     // ("system", "fleet", "type", "speed", "turn", "shields", "turrets", "armor", "fudge").
+    // An unknown fleet leaves type, speed and turn unchecked: their lists stay
+    // unselected (-1) then.
     std::vector<std::string> unresolved;
 };
 
