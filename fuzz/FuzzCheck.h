@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,3 +44,28 @@ inline std::string SavedForm(std::string_view text) {
     }
     return saved;
 }
+
+// A flat text of what a reader stored, so two readings can be compared whole.
+class Description {
+  public:
+    template <std::size_t N>
+    Description& operator<<(const FixedText<N>& text) {
+        text_.append(text.view());
+        text_ += '\x1f';
+        return *this;
+    }
+    Description& operator<<(std::int32_t number) {
+        text_.append(std::to_string(number));
+        text_ += '\x1f';
+        return *this;
+    }
+    Description& operator<<(std::string_view marker) {
+        text_.append(marker);
+        text_ += '\x1e';
+        return *this;
+    }
+    const std::string& str() const { return text_; }
+
+  private:
+    std::string text_;
+};

@@ -1,6 +1,7 @@
 // The definition-file reader on arbitrary bytes: the tables it fills must keep
-// their counts within bounds and every text inside its field, and the lookups
-// must find what the reader stored.
+// their counts within bounds and every text inside its field, the lookups must
+// find what the reader stored, and asking for a report (as orvalis-cli check
+// does) must not change what is read (the window asks for none).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -104,15 +105,81 @@ void WalkSystem(const PointsSystem& system) {
     }
 }
 
+std::string Describe(const PointsSystem& system) {
+    Description d;
+    d << system.name << system.author;
+    for (const ShieldRow& row : system.shields) {
+        d << row.name << row.cost;
+    }
+    for (const TurretRow& row : system.turrets) {
+        d << row.count << row.cost;
+    }
+    for (const ArmorRow& row : system.armor) {
+        d << row.name << row.cost;
+    }
+    d << system.firepowerRounding << system.pointsRounding << system.heavyWeaponCount;
+    for (const HeavyWeaponRule& rule : system.heavyWeapons) {
+        d << rule.weaponCode << rule.threshold << rule.points;
+    }
+    for (const FleetRules& fleet : Records(system.fleets)) {
+        d << "fleet" << fleet.name;
+        for (const auto& turn : fleet.turns) {
+            d << turn;
+        }
+        for (const auto& speed : fleet.speeds) {
+            d << speed;
+        }
+        for (const HullType& hull : Records(fleet.hulls)) {
+            d << "hull" << hull.hullClass << hull.name << hull.points << hull.baseHits
+              << hull.maxHits << hull.pointsPerExtraHit << hull.turnIndex << hull.turnMod
+              << hull.speedIndex << hull.speedMod << hull.arcCount;
+            for (const auto& arc : hull.arcs) {
+                d << arc;
+            }
+        }
+        for (const WeaponType& weapon : Records(fleet.weaponTypes)) {
+            d << "weapon" << weapon.code << weapon.name << weapon.ratingCount;
+            for (const RatingRow& row : weapon.ratings) {
+                d << row.name << row.firepower;
+            }
+            d << weapon.rangeCount;
+            for (const RangeRow& row : weapon.ranges) {
+                d << row.rangeSpeed << row.minRating << row.maxRating << row.cost;
+                for (const std::int32_t allowed : row.allowed) {
+                    d << allowed;
+                }
+            }
+            d << weapon.arcCount;
+            for (const ArcRow& row : weapon.arcs) {
+                d << row.name << row.facing << row.cost;
+            }
+        }
+    }
+    return d.str();
+}
+
+// The reader's result for `bytes`, described; with or without a report.
+std::string ReadQuietly(const std::string& bytes) {
+    std::istringstream in(bytes, std::ios::binary);
+    PointsSystem* systems = nullptr;
+    AppendRecord(new PointsSystem{}, systems);
+    ParseDefinitionStream(*systems, in, "Fuzz.fdf");
+    std::string description = Describe(*systems);
+    FreePointsSystems(systems);
+    return description;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(AsText(data, size)), std::ios::binary);
+    const std::string bytes(AsText(data, size));
+    std::istringstream in(bytes, std::ios::binary);
     PointsSystem* systems = nullptr;
     AppendRecord(new PointsSystem{}, systems);
     ReadReport report;
     ParseDefinitionStream(*systems, in, "Fuzz.fdf", &report);
     WalkSystem(*systems);
+    FUZZ_CHECK(Describe(*systems) == ReadQuietly(bytes));
     FUZZ_CHECK(FindPointsSystem(systems->name.view(), systems) == systems);
     for (const ReadIssue& issue : report.issues) {
         FUZZ_CHECK(issue.line >= 0);

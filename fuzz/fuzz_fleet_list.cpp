@@ -1,5 +1,6 @@
 // The fleet-list reader on arbitrary bytes: counts stay within their tables and
-// every text inside its field; the lists free completely.
+// every text inside its field, a report changes nothing that is read, and the
+// lists free completely.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -35,15 +36,52 @@ void WalkFleetList(const FleetList& list) {
     }
 }
 
+std::string Describe(const FleetList& list) {
+    Description d;
+    d << list.name << list.fleet;
+    for (const FleetListCommander& commander : Records(list.commanders)) {
+        d << "commander" << commander.name << commander.required << commander.leadership
+          << commander.reRolls << commander.max << commander.limitLevel << commander.extraCount
+          << commander.points;
+    }
+    for (const FleetListExtra& extra : Records(list.extras)) {
+        d << "extra" << extra.name << extra.effectCount;
+        for (const auto& effect : extra.effects) {
+            d << effect;
+        }
+        d << extra.limitLevel << extra.points;
+    }
+    for (const FleetListGroup& group : Records(list.groups)) {
+        d << "group" << group.name << group.min << group.max << group.requirements
+          << group.shipCount;
+        for (const auto& ship : group.ships) {
+            d << ship;
+        }
+    }
+    return d.str();
+}
+
+std::string ReadQuietly(const std::string& bytes) {
+    std::istringstream in(bytes, std::ios::binary);
+    FleetList* lists = nullptr;
+    AppendRecord(new FleetList{}, lists);
+    ReadFleetListStream(*lists, in, "Fuzz.fls");
+    std::string description = Describe(*lists);
+    FreeFleetLists(lists);
+    return description;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(AsText(data, size)), std::ios::binary);
+    const std::string bytes(AsText(data, size));
+    std::istringstream in(bytes, std::ios::binary);
     FleetList* lists = nullptr;
     AppendRecord(new FleetList{}, lists);
     ReadReport report;
     ReadFleetListStream(*lists, in, "Fuzz.fls", &report);
     WalkFleetList(*lists);
+    FUZZ_CHECK(Describe(*lists) == ReadQuietly(bytes));
     for (const ReadIssue& issue : report.issues) {
         FUZZ_CHECK(issue.line >= 0);
     }

@@ -2,7 +2,8 @@
 // save: writing the record and reading it back gives the same design (the
 // points are recomputed and the hull class is not saved, so those two aside;
 // a line break inside a one-line field becomes a blank).
-// Every special read must also be in the catalogue as the last line gave it.
+// Every special read must also be in the catalogue as the last line gave it,
+// and a report changes nothing that is read.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -111,11 +112,37 @@ void CheckCatalogue(const ShipClass& ship) {
     }
 }
 
+std::string Describe(const ShipClass& ship) {
+    Description d;
+    d << ship.fleet << ship.name << ship.system << ship.type << ship.hullClass << ship.turn
+      << ship.speed << ship.hits << ship.turrets << ship.armor << ship.shields << ship.weaponCount;
+    for (const WeaponSystem& weapon : ship.weapons) {
+        d << weapon.weaponType << weapon.fireArc << weapon.range << weapon.strength
+          << weapon.alternate;
+    }
+    d << ship.specialCount;
+    for (const ShipSpecial& special : ship.specials) {
+        d << special.name << special.effect << special.points;
+    }
+    d << ship.fudge << ship.notes << ship.points;
+    return d.str();
+}
+
+std::string ReadQuietly(const std::string& bytes) {
+    auto* ship = new ShipClass{};
+    std::istringstream in(bytes, std::ios::binary);
+    ReadShipStream(in, *ship, "Fuzz.osf");
+    std::string description = Describe(*ship);
+    delete ship;
+    return description;
+}
+
 ShipClass* ReadShip(const std::string& bytes) {
     auto* ship = new ShipClass{};
     std::istringstream in(bytes, std::ios::binary);
     ReadReport report;
     ReadShipStream(in, *ship, "Fuzz.osf", &report);
+    FUZZ_CHECK(Describe(*ship) == ReadQuietly(bytes));
     for (const ReadIssue& issue : report.issues) {
         FUZZ_CHECK(issue.line >= 0);
     }

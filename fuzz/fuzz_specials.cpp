@@ -1,6 +1,7 @@
 // The specials reader on arbitrary bytes. What it loads must survive a save:
 // the saved file read back gives the same catalogue, and saving that gives the
-// same bytes. Storing a name already there must update it in place.
+// same bytes. Storing a name already there must update it in place. A report
+// changes nothing that is read.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -37,12 +38,18 @@ std::vector<Special> Snapshot(bool asSaved = false) {
 }
 
 void Load(const std::string& bytes) {
+    std::istringstream quietly(bytes, std::ios::binary);
+    LoadSpecialsStream(quietly, kSpecialsFileName);
+    const std::vector<Special> unreported = Snapshot();
+    FreeSpecials();
+
     std::istringstream in(bytes, std::ios::binary);
     ReadReport report;
     LoadSpecialsStream(in, kSpecialsFileName, &report);
     for (const ReadIssue& issue : report.issues) {
         FUZZ_CHECK(issue.line >= 0);
     }
+    FUZZ_CHECK(Snapshot() == unreported);
 }
 
 // Storing under a name already there changes that record, never the count.
