@@ -18,8 +18,9 @@ inline constexpr int kFudgeZeroPosition = 4;
 
 std::vector<std::string> FleetEntries(const PointsSystem& system);
 std::vector<std::string> HullEntries(const FleetRules& fleet);
-std::vector<std::string> SpeedEntries(const FleetRules& fleet);  // up to the first empty, at most 10
-std::vector<std::string> TurnEntries(const FleetRules& fleet);   // at most 6
+std::vector<std::string> SpeedEntries(
+    const FleetRules& fleet);                                   // up to the first empty, at most 10
+std::vector<std::string> TurnEntries(const FleetRules& fleet);  // at most 6
 std::vector<std::string> ShieldEntries(const PointsSystem& system);
 std::vector<std::string> TurretEntries(const PointsSystem& system);
 std::vector<std::string> ArmorEntries(const PointsSystem& system);

@@ -77,5 +77,8 @@ std::string ForDisplay(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + ForDisplay(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += ForDisplay(text);
+    quoted += '"';
+    return quoted;
 }

@@ -26,7 +26,9 @@ std::string ShipFileKey(std::string_view field) {
     if (field == "system") {
         return "System=";
     }
-    std::string key = "[" + std::string(field) + "]=";
+    std::string key(1, '[');
+    key += field;
+    key += "]=";
     key[1] = static_cast<char>(key[1] - 'a' + 'A');
     return key;
 }
