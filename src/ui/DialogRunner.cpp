@@ -16,4 +16,6 @@ int RunDialog(QDialog& dialog) {
     return dialog.exec();
 }
 
-void SetDialogHandler(DialogHandler handler) { Handler() = std::move(handler); }
+void SetDialogHandler(DialogHandler handler) {
+    Handler() = std::move(handler);
+}

@@ -24,4 +24,6 @@ QString ChooseFileToOpen(QWidget* parent, const QString& directory, const QStrin
     return dialog.selectedFiles().first();
 }
 
-void SetOpenFileHandler(OpenFileHandler handler) { Handler() = std::move(handler); }
+void SetOpenFileHandler(OpenFileHandler handler) {
+    Handler() = std::move(handler);
+}

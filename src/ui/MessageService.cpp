@@ -16,4 +16,6 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
     box.exec();
 }
 
-void SetMessageHandler(MessageHandler handler) { Handler() = std::move(handler); }
+void SetMessageHandler(MessageHandler handler) {
+    Handler() = std::move(handler);
+}

@@ -1,0 +1,67 @@
+#include "ui/AppIcon.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+QPixmap AppIconPixmap(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 64 x 64 grid.
+    painter.scale(size / 64.0, size / 64.0);
+
+    QLinearGradient field(0, 0, 0, 64);
+    field.setColorAt(0, QColor(0x1c, 0x3a, 0x6e));
+    field.setColorAt(1, QColor(0x0a, 0x14, 0x2c));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(field);
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 13, 13);
+
+    painter.setBrush(QColor(255, 255, 255, 200));
+    for (const QPointF star :
+         {QPointF(12, 14), QPointF(47, 10), QPointF(53, 50), QPointF(15, 49), QPointF(30, 8)}) {
+        painter.drawEllipse(star, 0.9, 0.9);
+    }
+
+    painter.save();
+    painter.translate(32, 33);
+    painter.rotate(-28);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x4f, 0xd1, 0xc5, 150), 2.2));
+    painter.drawEllipse(QPointF(0, 0), 27, 10);
+
+    QRadialGradient glow(QPointF(-15, 0), 9);
+    glow.setColorAt(0, QColor(0x9f, 0xf4, 0xff, 230));
+    glow.setColorAt(1, QColor(0x9f, 0xf4, 0xff, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(QPointF(-15, 0), 9, 9);
+
+    QPainterPath hull;
+    hull.moveTo(22, 0);
+    hull.lineTo(-16, -14);
+    hull.lineTo(-9, 0);
+    hull.lineTo(-16, 14);
+    hull.closeSubpath();
+    QLinearGradient gold(0, -14, 0, 14);
+    gold.setColorAt(0, QColor(0xff, 0xd5, 0x6a));
+    gold.setColorAt(1, QColor(0xd9, 0x8e, 0x1c));
+    painter.setBrush(gold);
+    painter.setPen(QPen(QColor(0x5a, 0x36, 0x08), 1.2));
+    painter.drawPath(hull);
+    painter.setPen(QPen(QColor(0x5a, 0x36, 0x08, 180), 1.0));
+    painter.drawLine(QPointF(-9, 0), QPointF(20, 0));
+    painter.restore();
+    return pixmap;
+}
+
+QIcon AppIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(AppIconPixmap(size));
+    }
+    return icon;
+}

@@ -1,0 +1,792 @@
+#include "ui/CDlgShip.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "app/ShipChoices.h"
+#include "platform/ProgramDirectory.h"
+#include "rules/DefinitionFile.h"
+#include "rules/TextConventions.h"
+#include "ship/PointsCost.h"
+#include "ship/ShipFile.h"
+#include "specials/SpecialsCatalogue.h"
+#include "ui/CDlgSpecials.h"
+#include "ui/CDlgWeaponSystem.h"
+#include "ui/CListColumns.h"
+#include "ui/CSpinButton.h"
+#include "ui/FileChooser.h"
+#include "ui/MenuCommands.h"
+#include "ui/MessageService.h"
+#include "ui/PageActivatedEvent.h"
+#include "ui/RecordText.h"
+
+namespace {
+
+// Each combo entry keeps the bytes the rules spell it with, so choices compare
+// and store exactly as the files have them, whatever the display shows.
+constexpr int kBytesRole = Qt::UserRole;
+constexpr int kRecordRole = Qt::UserRole + 1;
+
+constexpr std::size_t kNotesLimit = decltype(ShipClass::notes)::capacity;
+
+void FillCombo(QComboBox* list, const std::vector<std::string>& entries) {
+    list->clear();
+    for (const std::string& entry : entries) {
+        list->addItem(FromRecordText(entry), QByteArray::fromStdString(entry));
+    }
+    // A filled list starts without a selection.
+    list->setCurrentIndex(-1);
+}
+
+std::vector<std::string> ComboEntries(const QComboBox* list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->count(); ++i) {
+        entries.push_back(list->itemData(i, kBytesRole).toByteArray().toStdString());
+    }
+    return entries;
+}
+
+bool HasSelection(const QComboBox* list) {
+    return list->currentIndex() >= 0;
+}
+
+std::string SelectedBytes(const QComboBox* list) {
+    return list->currentData(kBytesRole).toByteArray().toStdString();
+}
+
+void SelectPosition(QComboBox* list, int position) {
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+template <class Record>
+const Record* RecordOf(const QComboBox* list, int index) {
+    if (index < 0) {
+        return nullptr;
+    }
+    return reinterpret_cast<const Record*>(list->itemData(index, kRecordRole).value<quintptr>());
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(text);
+    return label;
+}
+
+// A label above its control.
+QVBoxLayout* Field(QLabel* label, QWidget* control) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(label);
+    column->addWidget(control);
+    return column;
+}
+
+QComboBox* MakeCombo(const char* name, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(4);
+    return combo;
+}
+
+QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    QString plain = text;
+    button->setAccessibleName(plain.remove(QLatin1Char('&')));
+    // Enter saves the design; it never presses a button of the page.
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+CDlgShip::CDlgShip(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+    setObjectName(QStringLiteral("shipsPage"));
+    ResetShipClass(design);
+    CreateControls();
+    LayOutControls();
+    ConnectControls();
+    // What the page's initialisation does: lists set up, rules filled, no design.
+    SetUpLists();
+    EnableDesignControls();
+    WriteControls();
+    FillFromPointsSystem();
+}
+
+void CDlgShip::CreateControls() {
+    generalGroup = new QGroupBox(QStringLiteral("General Ship Statistics"), this);
+    generalGroup->setObjectName(QStringLiteral("generalGroup"));
+
+    fleetCombo = MakeCombo("fleetCombo", generalGroup);
+    fleetCombo->setMinimumContentsLength(14);
+    classNameEdit = new QLineEdit(generalGroup);
+    classNameEdit->setObjectName(QStringLiteral("classNameEdit"));
+    fudgeCombo = MakeCombo("fudgeCombo", generalGroup);
+    pointsEdit = new QLineEdit(generalGroup);
+    pointsEdit->setObjectName(QStringLiteral("pointsEdit"));
+    pointsEdit->setReadOnly(true);
+    pointsEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = pointsEdit->font();
+    bold.setBold(true);
+    pointsEdit->setFont(bold);
+    pointsEdit->setMinimumWidth(
+        pointsEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    shipTypeCombo = MakeCombo("shipTypeCombo", generalGroup);
+    shipTypeCombo->setMinimumContentsLength(12);
+
+    hitsLabel = new QLabel(generalGroup);
+    hitsLabel->setObjectName(QStringLiteral("hitsLabel"));
+    hitsLabel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    hitsLabel->setAlignment(Qt::AlignCenter);
+    hitsLabel->setMinimumWidth(hitsLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                               8);
+    hitsSpin = new CSpinButton(generalGroup);
+    hitsSpin->setObjectName(QStringLiteral("hitsSpin"));
+    hitsSpin->setAccessibleName(QStringLiteral("Hits up/down"));
+    speedCombo = MakeCombo("speedCombo", generalGroup);
+    turnCombo = MakeCombo("turnCombo", generalGroup);
+    shieldsCombo = MakeCombo("shieldsCombo", generalGroup);
+    turretsCombo = MakeCombo("turretsCombo", generalGroup);
+    armorCombo = MakeCombo("armorCombo", generalGroup);
+    armorCombo->setMinimumContentsLength(10);
+
+    notesEdit = new QPlainTextEdit(generalGroup);
+    notesEdit->setObjectName(QStringLiteral("notesEdit"));
+    notesEdit->setAccessibleName(QStringLiteral("Notes"));
+    notesEdit->setPlaceholderText(QStringLiteral("Notes"));
+    notesEdit->setTabChangesFocus(true);
+    notesEdit->setMinimumHeight(notesEdit->fontMetrics().lineSpacing() * 3 + 12);
+
+    weaponsList = new CListColumns(this);
+    weaponsList->setObjectName(QStringLiteral("weaponsList"));
+    addWeaponButton = MakeButton(QStringLiteral("&Add"), "addWeaponButton", this);
+    editWeaponButton = MakeButton(QStringLiteral("&Edit"), "editWeaponButton", this);
+    deleteWeaponButton = MakeButton(QStringLiteral("&Delete"), "deleteWeaponButton", this);
+    specialsList = new CListColumns(this);
+    specialsList->setObjectName(QStringLiteral("specialsList"));
+    newSpecialButton = MakeButton(QStringLiteral("&New"), "newSpecialButton", this);
+    removeSpecialButton = MakeButton(QStringLiteral("&Remove"), "removeSpecialButton", this);
+
+    std::vector<std::string> fudges(kFudgeEntries.begin(), kFudgeEntries.end());
+    FillCombo(fudgeCombo, fudges);
+}
+
+void CDlgShip::LayOutControls() {
+    // First row: who and what the ship is, and what it costs.
+    auto* identity = new QHBoxLayout;
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Fleet"), fleetCombo, generalGroup), fleetCombo), 3);
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Ship Class"), classNameEdit, generalGroup), classNameEdit),
+        4);
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Fudge"), fudgeCombo, generalGroup), fudgeCombo), 1);
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Points"), pointsEdit, generalGroup), pointsEdit), 1);
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Ship Type"), shipTypeCombo, generalGroup), shipTypeCombo),
+        3);
+
+    // Second row: the statistics.
+    auto* hitsBox = new QHBoxLayout;
+    hitsBox->setSpacing(2);
+    hitsBox->addWidget(hitsLabel, 1);
+    hitsBox->addWidget(hitsSpin);
+    auto* hitsField = new QVBoxLayout;
+    hitsField->setSpacing(2);
+    auto* hitsCaption = new QLabel(QStringLiteral("Hits"), generalGroup);
+    hitsCaption->setObjectName(QStringLiteral("hitsCaption"));
+    hitsCaption->setBuddy(hitsSpin);
+    hitsLabel->setAccessibleName(QStringLiteral("Hits"));
+    hitsField->addWidget(hitsCaption);
+    hitsField->addLayout(hitsBox);
+
+    auto* speedBox = new QHBoxLayout;
+    speedBox->setSpacing(4);
+    speedBox->addWidget(speedCombo, 1);
+    auto* unit = new QLabel(QStringLiteral("cm"), generalGroup);
+    unit->setObjectName(QStringLiteral("speedUnitLabel"));
+    speedBox->addWidget(unit);
+    auto* speedField = new QVBoxLayout;
+    speedField->setSpacing(2);
+    speedField->addWidget(BuddyLabel(QStringLiteral("Speed"), speedCombo, generalGroup));
+    speedField->addLayout(speedBox);
+
+    auto* statistics = new QHBoxLayout;
+    statistics->addLayout(hitsField, 2);
+    statistics->addLayout(speedField, 2);
+    statistics->addLayout(
+        Field(BuddyLabel(QStringLiteral("Turn"), turnCombo, generalGroup), turnCombo), 2);
+    statistics->addLayout(
+        Field(BuddyLabel(QStringLiteral("Shields"), shieldsCombo, generalGroup), shieldsCombo), 2);
+    statistics->addLayout(
+        Field(BuddyLabel(QStringLiteral("Turrets"), turretsCombo, generalGroup), turretsCombo), 2);
+    statistics->addLayout(
+        Field(BuddyLabel(QStringLiteral("Armor"), armorCombo, generalGroup), armorCombo), 3);
+
+    auto* group = new QVBoxLayout(generalGroup);
+    group->addLayout(identity);
+    group->addSpacing(4);
+    group->addLayout(statistics);
+    group->addSpacing(4);
+    group->addWidget(notesEdit, 1);
+
+    // The two lists, each with its buttons to the right.
+    auto listBlock = [this](const QString& title, CListColumns* list,
+                            std::initializer_list<QPushButton*> buttons) {
+        auto* block = new QGridLayout;
+        auto* label = new QLabel(title, this);
+        label->setObjectName(list->objectName() + QStringLiteral("Label"));
+        label->setBuddy(list);
+        list->setAccessibleName(title);
+        block->addWidget(label, 0, 0);
+        block->addWidget(list, 1, 0);
+        auto* column = new QVBoxLayout;
+        for (QPushButton* button : buttons) {
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+        block->addLayout(column, 1, 1);
+        block->setColumnStretch(0, 1);
+        return block;
+    };
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(generalGroup, 0);
+    page->addLayout(listBlock(QStringLiteral("Weapons"), weaponsList,
+                              {addWeaponButton, editWeaponButton, deleteWeaponButton}),
+                    3);
+    page->addLayout(listBlock(QStringLiteral("Specials"), specialsList,
+                              {newSpecialButton, removeSpecialButton}),
+                    2);
+
+    const int rowHeight = fontMetrics().height() + 6;
+    weaponsList->setMinimumHeight(rowHeight * 6);
+    specialsList->setMinimumHeight(rowHeight * 4);
+
+    // Tab order follows the page from left to right, top to bottom.
+    QWidget* order[] = {fleetCombo,    classNameEdit,    fudgeCombo,         pointsEdit,
+                        shipTypeCombo, hitsSpin,         speedCombo,         turnCombo,
+                        shieldsCombo,  turretsCombo,     armorCombo,         notesEdit,
+                        weaponsList,   addWeaponButton,  editWeaponButton,   deleteWeaponButton,
+                        specialsList,  newSpecialButton, removeSpecialButton};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    for (QWidget* control : order) {
+        control->installEventFilter(this);
+    }
+}
+
+void CDlgShip::ConnectControls() {
+    connect(fleetCombo, &QComboBox::activated, this, [this] { OnFleetChanged(); });
+    connect(shipTypeCombo, &QComboBox::activated, this, [this] { OnShipTypeChanged(); });
+    for (QComboBox* list :
+         {speedCombo, turnCombo, shieldsCombo, turretsCombo, fudgeCombo, armorCombo}) {
+        connect(list, &QComboBox::activated, this, [this] { RecomputePoints(); });
+    }
+    connect(hitsSpin, &CSpinButton::DeltaPos, this, [this](int delta) { OnHitsSpin(delta); });
+    connect(addWeaponButton, &QPushButton::clicked, this, [this] { OnAddWeapon(); });
+    connect(editWeaponButton, &QPushButton::clicked, this, [this] { OnEditWeapon(); });
+    connect(deleteWeaponButton, &QPushButton::clicked, this, [this] { OnDeleteWeapon(); });
+    connect(weaponsList, &CListColumns::RowDoubleClicked, this, [this] { OnEditWeapon(); });
+    connect(newSpecialButton, &QPushButton::clicked, this, [this] { OnNewSpecial(); });
+    connect(removeSpecialButton, &QPushButton::clicked, this, [this] { OnRemoveSpecial(); });
+    connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] {
+        // The design holds 2048 bytes of notes; typing stops there, never inside
+        // a character.
+        const std::string bytes = ToRecordText(notesEdit->toPlainText());
+        if (bytes.size() <= kNotesLimit) {
+            return;
+        }
+        const std::size_t kept = decltype(ShipClass::notes)::CutLength(bytes, kNotesLimit);
+        notesEdit->setPlainText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(kept)));
+        notesEdit->moveCursor(QTextCursor::End);
+    });
+}
+
+void CDlgShip::SetUpLists() {
+    weaponsList->SetLinesPerRow(1);
+    weaponsList->AddColumn(0, QStringLiteral("Armament"), CListColumns::FormatLeft, 0);
+    weaponsList->AddColumn(1, QStringLiteral("Range/Speed"), CListColumns::FormatCenter, 0);
+    weaponsList->AddColumn(2, QStringLiteral("Firepower/Str"), CListColumns::FormatCenter, 0);
+    weaponsList->AddColumn(3, QStringLiteral("Fire Arc"), CListColumns::FormatCenter, 0);
+    weaponsList->SetColumnFraction(0, 0.4f);
+    weaponsList->SetColumnFraction(1, 0.2f);
+    weaponsList->SetColumnFraction(2, 0.2f);
+    weaponsList->SetColumnFraction(3, 0.2f);
+    weaponsList->SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+
+    specialsList->SetLinesPerRow(1);
+    specialsList->AddColumn(0, QStringLiteral("Name"), CListColumns::FormatLeft, 0);
+    specialsList->AddColumn(1, QStringLiteral("Effect"), CListColumns::FormatLeft, 0);
+    specialsList->AddColumn(2, QStringLiteral("Points"), CListColumns::FormatCenter, 0);
+    specialsList->SetColumnFraction(0, 0.3f);
+    specialsList->SetColumnFraction(1, 0.45f);
+    specialsList->SetColumnFraction(2, 0.25f);
+    specialsList->SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+}
+
+void CDlgShip::SelectComboText(QComboBox* list, std::string_view text) {
+    const int found = FindEntry(ComboEntries(list), text);
+    if (found >= 0) {
+        list->setCurrentIndex(found);
+    }
+}
+
+void CDlgShip::SelectComboNumber(QComboBox* list, int n) {
+    const int found = FindNumberEntry(ComboEntries(list), n);
+    if (found >= 0) {
+        list->setCurrentIndex(found);
+    }
+}
+
+bool CDlgShip::ReadControls() {
+    classNameText = classNameEdit->text();
+    hitsText = hitsLabel->text();
+    pointsText = pointsEdit->text();
+    notesText = notesEdit->toPlainText();
+    if (checkNameOnSave) {
+        checkNameOnSave = false;
+        if (classNameText.isEmpty()) {
+            ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
+            classNameEdit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDlgShip::WriteControls() {
+    if (classNameEdit->text() != classNameText) {
+        classNameEdit->setText(classNameText);
+    }
+    hitsLabel->setText(hitsText);
+    pointsEdit->setText(pointsText);
+    if (notesEdit->toPlainText() != notesText) {
+        notesEdit->setPlainText(notesText);
+    }
+}
+
+const FleetRules* CDlgShip::SelectedFleet() const {
+    return RecordOf<FleetRules>(fleetCombo, fleetCombo->currentIndex());
+}
+
+const HullType* CDlgShip::SelectedHull() const {
+    return RecordOf<HullType>(shipTypeCombo, shipTypeCombo->currentIndex());
+}
+
+void CDlgShip::FillFromPointsSystem() {
+    if (app.activeSystem == nullptr) {
+        return;
+    }
+    const PointsSystem& system = *app.activeSystem;
+    ReadControls();
+    const QString hitsCopy = hitsText;
+
+    struct Remembered {
+        QComboBox* list;
+        bool has;
+        std::string text;
+    };
+    auto remember = [](QComboBox* list) {
+        return Remembered{list, HasSelection(list), SelectedBytes(list)};
+    };
+    const Remembered fleet = remember(fleetCombo);
+    const Remembered shipType = remember(shipTypeCombo);
+    const Remembered kept[] = {remember(speedCombo), remember(shieldsCombo), remember(turretsCombo),
+                               remember(turnCombo), remember(armorCombo)};
+
+    FillCombo(fleetCombo, FleetEntries(system));
+    int position = 0;
+    for (const FleetRules& rules : Records(system.fleets)) {
+        fleetCombo->setItemData(position++, QVariant::fromValue(reinterpret_cast<quintptr>(&rules)),
+                                kRecordRole);
+    }
+    FillCombo(shieldsCombo, ShieldEntries(system));
+    FillCombo(turretsCombo, TurretEntries(system));
+    FillCombo(armorCombo, ArmorEntries(system));
+
+    if (fleet.has) {
+        SelectComboText(fleetCombo, fleet.text);
+    }
+    OnFleetChanged();
+    if (shipType.has) {
+        SelectComboText(shipTypeCombo, shipType.text);
+    }
+    OnShipTypeChanged();
+    for (const Remembered& choice : kept) {
+        if (choice.has) {
+            SelectComboText(choice.list, choice.text);
+        }
+    }
+
+    hitsText = hitsCopy;
+    WriteControls();
+    ShowPointsSystemName();
+}
+
+void CDlgShip::ShowPointsSystemName() {
+    if (shipMenu == nullptr || app.activeSystem == nullptr) {
+        return;
+    }
+    const QList<QAction*> items = shipMenu->actions();
+    if (items.size() > kPointsSystemMenuPosition) {
+        // The name is shown as it is; an ampersand in it is no mnemonic.
+        QString name = FromRecordText(app.activeSystem->name.view());
+        items[kPointsSystemMenuPosition]->setText(
+            name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    }
+}
+
+void CDlgShip::OnFleetChanged() {
+    if (!HasSelection(fleetCombo) || app.activeSystem == nullptr) {
+        return;
+    }
+    const FleetRules* fleet = FindFleetRules(app.activeSystem, SelectedBytes(fleetCombo));
+    if (fleet == nullptr) {
+        return;
+    }
+    FillCombo(shipTypeCombo, HullEntries(*fleet));
+    for (int i = 0; i < shipTypeCombo->count(); ++i) {
+        shipTypeCombo->setItemData(
+            i, QVariant::fromValue(reinterpret_cast<quintptr>(HullAt(*fleet, i))), kRecordRole);
+    }
+    SelectPosition(shipTypeCombo, 0);
+    FillCombo(speedCombo, SpeedEntries(*fleet));
+    FillCombo(turnCombo, TurnEntries(*fleet));
+    OnShipTypeChanged();
+}
+
+void CDlgShip::OnShipTypeChanged() {
+    const HullType* hull = SelectedHull();
+    if (hull == nullptr) {
+        return;
+    }
+    ReadControls();
+    hitsText = QString::number(hull->baseHits);
+    SelectPosition(speedCombo, hull->speedIndex);
+    SelectPosition(turnCombo, hull->turnIndex);
+    WriteControls();
+    SelectComboNumber(shieldsCombo, 0);
+    SelectComboNumber(turretsCombo, 0);
+    if (armorCombo->count() > 0) {
+        armorCombo->setCurrentIndex(0);
+    }
+    RecomputePoints();
+}
+
+void CDlgShip::RecomputePoints() {
+    ReadControls();
+    const FleetRules* fleet = SelectedFleet();
+    const HullType* hull = SelectedHull();
+    if (fleet == nullptr || hull == nullptr || app.activeSystem == nullptr) {
+        return;
+    }
+    design.system = app.activeSystem->name.view();
+    design.fleet = fleet->name.view();
+    design.name = ToRecordText(classNameText);
+    design.type = SelectedBytes(shipTypeCombo);
+    design.hullClass = hull->hullClass;
+    design.hits = ParseWholeNumber(ToRecordText(hitsText));
+    if (HasSelection(speedCombo)) {
+        design.speed = SelectedBytes(speedCombo);
+    }
+    if (HasSelection(turnCombo)) {
+        design.turn = SelectedBytes(turnCombo);
+    }
+    if (HasSelection(shieldsCombo)) {
+        design.shields = SelectedBytes(shieldsCombo);
+    }
+    if (HasSelection(armorCombo)) {
+        design.armor = SelectedBytes(armorCombo);
+    }
+    design.turrets = turretsCombo->currentIndex();
+    if (HasSelection(fudgeCombo)) {
+        design.fudge = ParseWholeNumber(SelectedBytes(fudgeCombo));
+    }
+    pointsText = QString::number(ComputeShipPoints(design, *app.activeSystem, *fleet, *hull));
+    WriteControls();
+}
+
+void CDlgShip::OnHitsSpin(int delta) {
+    hitsText = hitsLabel->text();
+    const int n = ParseWholeNumber(ToRecordText(hitsText)) - delta;
+    const HullType* hull = SelectedHull();
+    if (hull == nullptr) {
+        return;
+    }
+    hitsText = QString::number(ClampHits(n, *hull));
+    hitsLabel->setText(hitsText);
+    RecomputePoints();
+}
+
+void CDlgShip::EnableDesignControls() {
+    QWidget* controls[] = {fleetCombo,       classNameEdit,       shipTypeCombo,      turnCombo,
+                           speedCombo,       hitsLabel,           hitsSpin,           shieldsCombo,
+                           turretsCombo,     fudgeCombo,          weaponsList,        armorCombo,
+                           addWeaponButton,  editWeaponButton,    deleteWeaponButton, specialsList,
+                           newSpecialButton, removeSpecialButton, notesEdit};
+    for (QWidget* control : controls) {
+        control->setEnabled(shipOpen);
+    }
+    if (shipOpen) {
+        return;
+    }
+    while (weaponsList->GetRowCount() > 0) {
+        weaponsList->DeleteRow(0);
+    }
+    while (specialsList->GetRowCount() > 0) {
+        specialsList->DeleteRow(0);
+    }
+    for (QComboBox* list : {fleetCombo, shipTypeCombo, turnCombo, speedCombo, shieldsCombo,
+                            turretsCombo, fudgeCombo, armorCombo}) {
+        list->setCurrentIndex(-1);
+    }
+    hitsText.clear();
+    classNameText.clear();
+    pointsText.clear();
+    notesText.clear();
+}
+
+void CDlgShip::ShowWeaponRow(const ShipClass& ship, int index) {
+    if (index < 0 || index >= ship.weaponCount || index >= kMaxWeaponSystems) {
+        return;
+    }
+    if (index >= weaponsList->GetRowCount()) {
+        weaponsList->InsertRow(index);
+    }
+    const auto texts = WeaponRowTexts(SelectedFleet(), ship.weapons[index]);
+    for (int column = 0; column < static_cast<int>(texts.size()); ++column) {
+        weaponsList->SetCellText(index, 0, column,
+                                 FromRecordText(texts[static_cast<std::size_t>(column)]));
+    }
+}
+
+void CDlgShip::ShowSpecialRow(const ShipClass& ship) {
+    const int row = specialsList->GetRowCount();
+    if (row >= ship.specialCount || row >= kMaxSpecials) {
+        return;
+    }
+    const ShipSpecial& special = ship.specials[row];
+    specialsList->InsertRow(row);
+    specialsList->SetCellText(row, 0, 0, FromRecordText(special.name.view()));
+    specialsList->SetCellText(row, 0, 1, FromRecordText(special.effect.view()));
+    specialsList->SetCellText(row, 0, 2, QString::number(special.points));
+    specialsList->SelectRow(row);
+}
+
+void CDlgShip::OnNewShip() {
+    shipOpen = false;
+    EnableDesignControls();
+    WriteControls();
+    ResetShipClass(design);
+    SelectPosition(fleetCombo, 0);
+    OnFleetChanged();
+    fudgeCombo->setCurrentIndex(kFudgeZeroPosition);
+    shipOpen = true;
+    EnableDesignControls();
+    WriteControls();
+    RecomputePoints();
+    classNameEdit->setFocus();
+}
+
+void CDlgShip::OnLoadShip() {
+    shipOpen = false;
+    EnableDesignControls();
+    WriteControls();
+
+    const QString path = ChooseFileToOpen(this, QString::fromStdString(GetProgramDirectory()),
+                                          QStringLiteral("Orvalis Ship Files (*.osf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    ShipClass fresh{};
+    ResetShipClass(fresh);
+    ResetShipClass(design);
+    ReadShipFile(path.toStdString(), fresh);
+
+    // The same resolution orvalis-cli prices a file with, so both always agree.
+    const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
+    if (!fresh.system.empty() && loaded.system != nullptr) {
+        // Active for this session only; the remembered choice stays as it was.
+        app.activeSystem = loaded.system;
+        FillFromPointsSystem();
+    }
+
+    shipOpen = true;
+    EnableDesignControls();
+    ApplyLoadedSelections(loaded.selections);
+
+    hitsText = QString::number(fresh.hits);
+    classNameText = FromRecordText(fresh.name.view());
+    notesText = FromRecordText(fresh.notes.view());
+    for (int i = 0; i < fresh.weaponCount && i < kMaxWeaponSystems; ++i) {
+        ShowWeaponRow(fresh, i);
+    }
+    for (int i = 0; i < fresh.specialCount && i < kMaxSpecials; ++i) {
+        ShowSpecialRow(fresh);
+    }
+    design = fresh;
+    WriteControls();
+    RecomputePoints();
+}
+
+void CDlgShip::ApplyLoadedSelections(const ShipSelections& selections) {
+    SelectPosition(fleetCombo, selections.fleet);
+    OnFleetChanged();
+    if (selections.hull >= 0) {
+        SelectPosition(shipTypeCombo, selections.hull);
+        OnShipTypeChanged();
+    }
+    SelectPosition(fudgeCombo, selections.fudge);
+    SelectPosition(speedCombo, selections.speed);
+    SelectPosition(shieldsCombo, selections.shields);
+    SelectPosition(turretsCombo, selections.turrets);
+    SelectPosition(turnCombo, selections.turn);
+    SelectPosition(armorCombo, selections.armor);
+}
+
+void CDlgShip::OnSaveShip() {
+    checkNameOnSave = true;
+    if (!ReadControls()) {
+        return;
+    }
+    // A name the file system would refuse, or cut short, is the player's to mend:
+    // say so rather than lose the design.
+    const std::string name = ToRecordText(classNameText);
+    const std::string problem = ShipNameProblem(name);
+    if (!problem.empty()) {
+        ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
+                              QString::fromStdString(problem));
+        classNameEdit->setFocus();
+        return;
+    }
+    RecomputePoints();
+    // Saved under the name shown, also while no fleet is chosen to recompute with.
+    design.name = name;
+    design.notes = ToRecordText(notesText);
+    if (const WriteResult saved = SaveShipFile(design); !saved) {
+        ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
+                              QString::fromStdString(saved.error));
+    }
+    if (const WriteResult saved = SaveSpecials(); !saved) {
+        ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
+                              QString::fromStdString(saved.error));
+    }
+}
+
+void CDlgShip::OnCloseShip() {
+    shipOpen = false;
+    EnableDesignControls();
+    WriteControls();
+}
+
+void CDlgShip::OnAddWeapon() {
+    if (weaponsList->GetRowCount() >= kMaxWeaponSystems) {
+        ShowMessage(this, QString::asprintf("Only %d weapon systems may be added to a single ship.",
+                                            kMaxWeaponSystems));
+        return;
+    }
+    const FleetRules* fleet = SelectedFleet();
+    const HullType* hull = SelectedHull();
+    if (fleet == nullptr || hull == nullptr) {
+        return;
+    }
+    design.type = SelectedBytes(shipTypeCombo);
+    CDlgWeaponSystem dialog(this);
+    if (dialog.EditWeaponSystem(&design, fleet, hull, -1) == QDialog::Accepted) {
+        ShowWeaponRow(design, design.weaponCount - 1);
+        RecomputePoints();
+    }
+}
+
+void CDlgShip::OnEditWeapon() {
+    const int row = weaponsList->GetSelectedRow();
+    if (row < 0) {
+        ShowMessage(this, QStringLiteral("Please select a weapon."));
+        return;
+    }
+    RecomputePoints();
+    const FleetRules* fleet = SelectedFleet();
+    const HullType* hull = SelectedHull();
+    if (fleet == nullptr || hull == nullptr) {
+        return;
+    }
+    design.type = SelectedBytes(shipTypeCombo);
+    CDlgWeaponSystem dialog(this);
+    dialog.EditWeaponSystem(&design, fleet, hull, row);
+    ShowWeaponRow(design, row);
+    RecomputePoints();
+}
+
+void CDlgShip::OnDeleteWeapon() {
+    const int row = weaponsList->GetSelectedRow();
+    if (row < 0) {
+        ShowMessage(this, QStringLiteral("Please select a weapon."));
+        return;
+    }
+    weaponsList->DeleteRow(row);
+    RemoveWeaponSystem(design, row);
+    RecomputePoints();
+}
+
+void CDlgShip::OnNewSpecial() {
+    if (specialsList->GetRowCount() >= kMaxSpecials) {
+        ShowMessage(this, QString::asprintf("Only %d specials may be added to a single ship.",
+                                            kMaxSpecials));
+        return;
+    }
+    CDlgSpecials dialog(this);
+    if (dialog.EditSpecial(&design, -1) == QDialog::Accepted) {
+        ShowSpecialRow(design);
+        RecomputePoints();
+    }
+}
+
+void CDlgShip::OnRemoveSpecial() {
+    const int row = specialsList->GetSelectedRow();
+    if (row < 0) {
+        ShowMessage(this, QStringLiteral("Please select a special."));
+        return;
+    }
+    specialsList->DeleteRow(row);
+    RemoveSpecial(design, row);
+    RecomputePoints();
+}
+
+bool CDlgShip::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && shipOpen) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnSaveShip();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDlgShip::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    OnSetActive();
+}
+
+void CDlgShip::OnSetActive() {
+    // Posted, so the window puts up the menu once the activation is complete.
+    if (QWidget* mainWindow = window(); mainWindow != this) {
+        QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+#include "app/AppState.h"
+#include "ship/ShipClass.h"
+
+class CListColumns;
+class CSpinButton;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+struct ShipSelections;
+
+// The Ships page: the player designs one ship class and sees its points after
+// every choice. Controls by objectName: fleetCombo, classNameEdit, fudgeCombo,
+// pointsEdit, shipTypeCombo, hitsLabel, hitsSpin, speedCombo, turnCombo,
+// shieldsCombo, turretsCombo, armorCombo, notesEdit, weaponsList,
+// addWeaponButton, editWeaponButton, deleteWeaponButton, specialsList,
+// newSpecialButton, removeSpecialButton.
+class CDlgShip : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CDlgShip(AppState& app, QWidget* parent = nullptr);
+
+    // The main window's menu bar for this page, once the window has made it; the
+    // Points System item then shows the active system's name.
+    void SetShipMenu(QMenuBar* menu) { shipMenu = menu; }
+
+    // Refills the rule lists from the active system, keeping every choice whose
+    // text it still has and the hits as they were. Does not recompute.
+    void FillFromPointsSystem();
+    void OnFleetChanged();
+    void OnShipTypeChanged();
+    // Reads the controls into the design, prices it and shows the points.
+    void RecomputePoints();
+    void OnHitsSpin(int delta);
+    void EnableDesignControls();
+
+    // Select the first entry equal to `text` (case ignored) or to the decimal text
+    // of `n`; nothing changes when none is.
+    static void SelectComboText(QComboBox* list, std::string_view text);
+    static void SelectComboNumber(QComboBox* list, int n);
+
+    // The four texts to and from their controls. Reading fails only when Save asked
+    // for the class name and it is empty.
+    bool ReadControls();
+    void WriteControls();
+
+    void OnNewShip();
+    void OnLoadShip();
+    void OnSaveShip();
+    void OnCloseShip();
+    void OnAddWeapon();
+    void OnEditWeapon();
+    void OnDeleteWeapon();
+    void OnNewSpecial();
+    void OnRemoveSpecial();
+
+    const ShipClass& Design() const { return design; }
+    bool IsShipOpen() const { return shipOpen; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void CreateControls();
+    void LayOutControls();
+    void ConnectControls();
+    void SetUpLists();
+    void OnSetActive();
+    void ShowWeaponRow(const ShipClass& ship, int index);
+    void ShowSpecialRow(const ShipClass& ship);
+    void ApplyLoadedSelections(const ShipSelections& selections);
+    const FleetRules* SelectedFleet() const;
+    const HullType* SelectedHull() const;
+    void ShowPointsSystemName();
+
+    AppState& app;
+    QMenuBar* shipMenu = nullptr;
+
+    QGroupBox* generalGroup;
+    QComboBox* fleetCombo;
+    QLineEdit* classNameEdit;
+    QComboBox* fudgeCombo;
+    QLineEdit* pointsEdit;
+    QComboBox* shipTypeCombo;
+    QLabel* hitsLabel;
+    CSpinButton* hitsSpin;
+    QComboBox* speedCombo;
+    QComboBox* turnCombo;
+    QComboBox* shieldsCombo;
+    QComboBox* turretsCombo;
+    QComboBox* armorCombo;
+    QPlainTextEdit* notesEdit;
+    CListColumns* weaponsList;
+    QPushButton* addWeaponButton;
+    QPushButton* editWeaponButton;
+    QPushButton* deleteWeaponButton;
+    CListColumns* specialsList;
+    QPushButton* newSpecialButton;
+    QPushButton* removeSpecialButton;
+
+    QString classNameText;
+    QString hitsText;
+    QString pointsText;
+    QString notesText;
+    ShipClass design{};
+    bool shipOpen = false;
+    bool checkNameOnSave = false;
+};

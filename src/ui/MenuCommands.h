@@ -1,0 +1,26 @@
+#pragma once
+
+// Menu 128, the Ships page's menu bar: its command numbers and texts, kept as the
+// menus have always had them.
+inline constexpr int kShipMenuId = 128;
+
+inline constexpr int kCommandExit = 2;
+inline constexpr int kCommandNewShip = 1022;
+inline constexpr int kCommandLoadShip = 1024;
+inline constexpr int kCommandSaveShip = 1025;
+inline constexpr int kCommandCloseShip = 1027;
+inline constexpr int kCommandPointsSystem = 32781;
+inline constexpr int kCommandAppAbout = 57664;
+
+inline constexpr const char* kMenuFile = "&File";
+inline constexpr const char* kMenuNewShip = "&New Ship";
+inline constexpr const char* kMenuLoadShip = "&Load Ship";
+inline constexpr const char* kMenuSaveShip = "&Save Ship";
+inline constexpr const char* kMenuCloseShip = "&Close Ship";
+inline constexpr const char* kMenuExit = "E&xit";
+inline constexpr const char* kMenuPointsSystem = "&Points System";
+inline constexpr const char* kMenuHelp = "&Help";
+inline constexpr const char* kMenuAbout = "&About Orvalis...";
+
+// The Points System item's place on the menu bar; it is renamed by position.
+inline constexpr int kPointsSystemMenuPosition = 1;

@@ -1,0 +1,433 @@
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "WindowFixture.h"
+#include "ui/CDlgAbout.h"
+#include "ui/CListColumns.h"
+#include "ui/CSpinButton.h"
+#include "ui/MenuCommands.h"
+#include "ui/PageActivatedEvent.h"
+
+namespace {
+
+// Two fleets whose tables all hold a "0" entry; every price is a multiple of
+// five, so each change shows whole in the points. Tenfold has ten speeds and six turns (the lines
+// after those are more than a fleet keeps); its Drifter starts at a speed
+// position the fleet doesn't have.
+constexpr std::string_view kTestRules = R"(Name=Test Rules
+Author=Page tests
+Firepower=None
+Points=RoundNearest
+Shields=0,0
+Shields=1,5
+Turrets=0,0
+Turrets=1,5
+Armor=Light,0+0/0/0/0
+Armor=Heavy,1+3/3/3/3
+[Fleets]
+Fleet=Tenfold
+Speed=5
+Speed=10
+Speed=15
+Speed=20
+Speed=25
+Speed=30
+Speed=35
+Speed=40
+Speed=45
+Speed=50
+Speed=55
+Turn=15
+Turn=30
+Turn=45
+Turn=60
+Turn=75
+Turn=90
+Turn=105
+Hull=1
+Name=Runner
+Points=20
+Hits=2,0,3,5
+SpeedIndex=9
+SpeedMod=0
+TurnIndex=5
+TurnMod=0
+Hull=2
+Name=Drifter
+Points=30
+Hits=3,0,6,5
+SpeedIndex=12
+SpeedMod=0
+TurnIndex=1
+TurnMod=0
+Fleet=Other
+Speed=10
+Speed=20
+Turn=45
+Turn=90
+Hull=2
+Name=Keel
+Points=35
+Hits=4,0,6,5
+SpeedIndex=1
+SpeedMod=0
+TurnIndex=0
+TurnMod=0
+[EndFleets]
+)";
+
+// The same fleet names under other prices, for changing the points system.
+constexpr std::string_view kSecondRules = R"(Name=Second Rules
+Author=Page tests
+Firepower=None
+Points=RoundNearest
+Shields=0,0
+Shields=1,10
+Turrets=0,0
+Armor=Light,0+0/0/0/0
+[Fleets]
+Fleet=Tenfold
+Speed=5
+Speed=50
+Turn=15
+Turn=90
+Hull=1
+Name=Runner
+Points=40
+Hits=2,0,3,5
+SpeedIndex=0
+SpeedMod=0
+TurnIndex=0
+TurnMod=0
+[EndFleets]
+)";
+
+class ShipsPageTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dir.Write("A-Test.fdf", kTestRules);
+        dir.Write("B-Second.fdf", kSecondRules);
+        StartWindow();
+    }
+
+    void SpinUp() { QTest::mouseClick(Find<CSpinButton>("hitsSpin")->UpButton(), Qt::LeftButton); }
+    void SpinDown() { QTest::keyClick(Find<CSpinButton>("hitsSpin"), Qt::Key_Down); }
+};
+
+TEST_F(ShipsPageTest, BeforeADesignIsOpenOnlyThePointsBoxIsEnabledAndTheRuleListsAreFilled) {
+    const char* designControls[] = {
+        "fleetCombo",   "classNameEdit",    "fudgeCombo",         "shipTypeCombo",
+        "hitsLabel",    "hitsSpin",         "speedCombo",         "turnCombo",
+        "shieldsCombo", "turretsCombo",     "armorCombo",         "notesEdit",
+        "weaponsList",  "addWeaponButton",  "editWeaponButton",   "deleteWeaponButton",
+        "specialsList", "newSpecialButton", "removeSpecialButton"};
+    for (const char* name : designControls) {
+        EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Find<QLineEdit>("pointsEdit")->isEnabled());
+
+    EXPECT_EQ(Entries(Combo("fleetCombo")), Strings({"Tenfold", "Other"}));
+    EXPECT_EQ(Entries(Combo("shieldsCombo")), Strings({"0", "1"}));
+    EXPECT_EQ(Entries(Combo("turretsCombo")), Strings({"0", "1"}));
+    EXPECT_EQ(Entries(Combo("armorCombo")), Strings({"Light", "Heavy"}));
+    EXPECT_EQ(Entries(Combo("fudgeCombo")),
+              Strings({"-20", "-15", "-10", "-5", "0", "+5", "+10", "+15", "+20"}));
+    EXPECT_EQ(Combo("shipTypeCombo")->count(), 0);
+    for (const char* name :
+         {"fleetCombo", "shieldsCombo", "turretsCombo", "armorCombo", "fudgeCombo"}) {
+        EXPECT_EQ(Combo(name)->currentIndex(), -1) << name;
+    }
+    EXPECT_EQ(Points(), "");
+}
+
+TEST_F(ShipsPageTest, NewShipOpensTheFirstFleetsFirstShipTypeAndPricesIt) {
+    Command("newShipAction");
+    EXPECT_TRUE(page->IsShipOpen());
+    EXPECT_TRUE(Combo("fleetCombo")->isEnabled());
+    EXPECT_EQ(Text("fleetCombo"), "Tenfold");
+    EXPECT_EQ(Text("shipTypeCombo"), "Runner");
+    EXPECT_EQ(Hits(), "2");
+    EXPECT_EQ(Text("speedCombo"), "50");
+    EXPECT_EQ(Text("turnCombo"), "90");
+    EXPECT_EQ(Text("fudgeCombo"), "0");
+    EXPECT_EQ(Points(), "20");
+    EXPECT_EQ(page->Design().points, 20);
+}
+
+TEST_F(ShipsPageTest, SpeedsAndTurnsListExactlyWhatTheFleetHas) {
+    Command("newShipAction");
+    EXPECT_EQ(Entries(Combo("speedCombo")),
+              Strings({"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}));
+    EXPECT_EQ(Entries(Combo("turnCombo")), Strings({"15", "30", "45", "60", "75", "90"}));
+}
+
+TEST_F(ShipsPageTest, ChoosingAnotherFleetResetsEveryChoiceToItsFirstShipType) {
+    Command("newShipAction");
+    Choose("shipTypeCombo", "Drifter");
+    SpinUp();
+    Choose("speedCombo", "25");
+    Choose("turnCombo", "45");
+    Choose("shieldsCombo", "1");
+    Choose("turretsCombo", "1");
+    Choose("armorCombo", "Heavy");
+    ASSERT_EQ(Hits(), "4");
+
+    Choose("fleetCombo", "Other");
+    EXPECT_EQ(Entries(Combo("shipTypeCombo")), Strings({"Keel"}));
+    EXPECT_EQ(Text("shipTypeCombo"), "Keel");
+    EXPECT_EQ(Hits(), "4");
+    EXPECT_EQ(Entries(Combo("speedCombo")), Strings({"10", "20"}));
+    EXPECT_EQ(Text("speedCombo"), "20");
+    EXPECT_EQ(Text("turnCombo"), "45");
+    EXPECT_EQ(Text("shieldsCombo"), "0");
+    EXPECT_EQ(Text("turretsCombo"), "0");
+    EXPECT_EQ(Text("armorCombo"), "Light");
+    EXPECT_EQ(Points(), "35");
+    EXPECT_EQ(page->Design().fleet.str(), "Other");
+}
+
+TEST_F(ShipsPageTest, AShipTypeStartingBeyondTheSpeedsLeavesSpeedUnselected) {
+    Command("newShipAction");
+    ASSERT_EQ(Text("speedCombo"), "50");
+    Choose("shipTypeCombo", "Drifter");
+    EXPECT_EQ(Combo("speedCombo")->currentIndex(), -1);
+    EXPECT_EQ(Text("turnCombo"), "30");
+    EXPECT_EQ(page->Design().type.str(), "Drifter");
+    EXPECT_EQ(page->Design().speed.str(), "50") << "the speed keeps its last text";
+}
+
+TEST_F(ShipsPageTest, TheHitsSpinStaysWithinOneAndTheShipTypesMaximum) {
+    Command("newShipAction");  // Runner: 2 hits, at most 3, 5 points a hit
+    struct Step {
+        const char* name;
+        bool up;
+        const char* hits;
+        const char* points;
+    } steps[] = {
+        {"up adds a hit", true, "3", "25"},        {"up at the maximum stays", true, "3", "25"},
+        {"down takes one away", false, "2", "20"}, {"down to one", false, "1", "15"},
+        {"down at one stays", false, "1", "15"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.up ? SpinUp() : SpinDown();
+        EXPECT_EQ(Hits(), step.hits);
+        EXPECT_EQ(Points(), step.points);
+    }
+}
+
+TEST_F(ShipsPageTest, TheSpinAtTheMaximumStillRecomputes) {
+    Command("newShipAction");
+    SpinUp();
+    ASSERT_EQ(Hits(), "3");
+    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "Vigil");
+    EXPECT_EQ(page->Design().name.str(), "") << "typing alone doesn't recompute";
+    SpinUp();
+    EXPECT_EQ(Hits(), "3");
+    EXPECT_EQ(page->Design().name.str(), "Vigil");
+}
+
+TEST_F(ShipsPageTest, FudgeIsAddedToThePoints) {
+    Command("newShipAction");
+    ASSERT_EQ(Points(), "20");
+    const std::pair<const char*, const char*> cases[] = {{"+10", "30"}, {"-20", "0"}, {"0", "20"}};
+    for (const auto& [fudge, points] : cases) {
+        Choose("fudgeCombo", fudge);
+        EXPECT_EQ(Points(), points) << fudge;
+    }
+}
+
+TEST_F(ShipsPageTest, EveryChoiceRecomputesThePoints) {
+    Command("newShipAction");
+    Choose("shieldsCombo", "1");
+    EXPECT_EQ(Points(), "25");
+    Choose("turretsCombo", "1");
+    EXPECT_EQ(Points(), "30");
+    EXPECT_EQ(page->Design().turrets, 1);
+    Choose("armorCombo", "Heavy");
+    EXPECT_EQ(Points(), "35");  // 1 a hit on 2 hits, and 3 for an escort
+}
+
+TEST_F(ShipsPageTest, ChangingThePointsSystemKeepsTheChoicesItStillHasAndTheHits) {
+    Command("newShipAction");
+    SpinUp();
+    Choose("speedCombo", "5");
+    Choose("shieldsCombo", "1");
+    ASSERT_EQ(Hits(), "3");
+    onDialog = [](QDialog& dialog) {
+        auto* systems = dialog.findChild<CListColumns*>("systemList");
+        systems->SelectRow(1);
+        dialog.accept();
+        return dialog.result();
+    };
+    Command("pointsSystemAction");
+    ASSERT_EQ(Strings(dialogs), Strings({"pointSystemsDialog"}));
+
+    EXPECT_EQ(app.activeSystem->name.str(), "Second Rules");
+    EXPECT_EQ(Entries(Combo("fleetCombo")), Strings({"Tenfold"}));
+    EXPECT_EQ(Text("fleetCombo"), "Tenfold");
+    EXPECT_EQ(Text("shipTypeCombo"), "Runner");
+    EXPECT_EQ(Text("speedCombo"), "5");
+    EXPECT_EQ(Text("shieldsCombo"), "1");
+    EXPECT_EQ(Hits(), "3");
+    EXPECT_EQ(Points(), "55");  // 40, one hit above the base, shields 10
+    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "Second Rules");
+}
+
+TEST_F(ShipsPageTest, CloseShipClearsAndDisablesTheDesignButKeepsTheRuleLists) {
+    Command("newShipAction");
+    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "Vigil");
+    Command("closeShipAction");
+    EXPECT_FALSE(page->IsShipOpen());
+    EXPECT_FALSE(Combo("fleetCombo")->isEnabled());
+    EXPECT_EQ(Combo("fleetCombo")->currentIndex(), -1);
+    EXPECT_EQ(Combo("fleetCombo")->count(), 2);
+    EXPECT_EQ(Find<QLineEdit>("classNameEdit")->text(), "");
+    EXPECT_EQ(Hits(), "");
+    EXPECT_EQ(Points(), "");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ShipsPageTest, ProgrammaticSelectionRaisesNoRecomputation) {
+    Command("newShipAction");
+    Combo("shieldsCombo")->setCurrentIndex(1);
+    EXPECT_EQ(Points(), "20");
+}
+
+TEST_F(ShipsPageTest, NotesStopAtWhatTheDesignCanHoldWithoutSplittingACharacter) {
+    Command("newShipAction");
+    auto* notes = Find<QPlainTextEdit>("notesEdit");
+    notes->setPlainText(QString(2047, QLatin1Char('n')) + QStringLiteral("\u00e9\u00e9"));
+    EXPECT_EQ(notes->toPlainText().toUtf8().size(), 2047);
+    EXPECT_TRUE(notes->toPlainText().endsWith(QLatin1Char('n')));
+}
+
+// The main window around the page.
+
+class MainWindowTest : public ShipsPageTest {};
+
+TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
+    EXPECT_EQ(window->windowTitle(), "Orvalis");
+    auto* tabs = Find<QTabWidget>("pages");
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), "Ships");
+
+    QMenuBar* bar = window->CurrentMenuBar();
+    ASSERT_EQ(bar, window->ShipMenu());
+    QStringList top;
+    for (QAction* action : bar->actions()) {
+        top << action->text();
+    }
+    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help"}));
+    EXPECT_EQ(bar->actions().at(1)->data().toInt(), kCommandPointsSystem);
+
+    QStringList file;
+    QList<int> commands;
+    for (QAction* action : bar->actions().at(0)->menu()->actions()) {
+        file << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        commands << action->data().toInt();
+    }
+    EXPECT_EQ(Strings(file),
+              Strings({"&New Ship", "&Load Ship", "&Save Ship", "&Close Ship", "-", "E&xit"}));
+    EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, 1027, 0, 2}));
+    QAction* about = bar->actions().at(2)->menu()->actions().at(0);
+    EXPECT_EQ(about->text(), "&About Orvalis...");
+    EXPECT_EQ(about->data().toInt(), 57664);
+
+    std::function<void(const QList<QAction*>&)> expectNamed = [&](const QList<QAction*>& items) {
+        for (QAction* action : items) {
+            EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
+            if (action->menu() != nullptr) {
+                expectNamed(action->menu()->actions());
+            }
+        }
+    };
+    expectNamed(bar->actions());
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        for (const char* text : {"OK", "Cancel", "Apply", "&Apply"}) {
+            EXPECT_NE(button->text(), text);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, OnlyTheShipsPageActivationPutsUpItsMenu) {
+    QMenuBar other;
+    window->layout()->setMenuBar(&other);
+    QWidget stranger;
+    QCoreApplication::postEvent(window.get(), new PageActivatedEvent(&stranger));
+    QCoreApplication::sendPostedEvents(window.get());
+    EXPECT_EQ(window->CurrentMenuBar(), &other);
+    QCoreApplication::postEvent(window.get(), new PageActivatedEvent(page));
+    QCoreApplication::sendPostedEvents(window.get());
+    EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
+}
+
+TEST_F(MainWindowTest, ExitAndTheCloseBoxEndItWithoutAQuestionButEscapeDoesNot) {
+    Command("newShipAction");
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+
+    Command("exitAction");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramAndClosesWithOk) {
+    QString title;
+    QStringList texts;
+    bool hasIcon = false;
+    onDialog = [&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) {
+                hasIcon = true;
+            } else {
+                texts << label->text();
+            }
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        return dialog.result();
+    };
+    Command("aboutAction");
+    ASSERT_EQ(Strings(dialogs), Strings({"aboutDialog"}));
+    EXPECT_EQ(title, "About Orvalis");
+    EXPECT_TRUE(hasIcon);
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts.at(0), "Orvalis Version 1.0");
+}
+
+TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
+    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "&Points System");
+    onDialog = [](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    };
+    Command("pointsSystemAction");
+    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "&Points System")
+        << "Cancel changes nothing";
+    onDialog = [](QDialog& dialog) {
+        dialog.findChild<CListColumns*>("systemList")->SelectRow(0);
+        dialog.accept();
+        return dialog.result();
+    };
+    Command("pointsSystemAction");
+    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "Test Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(1)->data().toInt(), kCommandPointsSystem);
+}
+
+}  // namespace
