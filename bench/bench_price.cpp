@@ -89,7 +89,7 @@ ShipClass RandomShip(const std::vector<const PointsSystem*>& systems, std::mt199
 }
 
 // The bundled rules and 10,000 ship files in a temporary program directory,
-// made once and removed at exit.
+// made once and removed when the program ends.
 struct Fixture {
     std::string directory;
     std::string bin;                 // where the programs and the bundled data are built
@@ -99,6 +99,13 @@ struct Fixture {
     static Fixture& Get() {
         static Fixture fixture;
         return fixture;
+    }
+
+    ~Fixture() {
+        if (!directory.empty()) {
+            std::error_code ignored;
+            fs::remove_all(directory, ignored);
+        }
     }
 
   private:
@@ -112,7 +119,6 @@ struct Fixture {
             return;
         }
         directory = pattern + "/";
-        std::atexit([] { fs::remove_all(Get().directory); });
         // The settings the command line reads must not be the user's.
         setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
         for (const std::string& name : ListFilesWithExtension(data.string(), ".fdf")) {
