@@ -7,14 +7,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
+#include "ui/CSpinButton.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
@@ -35,52 +34,6 @@ void SetLimitedText(QLineEdit* edit, const QString& text, int limit) {
     edit->setText(text);
 }
 
-// An up-down control without a buddy: reports a position change, up = -1 and
-// down = +1, from its arrows and from the arrow keys.
-class PointsSpinButton : public QWidget {
-  public:
-    PointsSpinButton(QWidget* parent, std::function<void(int)> onDelta)
-        : QWidget(parent), onDelta(std::move(onDelta)) {
-        setFocusPolicy(Qt::StrongFocus);
-        auto* up = MakeArrow(Qt::UpArrow, "pointsUpButton", QStringLiteral("Points up"), -1);
-        auto* down =
-            MakeArrow(Qt::DownArrow, "pointsDownButton", QStringLiteral("Points down"), +1);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(up);
-        layout->addWidget(down);
-    }
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Up) {
-            onDelta(-1);
-        } else if (event->key() == Qt::Key_Down) {
-            onDelta(+1);
-        } else {
-            QWidget::keyPressEvent(event);
-        }
-    }
-
-  private:
-    QToolButton* MakeArrow(Qt::ArrowType arrow, const char* objectName, const QString& name,
-                           int delta) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QLatin1String(objectName));
-        button->setAccessibleName(name);
-        button->setArrowType(arrow);
-        button->setAutoRepeat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        // The two arrows share the height of the box beside them.
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-        connect(button, &QToolButton::clicked, this, [this, delta] { onDelta(delta); });
-        return button;
-    }
-
-    std::function<void(int)> onDelta;
-};
-
 }  // namespace
 
 CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
@@ -100,10 +53,9 @@ CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
     pointsEdit->setMaximumWidth(
         pointsEdit->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) +
         pointsEdit->fontMetrics().height());
-    pointsSpin = new PointsSpinButton(this, [this](int delta) { OnPointsSpin(delta); });
+    pointsSpin = new CSpinButton(this);
     pointsSpin->setObjectName(QStringLiteral("pointsSpin"));
     pointsSpin->setAccessibleName(QStringLiteral("Points up/down"));
-    pointsSpin->setFixedHeight(pointsEdit->sizeHint().height());
 
     specialsList = new QTreeWidget(this);
     specialsList->setObjectName(QStringLiteral("specialsList"));
@@ -151,6 +103,7 @@ CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
     setTabOrder(specialsList, okButton);
     setTabOrder(okButton, cancelButton);
 
+    connect(pointsSpin, &CSpinButton::DeltaPos, this, &CDlgSpecials::OnPointsSpin);
     connect(okButton, &QPushButton::clicked, this, &CDlgSpecials::accept);
     connect(cancelButton, &QPushButton::clicked, this, &CDlgSpecials::reject);
     connect(specialsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -5,6 +5,7 @@
 
 #include "ship/ShipClass.h"
 
+class CSpinButton;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -46,7 +47,7 @@ class CDlgSpecials : public QDialog {
     QLineEdit* descriptionEdit;
     QLineEdit* nameEdit;
     QLineEdit* pointsEdit;
-    QWidget* pointsSpin;
+    CSpinButton* pointsSpin;
     QPushButton* okButton;
     QPushButton* cancelButton;
 

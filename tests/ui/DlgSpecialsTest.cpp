@@ -201,10 +201,10 @@ TEST_F(DlgSpecialsTest, TheSpinStepsByFiveWithinMinusFiftyAndFifty) {
 
 TEST_F(DlgSpecialsTest, TheSpinArrowsAddAndTakeFive) {
     Edit(-1, [](const Dialog& d) {
-        QTest::mouseClick(d.Find<QWidget>("pointsUpButton"), Qt::LeftButton);
+        QTest::mouseClick(d.Find<QWidget>("upArrow"), Qt::LeftButton);
         EXPECT_EQ(d.Points()->text(), "5");
-        QTest::mouseClick(d.Find<QWidget>("pointsDownButton"), Qt::LeftButton);
-        QTest::mouseClick(d.Find<QWidget>("pointsDownButton"), Qt::LeftButton);
+        QTest::mouseClick(d.Find<QWidget>("downArrow"), Qt::LeftButton);
+        QTest::mouseClick(d.Find<QWidget>("downArrow"), Qt::LeftButton);
         EXPECT_EQ(d.Points()->text(), "-5");
         // The box is the spin's alone.
         QTest::keyClicks(d.Points(), "9");
