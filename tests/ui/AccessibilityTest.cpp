@@ -2,12 +2,16 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 #include "app/AppState.h"
 #include "rules/DefinitionFile.h"
@@ -15,25 +19,35 @@
 #include "specials/SpecialsCatalogue.h"
 #include "support/TestDirectory.h"
 #include "ui/CDlgPointSystems.h"
+#include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
 #include "ui/CDlgWeaponSystem.h"
 #include "ui/CListColumns.h"
+#include "ui/CWndMain.h"
 #include "ui/DialogRunner.h"
+#include "ui/MessageService.h"
 
 namespace {
 
-// What a screen reader announces a control by: the label that names it (on
-// Linux a combo box's own name is its current text, its label comes through
-// this relation), else its accessible name.
+QWidget* WidgetOf(QAccessibleInterface* iface) {
+    return iface == nullptr ? nullptr : qobject_cast<QWidget*>(iface->object());
+}
+
+// What a screen reader announces a control by. On Linux a combo box's own name
+// is its current text; its label comes through the Label relation (a buddy) or
+// the accessible name set on it.
 QString SpokenName(QAccessibleInterface* iface) {
-    const auto labels = iface->relations(QAccessible::Label);
-    for (const auto& [label, relation] : labels) {
+    if (iface->role() != QAccessible::ComboBox) {
+        return iface->text(QAccessible::Name).trimmed();
+    }
+    for (const auto& [label, relation] : iface->relations(QAccessible::Label)) {
         const QString text = label->text(QAccessible::Name).trimmed();
         if (!text.isEmpty()) {
             return text;
         }
     }
-    return iface->text(QAccessible::Name).trimmed();
+    QWidget* widget = WidgetOf(iface);
+    return widget == nullptr ? QString() : widget->accessibleName().trimmed();
 }
 
 bool IsItemView(const QAccessibleInterface* iface) {
@@ -49,7 +63,10 @@ QStringList UnnamedControls(QWidget* root) {
         if (iface == nullptr || iface->state().invisible) {
             return;
         }
-        if (iface->state().focusable && SpokenName(iface).isEmpty()) {
+        // A widget with a focus proxy (a tab widget's tab bar) never has the focus itself.
+        const QWidget* widget = WidgetOf(iface);
+        const bool takesFocus = widget == nullptr || widget->focusProxy() == nullptr;
+        if (iface->state().focusable && takesFocus && SpokenName(iface).isEmpty()) {
             const QObject* object = iface->object();
             unnamed << QStringLiteral("%1 (role %2)")
                            .arg(object != nullptr ? object->objectName() : QStringLiteral("?"))
@@ -74,16 +91,16 @@ QString AccessibleName(QWidget* root, const char* objectName) {
     return SpokenName(QAccessible::queryAccessibleInterface(widget));
 }
 
-// The controls Tab visits from the first one, by objectName, until it comes back.
-QStringList TabOrder(QDialog& dialog, const char* first) {
-    QApplication::setActiveWindow(&dialog);
-    auto* start = dialog.findChild<QWidget*>(QLatin1String(first));
+// The controls Tab visits from `first` on, by objectName, until it comes back.
+QStringList TabOrder(QWidget* window, const char* first) {
+    QApplication::setActiveWindow(window);
+    auto* start = window->findChild<QWidget*>(QLatin1String(first));
     if (start == nullptr) {
         return {};
     }
     start->setFocus(Qt::TabFocusReason);
     QStringList order;
-    for (QWidget* focus = start; focus != nullptr && order.size() < 40;) {
+    for (QWidget* focus = start; focus != nullptr && order.size() < 60;) {
         order << focus->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
         focus = QApplication::focusWidget();
@@ -94,10 +111,37 @@ QStringList TabOrder(QDialog& dialog, const char* first) {
     return order;
 }
 
+// Pairs of neighbours in `order` where the second does not come after the first
+// in reading order: further right on the same line, or on a lower line.
+QStringList OutOfReadingOrder(QWidget* window, const QStringList& order) {
+    QStringList wrong;
+    for (int i = 1; i < order.size(); ++i) {
+        auto* before = window->findChild<QWidget*>(order[i - 1]);
+        auto* after = window->findChild<QWidget*>(order[i]);
+        if (before == nullptr || after == nullptr) {
+            wrong << order[i - 1] + " > " + order[i];
+            continue;
+        }
+        const QPoint a = before->mapTo(window, QPoint(0, 0));
+        const QPoint b = after->mapTo(window, QPoint(0, 0));
+        const int sameLine = std::min(before->height(), after->height()) / 2;
+        const bool lower = b.y() > a.y() + sameLine;
+        const bool rightOnSameLine = std::abs(b.y() - a.y()) <= sameLine && b.x() > a.x();
+        if (!lower && !rightOnSameLine) {
+            wrong << order[i - 1] + " > " + order[i];
+        }
+    }
+    return wrong;
+}
+
+QAccessibleTableInterface* TableOf(QWidget* list) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    return iface == nullptr ? nullptr : iface->tableInterface();
+}
+
 // The cells of a list's row as a screen reader gets them.
 QStringList AccessibleRow(QWidget* list, int row) {
-    QAccessibleTableInterface* table =
-        QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QAccessibleTableInterface* table = TableOf(list);
     if (table == nullptr) {
         return {QStringLiteral("<no table interface>")};
     }
@@ -109,42 +153,27 @@ QStringList AccessibleRow(QWidget* list, int row) {
     return cells;
 }
 
+QStringList AccessibleColumns(QWidget* list) {
+    QAccessibleTableInterface* table = TableOf(list);
+    QStringList columns;
+    for (int column = 0; table != nullptr && column < table->columnCount(); ++column) {
+        columns << table->columnDescription(column);
+    }
+    return columns;
+}
+
 QList<int> AccessibleSelectedRows(QWidget* list) {
-    QAccessibleTableInterface* table =
-        QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QAccessibleTableInterface* table = TableOf(list);
     return table == nullptr ? QList<int>{-2} : table->selectedRows();
 }
 
-class AccessibilityTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir.CopyBundledData();
-        ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+QStringList ListRow(CListColumns* list, int row) {
+    QStringList cells;
+    for (int column = 0; column < list->model()->columnCount(); ++column) {
+        cells << list->GetCellText(row, 0, column);
     }
-
-    void TearDown() override {
-        SetDialogHandler({});
-        ShutDown(app);
-    }
-
-    // Runs `open` with the dialog it opens handed to `check`, then cancels it.
-    void Inspect(const std::function<void()>& open, const std::function<void(QDialog&)>& check) {
-        bool seen = false;
-        SetDialogHandler([&](QDialog& dialog) {
-            seen = true;
-            dialog.show();
-            check(dialog);
-            dialog.reject();
-            return dialog.result();
-        });
-        open();
-        EXPECT_TRUE(seen);
-        SetDialogHandler({});
-    }
-
-    TestDirectory dir;
-    AppState app;
-};
+    return cells;
+}
 
 // The walk must reach nested controls, or every check below passes unseen.
 TEST(AccessibilityWalkTest, FindsANestedControlWithoutAName) {
@@ -154,10 +183,154 @@ TEST(AccessibilityWalkTest, FindsANestedControlWithoutAName) {
     edit->setObjectName("anonymousEdit");
     auto* named = new QLineEdit(group);
     named->setAccessibleName("Named");
+    auto* combo = new QComboBox(group);
+    combo->setObjectName("valueOnlyCombo");
+    combo->addItem("A value is not a name");
     dialog.show();
 
-    EXPECT_EQ(UnnamedControls(&dialog).size(), 1);
-    EXPECT_TRUE(UnnamedControls(&dialog).first().startsWith("anonymousEdit"));
+    const QStringList unnamed = UnnamedControls(&dialog);
+    ASSERT_EQ(unnamed.size(), 2) << unnamed.join("; ").toStdString();
+    EXPECT_TRUE(unnamed[0].startsWith("anonymousEdit"));
+    EXPECT_TRUE(unnamed[1].startsWith("valueOnlyCombo"));
+}
+
+class AccessibilityTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir.CopyBundledData();
+        ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+        SetMessageHandler(
+            [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
+    }
+
+    void TearDown() override {
+        window.reset();
+        SetDialogHandler({});
+        SetMessageHandler({});
+        ShutDown(app);
+    }
+
+    // Runs `open` with the dialog it opens handed to `check`, then closes it the
+    // way `close` says (Cancel when none is given).
+    void Inspect(const std::function<void()>& open, const std::function<void(QDialog&)>& check,
+                 const std::function<void(QDialog&)>& close = {}) {
+        bool seen = false;
+        SetDialogHandler([&](QDialog& dialog) {
+            seen = true;
+            dialog.show();
+            check(dialog);
+            if (close) {
+                close(dialog);
+            } else {
+                dialog.reject();
+            }
+            return dialog.result();
+        });
+        open();
+        EXPECT_TRUE(seen);
+        SetDialogHandler({});
+    }
+
+    // The window with a new design open, so that every control is enabled.
+    CDlgShip* OpenWindowWithNewShip() {
+        window = std::make_unique<CWndMain>(app);
+        window->show();
+        Trigger("newShipAction");
+        return window->ShipsPage();
+    }
+
+    void Trigger(const char* action) {
+        auto* found = window->findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+
+    TestDirectory dir;
+    AppState app;
+    std::unique_ptr<CWndMain> window;
+    QStringList messages;
+};
+
+TEST_F(AccessibilityTest, TheMainWindowAndTheShipsPageNameEveryControl) {
+    CDlgShip* page = OpenWindowWithNewShip();
+    ASSERT_TRUE(page->IsShipOpen());
+
+    EXPECT_EQ(UnnamedControls(window.get()), QStringList());
+    const std::pair<const char*, const char*> names[] = {
+        {"fleetCombo", "Fleet"},           {"classNameEdit", "Ship Class"},
+        {"fudgeCombo", "Fudge"},           {"pointsEdit", "Points"},
+        {"shipTypeCombo", "Ship Type"},    {"hitsLabel", "Hits"},
+        {"speedCombo", "Speed"},           {"turnCombo", "Turn"},
+        {"shieldsCombo", "Shields"},       {"turretsCombo", "Turrets"},
+        {"armorCombo", "Armor"},           {"notesEdit", "Notes"},
+        {"weaponsList", "Weapons"},        {"addWeaponButton", "Add"},
+        {"editWeaponButton", "Edit"},      {"deleteWeaponButton", "Delete"},
+        {"specialsList", "Specials"},      {"newSpecialButton", "New"},
+        {"removeSpecialButton", "Remove"},
+    };
+    for (const auto& [objectName, name] : names) {
+        EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
+    }
+    EXPECT_TRUE(AccessibleName(page, "hitsSpin").startsWith("Hits"));
+
+    // The Points box reads its number as its text.
+    auto* points = page->findChild<QLineEdit*>("pointsEdit");
+    ASSERT_NE(points, nullptr);
+    EXPECT_FALSE(points->text().isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(points)->text(QAccessible::Value),
+              points->text());
+}
+
+TEST_F(AccessibilityTest, TabFollowsTheShipsPageFromLeftToRightAndTopToBottom) {
+    OpenWindowWithNewShip();
+
+    QStringList order = TabOrder(window.get(), "fleetCombo");
+    const qsizetype last = order.indexOf("removeSpecialButton");
+    ASSERT_GE(last, 0) << order.join(", ").toStdString();
+    order = order.first(last + 1);
+
+    EXPECT_EQ(order,
+              QStringList({"fleetCombo", "classNameEdit", "fudgeCombo", "pointsEdit",
+                           "shipTypeCombo", "hitsSpin", "speedCombo", "turnCombo", "shieldsCombo",
+                           "turretsCombo", "armorCombo", "notesEdit", "weaponsList",
+                           "addWeaponButton", "editWeaponButton", "deleteWeaponButton",
+                           "specialsList", "newSpecialButton", "removeSpecialButton"}));
+    EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
+}
+
+TEST_F(AccessibilityTest, AScreenReaderReadsTheWeaponAndSpecialRows) {
+    CDlgShip* page = OpenWindowWithNewShip();
+    auto* weapons = page->findChild<CListColumns*>("weaponsList");
+    auto* specials = page->findChild<CListColumns*>("specialsList");
+    ASSERT_NE(weapons, nullptr);
+    ASSERT_NE(specials, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        Inspect(
+            [&] {
+                QTest::mouseClick(page->findChild<QPushButton*>("addWeaponButton"), Qt::LeftButton);
+            },
+            [](QDialog&) {}, [](QDialog& dialog) { dialog.accept(); });
+    }
+    Inspect(
+        [&] {
+            QTest::mouseClick(page->findChild<QPushButton*>("newSpecialButton"), Qt::LeftButton);
+        },
+        [](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("nameEdit"), "Ghost Drive");
+        },
+        [](QDialog& dialog) { dialog.accept(); });
+    ASSERT_EQ(weapons->GetRowCount(), 2);
+    ASSERT_EQ(specials->GetRowCount(), 1);
+    weapons->SelectRow(1);
+
+    EXPECT_EQ(AccessibleColumns(weapons),
+              QStringList({"Armament", "Range/Speed", "Firepower/Str", "Fire Arc"}));
+    EXPECT_EQ(AccessibleRow(weapons, 1), ListRow(weapons, 1));
+    EXPECT_FALSE(AccessibleRow(weapons, 1).first().isEmpty());
+    EXPECT_EQ(AccessibleSelectedRows(weapons), QList<int>({1}));
+
+    EXPECT_EQ(AccessibleColumns(specials), QStringList({"Name", "Effect", "Points"}));
+    EXPECT_EQ(AccessibleRow(specials, 0), QStringList({"Ghost Drive", "", "0"}));
 }
 
 TEST_F(AccessibilityTest, TheWeaponSystemDialogNamesItsControlsInTabOrder) {
@@ -173,13 +346,15 @@ TEST_F(AccessibilityTest, TheWeaponSystemDialogNamesItsControlsInTabOrder) {
                 EXPECT_EQ(AccessibleName(&dialog, "rangeSpeedCombo"), "Range/Speed");
                 EXPECT_EQ(AccessibleName(&dialog, "okButton"), "OK");
                 EXPECT_EQ(AccessibleName(&dialog, "cancelButton"), "Cancel");
-                EXPECT_EQ(TabOrder(dialog, "weaponTypeCombo"),
-                          QStringList({"weaponTypeCombo", "fireArcCombo", "strengthCombo",
-                                       "rangeSpeedCombo", "okButton", "cancelButton"}));
+                const QStringList order = TabOrder(&dialog, "weaponTypeCombo");
+                EXPECT_EQ(order, QStringList({"weaponTypeCombo", "fireArcCombo", "strengthCombo",
+                                              "rangeSpeedCombo", "okButton", "cancelButton"}));
+                EXPECT_EQ(OutOfReadingOrder(&dialog, order), QStringList());
             });
 }
 
 TEST_F(AccessibilityTest, TheSpecialsDialogNamesItsControlsAndReadsItsRows) {
+    FreeSpecials();
     StoreSpecial("Cloak", "Hidden beyond 30cm", 15);
     StoreSpecial("Decoy", "Draws fire", 5);
     ShipClass ship{};
@@ -196,10 +371,12 @@ TEST_F(AccessibilityTest, TheSpecialsDialogNamesItsControlsAndReadsItsRows) {
             EXPECT_EQ(AccessibleName(&dialog, "pointsEdit"), "Points");
             EXPECT_EQ(AccessibleName(&dialog, "pointsSpin"), "Points up/down");
             EXPECT_EQ(AccessibleName(&dialog, "specialsList"), "Specials");
-            EXPECT_EQ(TabOrder(dialog, "nameEdit"),
-                      QStringList({"nameEdit", "descriptionEdit", "pointsEdit", "pointsSpin",
-                                   "specialsList", "okButton", "cancelButton"}));
+            const QStringList order = TabOrder(&dialog, "nameEdit");
+            EXPECT_EQ(order, QStringList({"nameEdit", "descriptionEdit", "pointsEdit", "pointsSpin",
+                                          "specialsList", "okButton", "cancelButton"}));
+            EXPECT_EQ(OutOfReadingOrder(&dialog, order), QStringList());
             auto* list = dialog.findChild<QWidget*>("specialsList");
+            EXPECT_EQ(AccessibleColumns(list), QStringList({"Name", "Description", "Points"}));
             EXPECT_EQ(AccessibleRow(list, 0), QStringList({"Cloak", "Hidden beyond 30cm", "15"}));
             EXPECT_EQ(AccessibleSelectedRows(list), QList<int>({1}));
         });
@@ -210,14 +387,25 @@ TEST_F(AccessibilityTest, ThePointSystemsDialogNamesItsControlsAndReadsItsRows) 
             [](QDialog& dialog) {
                 EXPECT_EQ(UnnamedControls(&dialog), QStringList());
                 EXPECT_EQ(AccessibleName(&dialog, "systemList"), "Point Systems");
-                EXPECT_EQ(TabOrder(dialog, "systemList"),
-                          QStringList({"systemList", "okButton", "cancelButton"}));
+                const QStringList order = TabOrder(&dialog, "systemList");
+                EXPECT_EQ(order, QStringList({"systemList", "okButton", "cancelButton"}));
+                EXPECT_EQ(OutOfReadingOrder(&dialog, order), QStringList());
                 auto* list = dialog.findChild<CListColumns*>("systemList");
                 ASSERT_NE(list, nullptr);
-                EXPECT_EQ(AccessibleRow(list, 1),
-                          QStringList({list->GetCellText(1, 0, 0), list->GetCellText(1, 0, 1)}));
+                EXPECT_EQ(AccessibleColumns(list), QStringList({"System", "Author"}));
+                EXPECT_EQ(AccessibleRow(list, 1), ListRow(list, 1));
                 EXPECT_FALSE(AccessibleRow(list, 1).first().isEmpty());
                 EXPECT_EQ(AccessibleSelectedRows(list), QList<int>({list->GetSelectedRow()}));
+            });
+}
+
+TEST_F(AccessibilityTest, TheAboutBoxNamesItsControls) {
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    Inspect([&] { Trigger("aboutAction"); },
+            [](QDialog& dialog) {
+                EXPECT_EQ(UnnamedControls(&dialog), QStringList());
+                EXPECT_EQ(AccessibleName(&dialog, "okButton"), "OK");
             });
 }
 

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/AppState.h"
+#include "platform/SettingsStore.h"
+#include "support/TestDirectory.h"
+#include "ui/CDlgShip.h"
+#include "ui/CListColumns.h"
+#include "ui/CWndMain.h"
+#include "ui/DialogRunner.h"
+#include "ui/FileChooser.h"
+#include "ui/MessageService.h"
+
+namespace {
+
+template <class T>
+T* Find(QObject* root, const char* name) {
+    auto* found = root->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Chooses an entry as a player does, with the arrow keys, so the combo reports it.
+void Pick(QComboBox* combo, const QString& text) {
+    ASSERT_NE(combo, nullptr);
+    const int target = combo->findText(text);
+    ASSERT_GE(target, 0) << combo->objectName().toStdString() << ": " << text.toStdString();
+    while (combo->currentIndex() < target) {
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    while (combo->currentIndex() > target) {
+        QTest::keyClick(combo, Qt::Key_Up);
+    }
+}
+
+void Type(QWidget* edit, const QString& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+void Click(QObject* root, const char* button) {
+    auto* found = Find<QPushButton>(root, button);
+    ASSERT_NE(found, nullptr);
+    QTest::mouseClick(found, Qt::LeftButton);
+}
+
+QStringList Rows(CListColumns* list) {
+    QStringList rows;
+    for (int row = 0; list != nullptr && row < list->GetRowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < list->model()->columnCount(); ++column) {
+            cells << list->GetCellText(row, 0, column);
+        }
+        rows << cells.join(" | ");
+    }
+    return rows;
+}
+
+// Everything the page shows of the design, by control.
+std::map<QString, QString> PageShows(CDlgShip* page) {
+    std::map<QString, QString> shown;
+    for (const char* combo : {"fleetCombo", "shipTypeCombo", "speedCombo", "turnCombo",
+                              "shieldsCombo", "turretsCombo", "armorCombo", "fudgeCombo"}) {
+        shown[combo] = Find<QComboBox>(page, combo)->currentText();
+    }
+    shown["classNameEdit"] = Find<QLineEdit>(page, "classNameEdit")->text();
+    shown["pointsEdit"] = Find<QLineEdit>(page, "pointsEdit")->text();
+    shown["hitsLabel"] = Find<QLabel>(page, "hitsLabel")->text();
+    shown["notesEdit"] = Find<QPlainTextEdit>(page, "notesEdit")->toPlainText();
+    shown["weaponsList"] = Rows(Find<CListColumns>(page, "weaponsList")).join("\n");
+    shown["specialsList"] = Rows(Find<CListColumns>(page, "specialsList")).join("\n");
+    return shown;
+}
+
+// The points orvalis-cli prints for the file priced in the folder; "" when unpriced.
+QString CliPoints(const std::string& folder, const std::string& file) {
+    QProcess cli;
+    cli.start(ORVALIS_CLI, {"--dir", QString::fromStdString(folder), "price", "--json",
+                            QString::fromStdString(file)});
+    if (!cli.waitForFinished(60000)) {
+        return "<orvalis-cli did not finish>";
+    }
+    const QJsonArray ships = QJsonDocument::fromJson(cli.readAllStandardOutput()).array();
+    if (ships.size() != 1) {
+        return "<no result>";
+    }
+    const QJsonValue points = ships.first().toObject().value("points");
+    return points.isNull() ? QString() : QString::number(points.toInt());
+}
+
+std::string RememberedName() {
+    char value[kSettingsSize] = {};
+    ReadRegistryValue(kSettingsKey, kSettingsValue, value, sizeof value);
+    return std::string(value, strnlen(value, sizeof value));
+}
+
+class SessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir.CopyBundledData();
+        dir.CopyFixture("ui/Revised.fdf");
+        SetMessageHandler(
+            [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
+        // Each dialog goes to the step that expects it; one nobody expects fails.
+        SetDialogHandler([this](QDialog& dialog) {
+            const std::function<void(QDialog&)> user = std::move(nextDialog);
+            nextDialog = nullptr;
+            if (!user) {
+                ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
+                return int(QDialog::Rejected);
+            }
+            dialog.show();
+            user(dialog);
+            return dialog.result();
+        });
+    }
+
+    void OnNextDialog(std::function<void(QDialog&)> user) { nextDialog = std::move(user); }
+
+    void TearDown() override {
+        window.reset();
+        SetDialogHandler({});
+        SetMessageHandler({});
+        SetOpenFileHandler({});
+        ShutDown(app);
+    }
+
+    void Command(const char* action) {
+        auto* found = Find<QAction>(window.get(), action);
+        ASSERT_NE(found, nullptr);
+        found->trigger();
+    }
+
+    void AddWeapon(const QString& type, const QString& arc, const QString& strength,
+                   const QString& range) {
+        bool opened = false;
+        OnNextDialog([&](QDialog& dialog) {
+            opened = true;
+            EXPECT_EQ(dialog.windowTitle(), "Weapon System");
+            Pick(Find<QComboBox>(&dialog, "weaponTypeCombo"), type);
+            Pick(Find<QComboBox>(&dialog, "fireArcCombo"), arc);
+            Pick(Find<QComboBox>(&dialog, "strengthCombo"), strength);
+            Pick(Find<QComboBox>(&dialog, "rangeSpeedCombo"), range);
+            Click(&dialog, "okButton");
+        });
+        Click(page, "addWeaponButton");
+        EXPECT_TRUE(opened);
+    }
+
+    void AddSpecial(const QString& name, const QString& description, int spinUps) {
+        bool opened = false;
+        OnNextDialog([&](QDialog& dialog) {
+            opened = true;
+            EXPECT_EQ(dialog.windowTitle(), "Specials");
+            Type(Find<QLineEdit>(&dialog, "nameEdit"), name);
+            Type(Find<QLineEdit>(&dialog, "descriptionEdit"), description);
+            for (int i = 0; i < spinUps; ++i) {
+                QTest::keyClick(Find<QWidget>(&dialog, "pointsSpin"), Qt::Key_Up);
+            }
+            Click(&dialog, "okButton");
+        });
+        Click(page, "newSpecialButton");
+        EXPECT_TRUE(opened);
+    }
+
+    void ChooseSystem(const QString& system) {
+        bool opened = false;
+        OnNextDialog([&](QDialog& dialog) {
+            opened = true;
+            auto* list = Find<CListColumns>(&dialog, "systemList");
+            ASSERT_NE(list, nullptr);
+            for (int row = 0; row < list->GetRowCount(); ++row) {
+                if (list->GetCellText(row, 0, 0) == system) {
+                    const QRect rect = list->visualRect(list->model()->index(row, 0));
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+                }
+            }
+            Click(&dialog, "okButton");
+        });
+        Command("pointsSystemAction");
+        EXPECT_TRUE(opened);
+    }
+
+    QString Points() const { return Find<QLineEdit>(page, "pointsEdit")->text(); }
+
+    TestDirectory dir;
+    AppState app;
+    std::unique_ptr<CWndMain> window;
+    CDlgShip* page = nullptr;
+    QStringList messages;
+    std::function<void(QDialog&)> nextDialog;
+};
+
+TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
+    const std::string catalogueBefore = dir.Read("Specials.txt");
+    ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    page = window->ShipsPage();
+    ASSERT_NE(page, nullptr);
+
+    Command("newShipAction");
+    ASSERT_TRUE(page->IsShipOpen());
+    EXPECT_FALSE(Points().isEmpty()) << "a new design is priced at once";
+
+    Pick(Find<QComboBox>(page, "fleetCombo"), "Sable Compact");
+    Pick(Find<QComboBox>(page, "shipTypeCombo"), "Corsair");
+    Pick(Find<QComboBox>(page, "shieldsCombo"), "1");
+    Type(Find<QLineEdit>(page, "classNameEdit"), "Night Heron");
+    Type(Find<QPlainTextEdit>(page, "notesEdit"), "Raider of the outer lanes.");
+    AddWeapon("Lance Battery", "Broadside", "5", "45");
+    AddWeapon("Torpedo Salvo", "Forward Port", "4", "30");
+    AddSpecial("Ghost Drive", "Moves after all others", 2);
+    EXPECT_EQ(Rows(Find<CListColumns>(page, "weaponsList")).size(), 2);
+    EXPECT_EQ(Rows(Find<CListColumns>(page, "specialsList")),
+              QStringList({"Ghost Drive | Moves after all others | 10"}));
+    const QString underConcord = Points();
+
+    ChooseSystem("Tidewake Revised");
+    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "Tidewake Revised");
+    EXPECT_EQ(RememberedName(), "Tidewake Revised");
+    // The revised rules price the Corsair and its shields higher; every choice stays.
+    EXPECT_NE(Points(), underConcord);
+    const std::map<QString, QString> designed = PageShows(page);
+    EXPECT_EQ(designed.at("fleetCombo"), "Sable Compact");
+    EXPECT_EQ(designed.at("shipTypeCombo"), "Corsair");
+    EXPECT_EQ(designed.at("shieldsCombo"), "1");
+
+    Command("saveShipAction");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    ASSERT_TRUE(dir.Exists("Night Heron.osf"));
+
+    Command("closeShipAction");
+    EXPECT_FALSE(page->IsShipOpen());
+    EXPECT_EQ(Points(), "");
+    EXPECT_EQ(Rows(Find<CListColumns>(page, "weaponsList")), QStringList());
+
+    SetOpenFileHandler([this](QWidget*, const QString& directory, const QString& filter) {
+        EXPECT_EQ(directory.toStdString(), dir.Path());
+        EXPECT_TRUE(filter.contains("*.osf"));
+        return QString::fromStdString(dir.File("Night Heron.osf"));
+    });
+    Command("loadShipAction");
+    ASSERT_TRUE(page->IsShipOpen());
+    EXPECT_EQ(PageShows(page), designed);
+
+    const std::string ship = dir.Read("Night Heron.osf");
+    for (const std::string& line : std::vector<std::string>{
+             "System=Tidewake Revised", "[Fleet]=Sable Compact", "[Type]=Corsair",
+             "[Name]=Night Heron", "[Shields]=1", "[Weapon]=Lance Battery,5,45,Broadside",
+             "[Weapon]=Torpedo Salvo,4,30,Forward Port",
+             "[Special]=Ghost Drive,Moves after all others,10",
+             "[Notes]=Raider of the outer lanes.",
+             "[Points]=" + designed.at("pointsEdit").toStdString()}) {
+        EXPECT_NE(ship.find(line + "\r\n"), std::string::npos) << line;
+    }
+    // The catalogue keeps what it held and gains the new special at its end.
+    EXPECT_EQ(dir.Read("Specials.txt"),
+              catalogueBefore + "Ghost Drive,Moves after all others,10\r\n");
+    EXPECT_EQ(CliPoints(dir.Path(), dir.File("Night Heron.osf")), designed.at("pointsEdit"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+}  // namespace
