@@ -301,6 +301,23 @@ TEST_F(DlgSpecialsTest, AnEmptyNameIsRefusedByOkAndByDoubleClick) {
     EXPECT_EQ(ship.specials[0].name.str(), "Decoy");
 }
 
+TEST_F(DlgSpecialsTest, EscapeCancelsFromTheFieldsAndFromTheList) {
+    StoreSpecial("Cloak", "A", 5);
+    for (const char* from : {"nameEdit", "specialsList"}) {
+        SCOPED_TRACE(from);
+        const int result = Edit(-1, [from](const Dialog& d) {
+            d.ClickRow(0);
+            QWidget* widget = d.Find<QWidget>(from);
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Escape);
+            EXPECT_FALSE(d.dialog.isVisible());
+        });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(ship.specialCount, 0);
+    }
+    EXPECT_FALSE(dir.Exists("Specials.txt"));
+}
+
 TEST_F(DlgSpecialsTest, DoubleClickingARowChoosesIt) {
     StoreSpecial("Cloak", "A", 5);
     StoreSpecial("Decoy", "B", 10);
