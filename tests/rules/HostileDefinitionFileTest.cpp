@@ -194,6 +194,28 @@ TEST(HostileDefinitionFile, ReportTextsArePrintable) {
               "test.fdf:7: weapon type '?\?' reaches no fleet\n");
 }
 
+TEST(HostileDefinitionFile, ReportTextsCarryOnlyWellFormedUtf8) {
+    struct Case {
+        std::string key;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},          // the euro sign stays
+        {"\xF0\x9F\x9A\x80", "\xF0\x9F\x9A\x80"},  // so does a four-byte letter
+        {"\xC0\xBB", "??"},                        // overlong ';'
+        {"\xE0\x80\xBB", "???"},                   // overlong again
+        {"\xED\xA0\x80", "???"},                   // a surrogate
+        {"\xF4\x90\x80\x80", "????"},              // past U+10FFFF
+        {"\xF5\x80\x80\x80", "????"},
+    };
+    for (const Case& c : cases) {
+        ReadReport report;
+        ParseText(c.key + "=1\n", &report);
+        ASSERT_EQ(report.issues.size(), 1u);
+        EXPECT_EQ(report.issues[0].message, "unknown key '" + c.shown + "='");
+    }
+}
+
 TEST(HostileDefinitionFile, WeaponTypeCopiesHaveABound) {
     // Each Fleets= line names the one fleet 200 times: 51 lines ask for 10,200 copies.
     std::string names;
