@@ -169,7 +169,10 @@ void CDlgShip::CreateControls() {
     notesEdit->setAccessibleName(QStringLiteral("Notes"));
     notesEdit->setPlaceholderText(QStringLiteral("Notes"));
     notesEdit->setTabChangesFocus(true);
-    notesEdit->setMinimumHeight(notesEdit->fontMetrics().lineSpacing() * 3 + 12);
+    // A few lines in view; spare height goes to the lists.
+    const int line = notesEdit->fontMetrics().lineSpacing();
+    notesEdit->setMinimumHeight(line * 3 + 12);
+    notesEdit->setMaximumHeight(line * 6 + 12);
 
     weaponsList = new CListColumns(this);
     weaponsList->setObjectName(QStringLiteral("weaponsList"));
@@ -338,6 +341,10 @@ void CDlgShip::SetUpLists() {
     specialsList->SetColumnFraction(1, 0.45f);
     specialsList->SetColumnFraction(2, 0.25f);
     specialsList->SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+    // The page can be resized; its columns keep their shares until the player
+    // sizes one by hand.
+    weaponsList->SetWidthsFollowResize(true);
+    specialsList->SetWidthsFollowResize(true);
 }
 
 void CDlgShip::SelectComboText(QComboBox* list, std::string_view text) {

@@ -52,6 +52,11 @@ CListColumns::CListColumns(QWidget* parent)
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(0);
     header()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (!applyingWidths_) {
+            userSizedColumn_ = true;
+        }
+    });
 }
 
 QColor CListColumns::FromColorRef(ColorRef color) {
@@ -83,7 +88,9 @@ void CListColumns::AddColumn(int column, const QString& title, int format, int w
     model_->setHeaderData(column, Qt::Horizontal, format, kFormatRole);
     model_->setHeaderData(column, Qt::Horizontal, QVariant::fromValue(AlignmentOf(format)),
                           Qt::TextAlignmentRole);
+    applyingWidths_ = true;
     header()->resizeSection(column, width);
+    applyingWidths_ = false;
 }
 
 void CListColumns::SetColumnFraction(int column, float fraction) {
@@ -102,6 +109,7 @@ float CListColumns::ColumnFraction(int column) const {
 }
 
 void CListColumns::ApplyColumnWidths() {
+    applyingWidths_ = true;
     setUpdatesEnabled(false);
     const float usable =
         static_cast<float>(viewport()->width()) -
@@ -114,6 +122,7 @@ void CListColumns::ApplyColumnWidths() {
         header()->resizeSection(k, static_cast<int>(product));
     }
     setUpdatesEnabled(true);
+    applyingWidths_ = false;
 }
 
 void CListColumns::InsertRow(int row) {
@@ -399,5 +408,13 @@ void CListColumns::showEvent(QShowEvent* event) {
         if (columnFractions[0] != 0) {
             ApplyColumnWidths();
         }
+    }
+}
+
+void CListColumns::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    if (widthsFollowResize_ && !userSizedColumn_ && widthsAppliedOnShow_ &&
+        columnFractions[0] != 0) {
+        ApplyColumnWidths();
     }
 }

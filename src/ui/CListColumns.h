@@ -49,6 +49,11 @@ class CListColumns : public QTreeView {
     // Selects the row that takes the deleted one's place, else the new last row.
     void DeleteRow(int row);
 
+    // Off by default: a resize keeps the widths. On, a resize sizes the columns
+    // from their fractions again until the user drags a divider; for lists in a
+    // window the player can resize.
+    void SetWidthsFollowResize(bool follow) { widthsFollowResize_ = follow; }
+
     int LinesPerRow() const { return linesPerRow; }
     float ColumnFraction(int column) const;
 
@@ -66,6 +71,7 @@ class CListColumns : public QTreeView {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;
 
@@ -86,4 +92,7 @@ class CListColumns : public QTreeView {
     std::array<float, kMaxColumns> columnFractions{};
     int linesPerRow = 1;
     bool widthsAppliedOnShow_ = false;
+    bool widthsFollowResize_ = false;
+    bool applyingWidths_ = false;
+    bool userSizedColumn_ = false;
 };

@@ -85,6 +85,19 @@ TEST_F(ListTest, FractionsOfTheUsableWidthAreTruncatedProducts) {
     EXPECT_EQ(list.header()->sectionSize(1), 40);
 }
 
+TEST_F(ListTest, ListsThatFollowResizingStopOnceTheUserSizesAColumn) {
+    list.SetWidthsFollowResize(true);
+    const int usable = 300;
+    list.resize(list.width() + 100, list.height());
+    EXPECT_EQ(list.header()->sectionSize(0), static_cast<int>((usable + 100) * 0.3));
+    EXPECT_EQ(list.header()->sectionSize(2), 100);
+
+    list.header()->resizeSection(1, 40);  // the user drags a divider
+    list.resize(list.width() - 100, list.height());
+    EXPECT_EQ(list.header()->sectionSize(0), 120);
+    EXPECT_EQ(list.header()->sectionSize(1), 40);
+}
+
 TEST_F(ListTest, AColumnWithoutAFractionIsNeitherSizedNorPainted) {
     CListColumns other;
     other.AddColumn(0, "A", CListColumns::FormatLeft, 0);

@@ -1,0 +1,286 @@
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <string>
+
+#include "PageRules.h"
+#include "WindowFixture.h"
+#include "platform/AtomicFile.h"
+#include "platform/SettingsStore.h"
+#include "ui/CListColumns.h"
+
+namespace {
+
+// A ship file of Tenfold's Runner under Test Rules, with the given extra lines.
+std::string ShipFile(const std::string& extra) {
+    return "Version=1.0\r\n[Fleet]=Tenfold\r\nSystem=Test Rules\r\n[Type]=Runner\r\n"
+           "[Name]=Vigil\r\n[Speed]=50\r\n[Hits]=2\r\n[Armor]=Light\r\n[Turn]=90\r\n"
+           "[Shields]=0\r\n[Turrets]=0\r\n" +
+           extra;
+}
+
+std::string Repeated(const std::string& line, int times) {
+    std::string lines;
+    for (int i = 0; i < times; ++i) {
+        lines += line;
+    }
+    return lines;
+}
+
+class ShipsPageCommandsTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dir.Write("A-Test.fdf", kTestRules);
+        dir.Write("B-Second.fdf", kSecondRules);
+        StartWindow();
+    }
+
+    void Load(const std::string& name, const std::string& contents) {
+        dir.Write(name, contents);
+        openFile = QString::fromStdString(dir.File(name));
+        Command("loadShipAction");
+    }
+
+    void Click(const char* buttonName) {
+        QTest::mouseClick(Find<QPushButton>(buttonName), Qt::LeftButton);
+    }
+
+    CListColumns* Weapons() const { return Find<CListColumns>("weaponsList"); }
+    CListColumns* Specials() const { return Find<CListColumns>("specialsList"); }
+
+    // The weapon system dialog confirmed as it opens: a Lance, strength 1, forward.
+    static int AcceptDialog(QDialog& dialog) {
+        dialog.accept();
+        return dialog.result();
+    }
+};
+
+TEST_F(ShipsPageCommandsTest, LoadShipStartsInTheProgramDirectoryAndCancelLeavesNoDesignOpen) {
+    Command("newShipAction");
+    ASSERT_TRUE(page->IsShipOpen());
+    openFile.clear();
+    Command("loadShipAction");
+    EXPECT_EQ(chooserDirectory.toStdString(), dir.Path());
+    EXPECT_EQ(chooserFilter, "Orvalis Ship Files (*.osf)");
+    EXPECT_FALSE(page->IsShipOpen());
+    EXPECT_FALSE(Combo("fleetCombo")->isEnabled());
+    EXPECT_EQ(Points(), "");
+}
+
+TEST_F(ShipsPageCommandsTest, LoadShipShowsTheFilesChoicesAndPricesThem) {
+    Load("Vigil.osf", ShipFile("[Hits]=3\r\n[Weapon]=Lance,2,30,Forward\r\n"
+                               "[Special]=Beacon,Lights the way,5\r\n[Fudge]=15\r\n"
+                               "[Notes]=Picket duty\r\n"));
+    ASSERT_TRUE(page->IsShipOpen());
+    EXPECT_EQ(Find<QLineEdit>("classNameEdit")->text(), "Vigil");
+    EXPECT_EQ(Text("fleetCombo"), "Tenfold");
+    EXPECT_EQ(Text("shipTypeCombo"), "Runner");
+    EXPECT_EQ(Hits(), "3");
+    EXPECT_EQ(Text("fudgeCombo"), "+15");
+    EXPECT_EQ(Find<QPlainTextEdit>("notesEdit")->toPlainText(), "Picket duty");
+    ASSERT_EQ(Weapons()->GetRowCount(), 1);
+    EXPECT_EQ(Weapons()->GetCellText(0, 0, 0), "Forward Lance");
+    EXPECT_EQ(Weapons()->GetCellText(0, 0, 1), "30");
+    EXPECT_EQ(Weapons()->GetCellText(0, 0, 2), "2");
+    EXPECT_EQ(Weapons()->GetCellText(0, 0, 3), "Front");
+    ASSERT_EQ(Specials()->GetRowCount(), 1);
+    EXPECT_EQ(Specials()->GetCellText(0, 0, 1), "Lights the way");
+    EXPECT_EQ(Specials()->GetSelectedRow(), 0);
+    // 20 for the hull, 5 for the extra hit, 10 for the lance, 5 for the beacon, 15 fudge.
+    EXPECT_EQ(Points(), "55");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ShipsPageCommandsTest, AFudgeTheListDoesNotOfferStaysInTheDesignUnselected) {
+    Load("Odd.osf", ShipFile("[Fudge]=7\r\n"));
+    EXPECT_EQ(Combo("fudgeCombo")->currentIndex(), -1);
+    EXPECT_EQ(page->Design().fudge, 7);
+    EXPECT_EQ(Points(), "25");  // 20 + 7, to the nearest five
+}
+
+TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemMakesItActiveWithoutRememberingIt) {
+    std::string file = ShipFile("");
+    file.replace(file.find("Test Rules"), 10, "second rules");
+    Load("Other.osf", file);
+    ASSERT_NE(app.activeSystem, nullptr);
+    EXPECT_EQ(app.activeSystem->name.str(), "Second Rules");
+    EXPECT_EQ(Entries(Combo("fleetCombo")), Strings({"Tenfold"}));
+    EXPECT_EQ(Points(), "40");
+    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "Second Rules");
+    EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
+    EXPECT_STREQ(app.activeSystemName, "");
+}
+
+TEST_F(ShipsPageCommandsTest, TheEleventhWeaponSystemOrSpecialIsRefusedWithoutADialog) {
+    Load("Full.osf", ShipFile(Repeated("[Weapon]=Lance,1,30,Forward\r\n", 10) +
+                              Repeated("[Special]=Beacon,Lights the way,1\r\n", 10)));
+    ASSERT_EQ(Weapons()->GetRowCount(), 10);
+    ASSERT_EQ(Specials()->GetRowCount(), 10);
+    Click("addWeaponButton");
+    Click("newSpecialButton");
+    EXPECT_EQ(Strings(messages), Strings({"Only 10 weapon systems may be added to a single ship.",
+                                          "Only 10 specials may be added to a single ship."}));
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(ShipsPageCommandsTest, EditingOrRemovingWithoutASelectedRowAsksForOne) {
+    Command("newShipAction");
+    Click("editWeaponButton");
+    Click("deleteWeaponButton");
+    Click("removeSpecialButton");
+    EXPECT_EQ(Strings(messages), Strings({"Please select a weapon.", "Please select a weapon.",
+                                          "Please select a special."}));
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(ShipsPageCommandsTest, AnAddedWeaponSystemShowsItsRowAndCosts) {
+    Command("newShipAction");
+    onDialog = AcceptDialog;
+    Click("addWeaponButton");
+    EXPECT_EQ(Strings(dialogs), Strings({"weaponSystemDialog"}));
+    ASSERT_EQ(Weapons()->GetRowCount(), 1);
+    EXPECT_EQ(Weapons()->GetCellText(0, 0, 0), "Forward Lance");
+    EXPECT_EQ(page->Design().weaponCount, 1);
+    EXPECT_EQ(Points(), "25");
+
+    onDialog = [](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    };
+    Click("addWeaponButton");
+    EXPECT_EQ(Weapons()->GetRowCount(), 1) << "Cancel adds nothing";
+}
+
+TEST_F(ShipsPageCommandsTest, DoubleClickingAWeaponRowEditsThatRow) {
+    Load("Two.osf", ShipFile("[Weapon]=Lance,1,30,Forward\r\n[Weapon]=Lance,2,30,Forward\r\n"));
+    QString strength;
+    onDialog = [&](QDialog& dialog) {
+        strength = dialog.findChild<QComboBox*>("strengthCombo")->currentText();
+        dialog.reject();
+        return dialog.result();
+    };
+    CListColumns* list = Weapons();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(Strings(dialogs), Strings({"weaponSystemDialog"}));
+    EXPECT_EQ(strength, "2");
+    EXPECT_EQ(list->GetCellText(1, 0, 2), "2") << "the row is shown again after Cancel";
+}
+
+TEST_F(ShipsPageCommandsTest, DeletingAWeaponMovesTheLaterOnesUpAndSelectsTheNextRow) {
+    Load("Three.osf", ShipFile("[Weapon]=Lance,1,30,Forward\r\n[Weapon]=Lance,2,30,Forward\r\n"
+                               "[Weapon]=Lance,1,30,Forward\r\n"));
+    ASSERT_EQ(Points(), "40");
+    Weapons()->SelectRow(0);
+    Click("deleteWeaponButton");
+    EXPECT_EQ(page->Design().weaponCount, 2);
+    EXPECT_EQ(page->Design().weapons[0].strength.str(), "2");
+    EXPECT_EQ(Weapons()->GetSelectedRow(), 0);
+    EXPECT_EQ(Weapons()->GetCellText(0, 0, 2), "2");
+    EXPECT_EQ(Points(), "35");
+
+    Weapons()->SelectRow(1);
+    Click("deleteWeaponButton");
+    EXPECT_EQ(Weapons()->GetSelectedRow(), 0) << "the new last row";
+    Click("deleteWeaponButton");
+    EXPECT_EQ(Weapons()->GetSelectedRow(), -1);
+    EXPECT_EQ(Points(), "20");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ShipsPageCommandsTest, ANewSpecialIsAddedSelectedAndRemovedAgain) {
+    Command("newShipAction");
+    onDialog = [](QDialog& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("nameEdit"), "Beacon");
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("descriptionEdit"), "Lights the way");
+        dialog.accept();
+        return dialog.result();
+    };
+    Click("newSpecialButton");
+    ASSERT_EQ(Specials()->GetRowCount(), 1);
+    EXPECT_EQ(Specials()->GetCellText(0, 0, 0), "Beacon");
+    EXPECT_EQ(Specials()->GetSelectedRow(), 0);
+    EXPECT_EQ(page->Design().specialCount, 1);
+
+    Click("removeSpecialButton");
+    EXPECT_EQ(Specials()->GetRowCount(), 0);
+    EXPECT_EQ(page->Design().specialCount, 0);
+}
+
+TEST_F(ShipsPageCommandsTest, EnterSavesTheOpenDesignEvenFromTheNotes) {
+    Command("newShipAction");
+    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "Vigil");
+    auto* notes = Find<QPlainTextEdit>("notesEdit");
+    notes->setFocus();
+    QTest::keyClicks(notes, "Picket");
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), "Picket") << "no new line";
+    ASSERT_TRUE(dir.Exists("Vigil.osf"));
+    const std::string saved = dir.Read("Vigil.osf");
+    EXPECT_NE(saved.find("[Name]=Vigil\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("[Notes]=Picket"), std::string::npos);
+    EXPECT_NE(saved.find("[Points]=20\r\n"), std::string::npos);
+    EXPECT_TRUE(dir.Exists("Specials.txt"));
+    EXPECT_TRUE(messages.isEmpty());
+
+    std::filesystem::remove(dir.File("Vigil.osf"));
+    QTest::keyClick(Combo("fudgeCombo"), Qt::Key_Enter);
+    EXPECT_TRUE(dir.Exists("Vigil.osf")) << "the keypad's Enter saves too";
+}
+
+TEST_F(ShipsPageCommandsTest, EnterWithoutAnOpenDesignSavesNothing) {
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ShipsPageCommandsTest, SaveTellsWhyAClassNameCannotBeSaved) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "Please enter a name for this ship class."},
+        {"a path", "Bad/Name",
+         "This ship class was not saved. The class name cannot hold the character /."},
+        {"too long", "Thirty-two characters make a name",
+         "This ship class was not saved. The class name is longer than 31 bytes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command("newShipAction");
+        messages.clear();
+        QTest::keyClicks(Find<QLineEdit>("classNameEdit"), c.typed);
+        Command("saveShipAction");
+        EXPECT_EQ(Strings(messages), Strings({c.message}));
+        EXPECT_TRUE(Find<QLineEdit>("classNameEdit")->hasFocus());
+        EXPECT_TRUE(page->IsShipOpen());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_NE(entry.path().extension(), ".osf") << entry.path();
+    }
+}
+
+TEST_F(ShipsPageCommandsTest, SaveTellsWhenTheFileCannotBeWrittenAndKeepsTheDesign) {
+    Command("newShipAction");
+    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "Vigil");
+    SetAtomicWriteFaultHook([](std::string_view step) { return step != "rename"; });
+    Command("saveShipAction");
+    SetAtomicWriteFaultHook({});
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.at(0).startsWith("This ship class was not saved. "));
+    EXPECT_TRUE(messages.at(1).startsWith("The specials catalogue was not saved. "));
+    EXPECT_FALSE(dir.Exists("Vigil.osf"));
+    EXPECT_TRUE(page->IsShipOpen());
+    EXPECT_EQ(Find<QLineEdit>("classNameEdit")->text(), "Vigil");
+}
+
+TEST_F(ShipsPageCommandsTest, SaveWithNoDesignOpenAsksForAName) {
+    Command("saveShipAction");
+    EXPECT_EQ(Strings(messages), Strings({"Please enter a name for this ship class."}));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include <QImage>
+#include <QPixmap>
+
+#include "WindowFixture.h"
+#include "ui/CListColumns.h"
+
+namespace {
+
+// The Ships page as a player sees it with a bundled ship loaded. With
+// ORVALIS_RENDER_TO set, the picture is also written there (scripts/render-ships-page).
+class ShipsPagePictureTest : public WindowTest {};
+
+TEST_F(ShipsPagePictureTest, ABundledShipFillsThePage) {
+    dir.CopyBundledData();
+    StartWindow();
+    window->resize(900, 660);
+    openFile = QString::fromStdString(dir.File("Nightfall Sovereign.osf"));
+    Command("loadShipAction");
+    ASSERT_TRUE(page->IsShipOpen());
+    EXPECT_TRUE(messages.isEmpty());
+
+    EXPECT_EQ(Find<QLineEdit>("classNameEdit")->text(), "Nightfall Sovereign");
+    EXPECT_EQ(Text("fleetCombo"), "Sable Compact");
+    EXPECT_EQ(Text("shipTypeCombo"), "Dusk Regent");
+    EXPECT_EQ(Points(), std::to_string(page->Design().points));
+    EXPECT_GT(page->Design().points, 0);
+    EXPECT_EQ(Find<CListColumns>("weaponsList")->GetRowCount(), 3);
+    EXPECT_EQ(Find<CListColumns>("specialsList")->GetRowCount(), 2);
+
+    const QImage picture = window->grab().toImage();
+    EXPECT_EQ(picture.size(), window->size() * window->devicePixelRatio());
+    const QString target = qEnvironmentVariable("ORVALIS_RENDER_TO");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(picture.save(target, "PNG")) << target.toStdString();
+    }
+}
+
+}  // namespace
