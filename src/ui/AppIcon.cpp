@@ -1,18 +1,18 @@
 #include "ui/AppIcon.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 
-QPixmap AppIconPixmap(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+namespace {
+
+// Draws the icon on a 64 x 64 grid scaled to `size`.
+void PaintIcon(QPainter& painter, qreal size) {
     painter.setRenderHint(QPainter::Antialiasing);
-    // Drawn on a 64 x 64 grid.
     painter.scale(size / 64.0, size / 64.0);
-
     QLinearGradient field(0, 0, 0, 64);
     field.setColorAt(0, QColor(0x1c, 0x3a, 0x6e));
     field.setColorAt(1, QColor(0x0a, 0x14, 0x2c));
@@ -55,13 +55,35 @@ QPixmap AppIconPixmap(int size) {
     painter.setPen(QPen(QColor(0x5a, 0x36, 0x08, 180), 1.0));
     painter.drawLine(QPointF(-9, 0), QPointF(20, 0));
     painter.restore();
+}
+
+// Each size is drawn only when something asks for it: drawing them all up front
+// costs the window's start-up more than the rest of the icon's life.
+class AppIconEngine : public QIconEngine {
+  public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->save();
+        painter->translate(rect.topLeft());
+        PaintIcon(*painter, std::min(rect.width(), rect.height()));
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return AppIconPixmap(std::min(size.width(), size.height()));
+    }
+    QIconEngine* clone() const override { return new AppIconEngine; }
+    QString key() const override { return QStringLiteral("OrvalisAppIcon"); }
+};
+
+}  // namespace
+
+QPixmap AppIconPixmap(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    PaintIcon(painter, size);
     return pixmap;
 }
 
 QIcon AppIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(AppIconPixmap(size));
-    }
-    return icon;
+    return QIcon(new AppIconEngine);
 }

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Start-up time: process start to the window shown and painted, headless, for
+# an empty Qt dialog (at its own small size and at the window's size), for
+# Orvalis on the bundled data and for Orvalis with 100 definition files. Runs are interleaved so load on the machine hits all three
+# alike; the median of each is reported with its ratio to the empty dialog.
+# Usage: bench/startup.sh [benchmark build folder] [runs]
+set -euo pipefail
+build=${1:-build-bench}
+runs=${2:-15}
+root=$(cd "$(dirname "$0")/.." && pwd)
+orvalis=$build/bin/orvalis
+empty=$build/bench/startup_empty_dialog
+for program in "$orvalis" "$empty"; do
+  if [ ! -x "$program" ]; then
+    echo "startup: $program is missing; build it with 'make bench'" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# The program reads its data beside itself: one folder per data set.
+mkdir -p "$work/bundled" "$work/hundred"
+cp "$root"/data/* "$work/bundled/"
+cp "$orvalis" "$work/bundled/orvalis"
+cp "$root"/data/*.fls "$root"/data/Specials.txt "$work/hundred/" 2>/dev/null || true
+sources=("$root"/data/*.fdf)
+for i in $(seq -w 1 100); do
+  source=${sources[$((10#$i % ${#sources[@]}))]}
+  sed "0,/^Name=/ s/^Name=\([^\r]*\)/Name=\1 $i/" "$source" >"$work/hundred/System$i.fdf"
+done
+cp "$orvalis" "$work/hundred/orvalis"
+
+# One start: prints the milliseconds the program reports.
+measure() {
+  local start=${EPOCHREALTIME/./}
+  ORVALIS_STARTUP_T0_US=$start "$@" 2>/dev/null | sed -n 's/^shown //p'
+}
+
+median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+measure "$empty" >/dev/null  # warm the file cache
+: >"$work/empty.txt"; : >"$work/sized.txt"; : >"$work/bundled.txt"; : >"$work/hundred.txt"
+for _ in $(seq "$runs"); do
+  measure "$empty" >>"$work/empty.txt"
+  measure "$empty" 820 640 >>"$work/sized.txt"
+  measure "$work/bundled/orvalis" >>"$work/bundled.txt"
+  measure "$work/hundred/orvalis" >>"$work/hundred.txt"
+done
+
+base=$(median <"$work/empty.txt")
+printf 'start-up to window shown, median of %d runs (QT_QPA_PLATFORM=offscreen)\n' "$runs"
+for set in empty sized bundled hundred; do
+  case $set in
+    empty) label="empty Qt dialog" ;;
+    sized) label="empty Qt dialog, 820 x 640" ;;
+    bundled) label="Orvalis, bundled data" ;;
+    hundred) label="Orvalis, 100 definition files" ;;
+  esac
+  value=$(median <"$work/$set.txt")
+  printf '  %-30s %7.1f ms  %5.2fx\n' "$label" "$value" "$(awk -v a="$value" -v b="$base" 'BEGIN { print a / b }')"
+done
