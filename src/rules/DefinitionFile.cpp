@@ -1,6 +1,10 @@
 #include "rules/DefinitionFile.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -370,6 +374,27 @@ struct WeaponsState {
 // memory. No real points system comes near it.
 constexpr int kMaxWeaponCopies = 10000;
 
+// A copy byte for byte of `source`, whose rows past its counts are all zero:
+// into zeroed storage only the rows in use need copying, a fraction of the block.
+WeaponType* CopyWeaponType(const WeaponType& source) {
+    auto* copy = new (kZeroedRecord) WeaponType;
+    const auto* from = reinterpret_cast<const unsigned char*>(&source);
+    auto* to = reinterpret_cast<unsigned char*>(copy);
+    const auto span = [&](std::size_t begin, std::size_t end) {
+        std::memcpy(to + begin, from + begin, end - begin);
+    };
+    const auto used = [](std::int32_t count, int max) {
+        return static_cast<std::size_t>(std::clamp(count, 0, max));
+    };
+    span(0,
+         offsetof(WeaponType, ratings) + used(source.ratingCount, kMaxRatings) * sizeof(RatingRow));
+    span(offsetof(WeaponType, rangeCount),
+         offsetof(WeaponType, ranges) + used(source.rangeCount, kMaxRanges) * sizeof(RangeRow));
+    span(offsetof(WeaponType, arcCount),
+         offsetof(WeaponType, arcs) + used(source.arcCount, kMaxWeaponArcs) * sizeof(ArcRow));
+    return copy;
+}
+
 // Gives every fleet the pending list names its own copy of the pending type,
 // then discards it. `copiesMade` counts the copies of the whole file.
 void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, DefinitionReader& reader) {
@@ -401,7 +426,7 @@ void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, Definit
         }
         ++copiesMade;
         // The pending block itself goes to the first fleet; the others get copies.
-        WeaponType* block = copies == 0 ? state.pending.release() : new WeaponType(*source);
+        WeaponType* block = copies == 0 ? state.pending.release() : CopyWeaponType(*source);
         block->link = {};
         AppendRecord(block, fleet->weaponTypes);
         ++copies;

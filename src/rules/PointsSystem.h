@@ -4,6 +4,7 @@
 
 #include "rules/FixedText.h"
 #include "rules/RecordLink.h"
+#include "rules/RecordPool.h"
 
 enum RoundingMode : std::int32_t {
     RoundUp = 0,
@@ -85,6 +86,8 @@ struct HullType {
     std::int32_t speedMod;
     std::int32_t arcCount;
     FixedText<64> arcs[kMaxHullArcs];
+
+    ORVALIS_POOLED_RECORD(HullType)
 };
 
 struct WeaponType {
@@ -97,6 +100,8 @@ struct WeaponType {
     RangeRow ranges[kMaxRanges];
     std::int32_t arcCount;
     ArcRow arcs[kMaxWeaponArcs];
+
+    ORVALIS_POOLED_RECORD(WeaponType)
 };
 
 struct FleetRules {
@@ -106,6 +111,8 @@ struct FleetRules {
     FixedText<64> speeds[kMaxSpeeds];
     HullType* hulls;
     WeaponType* weaponTypes;
+
+    ORVALIS_POOLED_RECORD(FleetRules)
 };
 
 struct PointsSystem {
@@ -120,4 +127,6 @@ struct PointsSystem {
     std::int32_t heavyWeaponCount;
     HeavyWeaponRule heavyWeapons[kMaxHeavyWeapons];
     FleetRules* fleets;
+
+    ORVALIS_POOLED_RECORD(PointsSystem)
 };

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <set>
+#include <type_traits>
+#include <vector>
+
+#include "RulesFixture.h"
+#include "rules/PointsSystem.h"
+#include "rules/RecordPool.h"
+
+namespace {
+
+// Owners keep writing `new T{}` and aggregate initialisers: the pool members must not change that.
+static_assert(std::is_aggregate_v<WeaponType> && std::is_standard_layout_v<WeaponType>);
+static_assert(std::is_aggregate_v<HullType> && std::is_standard_layout_v<HullType>);
+static_assert(std::is_aggregate_v<FleetRules> && std::is_standard_layout_v<FleetRules>);
+static_assert(std::is_aggregate_v<PointsSystem> && std::is_standard_layout_v<PointsSystem>);
+
+bool AllZero(const void* block, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+}
+
+// Each slot carries its own number throughout, so two slots sharing memory show.
+void Stamp(void* slot, std::size_t size, std::uint32_t id) {
+    auto* words = static_cast<std::uint32_t*>(slot);
+    std::fill(words, words + size / sizeof(std::uint32_t), id);
+}
+
+bool HasStamp(const void* slot, std::size_t size, std::uint32_t id) {
+    const auto* words = static_cast<const std::uint32_t*>(slot);
+    return std::all_of(words, words + size / sizeof(std::uint32_t),
+                       [id](std::uint32_t w) { return w == id; });
+}
+
+constexpr std::size_t kRecordSize = 6000;
+
+TEST(RecordPool, HandsOutAlignedDistinctSlotsZeroedWhenAsked) {
+    RecordPool pool(kRecordSize);
+    EXPECT_GE(pool.SlotSize(), kRecordSize);
+    void* first = pool.AllocateZeroed();
+    void* second = pool.AllocateZeroed();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % RecordPool::kSlotAlign, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second) % RecordPool::kSlotAlign, 0u);
+    EXPECT_TRUE(AllZero(first, kRecordSize));
+    EXPECT_TRUE(AllZero(second, kRecordSize));
+    EXPECT_EQ(pool.SlotsInUse(), 2u);
+    pool.Release(first);
+    pool.Release(second);
+    EXPECT_EQ(pool.SlotsInUse(), 0u);
+}
+
+TEST(RecordPool, ReusesAFreedSlotAndClearsItWhenZeroIsAsked) {
+    RecordPool pool(kRecordSize);
+    void* keep = pool.Allocate();  // so the chunk stays while the other slot is away
+    void* slot = pool.Allocate();
+    std::memset(slot, 0xA5, kRecordSize);
+    pool.Release(slot);
+    void* again = pool.AllocateZeroed();
+    EXPECT_EQ(again, slot);
+    EXPECT_TRUE(AllZero(again, kRecordSize));
+    std::memset(again, 0x5A, kRecordSize);
+    pool.Release(again);
+    EXPECT_EQ(pool.Allocate(), slot);
+    pool.Release(slot);
+    pool.Release(keep);
+    EXPECT_EQ(pool.ChunkCount(), 0u);
+}
+
+TEST(RecordPool, ManyCyclesOverSeveralChunksKeepEverySlotApart) {
+    RecordPool pool(kRecordSize);
+    const std::size_t count = pool.SlotsPerChunk() * 3 + 7;
+    std::mt19937 random(12345);
+    std::vector<std::pair<void*, std::uint32_t>> live;
+    std::uint32_t nextId = 1;
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        while (live.size() < count) {
+            const bool zeroed = nextId % 2 == 0;
+            void* slot = zeroed ? pool.AllocateZeroed() : pool.Allocate();
+            ASSERT_NE(slot, nullptr);
+            if (zeroed) {
+                ASSERT_TRUE(AllZero(slot, kRecordSize));
+            }
+            Stamp(slot, kRecordSize, nextId);
+            live.emplace_back(slot, nextId++);
+        }
+        std::set<void*> distinct;
+        for (const auto& [slot, id] : live) {
+            ASSERT_TRUE(HasStamp(slot, kRecordSize, id));
+            distinct.insert(slot);
+        }
+        ASSERT_EQ(distinct.size(), live.size());
+        ASSERT_EQ(pool.SlotsInUse(), live.size());
+        // Give back a random half (all of it every tenth cycle).
+        std::shuffle(live.begin(), live.end(), random);
+        const std::size_t keep = cycle % 10 == 9 ? 0 : live.size() / 2;
+        for (std::size_t k = keep; k < live.size(); ++k) {
+            pool.Release(live[k].first);
+        }
+        live.resize(keep);
+        if (keep == 0) {
+            ASSERT_EQ(pool.ChunkCount(), 0u);
+        }
+    }
+    for (const auto& [slot, id] : live) {
+        pool.Release(slot);
+    }
+    EXPECT_EQ(pool.SlotsInUse(), 0u);
+    EXPECT_EQ(pool.ChunkCount(), 0u);
+}
+
+TEST(RecordPool, ReturnsEmptyChunksKeepingOneSpare) {
+    RecordPool pool(kRecordSize);
+    const std::size_t perChunk = pool.SlotsPerChunk();
+    std::vector<void*> slots;
+    for (std::size_t k = 0; k < perChunk * 4; ++k) {
+        slots.push_back(pool.Allocate());
+    }
+    EXPECT_EQ(pool.ChunkCount(), 4u);
+    // Empty three chunks in turn: the first stays as the spare, the others go back.
+    for (std::size_t k = perChunk; k < slots.size(); ++k) {
+        pool.Release(slots[k]);
+    }
+    EXPECT_EQ(pool.ChunkCount(), 2u);
+    slots.resize(perChunk);
+    // Allocating and freeing across the chunk boundary reuses the spare.
+    for (int k = 0; k < 100; ++k) {
+        void* slot = pool.Allocate();
+        EXPECT_EQ(pool.ChunkCount(), 2u);
+        pool.Release(slot);
+        EXPECT_EQ(pool.ChunkCount(), 2u);
+    }
+    // The last slot back releases everything.
+    for (void* slot : slots) {
+        pool.Release(slot);
+    }
+    EXPECT_EQ(pool.ChunkCount(), 0u);
+    EXPECT_EQ(pool.SlotsInUse(), 0u);
+    // And the pool starts over from fresh, zero pages.
+    void* fresh = pool.Allocate();
+    EXPECT_TRUE(AllZero(fresh, kRecordSize));
+    EXPECT_EQ(pool.ChunkCount(), 1u);
+    pool.Release(fresh);
+}
+
+TEST(RecordPool, RecordsAllocatedWithNewAreZeroFilledEvenOnReusedMemory) {
+    // A record kept so its chunk, and the dirty slot, stay in the pool.
+    auto* keep = new WeaponType{};
+    for (int round = 0; round < 3; ++round) {
+        auto* dirty = new WeaponType{};
+        std::memset(static_cast<void*>(dirty), 0xEE, sizeof(WeaponType));
+        delete dirty;
+        auto* weapon = new WeaponType{};
+        EXPECT_TRUE(AllZero(weapon, sizeof(WeaponType)));
+        std::memset(static_cast<void*>(weapon), 0xEE, sizeof(WeaponType));
+        delete weapon;
+        auto* zeroed = new (kZeroedRecord) WeaponType;
+        EXPECT_TRUE(AllZero(zeroed, sizeof(WeaponType)));
+        delete zeroed;
+    }
+    auto* hull = new HullType{};
+    auto* fleet = new FleetRules{};
+    auto* system = new PointsSystem{};
+    EXPECT_TRUE(AllZero(hull, sizeof(HullType)));
+    EXPECT_TRUE(AllZero(fleet, sizeof(FleetRules)));
+    EXPECT_TRUE(AllZero(system, sizeof(PointsSystem)));
+#if ORVALIS_RECORD_POOL
+    EXPECT_EQ(PoolOf<WeaponType>().SlotsInUse(), 1u);
+    EXPECT_EQ(PoolOf<HullType>().SlotsInUse(), 1u);
+#endif
+    delete system;
+    delete fleet;
+    delete hull;
+    delete keep;
+#if ORVALIS_RECORD_POOL
+    EXPECT_EQ(PoolOf<WeaponType>().ChunkCount(), 0u);
+    EXPECT_EQ(PoolOf<PointsSystem>().ChunkCount(), 0u);
+#endif
+}
+
+// Each fleet but the first gets a copy of only the rows in use: it must still
+// match the pending block byte for byte, also after a shorter second Ratings= line.
+TEST(RecordPool, HandedOutWeaponCopiesMatchTheFirstByteForByte) {
+    // Dirty slots in the pool first, so a copy into reused memory would show.
+    std::vector<WeaponType*> dirty;
+    auto* keep = new WeaponType{};
+    for (int k = 0; k < 8; ++k) {
+        dirty.push_back(new WeaponType{});
+        std::memset(static_cast<void*>(dirty.back()), 0x77, sizeof(WeaponType));
+    }
+    for (WeaponType* weapon : dirty) {
+        delete weapon;
+    }
+    const OwnedSystems system = ParseText(
+        "[Fleets]\nFleet=A\nFleet=B\nFleet=C\n[EndFleets]\n[Weapons]\n"
+        "Weapon=W1\nFleets=A,B,C\nName=Beam\nRatings=1,2,3,4,5\nFirepower=2,4,6,8,10\n"
+        "Ratings=1,2\nRange=30,1,2,Y,N,Y,N,*1.5\nRange=60,1,2,Y,Y,Y,Y,*2\n"
+        "Arc=Forward,Front,*0\n[EndWeapons]\n");
+    delete keep;
+    std::vector<const WeaponType*> blocks;
+    for (const FleetRules& fleet : Records(system->fleets)) {
+        ASSERT_NE(fleet.weaponTypes, nullptr);
+        blocks.push_back(fleet.weaponTypes);
+    }
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0]->ratingCount, 2);
+    EXPECT_EQ(blocks[0]->ratings[1].firepower.view(), "4");
+    EXPECT_TRUE(blocks[0]->ratings[2].name.empty());
+    const std::size_t from = offsetof(WeaponType, code);
+    for (std::size_t k = 1; k < blocks.size(); ++k) {
+        EXPECT_EQ(
+            std::memcmp(reinterpret_cast<const char*>(blocks[0]) + from,
+                        reinterpret_cast<const char*>(blocks[k]) + from, sizeof(WeaponType) - from),
+            0)
+            << "copy " << k;
+    }
+}
+
+}  // namespace
