@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,7 +25,8 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pages"));
-    tabs->setDocumentMode(false);
+    tabs->setAccessibleName(QStringLiteral("Pages"));
+    tabs->tabBar()->setAccessibleName(QStringLiteral("Pages"));
     // The page fills its lists here, before the menu exists: the Points System
     // item keeps its own text until the first change of system.
     shipsPage = new CDlgShip(app, tabs);
@@ -42,6 +44,7 @@ void CWndMain::LoadShipMenu() {
     shipMenu = new QMenuBar(this);
     shipMenu->setObjectName(QStringLiteral("shipMenu"));
     shipMenu->setNativeMenuBar(false);
+    shipMenu->setAccessibleName(QStringLiteral("Menu bar"));
     auto addCommand = [this](QWidget* menu, const char* text, const char* name, int command) {
         auto* action = new QAction(QString::fromUtf8(text), menu);
         action->setObjectName(QLatin1String(name));

@@ -94,6 +94,18 @@ TEST_F(ShipsPageCommandsTest, LoadShipShowsTheFilesChoicesAndPricesThem) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(ShipsPageCommandsTest, ANameFromAn8BitFileShowsAndIsSavedAgainAsUtf8) {
+    std::string file = ShipFile("");
+    file.replace(file.find("[Name]=Vigil"), 12, "[Name]=Cr\xe9puscule");
+    Load("Old.osf", file);
+    EXPECT_EQ(Find<QLineEdit>("classNameEdit")->text(), QStringLiteral("Cr\u00e9puscule"));
+    Command("saveShipAction");
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_TRUE(dir.Exists("Cr\xc3\xa9puscule.osf"));
+    EXPECT_NE(dir.Read("Cr\xc3\xa9puscule.osf").find("[Name]=Cr\xc3\xa9puscule\r\n"),
+              std::string::npos);
+}
+
 TEST_F(ShipsPageCommandsTest, AFudgeTheListDoesNotOfferStaysInTheDesignUnselected) {
     Load("Odd.osf", ShipFile("[Fudge]=7\r\n"));
     EXPECT_EQ(Combo("fudgeCombo")->currentIndex(), -1);
@@ -134,6 +146,21 @@ TEST_F(ShipsPageCommandsTest, EditingOrRemovingWithoutASelectedRowAsksForOne) {
     EXPECT_EQ(Strings(messages), Strings({"Please select a weapon.", "Please select a weapon.",
                                           "Please select a special."}));
     EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(ShipsPageCommandsTest, TheButtonsAnswerTheirMnemonics) {
+    Command("newShipAction");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // A mnemonic presses its button visibly, so the click comes a moment later.
+    QTest::keyClick(Combo("fleetCombo"), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }));
+    QTest::keyClick(Combo("fleetCombo"), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }));
+    EXPECT_EQ(Strings(messages), Strings({"Please select a weapon.", "Please select a special."}));
+    onDialog = AcceptDialog;
+    QTest::keyClick(Combo("fleetCombo"), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Weapons()->GetRowCount() == 1; }));
 }
 
 TEST_F(ShipsPageCommandsTest, AnAddedWeaponSystemShowsItsRowAndCosts) {
