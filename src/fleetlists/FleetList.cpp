@@ -54,45 +54,9 @@ struct ListReader {
     }
 };
 
-// Report texts quote hostile files: short, printable, valid UTF-8.
-std::string Printable(std::string_view text) {
-    constexpr std::size_t kLimit = 40;
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size() && out.size() < kLimit) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80                 ? 1
-                             : c >= 0xC2 && c <= 0xDF ? 2
-                             : c >= 0xE0 && c <= 0xEF ? 3
-                             : c >= 0xF0 && c <= 0xF4 ? 4
-                                                      : 0;
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                length = 0;
-            }
-        }
-        if (length == 0 || (length == 1 && (c < 0x20 || c == 0x7F))) {
-            out += '?';
-            ++i;
-        } else {
-            out.append(text.substr(i, length));
-            i += length;
-        }
-    }
-    if (i < text.size()) {
-        out += "...";
-    }
-    return out;
-}
-
-// The key an unrecognised line seems to start with.
-std::string KeyOf(std::string_view line) {
-    line = UntilLineEnd(line);
-    const std::size_t end = line.find_first_of("=]");
-    std::string key(1, '\'');
-    key += Printable(end == std::string_view::npos ? line : line.substr(0, end + 1));
-    key += '\'';
-    return key;
+// The key of an unrecognised line, quoted for a message.
+std::string QuotedKeyOf(std::string_view line) {
+    return "'" + KeyOf(line) + "'";
 }
 
 template <std::size_t N>
@@ -139,10 +103,10 @@ void NoteIgnoredInSection(std::string_view line, std::string_view section,
         return;
     }
     if (IsSectionMarker(line)) {
-        reader.Note(KeyOf(line) + " ignored inside " + std::string(section) +
+        reader.Note(QuotedKeyOf(line) + " ignored inside " + std::string(section) +
                     ": sections do not nest");
     } else {
-        reader.Note("unknown key " + KeyOf(line) + " in " + std::string(section));
+        reader.Note("unknown key " + QuotedKeyOf(line) + " in " + std::string(section));
     }
 }
 
@@ -312,9 +276,9 @@ void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& f
         } else if (reader.continuation || ListReader::IsBlank(line)) {
             // Reported as a long line already, or nothing at all.
         } else if (IsSectionMarker(line)) {
-            reader.Note(KeyOf(line) + " ignored outside a section");
+            reader.Note(QuotedKeyOf(line) + " ignored outside a section");
         } else {
-            reader.Note("unknown key " + KeyOf(line));
+            reader.Note("unknown key " + QuotedKeyOf(line));
         }
     }
 }

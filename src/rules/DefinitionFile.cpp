@@ -44,66 +44,6 @@ std::string Ordinal(int n) {
     return std::to_string(n) + suffix;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `text` (no
-// overlong forms, surrogates or values past U+10FFFF), or 0.
-std::size_t Utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = byte(0);
-    if (c < 0x80) {
-        return 1;
-    }
-    const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                               : c >= 0xE0 && c <= 0xEF ? 3
-                               : c >= 0xF0 && c <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || text.size() < length) {
-        return 0;
-    }
-    // The second byte's range narrows for the lead bytes that would allow the
-    // forbidden forms.
-    const unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-    if (byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-// Report texts come from hostile files too: keep them short and printable, so
-// whoever shows them (a terminal, a JSON writer) gets well-formed UTF-8.
-std::string Printable(std::string_view text, std::size_t limit = 40) {
-    text = UntilLineEnd(text);
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size() && out.size() < limit) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = Utf8Length(text.substr(i));
-        if (length == 0 || (length == 1 && (c < 0x20 || c == 0x7F))) {
-            out += '?';
-            ++i;
-        } else {
-            out.append(text.substr(i, length));
-            i += length;
-        }
-    }
-    if (i < text.size()) {
-        out += "...";
-    }
-    return out;
-}
-
-// The key a line seems to start with, for "unknown key" messages.
-std::string KeyOf(std::string_view line) {
-    line = UntilLineEnd(line);
-    const std::size_t end = line.find_first_of("=]");
-    return Printable(end == std::string_view::npos ? line : line.substr(0, end + 1));
-}
-
 // MatchKey behind a first-letter test: a line is tried against a dozen keys and
 // nearly all differ in their first letter.
 std::optional<std::string_view> Key(std::string_view line, std::string_view key) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a reader skipped or cut, file and line, for people who write the files.
@@ -18,3 +20,15 @@ struct ReadReport {
         issues.push_back({file, line, std::move(message)});
     }
 };
+
+// Report texts quote hostile files: the text up to its line end, cut to `limit`
+// bytes, with control bytes and anything that isn't well-formed UTF-8 shown as
+// '?', so whoever shows it (a terminal, a JSON writer) gets valid text.
+std::string Printable(std::string_view text, std::size_t limit = 40);
+
+// The key an unrecognised line seems to start with, up to its '=' or ']'.
+std::string KeyOf(std::string_view line);
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (no
+// overlong forms, surrogates or values past U+10FFFF), or 0.
+std::size_t Utf8Length(std::string_view text);

@@ -55,26 +55,6 @@ bool IsDeviceName(std::string_view name) {
            upper[3] >= '1' && upper[3] <= '9';
 }
 
-// Report texts quote hostile files: short and printable.
-std::string Printable(std::string_view text) {
-    text = UntilLineEnd(text).substr(0, 40);
-    std::string out(text);
-    for (char& c : out) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F) {
-            c = '?';
-        }
-    }
-    return out;
-}
-
-// The key a line seems to start with, up to its '=' or ']'.
-std::string KeyOf(std::string_view line) {
-    line = UntilLineEnd(line);
-    const std::size_t end = line.find_first_of("=]");
-    return Printable(end == std::string_view::npos ? line : line.substr(0, end + 1));
-}
-
 // A text line whose value is quoted when it must be, and cut so that the whole
 // line fits one read piece: a longer line would come back split, and its tail
 // could read as a key of its own.
