@@ -1,6 +1,8 @@
 // MatchKey and GetField on arbitrary lines, each against a plain restatement of
-// its rule. Input: one byte choosing the field index, one choosing the key, then
-// the line.
+// its rule; FieldCursor must take a value apart exactly as GetField does, and
+// QuoteField must write fields GetField reads back. Input: one byte choosing the
+// field index, one choosing the key, then the line.
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -126,6 +128,38 @@ void CheckMatchKey(std::string_view line, std::string_view key) {
     }
 }
 
+// The readers that take several fields of a line in one pass see what GetField
+// would give them field by field.
+void CheckCursor(std::string_view value, int index) {
+    FieldCursor cursor(value);
+    const int last = std::clamp(index, 0, 40);
+    for (int k = 0; k <= last; ++k) {
+        FUZZ_CHECK(cursor.Next() == GetField(value, k));
+    }
+}
+
+// What a field written by QuoteField reads back as: a line end cannot be carried
+// and becomes a blank, and inside quotes a double quote becomes an apostrophe.
+std::string ExpectedReadBack(std::string_view text) {
+    std::string expected = SavedForm(text);
+    if (expected.find(',') != std::string::npos || expected.starts_with('"')) {
+        for (char& c : expected) {
+            if (c == '"') {
+                c = '\'';
+            }
+        }
+    }
+    return expected;
+}
+
+// Two texts written as the fields of one line read back as themselves.
+void CheckQuoting(std::string_view first, std::string_view second) {
+    const std::string line = QuoteField(first) + "," + QuoteField(second) + "\r\n";
+    FUZZ_CHECK(GetField(line, 0) == ExpectedReadBack(first));
+    FUZZ_CHECK(GetField(line, 1) == ExpectedReadBack(second));
+    FUZZ_CHECK(GetField(line, 2).empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -159,5 +193,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckAgainstSplit(value, index, field);
     FUZZ_CHECK(field.size() <= value.size());
     FUZZ_CHECK(UntilLineEnd(value).find_first_of("\r\n") == std::string_view::npos);
+    CheckCursor(value, index);
+
+    const std::size_t middle = value.size() / 2;
+    CheckQuoting(value.substr(0, middle), value.substr(middle));
     return 0;
 }
