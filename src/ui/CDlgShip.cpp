@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -616,15 +617,16 @@ void CDlgShip::OnLoadShip() {
     EnableDesignControls();
     WriteControls();
 
-    const QString path = ChooseFileToOpen(this, QString::fromStdString(GetProgramDirectory()),
-                                          QStringLiteral("Orvalis Ship Files (*.osf)"));
+    const QString path =
+        ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory())),
+                         QStringLiteral("Orvalis Ship Files (*.osf)"));
     if (path.isEmpty()) {
         return;
     }
     ShipClass fresh{};
     ResetShipClass(fresh);
     ResetShipClass(design);
-    ReadShipFile(path.toStdString(), fresh);
+    ReadShipFile(QFile::encodeName(path).toStdString(), fresh);
 
     // The same resolution orvalis-cli prices a file with, so both always agree.
     const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
