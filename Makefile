@@ -6,18 +6,22 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
 
-.PHONY: all deps build run test test-fast test-asan bench fuzz format clean
+.PHONY: all deps configure build run test test-fast test-asan bench fuzz format clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# Only the programs: a new user waits for the window, not for the tests.
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target orvalis orvalis-cli
 	@scripts/run-orvalis $(BUILD)/bin/orvalis
 
 test: build test-fast test-asan
