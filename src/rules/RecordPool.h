@@ -106,7 +106,13 @@ void DeleteRecord(void* record, std::size_t size) noexcept {
         return;
     }
 #endif
+#if defined(__cpp_sized_deallocation)
     ::operator delete(record, size);
+#else
+    // clang 14 declares no sized global delete unless asked to.
+    (void)size;
+    ::operator delete(record);
+#endif
 }
 
 // Members for a big record: new/delete through its pool. Static member
