@@ -87,6 +87,7 @@ class Scenario {
         FreeList(fleet->hulls);
         FreeList(fleet->weaponTypes);
         FreeList(system->fleets);
+        FreeList(system->weaponTypes);
         delete system;
     }
     Scenario(const Scenario&) = delete;
@@ -129,7 +130,8 @@ class Scenario {
             row.facing = arc[1];
             row.cost = arc[2];
         }
-        AppendRecord(weapon, fleet->weaponTypes);
+        AppendRecord(weapon, system->weaponTypes);
+        AddFleetWeapon(*fleet, *weapon);
     }
 };
 
