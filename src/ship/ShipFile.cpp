@@ -102,8 +102,9 @@ void AppendNotes(std::string& out, std::string_view notes) {
 // Reads one ship file's lines into a record, noting what it cut or skipped.
 class ShipReader {
   public:
-    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report)
-        : ship_(ship), fileName_(fileName), report_(report) {}
+    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report,
+               SpecialsUse specials)
+        : ship_(ship), fileName_(fileName), report_(report), specials_(specials) {}
 
     void Read(std::istream& in) {
         LineReader reader(in, kShipLineCapacity);
@@ -227,7 +228,9 @@ class ShipReader {
         SetText(special.name, GetField(value, 0), "[Special]= name");
         SetText(special.effect, GetField(value, 1), "[Special]= effect");
         special.points = ParseWholeNumber(GetField(value, 2));
-        StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        if (specials_ == SpecialsUse::Store) {
+            StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        }
         ++ship_.specialCount;
     }
 
@@ -243,6 +246,7 @@ class ShipReader {
     ShipClass& ship_;
     const std::string& fileName_;
     ReadReport* report_;
+    SpecialsUse specials_;
     int line_ = 0;
     std::string notes_;
 };
@@ -340,7 +344,8 @@ WriteResult SaveShipFile(const ShipClass& ship) {
     return WriteShipFile(ShipFilePath(ship.name.view()), ship);
 }
 
-bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report) {
+bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report,
+                  SpecialsUse specials) {
     std::error_code error;
     // A directory or a pipe is no ship file: opening one would fail late or block.
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -356,12 +361,12 @@ bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report) 
         }
         return false;
     }
-    ReadShipStream(in, ship, path, report);
+    ReadShipStream(in, ship, path, report, specials);
     return true;
 }
 
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report) {
+                    ReadReport* report, SpecialsUse specials) {
     ResetShipClass(ship);
-    ShipReader(ship, fileName, report).Read(in);
+    ShipReader(ship, fileName, report, specials).Read(in);
 }
