@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliText.h"
+#include "cli/FleetCommand.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/ProgramDirectory.h"
@@ -35,8 +36,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Prices and checks Orvalis ship files and points systems from the command line.",
                  "orvalis-cli"};
     app.footer(
-        "Exit status: 0 all well, 1 a ship could not be priced or check found something, "
-        "2 bad usage, an unreadable file or no definition files.");
+        "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
+        "rules or check found something, 2 bad usage, an unreadable file or no definition "
+        "files.");
     std::string directory;
     app.add_option("--dir", directory,
                    "The program directory: where the definition files, fleet lists and "
@@ -58,14 +60,24 @@ int main(int argc, char** argv) {
     priceCommand->add_flag("--json", price.json, "Print a JSON array instead of lines");
     priceCommand->add_option("FILE", price.files, "Ship files (.osf)")->required();
 
+    FleetOptions fleet;
+    CLI::App* fleetCommand = app.add_subcommand(
+        "fleet",
+        "Print every entry of each roster with its points, the total against the limit, and "
+        "what breaks the fleet list's rules");
+    fleetCommand->add_option("--system", fleet.system,
+                             "Price under this points system instead of the one the roster names");
+    fleetCommand->add_flag("--json", fleet.json, "Print a JSON array instead of lines");
+    fleetCommand->add_option("FILE", fleet.files, "Roster files (.ofr)")->required();
+
     std::vector<std::string> checkFiles;
-    CLI::App* check = app.add_subcommand(
-        "check",
-        "Report what the readers skipped or cut, and the names ship files use that "
-        "their rules don't know");
+    CLI::App* check =
+        app.add_subcommand("check",
+                           "Report what the readers skipped or cut, the names ship files use that "
+                           "their rules don't know, and what breaks a roster's fleet list");
     check->add_option("FILE", checkFiles,
-                      "Files to check (.fdf, .fls, .osf, Specials.txt); default: every one in "
-                      "the program directory");
+                      "Files to check (.fdf, .fls, .osf, .ofr, Specials.txt); default: every one "
+                      "in the program directory");
 
     try {
         app.parse(argc, argv);
@@ -80,7 +92,7 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price or check");
+        return UsageError("no command given: systems, price, fleet or check");
     }
 
     if (!directory.empty()) {
@@ -103,6 +115,8 @@ int main(int argc, char** argv) {
         status = RunSystems(state, std::cout);
     } else if (priceCommand->parsed()) {
         status = RunPrice(state, price, std::cout, std::cerr);
+    } else if (fleetCommand->parsed()) {
+        status = RunFleet(state, fleet, std::cout, std::cerr);
     } else if (check->parsed()) {
         status = RunCheck(state, checkFiles, std::cout, std::cerr);
     }
