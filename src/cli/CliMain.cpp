@@ -53,9 +53,15 @@ int main(int argc, char** argv) {
     PriceOptions price;
     CLI::App* priceCommand = app.add_subcommand(
         "price", "Print the points of each ship file as the Ships page shows them after Load Ship");
-    priceCommand->add_option("--system", price.system,
-                             "Price under this points system instead of the one the file names");
+    CLI::Option* systemOption = priceCommand->add_option(
+        "--system", price.system,
+        "Price under this points system instead of the one the file names");
     priceCommand->add_flag("--json", price.json, "Print a JSON array instead of lines");
+    priceCommand
+        ->add_flag("--every-system", price.everySystem,
+                   "Print a table: one line per file with its price under every loaded points "
+                   "system ('-' where that system cannot price it)")
+        ->excludes(systemOption);
     priceCommand->add_option("FILE", price.files, "Ship files (.osf)")->required();
 
     std::vector<std::string> checkFiles;

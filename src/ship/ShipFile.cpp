@@ -102,8 +102,8 @@ void AppendNotes(std::string& out, std::string_view notes) {
 // Reads one ship file's lines into a record, noting what it cut or skipped.
 class ShipReader {
   public:
-    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report)
-        : ship_(ship), fileName_(fileName), report_(report) {}
+    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report, SavedPoints* saved)
+        : ship_(ship), fileName_(fileName), report_(report), saved_(saved) {}
 
     void Read(std::istream& in) {
         LineReader reader(in, kShipLineCapacity);
@@ -186,8 +186,11 @@ class ShipReader {
             AppendToNotes(UntilLineEnd(*value));
         } else if (MatchKey(line, kNotesBreakKey)) {
             AppendToNotes(std::string_view(&kNotesLineBreak, 1));
-        } else if (!continuation && !MatchKey(line, "Version=") && !MatchKey(line, "[Points]=") &&
-                   !UntilLineEnd(line).empty()) {
+        } else if (auto value = MatchKey(line, "[Points]=")) {
+            if (saved_ != nullptr) {
+                *saved_ = {true, ParseWholeNumber(GetField(*value, 0)), line_};
+            }
+        } else if (!continuation && !MatchKey(line, "Version=") && !UntilLineEnd(line).empty()) {
             Note("unknown key '" + KeyOf(line) + "'");
         }
     }
@@ -243,6 +246,7 @@ class ShipReader {
     ShipClass& ship_;
     const std::string& fileName_;
     ReadReport* report_;
+    SavedPoints* saved_;
     int line_ = 0;
     std::string notes_;
 };
@@ -340,7 +344,8 @@ WriteResult SaveShipFile(const ShipClass& ship) {
     return WriteShipFile(ShipFilePath(ship.name.view()), ship);
 }
 
-bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report) {
+bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report,
+                  SavedPoints* saved) {
     std::error_code error;
     // A directory or a pipe is no ship file: opening one would fail late or block.
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -356,12 +361,15 @@ bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report) 
         }
         return false;
     }
-    ReadShipStream(in, ship, path, report);
+    ReadShipStream(in, ship, path, report, saved);
     return true;
 }
 
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report) {
+                    ReadReport* report, SavedPoints* saved) {
     ResetShipClass(ship);
-    ShipReader(ship, fileName, report).Read(in);
+    if (saved != nullptr) {
+        *saved = {};
+    }
+    ShipReader(ship, fileName, report, saved).Read(in);
 }

@@ -24,8 +24,17 @@ std::string FormatShipFile(const ShipClass& ship);
 WriteResult SaveShipFile(const ShipClass& ship);
 WriteResult WriteShipFile(const std::string& path, const ShipClass& ship);
 
+// The "[Points]=" a file was saved with (the last one when there are several).
+// The design never takes it: its points are always computed anew.
+struct SavedPoints {
+    bool present = false;
+    std::int32_t points = 0;
+    int line = 0;
+};
+
 // Resets `ship` and reads the file into it; every special read is also stored in
 // the specials catalogue. False (ship untouched) when the file cannot be opened.
-bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr);
+bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr,
+                  SavedPoints* saved = nullptr);
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report = nullptr);
+                    ReadReport* report = nullptr, SavedPoints* saved = nullptr);
