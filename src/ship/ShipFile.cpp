@@ -269,9 +269,6 @@ std::string ShipNameProblem(std::string_view name) {
     if (name == "." || name == "..") {
         return "The class name cannot be \".\" or \"..\".";
     }
-    if (name.back() == '.' || name.back() == ' ') {
-        return "The class name cannot end in a dot or a blank.";
-    }
     if (IsDeviceName(name)) {
         return "The class name \"" + std::string(name) +
                "\" is a device name on some systems and cannot name a file.";

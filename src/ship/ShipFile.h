@@ -10,8 +10,8 @@
 inline constexpr const char* kShipFileExtension = ".osf";
 
 // Why a class name cannot be a file name in the program directory, or empty when
-// it can (path separators, characters common systems refuse, ".", "..", a
-// trailing dot or blank, reserved device names).
+// it can (path separators, characters common systems refuse, ".", "..",
+// reserved device names). A trailing dot or blank is fine: ".osf" follows it.
 std::string ShipNameProblem(std::string_view name);
 
 // <program directory><name>.osf; only meaningful when ShipNameProblem is empty.
