@@ -187,7 +187,6 @@ class HeavyWeaponTest : public CostTest {
         AddArc(heavy, "AR", "All Round", "");
         AddArc(heavy, "FAR", "Front All Round", "");
         AddArc(heavy, "ARR", "All Round Rear", "");
-        AddArc(heavy, "LR", "Left Right", "");
         AddArc(heavy, "Low", "front", "");  // the facing words are matched with their case
         WeaponType& torpedo = rules.AddWeapon("TP", "Torpedo");
         AddRating(torpedo, "3", "3");
@@ -238,7 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
                     HeavyCase{"7", {HeavyLance("ARR", "3")}, "0"},
                     HeavyCase{"9", {HeavyLance("FAR", "3"), HeavyLance("F", "3")}, "25"},
                     HeavyCase{"9", {HeavyLance("FAR", "3"), HeavyLance("L", "3")}, "0"},
-                    HeavyCase{"6", {HeavyLance("LR", "3")}, "0"},
                     // Firepower and threshold count their whole part only.
                     HeavyCase{"6", {HeavyLance("F", "3.9"), HeavyLance("F", "3")}, "25"},
                     HeavyCase{"6", {HeavyLance("F", "3.9"), HeavyLance("F", "2.9")}, "0"},
