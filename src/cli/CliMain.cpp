@@ -7,6 +7,7 @@
 #include "cli/CliText.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
+#include "platform/DataFolder.h"
 #include "platform/ProgramDirectory.h"
 
 namespace {
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     std::string directory;
     app.add_option("--dir", directory,
                    "The program directory: where the definition files, fleet lists and "
-                   "Specials.txt are read from (default: the directory of orvalis-cli)");
+                   "Specials.txt are read from (default: the directory of orvalis-cli when it "
+                   "holds a .fdf file, else the data folder ~/.local/share/Orvalis)");
     app.require_subcommand(0, 1);
     app.allow_extras();
     app.fallthrough();
@@ -96,6 +98,10 @@ int main(int argc, char** argv) {
             return kExitError;
         }
         SetProgramDirectory(directory);
+    }
+    const DataFolderChoice folder = PrepareProgramDirectory();
+    if (!folder.problem.empty()) {
+        std::cerr << "orvalis-cli: " << folder.problem << "\n";
     }
 
     AppState state;
