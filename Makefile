@@ -38,7 +38,7 @@ test-asan: deps
 # A Debian package of the installed layout, in $(BUILD)/: apt install ./$(BUILD)/orvalis_*.deb
 package: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target orvalis orvalis-cli orvalis_icons
-	@cd $(BUILD) && cpack -G DEB >/dev/null && echo "package: $$(ls $(CURDIR)/$(BUILD)/orvalis_*.deb)"
+	@cd $(BUILD) && cpack -G DEB >/dev/null && echo "package: $$(pwd)/$$(ls orvalis_*.deb)"
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORVALIS_BENCH=ON >/dev/null
