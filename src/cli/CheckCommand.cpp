@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/ShipChoices.h"
+#include "app/SystemPrices.h"
 #include "cli/CliText.h"
 #include "cli/Unresolved.h"
 #include "fleet/RosterFile.h"
@@ -184,14 +185,16 @@ class Checker {
     void CheckShip(const std::string& path) {
         ShipClass fresh{};
         ReadReport shipReport;
-        if (!ReadShipFile(path, fresh, &shipReport)) {
+        SavedPoints saved;
+        if (!ReadShipFile(path, fresh, &shipReport, &saved)) {
             Fail(path);
             return;
         }
         report_.issues.insert(report_.issues.end(), shipReport.issues.begin(),
                               shipReport.issues.end());
         const LoadedShip loaded = ResolveLoadedShip(fresh, app_.pointsSystems, app_.activeSystem);
-        if (loaded.unresolved.empty()) {
+        const bool stale = loaded.priced && IsStalePrice(saved, loaded.design.points);
+        if (loaded.unresolved.empty() && !stale) {
             return;
         }
         const std::map<std::string, int> lines = ShipKeyLines(path);
@@ -200,6 +203,11 @@ class Checker {
             const auto line = lines.find(field);
             names.Add(path, line != lines.end() ? line->second : 0,
                       UnresolvedMessage(loaded, fresh, field));
+        }
+        if (stale) {
+            names.Add(path, saved.line,
+                      "saved at " + PointsText(saved.points) + ", " +
+                          std::to_string(loaded.design.points) + " now");
         }
         std::stable_sort(names.issues.begin(), names.issues.end(),
                          [](const ReadIssue& a, const ReadIssue& b) { return a.line < b.line; });

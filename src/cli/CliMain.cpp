@@ -8,6 +8,7 @@
 #include "cli/FleetCommand.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
+#include "platform/DataFolder.h"
 #include "platform/ProgramDirectory.h"
 
 namespace {
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     std::string directory;
     app.add_option("--dir", directory,
                    "The program directory: where the definition files, fleet lists and "
-                   "Specials.txt are read from (default: the directory of orvalis-cli)");
+                   "Specials.txt are read from (default: the directory of orvalis-cli when it "
+                   "holds a .fdf file, else the data folder ~/.local/share/Orvalis)");
     app.require_subcommand(0, 1);
     app.allow_extras();
     app.fallthrough();
@@ -55,9 +57,15 @@ int main(int argc, char** argv) {
     PriceOptions price;
     CLI::App* priceCommand = app.add_subcommand(
         "price", "Print the points of each ship file as the Ships page shows them after Load Ship");
-    priceCommand->add_option("--system", price.system,
-                             "Price under this points system instead of the one the file names");
+    CLI::Option* systemOption = priceCommand->add_option(
+        "--system", price.system,
+        "Price under this points system instead of the one the file names");
     priceCommand->add_flag("--json", price.json, "Print a JSON array instead of lines");
+    priceCommand
+        ->add_flag("--every-system", price.everySystem,
+                   "Print a table: one line per file with its price under every loaded points "
+                   "system ('-' where that system cannot price it)")
+        ->excludes(systemOption);
     priceCommand->add_option("FILE", price.files, "Ship files (.osf)")->required();
 
     FleetOptions fleet;
@@ -102,6 +110,10 @@ int main(int argc, char** argv) {
             return kExitError;
         }
         SetProgramDirectory(directory);
+    }
+    const DataFolderChoice folder = PrepareProgramDirectory();
+    if (!folder.problem.empty()) {
+        std::cerr << "orvalis-cli: " << folder.problem << "\n";
     }
 
     AppState state;

@@ -59,11 +59,12 @@ ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, PointsSystem*
     ShipClass fresh{};
     const std::string exact = std::string(shipClass) + kShipFileExtension;
     price.file = exact;
-    bool read = ReadShipFile(directory_ + exact, fresh, nullptr, SpecialsUse::Ignore);
+    bool read = ReadShipFile(directory_ + exact, fresh, nullptr, nullptr, SpecialsUse::Ignore);
     if (!read) {
         if (std::string other = FindFileIgnoringCase(shipClass); !other.empty() && other != exact) {
             price.file = std::move(other);
-            read = ReadShipFile(directory_ + price.file, fresh, nullptr, SpecialsUse::Ignore);
+            read =
+                ReadShipFile(directory_ + price.file, fresh, nullptr, nullptr, SpecialsUse::Ignore);
         }
     }
     if (!read) {

@@ -86,8 +86,10 @@ void ApplyOperator(Currency& result, char op, Currency base, std::string_view nu
     }
 }
 
-// Facings of an arc as bits, so each rule only sums.
-constexpr unsigned kLeft = 1, kRight = 2, kFront = 4, kRear = 8;
+// Facings of an arc as bits, so each rule only sums. "All Round" is a fifth
+// test of its own: a facing text that also names a direction ("Front All Round")
+// gives that direction the firepower twice.
+constexpr unsigned kLeft = 1, kRight = 2, kFront = 4, kRear = 8, kAllRound = 16;
 
 unsigned Facings(std::string_view facing) {
     // One pass: each word is tried only where its first letter stands.
@@ -105,7 +107,7 @@ unsigned Facings(std::string_view facing) {
                 bits |= rest.starts_with("Front") ? kFront : 0;
                 break;
             case 'A':
-                bits |= rest.starts_with("All Round") ? kLeft | kRight | kFront | kRear : 0;
+                bits |= rest.starts_with("All Round") ? kAllRound : 0;
                 break;
             default:
                 break;
@@ -198,10 +200,11 @@ Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& sy
             if (!SameNoCase(share.code, code)) {
                 continue;
             }
-            left += (share.facings & kLeft) != 0 ? share.firepower : 0;
-            right += (share.facings & kRight) != 0 ? share.firepower : 0;
-            front += (share.facings & kFront) != 0 ? share.firepower : 0;
-            rear += (share.facings & kRear) != 0 ? share.firepower : 0;
+            const std::int64_t all = (share.facings & kAllRound) != 0 ? share.firepower : 0;
+            left += ((share.facings & kLeft) != 0 ? share.firepower : 0) + all;
+            right += ((share.facings & kRight) != 0 ? share.firepower : 0) + all;
+            front += ((share.facings & kFront) != 0 ? share.firepower : 0) + all;
+            rear += ((share.facings & kRear) != 0 ? share.firepower : 0) + all;
         }
         const std::int64_t threshold = ParseWholeNumber(Text(rule.threshold));
         if (left >= threshold || right >= threshold || front >= threshold || rear >= threshold) {

@@ -522,7 +522,9 @@ void CDlgShip::RecomputePoints() {
     if (HasSelection(armorCombo)) {
         design.armor = SelectedBytes(armorCombo);
     }
-    design.turrets = turretsCombo->currentIndex();
+    // The number, not the position: a Turrets list need not count up from 0.
+    design.turrets =
+        HasSelection(turretsCombo) ? ParseWholeNumber(SelectedBytes(turretsCombo)) : -1;
     if (HasSelection(fudgeCombo)) {
         design.fudge = ParseWholeNumber(SelectedBytes(fudgeCombo));
     }
@@ -682,16 +684,18 @@ void CDlgShip::OnSaveShip() {
         ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                               QString::fromStdString(problem));
         classNameEdit->setFocus();
-        return;
+    } else {
+        RecomputePoints();
+        // Saved under the name shown, also while no fleet is chosen to recompute with.
+        design.name = name;
+        design.notes = ToRecordText(notesText);
+        if (const WriteResult saved = SaveShipFile(design); !saved) {
+            ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
+                                  QString::fromStdString(saved.error));
+        }
     }
-    RecomputePoints();
-    // Saved under the name shown, also while no fleet is chosen to recompute with.
-    design.name = name;
-    design.notes = ToRecordText(notesText);
-    if (const WriteResult saved = SaveShipFile(design); !saved) {
-        ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
-                              QString::fromStdString(saved.error));
-    }
+    // Specials that came in with a loaded ship live only in memory until the
+    // catalogue is written, whatever became of the ship file.
     if (const WriteResult saved = SaveSpecials(); !saved) {
         ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
                               QString::fromStdString(saved.error));

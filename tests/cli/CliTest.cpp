@@ -212,6 +212,57 @@ TEST_F(Cli, PriceNeverWritesTheSpecialsCatalogue) {
     EXPECT_EQ(dir.Read("Specials.txt"), before);
 }
 
+TEST_F(Cli, PriceUnderEverySystemIsATableWithAColumnPerSystem) {
+    const CliRun run = Invoke({"price", "--every-system", "warden.osf", "cinder.osf", "lost.osf"});
+    EXPECT_EQ(run.status, 1);  // lost.osf: no system has its fleet
+    EXPECT_EQ(run.out,
+              "file\tTidewake Concord\tAshen Meridian\n"
+              "warden.osf\t110\t-\n"
+              "cinder.osf\t-\t45\n"
+              "lost.osf\t-\t-\n");
+    const std::vector<std::string> errors = Lines(run.err);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_TRUE(Contains(errors[0], "lost.osf"));
+
+    // A file is priced under each system whatever system it names.
+    const CliRun json = Invoke({"price", "--every-system", "--json", "cinder.osf"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"([{"file": "cinder.osf", "prices": [
+                  {"system": "Tidewake Concord", "points": null},
+                  {"system": "Ashen Meridian", "points": 45}]}])"));
+
+    const CliRun missing = Invoke({"price", "--every-system", "missing.osf", "warden.osf"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(Lines(missing.out).size(), 2u);
+}
+
+TEST_F(Cli, CheckReportsASavedPriceTheRulesNoLongerGive) {
+    // warden.osf costs 110 under the bundled rules.
+    struct Case {
+        const char* saved;
+        const char* finding;  // "" for none
+    };
+    const Case cases[] = {
+        {"100", "stale.osf:16: saved at 100 points, 110 now"},
+        {"1", "stale.osf:16: saved at 1 point, 110 now"},
+        {"110", ""},
+        {"0", ""},  // saved before it was ever priced
+    };
+    std::string warden = dir.Read("warden.osf");
+    const std::size_t at = warden.find("[Points]=0");
+    ASSERT_NE(at, std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::string stale = warden;
+        stale.replace(at, 10, std::string("[Points]=") + c.saved);
+        dir.Write("stale.osf", stale);
+        const CliRun run = Invoke({"check", "stale.osf"});
+        EXPECT_EQ(run.out, *c.finding ? std::string(c.finding) + "\n" : "");
+        EXPECT_EQ(run.status, *c.finding ? 1 : 0);
+    }
+}
+
 TEST_F(Cli, CheckOfCleanDataReportsNothing) {
     std::filesystem::remove(dir.File("sable.osf"));
     std::filesystem::remove(dir.File("lost.osf"));
@@ -416,7 +467,10 @@ TEST_F(Cli, HelpIsOfferedForEveryCommand) {
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(Contains(run.out, "Usage:"));
     }
-    EXPECT_TRUE(Contains(Invoke({"price", "--help"}).out, "--json"));
+    const std::string priceHelp = Invoke({"price", "--help"}).out;
+    for (const char* option : {"--json", "--every-system"}) {
+        EXPECT_TRUE(Contains(priceHelp, option)) << option;
+    }
 }
 
 TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
@@ -432,6 +486,7 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {{"systems", "extra"}, "unexpected argument \"extra\""},
         {{"--colour", "systems"}, "unknown option \"--colour\""},
         {{"price", "--system"}, "--system"},
+        {{"price", "--every-system", "--system", "Tidewake Concord", "warden.osf"}, "excludes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
