@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ship/CostBreakdown.h"
 #include "ship/CostRules.h"
 
 namespace {
@@ -462,6 +463,17 @@ TEST_P(ShipOverflowTest, AnAmountThatOverflowsCostsNoPoints) {
     GetParam().arrange(rules, ship);
     EXPECT_EQ(Points(), GetParam().points);
     EXPECT_EQ(ship.points, GetParam().points);
+
+    // The breakdown still adds up to the price, and says where counting gave up.
+    const CostBreakdown breakdown =
+        ExplainShipPoints(ship, *rules.system, *rules.fleet, *rules.hull);
+    EXPECT_EQ(breakdown.points, GetParam().points);
+    const Currency sum = SumOfTerms(breakdown.terms);
+    EXPECT_TRUE(sum.IsValid());
+    EXPECT_EQ(sum, Currency::FromWhole(GetParam().points));
+    ASSERT_FALSE(breakdown.terms.empty());
+    EXPECT_EQ(breakdown.terms.back().kind == CostTermKind::Uncounted, GetParam().points == 0)
+        << TermText(breakdown.terms.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(
