@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliText.h"
+#include "cli/CompareCommand.h"
 #include "cli/FleetCommand.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
@@ -61,13 +62,26 @@ int main(int argc, char** argv) {
         "--system", price.system,
         "Price under this points system instead of the one the file names");
     priceCommand->add_flag("--json", price.json, "Print a JSON array instead of lines");
+    CLI::Option* explainOption = priceCommand->add_flag(
+        "--explain", price.explain,
+        "Show each price term by term: hull, speed, turn, shields, turrets, armor, every "
+        "weapon system and heavy-weapon rule, roundings, specials, fudge and extra hits");
     priceCommand
         ->add_flag("--every-system", price.everySystem,
                    "Print a table: one line per file with its price under every loaded points "
                    "system ('-' where that system cannot price it)")
-        ->excludes(systemOption);
+        ->excludes(systemOption)
+        ->excludes(explainOption);
     priceCommand->add_option("FILE", price.files, "Ship files (.osf)")->required();
 
+    CompareOptions compare;
+    CLI::App* compareCommand = app.add_subcommand(
+        "compare", "Print the cost breakdowns of two ship files side by side, term by term");
+    compareCommand->add_option("--system", compare.system,
+                               "Price both under this points system instead of the ones the "
+                               "files name");
+    compareCommand->add_option("A", compare.first, "The first ship file (.osf)")->required();
+    compareCommand->add_option("B", compare.second, "The second ship file (.osf)")->required();
     FleetOptions fleet;
     CLI::App* fleetCommand = app.add_subcommand(
         "fleet",
@@ -100,7 +114,7 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price, fleet or check");
+        return UsageError("no command given: systems, price, compare, fleet or check");
     }
 
     if (!directory.empty()) {
@@ -127,6 +141,8 @@ int main(int argc, char** argv) {
         status = RunSystems(state, std::cout);
     } else if (priceCommand->parsed()) {
         status = RunPrice(state, price, std::cout, std::cerr);
+    } else if (compareCommand->parsed()) {
+        status = RunCompare(state, compare, std::cout, std::cerr);
     } else if (fleetCommand->parsed()) {
         status = RunFleet(state, fleet, std::cout, std::cerr);
     } else if (check->parsed()) {

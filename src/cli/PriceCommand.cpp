@@ -4,6 +4,7 @@
 
 #include "app/ShipChoices.h"
 #include "app/SystemPrices.h"
+#include "cli/BreakdownText.h"
 #include "cli/CliText.h"
 #include "cli/Unresolved.h"
 #include "rules/DefinitionFile.h"
@@ -125,7 +126,16 @@ int RunPrice(const AppState& app, const PriceOptions& options, std::ostream& out
             unpriced = true;
         }
         if (options.json) {
-            results.push_back(ShipJson(file, loaded, fresh));
+            nlohmann::json ship = ShipJson(file, loaded, fresh);
+            if (options.explain) {
+                ship["breakdown"] =
+                    loaded.priced ? BreakdownJson(BreakdownOf(loaded)) : nlohmann::json(nullptr);
+            }
+            results.push_back(std::move(ship));
+        } else if (loaded.priced && options.explain) {
+            out << ForDisplay(file) << ": " << PointsText(loaded.design.points) << " under "
+                << ForDisplay(loaded.system->name.view()) << '\n';
+            PrintBreakdown(out, BreakdownOf(loaded));
         } else if (loaded.priced) {
             out << loaded.design.points << '\t' << file << '\n';
         }

@@ -12,6 +12,7 @@
 
 #include "app/AppState.h"
 #include "platform/SettingsStore.h"
+#include "ship/Currency.h"
 #include "support/TestDirectory.h"
 
 extern char** environ;
@@ -210,6 +211,138 @@ TEST_F(Cli, PriceNeverWritesTheSpecialsCatalogue) {
     ASSERT_FALSE(Contains(before, "Signal Relay"));
     EXPECT_EQ(Invoke({"price", "warden.osf"}).status, 0);
     EXPECT_EQ(dir.Read("Specials.txt"), before);
+}
+
+// The amounts in the first column of `lines`, summed exactly.
+Currency SumOfFirstColumn(const std::vector<std::string>& lines) {
+    Currency sum;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string amount;
+        words >> amount;
+        sum += ParseAmount(amount, ".");
+    }
+    return sum;
+}
+
+TEST_F(Cli, PriceExplainShowsEveryTermAddingUpToThePoints) {
+    const CliRun run = Invoke({"price", "--explain", "warden.osf", "lost.osf", "cinder.osf"});
+    EXPECT_EQ(run.status, 1);  // lost.osf cannot be priced
+    EXPECT_TRUE(Contains(run.err, "lost.osf")) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    const std::pair<const char*, int> ships[] = {
+        {"warden.osf: 110 points under Tidewake Concord", 110},
+        {"cinder.osf: 45 points under Ashen Meridian", 45}};
+    for (const auto& [heading, points] : ships) {
+        SCOPED_TRACE(heading);
+        const auto first = std::find(lines.begin(), lines.end(), heading);
+        ASSERT_NE(first, lines.end()) << run.out;
+        const auto total = std::find_if(first, lines.end(), [](const std::string& line) {
+            return line.size() > 8 && line.compare(line.size() - 8, 8, "  Points") == 0;
+        });
+        ASSERT_NE(total, lines.end());
+        EXPECT_EQ(*total, "  " + std::to_string(points) + "  Points");
+        EXPECT_TRUE(Contains(*(first + 1), "  Hull: ")) << *(first + 1);
+        EXPECT_EQ(SumOfFirstColumn({first + 1, total}), Currency::FromWhole(points));
+    }
+    // The weapon system of the hand-worked example: 17.5 raised to 18.
+    EXPECT_TRUE(Contains(run.out, "  Weapon fractions: 17.5 rounded up to 18\n")) << run.out;
+}
+
+TEST_F(Cli, PriceExplainJsonGivesEachFileItsBreakdown) {
+    const CliRun run = Invoke({"price", "--explain", "--json", "sable.osf", "lost.osf"});
+    EXPECT_EQ(run.status, 1);
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    ASSERT_EQ(result.size(), 2u);
+    const nlohmann::json& sable = result[0];
+    ASSERT_TRUE(sable["breakdown"].is_array());
+    Currency sum;
+    for (const nlohmann::json& term : sable["breakdown"]) {
+        ASSERT_TRUE(term["term"].is_string());
+        ASSERT_TRUE(term["amount"].is_string());
+        sum += ParseAmount(term["amount"].get<std::string>(), ".");
+    }
+    EXPECT_EQ(sum, Currency::FromWhole(sable["points"].get<int>()));
+    EXPECT_EQ(sable["breakdown"][0]["term"], "Hull: Corsair");
+    // The off-scale speed and the odd fudge are priced as the page prices them.
+    EXPECT_TRUE(Contains(sable["breakdown"].dump(), "Speed: 30 cm")) << sable["breakdown"];
+    EXPECT_TRUE(Contains(sable["breakdown"].dump(), R"({"amount":"7","term":"Fudge"})"));
+    EXPECT_TRUE(result[1]["breakdown"].is_null());
+    // Without --explain the objects stay as they were.
+    const nlohmann::json plain =
+        nlohmann::json::parse(Invoke({"price", "--json", "sable.osf"}).out);
+    EXPECT_FALSE(plain[0].contains("breakdown"));
+}
+
+TEST_F(Cli, CompareShowsTwoBreakdownsSideBySide) {
+    const CliRun run = Invoke({"compare", "warden.osf", "cinder.osf"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0],
+              "A: warden.osf: Steadfast (Halvren Dominion Warden), 110 points under Tidewake "
+              "Concord");
+    EXPECT_EQ(lines[1],
+              "B: cinder.osf: Ash Wren (Ember Covenant Cinder), 45 points under Ashen "
+              "Meridian");
+    // Each row: name, A, B, B - A (right-aligned under their headings), then what
+    // each design chose. Every difference is B - A, and each column adds up.
+    const std::string& header = lines[3];
+    const std::size_t endA = header.find(" A ") + 1;
+    const std::size_t endB = header.find(" B ", endA) + 1;
+    const std::size_t endDifference = header.find("B - A") + 4;
+    ASSERT_EQ(header.substr(0, 4), "term");
+    const auto lastWord = [](const std::string& line, std::size_t from, std::size_t end) {
+        const std::string cell = line.substr(from, end + 1 - from);
+        return cell.substr(cell.find_last_of(' ') + 1);
+    };
+    const auto amount = [](const std::string& text) {
+        return text == "-" ? Currency{} : ParseAmount(text, ".");
+    };
+    Currency a, b;
+    bool sawHull = false;
+    for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string cellA = lastWord(line, 0, endA);
+        const std::string cellB = lastWord(line, endA + 1, endB);
+        const Currency termA = amount(cellA);
+        const Currency termB = amount(cellB);
+        EXPECT_EQ(amount(lastWord(line, endB + 1, endDifference)), termB - termA) << line;
+        a += termA;
+        b += termB;
+        sawHull |= line.rfind("Hull ", 0) == 0 && cellA == "55" && cellB == "19";
+    }
+    EXPECT_TRUE(sawHull) << run.out;
+    EXPECT_EQ(a, Currency::FromWhole(110));
+    EXPECT_EQ(b, Currency::FromWhole(45));
+    EXPECT_TRUE(Contains(lines.back(), "Points")) << lines.back();
+    EXPECT_TRUE(Contains(lines.back(), "-65")) << lines.back();
+}
+
+TEST_F(Cli, CompareNeedsTwoShipsItCanPrice) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"compare", "warden.osf", "lost.osf"}, 1, "\"Ironvale Pact\""},
+        {{"compare", "missing.osf", "warden.osf"}, 2, "missing.osf"},
+        {{"compare", "--system", "Nowhere Rules", "warden.osf", "cinder.osf"}, 2, "Nowhere Rules"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const CliRun run = Invoke(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+    }
+    // Both under one system, as price --system would price them.
+    const CliRun same =
+        Invoke({"compare", "--system", "Tidewake Concord", "warden.osf", "sable.osf"});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_TRUE(Contains(same.out, "100 points under Tidewake Concord")) << same.out;
 }
 
 TEST_F(Cli, PriceUnderEverySystemIsATableWithAColumnPerSystem) {
@@ -456,11 +589,9 @@ TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
 }
 
 TEST_F(Cli, HelpIsOfferedForEveryCommand) {
-    const std::vector<std::vector<std::string>> cases = {{"--help"},
-                                                         {"systems", "--help"},
-                                                         {"price", "--help"},
-                                                         {"fleet", "--help"},
-                                                         {"check", "--help"}};
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"},          {"systems", "--help"}, {"price", "--help"},
+        {"fleet", "--help"}, {"compare", "--help"}, {"check", "--help"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + " " + args.back());
         const CliRun run = Invoke(args);
@@ -468,7 +599,7 @@ TEST_F(Cli, HelpIsOfferedForEveryCommand) {
         EXPECT_TRUE(Contains(run.out, "Usage:"));
     }
     const std::string priceHelp = Invoke({"price", "--help"}).out;
-    for (const char* option : {"--json", "--every-system"}) {
+    for (const char* option : {"--json", "--explain", "--every-system"}) {
         EXPECT_TRUE(Contains(priceHelp, option)) << option;
     }
 }
@@ -487,6 +618,8 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {{"--colour", "systems"}, "unknown option \"--colour\""},
         {{"price", "--system"}, "--system"},
         {{"price", "--every-system", "--system", "Tidewake Concord", "warden.osf"}, "excludes"},
+        {{"price", "--every-system", "--explain", "warden.osf"}, "excludes"},
+        {{"compare", "warden.osf"}, "B"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
