@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ShipChoices.h"
+#include "app/WhatIfPrices.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
@@ -510,21 +511,20 @@ void CDlgShip::RecomputePoints() {
     design.type = SelectedBytes(shipTypeCombo);
     design.hullClass = hull->hullClass;
     design.hits = ParseWholeNumber(ToRecordText(hitsText));
-    if (HasSelection(speedCombo)) {
-        design.speed = SelectedBytes(speedCombo);
+    // What a list puts into the design is the core's rule, which the what-if
+    // prices use too. A list without selection leaves its value as it was, except
+    // Turrets: none chosen is -1.
+    const std::pair<QComboBox*, ChoiceList> lists[] = {
+        {speedCombo, ChoiceList::Speed},     {turnCombo, ChoiceList::Turn},
+        {shieldsCombo, ChoiceList::Shields}, {armorCombo, ChoiceList::Armor},
+        {turretsCombo, ChoiceList::Turrets}, {fudgeCombo, ChoiceList::Fudge}};
+    for (const auto& [list, choice] : lists) {
+        if (HasSelection(list)) {
+            ApplyChoice(design, choice, SelectedBytes(list));
+        }
     }
-    if (HasSelection(turnCombo)) {
-        design.turn = SelectedBytes(turnCombo);
-    }
-    if (HasSelection(shieldsCombo)) {
-        design.shields = SelectedBytes(shieldsCombo);
-    }
-    if (HasSelection(armorCombo)) {
-        design.armor = SelectedBytes(armorCombo);
-    }
-    design.turrets = turretsCombo->currentIndex();
-    if (HasSelection(fudgeCombo)) {
-        design.fudge = ParseWholeNumber(SelectedBytes(fudgeCombo));
+    if (!HasSelection(turretsCombo)) {
+        design.turrets = -1;
     }
     pointsText = QString::number(ComputeShipPoints(design, *app.activeSystem, *fleet, *hull));
     WriteControls();
@@ -682,16 +682,18 @@ void CDlgShip::OnSaveShip() {
         ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                               QString::fromStdString(problem));
         classNameEdit->setFocus();
-        return;
+    } else {
+        RecomputePoints();
+        // Saved under the name shown, also while no fleet is chosen to recompute with.
+        design.name = name;
+        design.notes = ToRecordText(notesText);
+        if (const WriteResult saved = SaveShipFile(design); !saved) {
+            ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
+                                  QString::fromStdString(saved.error));
+        }
     }
-    RecomputePoints();
-    // Saved under the name shown, also while no fleet is chosen to recompute with.
-    design.name = name;
-    design.notes = ToRecordText(notesText);
-    if (const WriteResult saved = SaveShipFile(design); !saved) {
-        ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
-                              QString::fromStdString(saved.error));
-    }
+    // Specials that came in with a loaded ship live only in memory until the
+    // catalogue is written, whatever became of the ship file.
     if (const WriteResult saved = SaveSpecials(); !saved) {
         ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
                               QString::fromStdString(saved.error));

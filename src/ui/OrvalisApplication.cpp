@@ -1,8 +1,10 @@
 #include "ui/OrvalisApplication.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include "app/AppState.h"
+#include "platform/DataFolder.h"
 #include "ui/AppIcon.h"
 #include "ui/CWndMain.h"
 #include "ui/DialogRunner.h"
@@ -12,6 +14,12 @@
 int RunOrvalis() {
     QApplication::setApplicationName(QStringLiteral("Orvalis"));
     QApplication::setWindowIcon(AppIcon());
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(ORVALIS_APP_ID));
+    const DataFolderChoice folder = PrepareProgramDirectory();
+    if (!folder.problem.empty()) {
+        ShowMessage(nullptr, QFile::decodeName(QByteArray::fromStdString(folder.problem)));
+    }
     AppState app;
     int status = 0;
     if (StartUp(app) == StartUpResult::NoDefinitionFiles) {

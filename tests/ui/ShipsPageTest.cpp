@@ -316,8 +316,10 @@ TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramAndClosesWithOk) {
     ASSERT_EQ(Strings(dialogs), Strings({"aboutDialog"}));
     EXPECT_EQ(title, "About Orvalis");
     EXPECT_TRUE(hasIcon);
-    ASSERT_GE(texts.size(), 2);
+    ASSERT_GE(texts.size(), 3);
     EXPECT_EQ(texts.at(0), "Orvalis Version 1.0");
+    const std::string folder = dir.Path().substr(0, dir.Path().size() - 1);
+    EXPECT_EQ(texts.at(2).toStdString(), "Data folder: " + folder);
 }
 
 TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
