@@ -6,6 +6,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/CliText.h"
 #include "cli/CompareCommand.h"
+#include "cli/FleetCommand.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/DataFolder.h"
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Prices and checks Orvalis ship files and points systems from the command line.",
                  "orvalis-cli"};
     app.footer(
-        "Exit status: 0 all well, 1 a ship could not be priced or check found something, "
-        "2 bad usage, an unreadable file or no definition files.");
+        "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
+        "rules or check found something, 2 bad usage, an unreadable file or no definition "
+        "files.");
     std::string directory;
     app.add_option("--dir", directory,
                    "The program directory: where the definition files, fleet lists and "
@@ -80,15 +82,24 @@ int main(int argc, char** argv) {
                                "files name");
     compareCommand->add_option("A", compare.first, "The first ship file (.osf)")->required();
     compareCommand->add_option("B", compare.second, "The second ship file (.osf)")->required();
+    FleetOptions fleet;
+    CLI::App* fleetCommand = app.add_subcommand(
+        "fleet",
+        "Print every entry of each roster with its points, the total against the limit, and "
+        "what breaks the fleet list's rules");
+    fleetCommand->add_option("--system", fleet.system,
+                             "Price under this points system instead of the one the roster names");
+    fleetCommand->add_flag("--json", fleet.json, "Print a JSON array instead of lines");
+    fleetCommand->add_option("FILE", fleet.files, "Roster files (.ofr)")->required();
 
     std::vector<std::string> checkFiles;
-    CLI::App* check = app.add_subcommand(
-        "check",
-        "Report what the readers skipped or cut, and the names ship files use that "
-        "their rules don't know");
+    CLI::App* check =
+        app.add_subcommand("check",
+                           "Report what the readers skipped or cut, the names ship files use that "
+                           "their rules don't know, and what breaks a roster's fleet list");
     check->add_option("FILE", checkFiles,
-                      "Files to check (.fdf, .fls, .osf, Specials.txt); default: every one in "
-                      "the program directory");
+                      "Files to check (.fdf, .fls, .osf, .ofr, Specials.txt); default: every one "
+                      "in the program directory");
 
     try {
         app.parse(argc, argv);
@@ -103,7 +114,7 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price, compare or check");
+        return UsageError("no command given: systems, price, compare, fleet or check");
     }
 
     if (!directory.empty()) {
@@ -132,6 +143,8 @@ int main(int argc, char** argv) {
         status = RunPrice(state, price, std::cout, std::cerr);
     } else if (compareCommand->parsed()) {
         status = RunCompare(state, compare, std::cout, std::cerr);
+    } else if (fleetCommand->parsed()) {
+        status = RunFleet(state, fleet, std::cout, std::cerr);
     } else if (check->parsed()) {
         status = RunCheck(state, checkFiles, std::cout, std::cerr);
     }

@@ -102,8 +102,9 @@ void AppendNotes(std::string& out, std::string_view notes) {
 // Reads one ship file's lines into a record, noting what it cut or skipped.
 class ShipReader {
   public:
-    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report, SavedPoints* saved)
-        : ship_(ship), fileName_(fileName), report_(report), saved_(saved) {}
+    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report, SavedPoints* saved,
+               SpecialsUse specials)
+        : ship_(ship), fileName_(fileName), report_(report), saved_(saved), specials_(specials) {}
 
     void Read(std::istream& in) {
         LineReader reader(in, kShipLineCapacity);
@@ -230,7 +231,9 @@ class ShipReader {
         SetText(special.name, GetField(value, 0), "[Special]= name");
         SetText(special.effect, GetField(value, 1), "[Special]= effect");
         special.points = ParseWholeNumber(GetField(value, 2));
-        StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        if (specials_ == SpecialsUse::Store) {
+            StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        }
         ++ship_.specialCount;
     }
 
@@ -247,6 +250,7 @@ class ShipReader {
     const std::string& fileName_;
     ReadReport* report_;
     SavedPoints* saved_;
+    SpecialsUse specials_;
     int line_ = 0;
     std::string notes_;
 };
@@ -341,8 +345,8 @@ WriteResult SaveShipFile(const ShipClass& ship) {
     return WriteShipFile(ShipFilePath(ship.name.view()), ship);
 }
 
-bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report,
-                  SavedPoints* saved) {
+bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report, SavedPoints* saved,
+                  SpecialsUse specials) {
     std::error_code error;
     // A directory or a pipe is no ship file: opening one would fail late or block.
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -358,15 +362,15 @@ bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report,
         }
         return false;
     }
-    ReadShipStream(in, ship, path, report, saved);
+    ReadShipStream(in, ship, path, report, saved, specials);
     return true;
 }
 
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report, SavedPoints* saved) {
+                    ReadReport* report, SavedPoints* saved, SpecialsUse specials) {
     ResetShipClass(ship);
     if (saved != nullptr) {
         *saved = {};
     }
-    ShipReader(ship, fileName, report, saved).Read(in);
+    ShipReader(ship, fileName, report, saved, specials).Read(in);
 }

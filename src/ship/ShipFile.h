@@ -32,9 +32,15 @@ struct SavedPoints {
     int line = 0;
 };
 
+// Whether reading a ship also stores its specials in the specials catalogue:
+// Load Ship does; pricing the ship classes of a roster leaves the catalogue alone.
+enum class SpecialsUse { Store, Ignore };
+
 // Resets `ship` and reads the file into it; every special read is also stored in
-// the specials catalogue. False (ship untouched) when the file cannot be opened.
+// the specials catalogue unless told otherwise. False (ship untouched) when the
+// file cannot be opened.
 bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr,
-                  SavedPoints* saved = nullptr);
+                  SavedPoints* saved = nullptr, SpecialsUse specials = SpecialsUse::Store);
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report = nullptr, SavedPoints* saved = nullptr);
+                    ReadReport* report = nullptr, SavedPoints* saved = nullptr,
+                    SpecialsUse specials = SpecialsUse::Store);

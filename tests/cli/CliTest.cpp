@@ -455,12 +455,143 @@ TEST_F(Cli, CheckRefusesFilesItCannotReadOrPlace) {
     }
 }
 
+const char* const kSampleRoster = "Greyreach Patrol.ofr";
+
+TEST_F(Cli, FleetPrintsEveryEntryTheTotalAndTheLimit) {
+    const CliRun run = Invoke({"fleet", kSampleRoster});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "95\tLord of the Tide\n"
+              "20\tLord of the Tide: Veteran Gunnery Crew\n"
+              "25\tLord of the Tide: Tide Charts\n"
+              "0\tHarbour Captain\n"
+              "10\tHarbour Captain: Signal Kites\n"
+              "360\tLine of Battle, squadron 1: 3 x Lamplighter\n"
+              "480\tLine of Battle, squadron 2: 2 x Stormcrown\n"
+              "100\tLantern Screen, squadron 1: 4 x Emberwick\n"
+              "100\tLantern Screen, squadron 2: 4 x Emberwick\n"
+              "total\t1190\n"
+              "limit\t1200\n");
+}
+
+TEST_F(Cli, FleetNamesWhatBreaksTheListAndAChangedTotal) {
+    dir.CopyFixture("fleet/broken.ofr");
+    const CliRun run = Invoke({"fleet", "broken.ofr"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "broken.ofr: saved at 300 points, 340 now\n");
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "40\tCommodore", "25\tCommodore: Tide Charts",
+                  "240\tLine of Battle, squadron 1: 2 x Lamplighter",
+                  "35\tLine of Battle, squadron 1: 1 x Swiftwater", "total\t340", "limit\t300",
+                  "Commodore: Tide Charts needs limit level 2, Commodore has 1",
+                  "Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the list "
+                  "is for Halvren Dominion",
+                  "Line of Battle, squadron 2: no ships", "Lantern Screen: no squadron, at least 1",
+                  "Total: 340 points, limit 300"}));
+}
+
+TEST_F(Cli, FleetJsonDescribesEveryRoster) {
+    dir.CopyFixture("fleet/broken.ofr");
+    const CliRun run = Invoke({"fleet", "--json", kSampleRoster, "broken.ofr"});
+    EXPECT_EQ(run.status, 1);
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    ASSERT_TRUE(result.is_array());
+    ASSERT_EQ(result.size(), 2u);
+
+    const nlohmann::json& sample = result[0];
+    EXPECT_EQ(sample["file"], kSampleRoster);
+    EXPECT_EQ(sample["list"], "Halvren Home Fleet, Tidewake Concord");
+    EXPECT_EQ(sample["system"], "Tidewake Concord");
+    EXPECT_EQ(sample["limit"], 1200);
+    EXPECT_EQ(sample["total"], 1190);
+    EXPECT_EQ(sample["saved"], 1190);
+    EXPECT_EQ(sample["problems"], nlohmann::json::array());
+    EXPECT_EQ(sample["commanders"][0],
+              (nlohmann::json{{"rank", "Lord of the Tide"},
+                              {"points", 95},
+                              {"extras",
+                               {{{"name", "Veteran Gunnery Crew"}, {"points", 20}},
+                                {{"name", "Tide Charts"}, {"points", 25}}}}}));
+    EXPECT_EQ(sample["squadrons"].size(), 4u);
+    EXPECT_EQ(sample["squadrons"][1],
+              (nlohmann::json{
+                  {"group", "Line of Battle"},
+                  {"ships",
+                   {{{"class", "Stormcrown"}, {"count", 2}, {"price", 240}, {"points", 480}}}}}));
+
+    const nlohmann::json& broken = result[1];
+    EXPECT_EQ(broken["total"], 340);
+    EXPECT_EQ(broken["saved"], 300);
+    EXPECT_EQ(broken["problems"].size(), 5u);
+    EXPECT_EQ(broken["squadrons"][1]["ships"], nlohmann::json::array());
+}
+
+TEST_F(Cli, FleetUnderAnotherSystemOrNoneLoaded) {
+    const CliRun other = Invoke({"fleet", "--system", "ashen meridian", kSampleRoster});
+    EXPECT_EQ(other.status, 1);
+    // The commanders still count; no ship class can be priced.
+    EXPECT_TRUE(Contains(other.out, "total\t150\n")) << other.out;
+    EXPECT_TRUE(Contains(other.out, "which points system \"Ashen Meridian\" does not have"))
+        << other.out;
+    EXPECT_TRUE(Contains(other.err, "saved at 1190 points, 150 now")) << other.err;
+
+    const CliRun unknown = Invoke({"fleet", "--system", "Nowhere Rules", kSampleRoster});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(Lines(unknown.err).size(), 1u);
+}
+
+TEST_F(Cli, FleetOfRostersThatCannotBeReadIsAnError) {
+    std::filesystem::create_directory(dir.File("folder.ofr"));
+    const CliRun run = Invoke({"fleet", "missing.ofr", kSampleRoster, "folder.ofr", kSampleRoster});
+    EXPECT_EQ(run.status, 2);
+    const std::vector<std::string> errors = Lines(run.err);
+    ASSERT_EQ(errors.size(), 2u) << run.err;
+    EXPECT_TRUE(Contains(errors[0], "missing.ofr"));
+    EXPECT_TRUE(Contains(errors[1], "folder.ofr"));
+    // Several rosters: each under its name, a blank line between them.
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u * 12 + 1);
+    EXPECT_EQ(lines[0], std::string("file\t") + kSampleRoster);
+    EXPECT_EQ(lines[12], "");
+    EXPECT_EQ(lines[13], lines[0]);
+}
+
+TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
+    dir.CopyFixture("fleet/broken.ofr");
+    const CliRun run = Invoke({"check", "broken.ofr", kSampleRoster});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "broken.ofr:10: unknown key 'Banner='",
+                  "broken.ofr: Lantern Screen: no squadron, at least 1",
+                  "broken.ofr:4: Total: 340 points, limit 300",
+                  "broken.ofr:6: Commodore: Tide Charts needs limit level 2, Commodore has 1",
+                  "broken.ofr:9: Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds "
+                  "ship, the list is for Halvren Dominion",
+                  "broken.ofr:11: Line of Battle, squadron 2: no ships",
+                  "broken.ofr:12: saved at 300 points, 340 now"}));
+
+    dir.Write("odd.ofr",
+              "List=Halvren Home Fleet, Tidewake Concord\r\nSystem=Elsewhere\r\n"
+              "[Commander]=Admiral\r\n[Squadron]=Lantern Screen\r\n"
+              "[Ship]=4,Emberwick\r\n[Squadron]=Line of Battle\r\n"
+              "[Ship]=1,Lamplighter\r\n");
+    EXPECT_EQ(Lines(Invoke({"check", "odd.ofr"}).out),
+              (std::vector<std::string>{
+                  "odd.ofr:2: System= \"Elsewhere\" is not a loaded points system; \"Tidewake "
+                  "Concord\" prices the roster",
+                  "odd.ofr:3: Admiral: \"Halvren Home Fleet, Tidewake Concord\" has no such "
+                  "rank"}));
+}
+
 TEST_F(Cli, HelpIsOfferedForEveryCommand) {
-    const std::vector<std::vector<std::string>> cases = {{"--help"},
-                                                         {"systems", "--help"},
-                                                         {"price", "--help"},
-                                                         {"compare", "--help"},
-                                                         {"check", "--help"}};
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"},          {"systems", "--help"}, {"price", "--help"},
+        {"fleet", "--help"}, {"compare", "--help"}, {"check", "--help"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + " " + args.back());
         const CliRun run = Invoke(args);
@@ -482,6 +613,7 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {{"fly"}, "unknown command \"fly\""},
         {{}, "no command given"},
         {{"price"}, "FILE"},
+        {{"fleet"}, "FILE"},
         {{"systems", "extra"}, "unexpected argument \"extra\""},
         {{"--colour", "systems"}, "unknown option \"--colour\""},
         {{"price", "--system"}, "--system"},

@@ -262,8 +262,9 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrFilledIsReportedAndTheBundledFil
          Case::User,
          {"Orvalis could not copy Concord.fdf from " + bundled + " into its data folder " + user +
           ": No space left on device."},
-         {"Cinderwake.osf", "Halvren.fls", "Lamplighter.osf", "Meridian.fdf",
-          "Nightfall Sovereign.osf", "Specials.txt", "Swiftwater.osf", "Weftmother.osf"}},
+         {"Cinderwake.osf", "Emberwick.osf", "Greyreach Patrol.ofr", "Halvren.fls",
+          "Lamplighter.osf", "Meridian.fdf", "Nightfall Sovereign.osf", "Specials.txt",
+          "Stormcrown.osf", "Swiftwater.osf", "Weftmother.osf"}},
         {"no points system can be copied",
          [](DataFolderTest&) {
              SetDataFolderFaultHook([](std::string_view step, std::string_view name) {
@@ -271,9 +272,9 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrFilledIsReportedAndTheBundledFil
              });
          },
          Case::Bundled,
-         {"Orvalis could not copy Cinderwake.osf, Concord.fdf, Halvren.fls, Lamplighter.osf, "
-          "Meridian.fdf, Nightfall Sovereign.osf, Specials.txt, Swiftwater.osf and "
-          "Weftmother.osf from " +
+         {"Orvalis could not copy Cinderwake.osf, Concord.fdf, Emberwick.osf, Greyreach "
+          "Patrol.ofr, Halvren.fls, Lamplighter.osf, Meridian.fdf, Nightfall Sovereign.osf, "
+          "Specials.txt, Stormcrown.osf, Swiftwater.osf and Weftmother.osf from " +
               bundled + " into its data folder " + user + ": Input/output error.",
           readBundled},
          {}},
