@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,13 +13,18 @@ struct RecordPool::Chunk {
     void* freeSlots;        // released slots, linked through their first bytes
     std::size_t untouched;  // index of the first slot never handed out: it and all after are zero
     std::size_t inUse;
+    std::size_t capacity;  // slots this chunk hands out
 };
 
 namespace {
 
 constexpr std::size_t HeaderSize() {
-    return (sizeof(void*) * 5 + RecordPool::kSlotAlign - 1) / RecordPool::kSlotAlign *
+    return (sizeof(void*) * 6 + RecordPool::kSlotAlign - 1) / RecordPool::kSlotAlign *
            RecordPool::kSlotAlign;
+}
+
+bool Full(const void* freeSlots, std::size_t untouched, std::size_t capacity) {
+    return freeSlots == nullptr && untouched == capacity;
 }
 
 char* SlotAt(void* chunk, std::size_t index, std::size_t slotSize) {
@@ -29,6 +35,10 @@ char* SlotAt(void* chunk, std::size_t index, std::size_t slotSize) {
 
 std::size_t RecordPool::SlotsPerChunk() const {
     return (kChunkSize - HeaderSize()) / slotSize_;
+}
+
+std::size_t RecordPool::SlotsInFirstChunk() const {
+    return std::max<std::size_t>(1, (kFirstChunkUse - HeaderSize()) / slotSize_);
 }
 
 void* RecordPool::Allocate() {
@@ -42,7 +52,7 @@ void* RecordPool::AllocateZeroed() {
 void* RecordPool::Take(bool zeroed) {
     static_assert(sizeof(Chunk) <= HeaderSize());
     Chunk* chunk = chunks_;
-    if (chunk == nullptr || (chunk->freeSlots == nullptr && chunk->untouched == SlotsPerChunk())) {
+    if (chunk == nullptr || Full(chunk->freeSlots, chunk->untouched, chunk->capacity)) {
         chunk = spare_ != nullptr ? spare_ : NewChunk();
         spare_ = nullptr;
         // New room goes first, where the next allocation looks.
@@ -66,8 +76,7 @@ void* RecordPool::Take(bool zeroed) {
     ++chunk->inUse;
     ++inUse_;
     // A full chunk moves to the back, behind every chunk with room.
-    if (chunk->freeSlots == nullptr && chunk->untouched == SlotsPerChunk() &&
-        chunk->next != nullptr) {
+    if (Full(chunk->freeSlots, chunk->untouched, chunk->capacity) && chunk->next != nullptr) {
         Unlink(chunk);
         Chunk* last = chunks_;
         while (last->next != nullptr) {
@@ -96,10 +105,13 @@ RecordPool::Chunk* RecordPool::NewChunk() {
         munmap(reinterpret_cast<void*>(aligned + kChunkSize), tail);
     }
     void* base = reinterpret_cast<void*>(aligned);
-    // Only a hint: without huge pages the pool still works, with more faults.
-    madvise(base, kChunkSize, MADV_HUGEPAGE);
+    const bool first = chunkCount_ == 0;
+    if (!first) {
+        // Only a hint: without huge pages the pool still works, with more faults.
+        madvise(base, kChunkSize, MADV_HUGEPAGE);
+    }
     auto* chunk = static_cast<Chunk*>(base);
-    *chunk = Chunk{nullptr, nullptr, nullptr, 0, 0};
+    *chunk = Chunk{nullptr, nullptr, nullptr, 0, 0, first ? SlotsInFirstChunk() : SlotsPerChunk()};
     ++chunkCount_;
     return chunk;
 }
@@ -128,7 +140,7 @@ void RecordPool::Release(void* slot) noexcept {
     }
     auto* chunk =
         reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(slot) & ~(kChunkSize - 1));
-    const bool wasFull = chunk->freeSlots == nullptr && chunk->untouched == SlotsPerChunk();
+    const bool wasFull = Full(chunk->freeSlots, chunk->untouched, chunk->capacity);
     std::memcpy(slot, &chunk->freeSlots, sizeof(void*));
     chunk->freeSlots = slot;
     --chunk->inUse;

@@ -5,7 +5,10 @@
 
 // Fixed-size slots for the big rules records, carved from 2 MB chunks that ask
 // for transparent huge pages. A large load then costs a few dozen page faults
-// instead of tens of thousands. Single-threaded, like the rest of the core.
+// instead of tens of thousands. A pool's first chunk uses ordinary pages and only
+// its first 256 KB: a huge page is cleared whole at its first record, 2 MB for
+// the few kilobytes that a handful of small definition files need, and the
+// window's start-up would wait for it. Single-threaded, like the rest of the core.
 //
 // The pool has no destructor, so a record freed during static destruction
 // still finds it; chunks still held at exit go back with the process.
@@ -13,6 +16,7 @@ class RecordPool {
   public:
     static constexpr std::size_t kChunkSize = std::size_t{2} << 20;
     static constexpr std::size_t kSlotAlign = 64;
+    static constexpr std::size_t kFirstChunkUse = std::size_t{256} << 10;
 
     explicit constexpr RecordPool(std::size_t recordSize)
         : slotSize_((recordSize + kSlotAlign - 1) / kSlotAlign * kSlotAlign) {}
@@ -29,7 +33,9 @@ class RecordPool {
     void Release(void* slot) noexcept;
 
     std::size_t SlotSize() const { return slotSize_; }
+    // Slots in each chunk after the first, and in the first.
     std::size_t SlotsPerChunk() const;
+    std::size_t SlotsInFirstChunk() const;
     std::size_t SlotsInUse() const { return inUse_; }
     std::size_t ChunkCount() const { return chunkCount_; }
 

@@ -119,17 +119,24 @@ TEST(RecordPool, ManyCyclesOverSeveralChunksKeepEverySlotApart) {
 TEST(RecordPool, ReturnsEmptyChunksKeepingOneSpare) {
     RecordPool pool(kRecordSize);
     const std::size_t perChunk = pool.SlotsPerChunk();
+    // The first chunk is the small one.
+    const std::size_t first = pool.SlotsInFirstChunk();
+    ASSERT_LT(first, perChunk);
     std::vector<void*> slots;
-    for (std::size_t k = 0; k < perChunk * 4; ++k) {
+    for (std::size_t k = 0; k < first; ++k) {
+        slots.push_back(pool.Allocate());
+    }
+    EXPECT_EQ(pool.ChunkCount(), 1u);
+    for (std::size_t k = 0; k < perChunk * 3; ++k) {
         slots.push_back(pool.Allocate());
     }
     EXPECT_EQ(pool.ChunkCount(), 4u);
     // Empty three chunks in turn: the first stays as the spare, the others go back.
-    for (std::size_t k = perChunk; k < slots.size(); ++k) {
+    for (std::size_t k = first; k < slots.size(); ++k) {
         pool.Release(slots[k]);
     }
     EXPECT_EQ(pool.ChunkCount(), 2u);
-    slots.resize(perChunk);
+    slots.resize(first);
     // Allocating and freeing across the chunk boundary reuses the spare.
     for (int k = 0; k < 100; ++k) {
         void* slot = pool.Allocate();
