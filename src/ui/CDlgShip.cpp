@@ -690,6 +690,8 @@ void CDlgShip::OnSaveShip() {
         if (const WriteResult saved = SaveShipFile(design); !saved) {
             ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                                   QString::fromStdString(saved.error));
+        } else {
+            emit ShipSaved();
         }
     }
     // Specials that came in with a loaded ship live only in memory until the

@@ -67,6 +67,10 @@ class CDlgShip : public QWidget {
     const ShipClass& Design() const { return design; }
     bool IsShipOpen() const { return shipOpen; }
 
+  signals:
+    // A ship file was written: rosters that field the class price it anew.
+    void ShipSaved();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

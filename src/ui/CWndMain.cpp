@@ -10,6 +10,7 @@
 
 #include "ui/AppIcon.h"
 #include "ui/CDlgAbout.h"
+#include "ui/CDlgFleet.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
@@ -31,6 +32,16 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     // item keeps its own text until the first change of system.
     shipsPage = new CDlgShip(app, tabs);
     tabs->addTab(shipsPage, QStringLiteral("Ships"));
+    // Empty until first shown: start-up does not pay for the Fleets page.
+    fleetsPage = new CDlgFleet(app, tabs);
+    tabs->addTab(fleetsPage, QStringLiteral("Fleets"));
+    connect(fleetsPage, &CDlgFleet::WindowCommand, this,
+            [this](int command) { OnCommand(command); });
+    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, this, [this] {
+        shipsPage->FillFromPointsSystem();
+        shipsPage->RecomputePoints();
+    });
+    connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -108,6 +119,7 @@ void CWndMain::OnPointsSystem() {
     if (RunPointsSystemCommand(app, this)) {
         shipsPage->FillFromPointsSystem();
         shipsPage->RecomputePoints();
+        fleetsPage->OnPointsSystemChanged();
     }
 }
 
@@ -118,15 +130,42 @@ void CWndMain::OnAppAbout() {
 
 bool CWndMain::event(QEvent* event) {
     if (event->type() == PageActivatedEvent::EventType()) {
-        // Only the Ships page has a menu to put up; anything else changes nothing.
-        if (static_cast<PageActivatedEvent*>(event)->Page() == shipsPage && layout() != nullptr) {
-            layout()->setMenuBar(shipMenu);
-            shipMenu->show();
+        // Each page has its menu bar; anything else changes nothing.
+        QWidget* page = static_cast<PageActivatedEvent*>(event)->Page();
+        if (page == shipsPage) {
+            ShowPageMenu(shipMenu);
+        } else if (page == fleetsPage) {
+            ShowPageMenu(fleetsPage->FleetMenu());
         }
         event->accept();
         return true;
     }
     return QDialog::event(event);
+}
+
+void CWndMain::ShowPageMenu(QMenuBar* menu) {
+    if (layout() == nullptr || menu == nullptr) {
+        return;
+    }
+    if (QMenuBar* shown = CurrentMenuBar(); shown != nullptr && shown != menu) {
+        shown->hide();
+    }
+    layout()->setMenuBar(menu);
+    menu->show();
+}
+
+bool CWndMain::OpenRosterFile(const QString& path) {
+    tabs->setCurrentWidget(fleetsPage);
+    fleetsPage->EnsureBuilt();
+    return fleetsPage->MayCloseRoster() && fleetsPage->OpenRosterFile(path);
+}
+
+void CWndMain::reject() {
+    // Leaving never drops a roster the player has not saved without asking.
+    if (fleetsPage->IsBuilt() && !fleetsPage->MayCloseRoster()) {
+        return;
+    }
+    QDialog::reject();
 }
 
 void CWndMain::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,7 @@
 #include "ship/ShipClass.h"
 #include "specials/SpecialsCatalogue.h"
 #include "support/TestDirectory.h"
+#include "ui/CDlgFleet.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
@@ -295,6 +296,51 @@ TEST_F(AccessibilityTest, TabFollowsTheShipsPageFromLeftToRightAndTopToBottom) {
                            "turretsCombo", "armorCombo", "notesEdit", "weaponsList",
                            "addWeaponButton", "editWeaponButton", "deleteWeaponButton",
                            "specialsList", "newSpecialButton", "removeSpecialButton"}));
+    EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
+}
+
+TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    ASSERT_TRUE(window->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    CDlgFleet* page = window->FleetsPage();
+    // A ship row selected: every command but Add Extra (a commander's) is open.
+    auto* tree = page->findChild<QTreeWidget*>("rosterTree");
+    ASSERT_NE(tree, nullptr);
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        if ((*it)->text(0) == "Stormcrown") {
+            tree->setCurrentItem(*it);
+        }
+    }
+    ASSERT_TRUE(page->findChild<QWidget*>("countSpin")->isEnabled());
+
+    EXPECT_EQ(UnnamedControls(window.get()), QStringList());
+    const std::pair<const char*, const char*> names[] = {
+        {"fleetListCombo", "Fleet List"},
+        {"pointsLimitSpin", "Points Limit"},
+        {"totalLabel", "Total"},
+        {"rosterTree", "Roster"},
+        {"addCommanderButton", "Add Commander..."},
+        {"addExtraButton", "Add Extra..."},
+        {"addSquadronButton", "Add Squadron..."},
+        {"addShipButton", "Add Ship..."},
+        {"countSpin", "Count"},
+        {"removeButton", "Remove"},
+        {"problemsList", "Problems"},
+    };
+    for (const auto& [objectName, name] : names) {
+        EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
+    }
+    EXPECT_EQ(AccessibleColumns(tree), QStringList({"Name", "Count", "Points", "Notes"}));
+
+    QApplication::processEvents();
+    QStringList order = TabOrder(window.get(), "fleetListCombo");
+    const qsizetype last = order.indexOf("problemsList");
+    ASSERT_GE(last, 0) << order.join(", ").toStdString();
+    order = order.first(last + 1);
+    EXPECT_EQ(order.join(", ").toStdString(),
+              "fleetListCombo, pointsLimitSpin, rosterTree, addCommanderButton, "
+              "addSquadronButton, addShipButton, countSpin, removeButton, problemsList");
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 

@@ -226,8 +226,10 @@ class MainWindowTest : public ShipsPageTest {};
 TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(window->windowTitle(), "Orvalis");
     auto* tabs = Find<QTabWidget>("pages");
-    ASSERT_EQ(tabs->count(), 1);
+    ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "Ships");
+    EXPECT_EQ(tabs->tabText(1), "Fleets");
+    EXPECT_EQ(tabs->currentIndex(), 0);
 
     QMenuBar* bar = window->CurrentMenuBar();
     ASSERT_EQ(bar, window->ShipMenu());
