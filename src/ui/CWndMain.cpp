@@ -81,6 +81,12 @@ void CWndMain::LoadShipMenu() {
     help->setObjectName(QStringLiteral("helpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
     addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout);
+
+    QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
+    cost->setObjectName(QStringLiteral("costMenu"));
+    cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
+    addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
+    addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
 }
 
 QMenuBar* CWndMain::CurrentMenuBar() const {
@@ -109,6 +115,12 @@ void CWndMain::OnCommand(int command) {
             break;
         case kCommandAppAbout:
             OnAppAbout();
+            break;
+        case kCommandCostBreakdown:
+            shipsPage->OnCostBreakdown();
+            break;
+        case kCommandEverySystem:
+            shipsPage->OnPricesUnderEverySystem();
             break;
         default:
             break;

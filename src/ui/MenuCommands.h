@@ -11,6 +11,8 @@ inline constexpr int kCommandSaveShip = 1025;
 inline constexpr int kCommandCloseShip = 1027;
 inline constexpr int kCommandPointsSystem = 32781;
 inline constexpr int kCommandAppAbout = 57664;
+inline constexpr int kCommandCostBreakdown = 32800;
+inline constexpr int kCommandEverySystem = 32801;
 
 inline constexpr const char* kMenuFile = "&File";
 inline constexpr const char* kMenuNewShip = "&New Ship";
@@ -21,6 +23,9 @@ inline constexpr const char* kMenuExit = "E&xit";
 inline constexpr const char* kMenuPointsSystem = "&Points System";
 inline constexpr const char* kMenuHelp = "&Help";
 inline constexpr const char* kMenuAbout = "&About Orvalis...";
+inline constexpr const char* kMenuCost = "&Cost";
+inline constexpr const char* kMenuCostBreakdown = "Cost &Breakdown...";
+inline constexpr const char* kMenuEverySystem = "Prices under &Every System...";
 
 // The Points System item's place on the menu bar; it is renamed by position.
 inline constexpr int kPointsSystemMenuPosition = 1;

@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     for (QAction* action : bar->actions()) {
         top << action->text();
     }
-    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help"}));
+    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help", "&Cost"}));
     EXPECT_EQ(bar->actions().at(1)->data().toInt(), kCommandPointsSystem);
 
     QStringList file;
@@ -252,6 +252,14 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     QAction* about = bar->actions().at(2)->menu()->actions().at(0);
     EXPECT_EQ(about->text(), "&About Orvalis...");
     EXPECT_EQ(about->data().toInt(), 57664);
+    QStringList cost;
+    QList<int> costCommands;
+    for (QAction* action : bar->actions().at(3)->menu()->actions()) {
+        cost << action->text();
+        costCommands << action->data().toInt();
+    }
+    EXPECT_EQ(Strings(cost), Strings({"Cost &Breakdown...", "Prices under &Every System..."}));
+    EXPECT_EQ(costCommands, QList<int>({kCommandCostBreakdown, kCommandEverySystem}));
 
     std::function<void(const QList<QAction*>&)> expectNamed = [&](const QList<QAction*>& items) {
         for (QAction* action : items) {
