@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 
 class CDlgShip;
+class QMenu;
 class QMenuBar;
 class QTabWidget;
 
@@ -20,6 +21,23 @@ class CWndMain : public QDialog {
     // The menu bar on show now.
     QMenuBar* CurrentMenuBar() const;
 
+    // Files named on the command line, or handed over by the desktop, in order:
+    // each goes where its extension says. One that cannot be opened gets a
+    // message; the others are opened all the same.
+    void OpenFiles(const QStringList& paths);
+    bool OpenFile(const QString& path);
+    // A fleet roster (.ofr): opened on the Fleets page.
+    bool OpenRoster(const QString& path);
+
+    // The Recent Ships submenu as it is now (it reads the settings file when it
+    // opens).
+    QMenu* RecentShipsMenu() const { return recentShipsMenu; }
+    void FillRecentShipsMenu();
+
+    // Exit and the close box: the open design's unsaved changes are asked about
+    // first, and the window's place is remembered.
+    void reject() override;
+
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,9 +47,16 @@ class CWndMain : public QDialog {
     void OnCommand(int command);
     void OnPointsSystem();
     void OnAppAbout();
+    void ShowDesignState();
+    void OnRecentShip(int index);
+    void RememberShipFile(const QString& path);
+    void RestoreWindowGeometry();
+    void SaveWindowGeometry();
 
     AppState& app;
     QTabWidget* tabs;
     CDlgShip* shipsPage;
     QMenuBar* shipMenu = nullptr;
+    QMenu* recentShipsMenu = nullptr;
+    QList<QAction*> designActions;  // useful only while a design is open
 };

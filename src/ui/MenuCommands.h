@@ -22,5 +22,25 @@ inline constexpr const char* kMenuPointsSystem = "&Points System";
 inline constexpr const char* kMenuHelp = "&Help";
 inline constexpr const char* kMenuAbout = "&About Orvalis...";
 
+// Added to menu 128 after the items above; none of those moved.
+inline constexpr int kCommandPrint = 32800;
+inline constexpr int kCommandExportPdf = 32801;
+inline constexpr int kCommandCopyAsText = 32802;
+inline constexpr int kCommandUndo = 32803;
+inline constexpr int kCommandRedo = 32804;
+inline constexpr int kCommandClearRecentShips = 32805;
+// One command per entry of the Recent Ships submenu, the first entry first.
+inline constexpr int kCommandRecentShip = 32810;
+
+inline constexpr const char* kMenuPrint = "&Print...";
+inline constexpr const char* kMenuExportPdf = "&Export PDF...";
+inline constexpr const char* kMenuRecentShips = "&Recent Ships";
+inline constexpr const char* kMenuClearRecentShips = "&Clear List";
+// "Ed&it": the Ships page's "&Edit" button has Alt+E.
+inline constexpr const char* kMenuEdit = "Ed&it";
+inline constexpr const char* kMenuUndo = "&Undo";
+inline constexpr const char* kMenuRedo = "&Redo";
+inline constexpr const char* kMenuCopyAsText = "&Copy as Text";
+
 // The Points System item's place on the menu bar; it is renamed by position.
 inline constexpr int kPointsSystemMenuPosition = 1;

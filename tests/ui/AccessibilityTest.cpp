@@ -199,6 +199,11 @@ class AccessibilityTest : public ::testing::Test {
     void SetUp() override {
         dir.CopyBundledData();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+        // The design is never left with unsaved changes here.
+        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return QMessageBox::Discard;
+        });
         SetMessageHandler(
             [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
     }
@@ -207,6 +212,7 @@ class AccessibilityTest : public ::testing::Test {
         window.reset();
         SetDialogHandler({});
         SetMessageHandler({});
+        SetQuestionHandler({});
         ShutDown(app);
     }
 
