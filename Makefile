@@ -6,7 +6,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-fast test-asan bench fuzz format clean
+.PHONY: all deps configure build run test test-fast test-asan package bench fuzz format clean
 
 all: build
 
@@ -34,6 +34,11 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVALIS_SANITIZE=ON -DORVALIS_WITH_UI=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# A Debian package of the installed layout, in $(BUILD)/: apt install ./$(BUILD)/orvalis_*.deb
+package: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target orvalis orvalis-cli orvalis_icons
+	@cd $(BUILD) && cpack -G DEB >/dev/null && echo "package: $$(pwd)/$$(ls orvalis_*.deb)"
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORVALIS_BENCH=ON >/dev/null

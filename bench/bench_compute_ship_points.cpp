@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/WhatIfPrices.h"
 #include "rules/PointsSystem.h"
 #include "rules/RecordLink.h"
 #include "ship/PointsCost.h"
@@ -142,5 +143,49 @@ void BM_ComputeShipPoints(benchmark::State& state) {
     state.counters["points"] = scenario.ship.points;
 }
 BENCHMARK(BM_ComputeShipPoints);
+
+// What the page recomputes on every change when its breakdown is open: the
+// breakdown and the what-if price of every entry of every list, with the lists
+// as long as a definition file makes them.
+void BM_ExplainPrice(benchmark::State& state) {
+    Scenario scenario;
+    PointsSystem& system = *scenario.system;
+    for (int i = 0; i < kMaxShieldRows; ++i) {
+        system.shields[i].name = Numbered("Shield ", i);
+        system.shields[i].cost = std::to_string(i * 5);
+    }
+    for (int i = 0; i < kMaxTurretRows; ++i) {
+        system.turrets[i].count = std::to_string(i);
+        system.turrets[i].cost = std::to_string(i * 4);
+    }
+    for (int i = 0; i < kMaxArmorRows; ++i) {
+        system.armor[i].name = Numbered("Armor ", i);
+        system.armor[i].cost = "1.5+5/10/15/20";
+    }
+    for (int i = 0; i < kMaxSpeeds; ++i) {
+        scenario.fleet->speeds[i] = std::to_string(10 + 5 * i);
+    }
+    for (int i = 0; i < kMaxTurns; ++i) {
+        scenario.fleet->turns[i] = std::to_string(45 * (i + 1));
+    }
+    scenario.ship.shields = "Shield 2";
+    scenario.ship.armor = "Armor 3";
+    scenario.hull->maxHits = 12;
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        const PriceExplanation explanation =
+            ExplainPrice(scenario.ship, system, *scenario.fleet, *scenario.hull);
+        entries = 0;
+        for (const WhatIfList& list : explanation.lists) {
+            entries += list.entries.size();
+        }
+        benchmark::DoNotOptimize(explanation.breakdown.points);
+    }
+    state.counters["terms"] =
+        static_cast<double>(ExplainPrice(scenario.ship, system, *scenario.fleet, *scenario.hull)
+                                .breakdown.terms.size());
+    state.counters["what_if"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_ExplainPrice);
 
 }  // namespace

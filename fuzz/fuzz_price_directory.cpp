@@ -16,7 +16,9 @@
 
 #include "FuzzCheck.h"
 #include "app/ShipChoices.h"
+#include "app/WhatIfPrices.h"
 #include "rules/DefinitionFile.h"
+#include "ship/CostBreakdown.h"
 #include "ship/PointsCost.h"
 #include "ship/ShipFile.h"
 #include "specials/SpecialsCatalogue.h"
@@ -114,6 +116,20 @@ void CheckResolved(const LoadedShip& loaded, PointsSystem* systems) {
     FUZZ_CHECK(loaded.design.points % 5 == 0);
     ShipClass again = loaded.design;
     FUZZ_CHECK(ComputeShipPoints(again, system, fleet, *loaded.hull) == loaded.design.points);
+
+    // The breakdown adds up to the price, whatever the rules hold; each what-if
+    // price is the price after choosing that entry.
+    const PriceExplanation explanation = ExplainPrice(loaded.design, system, fleet, *loaded.hull);
+    FUZZ_CHECK(explanation.breakdown.points == loaded.design.points);
+    const Currency sum = SumOfTerms(explanation.breakdown.terms);
+    FUZZ_CHECK(sum.IsValid() && sum == Currency::FromWhole(loaded.design.points));
+    for (const WhatIfList& list : explanation.lists) {
+        for (const WhatIfEntry& entry : list.entries) {
+            ShipClass chosen = loaded.design;
+            ApplyChoice(chosen, list.list, entry.entry);
+            FUZZ_CHECK(ComputeShipPoints(chosen, system, fleet, *loaded.hull) == entry.points);
+        }
+    }
 
     // What the page and its dialogs list for this ship stays within the tables.
     for (int i = 0; i < loaded.design.weaponCount; ++i) {

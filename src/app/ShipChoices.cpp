@@ -94,6 +94,22 @@ int FindNumberEntry(const std::vector<std::string>& entries, int n) {
     return FindEntry(entries, std::to_string(n));
 }
 
+int FindReadingEntry(const std::vector<std::string>& entries, int n) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (ParseWholeNumber(entries[i]) == n) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int TurretsOf(const std::vector<std::string>& entries, int selection) {
+    if (selection < 0 || selection >= static_cast<int>(entries.size())) {
+        return -1;
+    }
+    return ParseWholeNumber(entries[static_cast<std::size_t>(selection)]);
+}
+
 int FudgePosition(int fudge) {
     for (std::size_t i = 0; i < kFudgeEntries.size(); ++i) {
         if (ParseWholeNumber(kFudgeEntries[i]) == fudge) {
@@ -297,7 +313,7 @@ LoadedShip ResolveLoadedShip(const ShipClass& fresh, PointsSystem* systems, Poin
     if (!Select(selected.shields, lists.shields, fresh.shields.view())) {
         loaded.unresolved.push_back("shields");
     }
-    if (const int found = FindNumberEntry(lists.turrets, fresh.turrets); found >= 0) {
+    if (const int found = FindReadingEntry(lists.turrets, fresh.turrets); found >= 0) {
         selected.turrets = found;
     } else {
         loaded.unresolved.push_back("turrets");
@@ -323,8 +339,7 @@ LoadedShip ResolveLoadedShip(const ShipClass& fresh, PointsSystem* systems, Poin
     TakeSelected(design.turn, selected.turn, lists.turns);
     TakeSelected(design.shields, selected.shields, lists.shields);
     TakeSelected(design.armor, selected.armor, lists.armor);
-    // The file's turrets chose an entry by its text; the design keeps its position.
-    design.turrets = selected.turrets;
+    design.turrets = TurretsOf(lists.turrets, selected.turrets);
     if (selected.fudge >= 0) {
         design.fudge = ParseWholeNumber(kFudgeEntries[selected.fudge]);
     }

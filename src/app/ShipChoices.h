@@ -29,6 +29,11 @@ std::vector<std::string> ArmorEntries(const PointsSystem& system);
 int FindEntry(const std::vector<std::string>& entries, std::string_view text);
 // The same with the decimal text of n ("%d").
 int FindNumberEntry(const std::vector<std::string>& entries, int n);
+// Position of the first entry that reads as n (like atoi): the Turrets entry a
+// design's number of turrets chooses, as TurretsCost prices it; -1 when none.
+int FindReadingEntry(const std::vector<std::string>& entries, int n);
+// The number of turrets the entry at `selection` reads; -1 when none is chosen.
+int TurretsOf(const std::vector<std::string>& entries, int selection);
 // The Fudge position whose value equals `fudge` ("+5" for 5); -1 when none.
 int FudgePosition(int fudge);
 

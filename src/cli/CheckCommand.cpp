@@ -6,8 +6,11 @@
 #include <map>
 
 #include "app/ShipChoices.h"
+#include "app/SystemPrices.h"
 #include "cli/CliText.h"
 #include "cli/Unresolved.h"
+#include "fleet/RosterFile.h"
+#include "fleet/RosterRules.h"
 #include "fleetlists/FleetList.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
@@ -17,7 +20,7 @@
 
 namespace {
 
-enum class FileKind { Definition, FleetList, Specials, Ship, Unknown };
+enum class FileKind { Definition, FleetList, Specials, Ship, Roster, Unknown };
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
@@ -35,10 +38,69 @@ FileKind KindOf(const std::string& path) {
     if (EndsWithNoCase(name, kShipFileExtension)) {
         return FileKind::Ship;
     }
+    if (EndsWithNoCase(name, kRosterFileExtension)) {
+        return FileKind::Roster;
+    }
     if (EqualsNoCase(name, kSpecialsFileName)) {
         return FileKind::Specials;
     }
     return FileKind::Unknown;
+}
+
+// The line each key was last read from, 0 for a key the file does not have.
+std::map<std::string, int> KeyLines(const std::string& path, std::size_t capacity,
+                                    std::initializer_list<std::string_view> keys) {
+    std::map<std::string, int> lines;
+    std::ifstream in(path, std::ios::binary);
+    LineReader reader(in, capacity);
+    std::string line;
+    while (reader.Next(line)) {
+        for (const std::string_view key : keys) {
+            if (MatchKey(line, key)) {
+                lines[std::string(key)] = reader.LineNumber();
+            }
+        }
+    }
+    return lines;
+}
+
+// The roster file's line a problem is about.
+int ProblemLine(const Roster& roster, const RosterPlace& place,
+                const std::map<std::string, int>& keyLines) {
+    const auto keyLine = [&](const char* key) {
+        const auto found = keyLines.find(key);
+        return found != keyLines.end() ? found->second : 0;
+    };
+    const auto at = [](const auto& entries, int index) {
+        return index >= 0 && index < static_cast<int>(entries.size())
+                   ? &entries[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+    switch (place.kind) {
+        case RosterPlace::Kind::Roster:
+            return keyLine("List=");
+        case RosterPlace::Kind::Limit:
+            return keyLine("Limit=");
+        case RosterPlace::Kind::Commander:
+        case RosterPlace::Kind::Extra:
+            if (const RosterCommander* commander = at(roster.commanders, place.commander)) {
+                const RosterExtra* extra = at(commander->extras, place.extra);
+                return extra != nullptr && place.kind == RosterPlace::Kind::Extra ? extra->line
+                                                                                  : commander->line;
+            }
+            return 0;
+        case RosterPlace::Kind::Squadron:
+        case RosterPlace::Kind::Ship:
+            if (const RosterSquadron* squadron = at(roster.squadrons, place.squadron)) {
+                const RosterShip* ship = at(squadron->ships, place.ship);
+                return ship != nullptr && place.kind == RosterPlace::Kind::Ship ? ship->line
+                                                                                : squadron->line;
+            }
+            return 0;
+        case RosterPlace::Kind::Group:
+            return 0;
+    }
+    return 0;
 }
 
 // The line each ship-file key was last read from (later lines win), so a name
@@ -74,6 +136,10 @@ class Checker {
             CheckShip(path);
             return;
         }
+        if (kind == FileKind::Roster) {
+            CheckRoster(path);
+            return;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             Fail(path);
@@ -103,7 +169,7 @@ class Checker {
 
     void Unknown(const std::string& path) {
         err_ << "orvalis-cli: cannot tell what kind of file " << Quoted(path)
-             << " is (expected .fdf, .fls, .osf or " << kSpecialsFileName << ")\n";
+             << " is (expected .fdf, .fls, .osf, .ofr or " << kSpecialsFileName << ")\n";
         failed_ = true;
     }
 
@@ -119,14 +185,16 @@ class Checker {
     void CheckShip(const std::string& path) {
         ShipClass fresh{};
         ReadReport shipReport;
-        if (!ReadShipFile(path, fresh, &shipReport)) {
+        SavedPoints saved;
+        if (!ReadShipFile(path, fresh, &shipReport, &saved)) {
             Fail(path);
             return;
         }
         report_.issues.insert(report_.issues.end(), shipReport.issues.begin(),
                               shipReport.issues.end());
         const LoadedShip loaded = ResolveLoadedShip(fresh, app_.pointsSystems, app_.activeSystem);
-        if (loaded.unresolved.empty()) {
+        const bool stale = loaded.priced && IsStalePrice(saved, loaded.design.points);
+        if (loaded.unresolved.empty() && !stale) {
             return;
         }
         const std::map<std::string, int> lines = ShipKeyLines(path);
@@ -136,18 +204,61 @@ class Checker {
             names.Add(path, line != lines.end() ? line->second : 0,
                       UnresolvedMessage(loaded, fresh, field));
         }
+        if (stale) {
+            names.Add(path, saved.line,
+                      "saved at " + PointsText(saved.points) + ", " +
+                          std::to_string(loaded.design.points) + " now");
+        }
         std::stable_sort(names.issues.begin(), names.issues.end(),
                          [](const ReadIssue& a, const ReadIssue& b) { return a.line < b.line; });
         report_.issues.insert(report_.issues.end(), names.issues.begin(), names.issues.end());
     }
 
+    // Unknown lines and cut values, then every unknown name and broken rule of
+    // the fleet list, each at the line it is about.
+    void CheckRoster(const std::string& path) {
+        Roster roster;
+        ReadReport rosterReport;
+        if (!ReadRosterFile(path, roster, &rosterReport)) {
+            Fail(path);
+            return;
+        }
+        const RosterCosts costs = PriceRoster(roster, app_, prices_);
+        const std::map<std::string, int> keyLines =
+            KeyLines(path, kRosterLineCapacity, {"List=", "System=", "Limit=", "[Points]="});
+        const auto keyLine = [&](const char* key) {
+            const auto found = keyLines.find(key);
+            return found != keyLines.end() ? found->second : 0;
+        };
+        ReadReport findings;
+        if (!roster.system.empty() &&
+            FindPointsSystem(roster.system, app_.pointsSystems) == nullptr &&
+            costs.system != nullptr) {
+            findings.Add(path, keyLine("System="),
+                         "System= " + Quoted(roster.system) + " is not a loaded points system; " +
+                             Quoted(costs.system->name.view()) + " prices the roster");
+        }
+        for (const RosterProblem& problem : costs.problems) {
+            findings.Add(path, ProblemLine(roster, problem.place, keyLines), problem.text);
+        }
+        if (const std::string note = SavedTotalNote(roster, costs.total); !note.empty()) {
+            findings.Add(path, keyLine("[Points]="), note);
+        }
+        std::stable_sort(findings.issues.begin(), findings.issues.end(),
+                         [](const ReadIssue& a, const ReadIssue& b) { return a.line < b.line; });
+        report_.issues.insert(report_.issues.end(), rosterReport.issues.begin(),
+                              rosterReport.issues.end());
+        report_.issues.insert(report_.issues.end(), findings.issues.begin(), findings.issues.end());
+    }
+
     const AppState& app_;
     std::ostream& err_;
+    ShipPriceBook prices_;
     ReadReport report_;
     bool failed_ = false;
 };
 
-// Every data file of the program directory, definition files first.
+// Every data file of the program directory, definition files first, rosters last.
 std::vector<std::pair<std::string, FileKind>> ProgramDirectoryFiles() {
     const std::string directory = GetProgramDirectory();
     std::vector<std::pair<std::string, FileKind>> files;
@@ -163,6 +274,9 @@ std::vector<std::pair<std::string, FileKind>> ProgramDirectoryFiles() {
     }
     for (const std::string& name : ListFilesWithExtension(directory, kShipFileExtension)) {
         files.emplace_back(directory + name, FileKind::Ship);
+    }
+    for (const std::string& name : ListFilesWithExtension(directory, kRosterFileExtension)) {
+        files.emplace_back(directory + name, FileKind::Roster);
     }
     return files;
 }

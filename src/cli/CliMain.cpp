@@ -6,8 +6,11 @@
 #include "cli/CardCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliText.h"
+#include "cli/CompareCommand.h"
+#include "cli/FleetCommand.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
+#include "platform/DataFolder.h"
 #include "platform/ProgramDirectory.h"
 
 namespace {
@@ -36,12 +39,14 @@ int main(int argc, char** argv) {
     CLI::App app{"Prices and checks Orvalis ship files and points systems from the command line.",
                  "orvalis-cli"};
     app.footer(
-        "Exit status: 0 all well, 1 a ship could not be priced or check found something, "
-        "2 bad usage, an unreadable file or no definition files.");
+        "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
+        "rules or check found something, 2 bad usage, an unreadable file or no definition "
+        "files.");
     std::string directory;
     app.add_option("--dir", directory,
                    "The program directory: where the definition files, fleet lists and "
-                   "Specials.txt are read from (default: the directory of orvalis-cli)");
+                   "Specials.txt are read from (default: the directory of orvalis-cli when it "
+                   "holds a .fdf file, else the data folder ~/.local/share/Orvalis)");
     app.require_subcommand(0, 1);
     app.allow_extras();
     app.fallthrough();
@@ -54,19 +59,48 @@ int main(int argc, char** argv) {
     PriceOptions price;
     CLI::App* priceCommand = app.add_subcommand(
         "price", "Print the points of each ship file as the Ships page shows them after Load Ship");
-    priceCommand->add_option("--system", price.system,
-                             "Price under this points system instead of the one the file names");
+    CLI::Option* systemOption = priceCommand->add_option(
+        "--system", price.system,
+        "Price under this points system instead of the one the file names");
     priceCommand->add_flag("--json", price.json, "Print a JSON array instead of lines");
+    CLI::Option* explainOption = priceCommand->add_flag(
+        "--explain", price.explain,
+        "Show each price term by term: hull, speed, turn, shields, turrets, armor, every "
+        "weapon system and heavy-weapon rule, roundings, specials, fudge and extra hits");
+    priceCommand
+        ->add_flag("--every-system", price.everySystem,
+                   "Print a table: one line per file with its price under every loaded points "
+                   "system ('-' where that system cannot price it)")
+        ->excludes(systemOption)
+        ->excludes(explainOption);
     priceCommand->add_option("FILE", price.files, "Ship files (.osf)")->required();
 
+    CompareOptions compare;
+    CLI::App* compareCommand = app.add_subcommand(
+        "compare", "Print the cost breakdowns of two ship files side by side, term by term");
+    compareCommand->add_option("--system", compare.system,
+                               "Price both under this points system instead of the ones the "
+                               "files name");
+    compareCommand->add_option("A", compare.first, "The first ship file (.osf)")->required();
+    compareCommand->add_option("B", compare.second, "The second ship file (.osf)")->required();
+    FleetOptions fleet;
+    CLI::App* fleetCommand = app.add_subcommand(
+        "fleet",
+        "Print every entry of each roster with its points, the total against the limit, and "
+        "what breaks the fleet list's rules");
+    fleetCommand->add_option("--system", fleet.system,
+                             "Price under this points system instead of the one the roster names");
+    fleetCommand->add_flag("--json", fleet.json, "Print a JSON array instead of lines");
+    fleetCommand->add_option("FILE", fleet.files, "Roster files (.ofr)")->required();
+
     std::vector<std::string> checkFiles;
-    CLI::App* check = app.add_subcommand(
-        "check",
-        "Report what the readers skipped or cut, and the names ship files use that "
-        "their rules don't know");
+    CLI::App* check =
+        app.add_subcommand("check",
+                           "Report what the readers skipped or cut, the names ship files use that "
+                           "their rules don't know, and what breaks a roster's fleet list");
     check->add_option("FILE", checkFiles,
-                      "Files to check (.fdf, .fls, .osf, Specials.txt); default: every one in "
-                      "the program directory");
+                      "Files to check (.fdf, .fls, .osf, .ofr, Specials.txt); default: every one "
+                      "in the program directory");
 
     CardOptions card;
     CLI::App* cardCommand = app.add_subcommand(
@@ -88,7 +122,7 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price, check or card");
+        return UsageError("no command given: systems, price, compare, fleet, check or card");
     }
 
     if (!directory.empty()) {
@@ -98,6 +132,10 @@ int main(int argc, char** argv) {
             return kExitError;
         }
         SetProgramDirectory(directory);
+    }
+    const DataFolderChoice folder = PrepareProgramDirectory();
+    if (!folder.problem.empty()) {
+        std::cerr << "orvalis-cli: " << folder.problem << "\n";
     }
 
     AppState state;
@@ -111,6 +149,10 @@ int main(int argc, char** argv) {
         status = RunSystems(state, std::cout);
     } else if (priceCommand->parsed()) {
         status = RunPrice(state, price, std::cout, std::cerr);
+    } else if (compareCommand->parsed()) {
+        status = RunCompare(state, compare, std::cout, std::cerr);
+    } else if (fleetCommand->parsed()) {
+        status = RunFleet(state, fleet, std::cout, std::cerr);
     } else if (check->parsed()) {
         status = RunCheck(state, checkFiles, std::cout, std::cerr);
     } else if (cardCommand->parsed()) {

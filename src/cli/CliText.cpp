@@ -82,3 +82,7 @@ std::string Quoted(std::string_view text) {
     quoted += '"';
     return quoted;
 }
+
+std::string PointsText(long long points) {
+    return std::to_string(points) + (points == 1 || points == -1 ? " point" : " points");
+}

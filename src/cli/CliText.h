@@ -15,3 +15,6 @@ std::string ForDisplay(std::string_view text);
 
 // ForDisplay in double quotes, for messages.
 std::string Quoted(std::string_view text);
+
+// "1 point", "120 points".
+std::string PointsText(long long points);

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ShipChoices.h"
+#include "app/SystemPrices.h"
+#include "cli/BreakdownText.h"
 #include "cli/CliText.h"
 #include "cli/Unresolved.h"
 #include "rules/DefinitionFile.h"
@@ -32,10 +34,67 @@ nlohmann::json ShipJson(const std::string& file, const LoadedShip& loaded, const
     };
 }
 
+// One row per file, one column per loaded system, as a table or JSON.
+int RunEverySystem(const AppState& app, const PriceOptions& options, std::ostream& out,
+                   std::ostream& err) {
+    if (!options.json) {
+        out << "file";
+        for (const PointsSystem& system : Records(app.pointsSystems)) {
+            out << '\t' << ForDisplay(system.name.view());
+        }
+        out << '\n';
+    }
+    bool unreadable = false;
+    bool unpriced = false;
+    nlohmann::json results = nlohmann::json::array();
+    for (const std::string& file : options.files) {
+        ShipClass fresh{};
+        if (!ReadShipFile(file, fresh)) {
+            err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
+            unreadable = true;
+            continue;
+        }
+        const std::vector<SystemPrice> prices = PricesUnderEverySystem(fresh, app.pointsSystems);
+        bool anyPriced = false;
+        nlohmann::json row = nlohmann::json::array();
+        if (!options.json) {
+            out << ForDisplay(file);
+        }
+        for (const SystemPrice& price : prices) {
+            anyPriced |= price.points.has_value();
+            if (options.json) {
+                row.push_back({{"system", ForDisplay(price.system->name.view())},
+                               {"points", price.points ? nlohmann::json(*price.points)
+                                                       : nlohmann::json(nullptr)}});
+            } else if (price.points) {
+                out << '\t' << *price.points;
+            } else {
+                out << "\t-";
+            }
+        }
+        if (options.json) {
+            results.push_back({{"file", ForDisplay(file)}, {"prices", row}});
+        } else {
+            out << '\n';
+        }
+        if (!anyPriced) {
+            err << ForDisplay(file) << ": no loaded points system can price this ship\n";
+            unpriced = true;
+        }
+    }
+    if (options.json) {
+        out << results.dump(2) << '\n';
+    }
+    return unreadable ? kExitError : unpriced ? kExitFindings : kExitOk;
+}
+
 }  // namespace
 
 int RunPrice(const AppState& app, const PriceOptions& options, std::ostream& out,
              std::ostream& err) {
+    if (options.everySystem) {
+        return RunEverySystem(app, options, out, err);
+    }
     const PointsSystem* chosen = nullptr;
     if (!options.system.empty()) {
         chosen = FindPointsSystem(options.system, app.pointsSystems);
@@ -67,7 +126,16 @@ int RunPrice(const AppState& app, const PriceOptions& options, std::ostream& out
             unpriced = true;
         }
         if (options.json) {
-            results.push_back(ShipJson(file, loaded, fresh));
+            nlohmann::json ship = ShipJson(file, loaded, fresh);
+            if (options.explain) {
+                ship["breakdown"] =
+                    loaded.priced ? BreakdownJson(BreakdownOf(loaded)) : nlohmann::json(nullptr);
+            }
+            results.push_back(std::move(ship));
+        } else if (loaded.priced && options.explain) {
+            out << ForDisplay(file) << ": " << PointsText(loaded.design.points) << " under "
+                << ForDisplay(loaded.system->name.view()) << '\n';
+            PrintBreakdown(out, BreakdownOf(loaded));
         } else if (loaded.priced) {
             out << loaded.design.points << '\t' << file << '\n';
         }

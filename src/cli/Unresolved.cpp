@@ -97,10 +97,9 @@ std::string UnresolvedMessage(const LoadedShip& loaded, const ShipClass& fresh,
                Fallback(selected.armor, design.armor.view());
     }
     if (field == "turrets") {
-        const std::string fallback =
-            selected.turrets < 0
-                ? "nothing is selected"
-                : "the entry at position " + std::to_string(selected.turrets) + " is selected";
+        const std::string fallback = selected.turrets < 0
+                                         ? "nothing is selected"
+                                         : "the page shows " + std::to_string(design.turrets);
         return head + " matches no turrets entry of " + SystemName(loaded) + "; " + fallback;
     }
     if (field == "fudge") {

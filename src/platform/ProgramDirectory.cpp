@@ -14,18 +14,20 @@ std::optional<std::string>& Override() {
     return directory;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool LessNoCase(const std::string& a, const std::string& b) {
-    const bool less = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const bool less =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
         });
     if (less) {
         return true;
     }
-    const bool greater = std::lexicographical_compare(
-        b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+    const bool greater =
+        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
             return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
         });
     // Names equal but for case still get a fixed order.
@@ -51,6 +53,14 @@ std::string GetProgramDirectory() {
     if (Override()) {
         return *Override();
     }
+    return ExecutableDirectory();
+}
+
+bool ProgramDirectoryIsSet() {
+    return Override().has_value();
+}
+
+std::string ExecutableDirectory() {
     char buffer[4096];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) {

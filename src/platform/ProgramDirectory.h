@@ -5,10 +5,16 @@
 #include <vector>
 
 // Where the data files live: the running executable's directory, ending in '/'.
-// SetProgramDirectory replaces it for the rest of the run (the command line's
-// --dir, tests); a directory given without a trailing '/' gets one.
+// SetProgramDirectory replaces it for the rest of the run (the choice of data
+// folder at start-up, the command line's --dir, tests); a directory given
+// without a trailing '/' gets one.
 std::string GetProgramDirectory();
 void SetProgramDirectory(const std::string& directory);
+// Whether SetProgramDirectory was called in this run.
+bool ProgramDirectoryIsSet();
+
+// The running executable's directory, ending in '/'.
+std::string ExecutableDirectory();
 
 // Names (not paths) of the regular files in `directory` whose extension equals
 // `extension` (".fdf") without regard to case, sorted by name without regard to

@@ -5,6 +5,7 @@
 
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
+#include "ship/CostBreakdown.h"
 
 namespace {
 
@@ -86,8 +87,10 @@ void ApplyOperator(Currency& result, char op, Currency base, std::string_view nu
     }
 }
 
-// Facings of an arc as bits, so each rule only sums.
-constexpr unsigned kLeft = 1, kRight = 2, kFront = 4, kRear = 8;
+// Facings of an arc as bits, so each rule only sums. "All Round" is a fifth
+// test of its own: a facing text that also names a direction ("Front All Round")
+// gives that direction the firepower twice.
+constexpr unsigned kLeft = 1, kRight = 2, kFront = 4, kRear = 8, kAllRound = 16;
 
 unsigned Facings(std::string_view facing) {
     // One pass: each word is tried only where its first letter stands.
@@ -105,7 +108,7 @@ unsigned Facings(std::string_view facing) {
                 bits |= rest.starts_with("Front") ? kFront : 0;
                 break;
             case 'A':
-                bits |= rest.starts_with("All Round") ? kLeft | kRight | kFront | kRear : 0;
+                bits |= rest.starts_with("All Round") ? kAllRound : 0;
                 break;
             default:
                 break;
@@ -143,11 +146,23 @@ ResolvedWeapons Resolve(const ShipClass& ship, const FleetRules& fleet) {
     return resolved;
 }
 
-Currency SumWeapons(const ResolvedWeapons& resolved, std::int32_t hullClass) {
+// The plain price: every hook is empty and compiles to nothing.
+struct NoTerms {
+    void Term(CostTermKind, int, Currency) {}
+    void Weapon(int, const WeaponType*, const RatingRow*, const RangeRow*, const ArcRow*, Currency,
+                Currency, Currency) {}
+    void HeavyWeapon(int, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                     Currency) {}
+    void Rounding(CostTermKind, Currency, Currency) {}
+};
+
+template <class Terms>
+Currency SumWeapons(const ResolvedWeapons& resolved, std::int32_t hullClass, Terms& terms) {
     Currency sum;
     for (int i = 0; i < resolved.count; ++i) {
         const ResolvedWeapon& weapon = resolved.entries[i];
         if (weapon.type == nullptr) {
+            terms.Weapon(i, nullptr, nullptr, nullptr, nullptr, {}, {}, {});
             continue;
         }
         const Currency base =
@@ -155,17 +170,26 @@ Currency SumWeapons(const ResolvedWeapons& resolved, std::int32_t hullClass) {
         sum += base;
         const RangeRow* range = FindRange(*weapon.type, Text(weapon.mounted->range),
                                           Text(weapon.mounted->strength), hullClass);
+        Currency rangeCost;
+        Currency arcCost;
         if (range != nullptr) {
-            sum += EvaluateCostExpression(base, Text(range->cost));
+            rangeCost = EvaluateCostExpression(base, Text(range->cost));
+            sum += rangeCost;
         }
         if (weapon.arc != nullptr) {
-            sum += EvaluateCostExpression(base, Text(weapon.arc->cost));
+            arcCost = EvaluateCostExpression(base, Text(weapon.arc->cost));
+            sum += arcCost;
         }
+        terms.Weapon(i, weapon.type, weapon.rating, range, weapon.arc, base, rangeCost, arcCost);
     }
-    return RaiseFraction(sum);
+    const Currency raised = RaiseFraction(sum);
+    terms.Rounding(CostTermKind::WeaponFractions, sum, raised);
+    return raised;
 }
 
-Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& system) {
+template <class Terms>
+Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& system,
+                         Terms& terms) {
     const int rules = InUse(system.heavyWeaponCount, kMaxHeavyWeapons);
     if (rules == 0) {
         return Currency{};
@@ -198,17 +222,64 @@ Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& sy
             if (!SameNoCase(share.code, code)) {
                 continue;
             }
-            left += (share.facings & kLeft) != 0 ? share.firepower : 0;
-            right += (share.facings & kRight) != 0 ? share.firepower : 0;
-            front += (share.facings & kFront) != 0 ? share.firepower : 0;
-            rear += (share.facings & kRear) != 0 ? share.firepower : 0;
+            const std::int64_t all = (share.facings & kAllRound) != 0 ? share.firepower : 0;
+            left += ((share.facings & kLeft) != 0 ? share.firepower : 0) + all;
+            right += ((share.facings & kRight) != 0 ? share.firepower : 0) + all;
+            front += ((share.facings & kFront) != 0 ? share.firepower : 0) + all;
+            rear += ((share.facings & kRear) != 0 ? share.firepower : 0) + all;
         }
         const std::int64_t threshold = ParseWholeNumber(Text(rule.threshold));
         if (left >= threshold || right >= threshold || front >= threshold || rear >= threshold) {
-            cost += Currency::FromWhole(rule.points);
+            const Currency points = Currency::FromWhole(rule.points);
+            cost += points;
+            terms.HeavyWeapon(r, left, right, front, rear, threshold, points);
         }
     }
     return cost;
+}
+
+// The firepower term: the weapons, the heavy-weapon rules, the firepower rounding.
+template <class Terms>
+Currency Firepower(const ShipClass& ship, const PointsSystem& system, const FleetRules& fleet,
+                   Terms& terms) {
+    const ResolvedWeapons weapons = Resolve(ship, fleet);
+    const Currency weaponsSum = SumWeapons(weapons, ship.hullClass, terms);
+    const Currency firepower = weaponsSum + SumHeavyWeapons(weapons, system, terms);
+    const Currency rounded = ApplyRounding(firepower, system.firepowerRounding);
+    terms.Rounding(CostTermKind::FirepowerRounding, firepower, rounded);
+    return rounded;
+}
+
+// Every term in its order, the firepower given, then the points rounding.
+template <class Terms>
+std::int32_t Total(ShipClass& ship, const PointsSystem& system, const FleetRules& fleet,
+                   const HullType& hull, Currency firepower, Terms& terms) {
+    const auto add = [&terms](Currency& total, CostTermKind kind, int index, Currency amount) {
+        total += amount;
+        terms.Term(kind, index, amount);
+    };
+    Currency total;
+    add(total, CostTermKind::Hull, -1, Currency::FromWhole(hull.points));
+    add(total, CostTermKind::Speed, -1,
+        WholeProduct(SpeedPosition(ship, fleet), hull.speedIndex, hull.speedMod));
+    add(total, CostTermKind::Turn, -1,
+        WholeProduct(TurnPosition(ship, fleet), hull.turnIndex, hull.turnMod));
+    add(total, CostTermKind::Shields, -1, ShieldsCost(ship, system));
+    add(total, CostTermKind::Turrets, -1, TurretsCost(ship, system));
+    add(total, CostTermKind::Armor, -1, ArmorCost(ship, system));
+    total += firepower;
+    const int specials = InUse(ship.specialCount, kMaxSpecials);
+    for (int i = 0; i < specials; ++i) {
+        add(total, CostTermKind::Special, i, Currency::FromWhole(ship.specials[i].points));
+    }
+    add(total, CostTermKind::Fudge, -1, Currency::FromWhole(ship.fudge));
+    add(total, CostTermKind::ExtraHits, -1,
+        WholeProduct(ship.hits, hull.baseHits, hull.pointsPerExtraHit));
+    const Currency rounded = ApplyRounding(total, system.pointsRounding);
+    ship.points = rounded.ToWholePoints();
+    terms.Rounding(CostTermKind::PointsRounding, total, rounded);
+    terms.Rounding(CostTermKind::FractionDropped, rounded, Currency::FromWhole(ship.points));
+    return ship.points;
 }
 
 }  // namespace
@@ -267,12 +338,14 @@ Currency ApplyRounding(Currency amount, std::int32_t mode) {
 }
 
 Currency WeaponsCost(const ShipClass& ship, const FleetRules& fleet) {
-    return SumWeapons(Resolve(ship, fleet), ship.hullClass);
+    NoTerms none;
+    return SumWeapons(Resolve(ship, fleet), ship.hullClass, none);
 }
 
 Currency HeavyWeaponsCost(const ShipClass& ship, const PointsSystem& system,
                           const FleetRules& fleet) {
-    return SumHeavyWeapons(Resolve(ship, fleet), system);
+    NoTerms none;
+    return SumHeavyWeapons(Resolve(ship, fleet), system, none);
 }
 
 Currency ShieldsCost(const ShipClass& ship, const PointsSystem& system) {
@@ -338,21 +411,23 @@ Currency ArmorCost(const ShipClass& ship, const PointsSystem& system) {
 
 std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, const FleetRules& fleet,
                                const HullType& hull) {
-    Currency total = Currency::FromWhole(hull.points);
-    total += WholeProduct(SpeedPosition(ship, fleet), hull.speedIndex, hull.speedMod);
-    total += WholeProduct(TurnPosition(ship, fleet), hull.turnIndex, hull.turnMod);
-    total += ShieldsCost(ship, system);
-    total += TurretsCost(ship, system);
-    total += ArmorCost(ship, system);
-    const ResolvedWeapons weapons = Resolve(ship, fleet);
-    total += ApplyRounding(SumWeapons(weapons, ship.hullClass) + SumHeavyWeapons(weapons, system),
-                           system.firepowerRounding);
-    const int specials = InUse(ship.specialCount, kMaxSpecials);
-    for (int i = 0; i < specials; ++i) {
-        total += Currency::FromWhole(ship.specials[i].points);
-    }
-    total += Currency::FromWhole(ship.fudge);
-    total += WholeProduct(ship.hits, hull.baseHits, hull.pointsPerExtraHit);
-    ship.points = ApplyRounding(total, system.pointsRounding).ToWholePoints();
-    return ship.points;
+    NoTerms none;
+    return Total(ship, system, fleet, hull, Firepower(ship, system, fleet, none), none);
+}
+
+std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, const FleetRules& fleet,
+                               const HullType& hull, CostTermSink& terms) {
+    return Total(ship, system, fleet, hull, Firepower(ship, system, fleet, terms), terms);
+}
+
+Currency FirepowerCost(const ShipClass& ship, const PointsSystem& system, const FleetRules& fleet) {
+    NoTerms none;
+    return Firepower(ship, system, fleet, none);
+}
+
+std::int32_t PointsWithFirepower(ShipClass& ship, const PointsSystem& system,
+                                 const FleetRules& fleet, const HullType& hull,
+                                 Currency firepower) {
+    NoTerms none;
+    return Total(ship, system, fleet, hull, firepower, none);
 }

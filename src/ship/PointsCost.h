@@ -7,11 +7,23 @@
 #include "ship/Currency.h"
 #include "ship/ShipClass.h"
 
+class CostTermSink;
+
 // The ship's points under `system`; `fleet` and `hull` are the records the ship's
 // fleet and type name, and ship.hullClass already equals hull.hullClass. Stores
 // the result in ship.points and returns it.
-std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system,
-                               const FleetRules& fleet, const HullType& hull);
+std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, const FleetRules& fleet,
+                               const HullType& hull);
+// The same, telling `terms` each term as it is added (see ExplainShipPoints).
+std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, const FleetRules& fleet,
+                               const HullType& hull, CostTermSink& terms);
+
+// ComputeShipPoints in two steps, for prices of one design that differ only in
+// what the firepower does not depend on (speed, turn, shields, turrets, armor,
+// specials, fudge, hits): the rounded firepower, then the points with it.
+Currency FirepowerCost(const ShipClass& ship, const PointsSystem& system, const FleetRules& fleet);
+std::int32_t PointsWithFirepower(ShipClass& ship, const PointsSystem& system,
+                                 const FleetRules& fleet, const HullType& hull, Currency firepower);
 
 Currency EvaluateCostExpression(Currency base, std::string_view text);
 Currency ApplyRounding(Currency amount, std::int32_t mode);

@@ -35,7 +35,7 @@ struct ShipClass {
     FixedText<8> turn;
     FixedText<16> speed;
     std::int32_t hits;
-    std::int32_t turrets;  // position of the chosen Turrets entry, -1 when none
+    std::int32_t turrets;  // the number the chosen Turrets entry reads, -1 when none
     FixedText<32> armor;
     FixedText<32> shields;
     std::int32_t weaponCount;

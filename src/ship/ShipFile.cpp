@@ -102,8 +102,9 @@ void AppendNotes(std::string& out, std::string_view notes) {
 // Reads one ship file's lines into a record, noting what it cut or skipped.
 class ShipReader {
   public:
-    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report)
-        : ship_(ship), fileName_(fileName), report_(report) {}
+    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report, SavedPoints* saved,
+               SpecialsUse specials)
+        : ship_(ship), fileName_(fileName), report_(report), saved_(saved), specials_(specials) {}
 
     void Read(std::istream& in) {
         LineReader reader(in, kShipLineCapacity);
@@ -186,8 +187,11 @@ class ShipReader {
             AppendToNotes(UntilLineEnd(*value));
         } else if (MatchKey(line, kNotesBreakKey)) {
             AppendToNotes(std::string_view(&kNotesLineBreak, 1));
-        } else if (!continuation && !MatchKey(line, "Version=") && !MatchKey(line, "[Points]=") &&
-                   !UntilLineEnd(line).empty()) {
+        } else if (auto value = MatchKey(line, "[Points]=")) {
+            if (saved_ != nullptr) {
+                *saved_ = {true, ParseWholeNumber(GetField(*value, 0)), line_};
+            }
+        } else if (!continuation && !MatchKey(line, "Version=") && !UntilLineEnd(line).empty()) {
             Note("unknown key '" + KeyOf(line) + "'");
         }
     }
@@ -227,7 +231,9 @@ class ShipReader {
         SetText(special.name, GetField(value, 0), "[Special]= name");
         SetText(special.effect, GetField(value, 1), "[Special]= effect");
         special.points = ParseWholeNumber(GetField(value, 2));
-        StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        if (specials_ == SpecialsUse::Store) {
+            StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        }
         ++ship_.specialCount;
     }
 
@@ -243,6 +249,8 @@ class ShipReader {
     ShipClass& ship_;
     const std::string& fileName_;
     ReadReport* report_;
+    SavedPoints* saved_;
+    SpecialsUse specials_;
     int line_ = 0;
     std::string notes_;
 };
@@ -268,9 +276,6 @@ std::string ShipNameProblem(std::string_view name) {
     }
     if (name == "." || name == "..") {
         return "The class name cannot be \".\" or \"..\".";
-    }
-    if (name.back() == '.' || name.back() == ' ') {
-        return "The class name cannot end in a dot or a blank.";
     }
     if (IsDeviceName(name)) {
         return "The class name \"" + std::string(name) +
@@ -340,7 +345,8 @@ WriteResult SaveShipFile(const ShipClass& ship) {
     return WriteShipFile(ShipFilePath(ship.name.view()), ship);
 }
 
-bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report) {
+bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report, SavedPoints* saved,
+                  SpecialsUse specials) {
     std::error_code error;
     // A directory or a pipe is no ship file: opening one would fail late or block.
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -356,12 +362,15 @@ bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report) 
         }
         return false;
     }
-    ReadShipStream(in, ship, path, report);
+    ReadShipStream(in, ship, path, report, saved, specials);
     return true;
 }
 
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report) {
+                    ReadReport* report, SavedPoints* saved, SpecialsUse specials) {
     ResetShipClass(ship);
-    ShipReader(ship, fileName, report).Read(in);
+    if (saved != nullptr) {
+        *saved = {};
+    }
+    ShipReader(ship, fileName, report, saved, specials).Read(in);
 }

@@ -10,8 +10,8 @@
 inline constexpr const char* kShipFileExtension = ".osf";
 
 // Why a class name cannot be a file name in the program directory, or empty when
-// it can (path separators, characters common systems refuse, ".", "..", a
-// trailing dot or blank, reserved device names).
+// it can (path separators, characters common systems refuse, ".", "..",
+// reserved device names). A trailing dot or blank is fine: ".osf" follows it.
 std::string ShipNameProblem(std::string_view name);
 
 // <program directory><name>.osf; only meaningful when ShipNameProblem is empty.
@@ -24,8 +24,23 @@ std::string FormatShipFile(const ShipClass& ship);
 WriteResult SaveShipFile(const ShipClass& ship);
 WriteResult WriteShipFile(const std::string& path, const ShipClass& ship);
 
+// The "[Points]=" a file was saved with (the last one when there are several).
+// The design never takes it: its points are always computed anew.
+struct SavedPoints {
+    bool present = false;
+    std::int32_t points = 0;
+    int line = 0;
+};
+
+// Whether reading a ship also stores its specials in the specials catalogue:
+// Load Ship does; pricing the ship classes of a roster leaves the catalogue alone.
+enum class SpecialsUse { Store, Ignore };
+
 // Resets `ship` and reads the file into it; every special read is also stored in
-// the specials catalogue. False (ship untouched) when the file cannot be opened.
-bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr);
+// the specials catalogue unless told otherwise. False (ship untouched) when the
+// file cannot be opened.
+bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr,
+                  SavedPoints* saved = nullptr, SpecialsUse specials = SpecialsUse::Store);
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report = nullptr);
+                    ReadReport* report = nullptr, SavedPoints* saved = nullptr,
+                    SpecialsUse specials = SpecialsUse::Store);

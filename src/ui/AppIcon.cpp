@@ -7,10 +7,8 @@
 #include <QRadialGradient>
 #include <algorithm>
 
-namespace {
-
-// Draws the icon on a 64 x 64 grid scaled to `size`.
-void PaintIcon(QPainter& painter, qreal size) {
+// Drawn on a 64 x 64 grid scaled to `size`.
+void PaintAppIcon(QPainter& painter, qreal size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 64.0, size / 64.0);
     QLinearGradient field(0, 0, 0, 64);
@@ -57,6 +55,8 @@ void PaintIcon(QPainter& painter, qreal size) {
     painter.restore();
 }
 
+namespace {
+
 // Each size is drawn only when something asks for it: drawing them all up front
 // costs the window's start-up more than the rest of the icon's life.
 class AppIconEngine : public QIconEngine {
@@ -64,7 +64,7 @@ class AppIconEngine : public QIconEngine {
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();
         painter->translate(rect.topLeft());
-        PaintIcon(*painter, std::min(rect.width(), rect.height()));
+        PaintAppIcon(*painter, std::min(rect.width(), rect.height()));
         painter->restore();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
@@ -80,7 +80,7 @@ QPixmap AppIconPixmap(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    PaintIcon(painter, size);
+    PaintAppIcon(painter, size);
     return pixmap;
 }
 

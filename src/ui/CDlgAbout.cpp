@@ -1,10 +1,12 @@
 #include "ui/CDlgAbout.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ProgramDirectory.h"
 #include "ui/AppIcon.h"
 
 CDlgAbout::CDlgAbout(QWidget* parent) : QDialog(parent) {
@@ -25,6 +27,15 @@ CDlgAbout::CDlgAbout(QWidget* parent) : QDialog(parent) {
     auto* description =
         new QLabel(QStringLiteral("Ship classes designed and priced for fleet battles"), this);
     description->setObjectName(QStringLiteral("descriptionLabel"));
+    // Installed, the files are not beside the program: the player needs to know where they are.
+    QString folder = QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()));
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
+        folder.chop(1);
+    }
+    auto* dataFolder = new QLabel(QStringLiteral("Data folder: %1").arg(folder), this);
+    dataFolder->setObjectName(QStringLiteral("dataFolderLabel"));
+    dataFolder->setTextFormat(Qt::PlainText);
+    dataFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));
@@ -35,6 +46,7 @@ CDlgAbout::CDlgAbout(QWidget* parent) : QDialog(parent) {
     auto* texts = new QVBoxLayout;
     texts->addWidget(version);
     texts->addWidget(description);
+    texts->addWidget(dataFolder);
     texts->addStretch(1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok);

@@ -2,8 +2,9 @@
 
 #include <QDialog>
 
-// The About box: the program's icon, name and version, and OK. Controls by
-// objectName: iconLabel, versionLabel, descriptionLabel, okButton.
+// The About box: the program's icon, name and version, the folder its files
+// are read from, and OK. Controls by objectName: iconLabel, versionLabel,
+// descriptionLabel, dataFolderLabel, okButton.
 class CDlgAbout : public QDialog {
     Q_OBJECT
   public:

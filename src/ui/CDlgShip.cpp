@@ -24,12 +24,15 @@
 #include <vector>
 
 #include "app/ShipChoices.h"
+#include "app/SystemPrices.h"
+#include "app/WhatIfPrices.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
 #include "ship/PointsCost.h"
 #include "ship/ShipFile.h"
 #include "specials/SpecialsCatalogue.h"
+#include "ui/CDlgCostBreakdown.h"
 #include "ui/CDlgSpecials.h"
 #include "ui/CDlgWeaponSystem.h"
 #include "ui/CListColumns.h"
@@ -200,6 +203,13 @@ void CDlgShip::CreateControls() {
     newSpecialButton = MakeButton(QStringLiteral("&New"), "newSpecialButton", this);
     removeSpecialButton = MakeButton(QStringLiteral("&Remove"), "removeSpecialButton", this);
 
+    costBreakdownButton =
+        MakeButton(QStringLiteral("Cost &Breakdown"), "costBreakdownButton", generalGroup);
+    stalePriceLabel = new QLabel(generalGroup);
+    stalePriceLabel->setObjectName(QStringLiteral("stalePriceLabel"));
+    stalePriceLabel->setTextFormat(Qt::PlainText);
+    stalePriceLabel->hide();
+
     std::vector<std::string> fudges(kFudgeEntries.begin(), kFudgeEntries.end());
     FillCombo(fudgeCombo, fudges);
 }
@@ -214,8 +224,16 @@ void CDlgShip::LayOutControls() {
         4);
     identity->addLayout(
         Field(BuddyLabel(QStringLiteral("Fudge"), fudgeCombo, generalGroup), fudgeCombo), 1);
-    identity->addLayout(
-        Field(BuddyLabel(QStringLiteral("Points"), pointsEdit, generalGroup), pointsEdit), 1);
+    // Points, and beside it the way to see why.
+    auto* pointsBox = new QHBoxLayout;
+    pointsBox->setSpacing(4);
+    pointsBox->addWidget(pointsEdit, 1);
+    pointsBox->addWidget(costBreakdownButton);
+    auto* pointsField = new QVBoxLayout;
+    pointsField->setSpacing(2);
+    pointsField->addWidget(BuddyLabel(QStringLiteral("Points"), pointsEdit, generalGroup));
+    pointsField->addLayout(pointsBox);
+    identity->addLayout(pointsField, 2);
     identity->addLayout(
         Field(BuddyLabel(QStringLiteral("Ship Type"), shipTypeCombo, generalGroup), shipTypeCombo),
         3);
@@ -259,6 +277,11 @@ void CDlgShip::LayOutControls() {
 
     auto* group = new QVBoxLayout(generalGroup);
     group->addLayout(identity);
+    // A saved price the rules no longer give, said under the Points box.
+    auto* stale = new QHBoxLayout;
+    stale->addStretch(8);
+    stale->addWidget(stalePriceLabel, 5);
+    group->addLayout(stale);
     group->addSpacing(4);
     group->addLayout(statistics);
     group->addSpacing(4);
@@ -297,11 +320,11 @@ void CDlgShip::LayOutControls() {
     specialsList->setMinimumHeight(rowHeight * 4);
 
     // Tab order follows the page from left to right, top to bottom.
-    QWidget* order[] = {fleetCombo,    classNameEdit,    fudgeCombo,         pointsEdit,
-                        shipTypeCombo, hitsSpin,         speedCombo,         turnCombo,
-                        shieldsCombo,  turretsCombo,     armorCombo,         notesEdit,
-                        weaponsList,   addWeaponButton,  editWeaponButton,   deleteWeaponButton,
-                        specialsList,  newSpecialButton, removeSpecialButton};
+    QWidget* order[] = {fleetCombo,          classNameEdit, fudgeCombo,       pointsEdit,
+                        costBreakdownButton, shipTypeCombo, hitsSpin,         speedCombo,
+                        turnCombo,           shieldsCombo,  turretsCombo,     armorCombo,
+                        notesEdit,           weaponsList,   addWeaponButton,  editWeaponButton,
+                        deleteWeaponButton,  specialsList,  newSpecialButton, removeSpecialButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -324,6 +347,7 @@ void CDlgShip::ConnectControls() {
     connect(weaponsList, &CListColumns::RowDoubleClicked, this, [this] { OnEditWeapon(); });
     connect(newSpecialButton, &QPushButton::clicked, this, [this] { OnNewSpecial(); });
     connect(removeSpecialButton, &QPushButton::clicked, this, [this] { OnRemoveSpecial(); });
+    connect(costBreakdownButton, &QPushButton::clicked, this, [this] { OnCostBreakdown(); });
     connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] {
         // The design holds 2048 bytes of notes; typing stops there, never inside
         // a character.
@@ -517,6 +541,7 @@ void CDlgShip::RecomputePoints() {
     const FleetRules* fleet = SelectedFleet();
     const HullType* hull = SelectedHull();
     if (fleet == nullptr || hull == nullptr || app.activeSystem == nullptr) {
+        RefreshCostBreakdown();
         return;
     }
     design.system = app.activeSystem->name.view();
@@ -525,24 +550,67 @@ void CDlgShip::RecomputePoints() {
     design.type = SelectedBytes(shipTypeCombo);
     design.hullClass = hull->hullClass;
     design.hits = ParseWholeNumber(ToRecordText(hitsText));
-    if (HasSelection(speedCombo)) {
-        design.speed = SelectedBytes(speedCombo);
+    // What a list puts into the design is the core's rule, which the what-if
+    // prices use too. A list without selection leaves its value as it was, except
+    // Turrets: none chosen is -1.
+    const std::pair<QComboBox*, ChoiceList> lists[] = {
+        {speedCombo, ChoiceList::Speed},     {turnCombo, ChoiceList::Turn},
+        {shieldsCombo, ChoiceList::Shields}, {armorCombo, ChoiceList::Armor},
+        {turretsCombo, ChoiceList::Turrets}, {fudgeCombo, ChoiceList::Fudge}};
+    for (const auto& [list, choice] : lists) {
+        if (HasSelection(list)) {
+            ApplyChoice(design, choice, SelectedBytes(list));
+        }
     }
-    if (HasSelection(turnCombo)) {
-        design.turn = SelectedBytes(turnCombo);
-    }
-    if (HasSelection(shieldsCombo)) {
-        design.shields = SelectedBytes(shieldsCombo);
-    }
-    if (HasSelection(armorCombo)) {
-        design.armor = SelectedBytes(armorCombo);
-    }
-    design.turrets = turretsCombo->currentIndex();
-    if (HasSelection(fudgeCombo)) {
-        design.fudge = ParseWholeNumber(SelectedBytes(fudgeCombo));
+    if (!HasSelection(turretsCombo)) {
+        design.turrets = -1;
     }
     pointsText = QString::number(ComputeShipPoints(design, *app.activeSystem, *fleet, *hull));
     WriteControls();
+    ShowStalePrice();
+    RefreshCostBreakdown();
+}
+
+void CDlgShip::ShowStalePrice() {
+    const bool stale = shipOpen && app.activeSystem != nullptr &&
+                       IsStalePrice(savedPoints, design.points) && SelectedHull() != nullptr;
+    if (stale) {
+        stalePriceLabel->setText(FromRecordText(
+            StalePriceText(savedPoints.points, design.points, app.activeSystem->name.view())));
+    }
+    stalePriceLabel->setVisible(stale);
+}
+
+void CDlgShip::RefreshCostBreakdown() {
+    if (breakdownDialog == nullptr || !breakdownDialog->isVisible()) {
+        return;
+    }
+    const FleetRules* fleet = SelectedFleet();
+    const HullType* hull = SelectedHull();
+    if (!shipOpen) {
+        breakdownDialog->ShowNothing(QStringLiteral("No design is open."));
+    } else if (fleet == nullptr || hull == nullptr || app.activeSystem == nullptr) {
+        breakdownDialog->ShowNothing(
+            QStringLiteral("This design has no fleet and ship type to price it by."));
+    } else {
+        breakdownDialog->ShowDesign(design, *app.activeSystem, *fleet, *hull);
+    }
+}
+
+void CDlgShip::OnCostBreakdown() {
+    if (breakdownDialog == nullptr) {
+        // Made when first asked for, so start-up does not pay for it.
+        breakdownDialog = new CDlgCostBreakdown(app, this);
+    }
+    breakdownDialog->show();
+    breakdownDialog->raise();
+    breakdownDialog->activateWindow();
+    RefreshCostBreakdown();
+}
+
+void CDlgShip::OnPricesUnderEverySystem() {
+    OnCostBreakdown();
+    breakdownDialog->OnEverySystem();
 }
 
 void CDlgShip::OnHitsSpin(int delta) {
@@ -566,9 +634,13 @@ void CDlgShip::EnableDesignControls() {
     for (QWidget* control : controls) {
         control->setEnabled(shipOpen);
     }
+    costBreakdownButton->setEnabled(shipOpen);
     if (shipOpen) {
         return;
     }
+    savedPoints = {};
+    stalePriceLabel->hide();
+    RefreshCostBreakdown();
     while (weaponsList->GetRowCount() > 0) {
         weaponsList->DeleteRow(0);
     }
@@ -679,7 +751,8 @@ bool CDlgShip::LoadShipFrom(const QString& path) {
     ShipClass fresh{};
     ResetShipClass(fresh);
     ResetShipClass(design);
-    const bool read = ReadShipFile(QFile::encodeName(path).toStdString(), fresh);
+    const bool read =
+        ReadShipFile(QFile::encodeName(path).toStdString(), fresh, nullptr, &savedPoints);
 
     // The same resolution orvalis-cli prices a file with, so both always agree.
     const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
@@ -737,21 +810,28 @@ bool CDlgShip::OnSaveShip() {
     // say so rather than lose the design.
     const std::string name = ToRecordText(classNameText);
     const std::string problem = ShipNameProblem(name);
+    bool shipSaved = false;
     if (!problem.empty()) {
         ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                               QString::fromStdString(problem));
         classNameEdit->setFocus();
-        return false;
+    } else {
+        RecomputePoints();
+        // Saved under the name shown, also while no fleet is chosen to recompute with.
+        design.name = name;
+        design.notes = ToRecordText(notesText);
+        if (const WriteResult saved = SaveShipFile(design); !saved) {
+            ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
+                                  QString::fromStdString(saved.error));
+        } else {
+            // The file now holds the price shown.
+            savedPoints = {true, design.points, 0};
+            ShowStalePrice();
+            shipSaved = true;
+        }
     }
-    RecomputePoints();
-    // Saved under the name shown, also while no fleet is chosen to recompute with.
-    design.name = name;
-    design.notes = ToRecordText(notesText);
-    const WriteResult shipSaved = SaveShipFile(design);
-    if (!shipSaved) {
-        ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
-                              QString::fromStdString(shipSaved.error));
-    }
+    // Specials that came in with a loaded ship live only in memory until the
+    // catalogue is written, whatever became of the ship file.
     if (const WriteResult saved = SaveSpecials(); !saved) {
         ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
                               QString::fromStdString(saved.error));
@@ -991,6 +1071,8 @@ void CDlgShip::RestoreSnapshot(const ShipSnapshot& snapshot) {
     pointsText = snapshot.points;
     notesText = snapshot.notes;
     WriteControls();
+    ShowStalePrice();
+    RefreshCostBreakdown();
     emit DesignStateChanged();
 }
 

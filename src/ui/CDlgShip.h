@@ -8,8 +8,10 @@
 #include "app/AppState.h"
 #include "app/ShipCard.h"
 #include "ship/ShipClass.h"
+#include "ship/ShipFile.h"
 #include "ui/ShipHistory.h"
 
+class CDlgCostBreakdown;
 class CListColumns;
 class CSpinButton;
 class QComboBox;
@@ -27,7 +29,7 @@ struct ShipSelections;
 // pointsEdit, shipTypeCombo, hitsLabel, hitsSpin, speedCombo, turnCombo,
 // shieldsCombo, turretsCombo, armorCombo, notesEdit, weaponsList,
 // addWeaponButton, editWeaponButton, deleteWeaponButton, specialsList,
-// newSpecialButton, removeSpecialButton.
+// newSpecialButton, removeSpecialButton, costBreakdownButton, stalePriceLabel.
 class CDlgShip : public QWidget {
     Q_OBJECT
   public:
@@ -67,6 +69,11 @@ class CDlgShip : public QWidget {
     void OnDeleteWeapon();
     void OnNewSpecial();
     void OnRemoveSpecial();
+    // The cost breakdown beside the page (opened once, then refreshed on every
+    // change) and, from it, the prices under every loaded system.
+    void OnCostBreakdown();
+    void OnPricesUnderEverySystem();
+    CDlgCostBreakdown* CostBreakdownDialog() const { return breakdownDialog; }
 
     const ShipClass& Design() const { return design; }
     bool IsShipOpen() const { return shipOpen; }
@@ -121,6 +128,8 @@ class CDlgShip : public QWidget {
     const FleetRules* SelectedFleet() const;
     const HullType* SelectedHull() const;
     void ShowPointsSystemName();
+    void RefreshCostBreakdown();
+    void ShowStalePrice();
     // Load Ship once the file is chosen; false when it could not be read.
     bool LoadShipFrom(const QString& path);
     void ConnectHistory();
@@ -149,6 +158,9 @@ class CDlgShip : public QWidget {
     CListColumns* specialsList;
     QPushButton* newSpecialButton;
     QPushButton* removeSpecialButton;
+    QPushButton* costBreakdownButton;
+    QLabel* stalePriceLabel;
+    CDlgCostBreakdown* breakdownDialog = nullptr;
 
     QString classNameText;
     QString hitsText;
@@ -157,5 +169,8 @@ class CDlgShip : public QWidget {
     ShipClass design{};
     bool shipOpen = false;
     bool checkNameOnSave = false;
+    // The price the open design's file was saved with, to say when the rules
+    // now give another one.
+    SavedPoints savedPoints;
     ShipHistory history{*this};
 };

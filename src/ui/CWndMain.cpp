@@ -116,6 +116,12 @@ void CWndMain::LoadShipMenu() {
     addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout)
         ->setShortcut(QKeySequence(Qt::Key_F1));
 
+    QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
+    cost->setObjectName(QStringLiteral("costMenu"));
+    cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
+    addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
+    addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
+
     QMenu* edit = shipMenu->addMenu(QString::fromUtf8(kMenuEdit));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->menuAction()->setObjectName(QStringLiteral("editMenuAction"));
@@ -295,6 +301,12 @@ void CWndMain::OnCommand(int command) {
             break;
         case kCommandClearRecentShips:
             WriteRecentShips({});
+            break;
+        case kCommandCostBreakdown:
+            shipsPage->OnCostBreakdown();
+            break;
+        case kCommandEverySystem:
+            shipsPage->OnPricesUnderEverySystem();
             break;
         default:
             break;

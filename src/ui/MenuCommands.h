@@ -11,6 +11,8 @@ inline constexpr int kCommandSaveShip = 1025;
 inline constexpr int kCommandCloseShip = 1027;
 inline constexpr int kCommandPointsSystem = 32781;
 inline constexpr int kCommandAppAbout = 57664;
+inline constexpr int kCommandCostBreakdown = 32800;
+inline constexpr int kCommandEverySystem = 32801;
 
 inline constexpr const char* kMenuFile = "&File";
 inline constexpr const char* kMenuNewShip = "&New Ship";
@@ -21,16 +23,19 @@ inline constexpr const char* kMenuExit = "E&xit";
 inline constexpr const char* kMenuPointsSystem = "&Points System";
 inline constexpr const char* kMenuHelp = "&Help";
 inline constexpr const char* kMenuAbout = "&About Orvalis...";
+inline constexpr const char* kMenuCost = "&Cost";
+inline constexpr const char* kMenuCostBreakdown = "Cost &Breakdown...";
+inline constexpr const char* kMenuEverySystem = "Prices under &Every System...";
 
 // Added to menu 128 after the items above; none of those moved.
-inline constexpr int kCommandPrint = 32800;
-inline constexpr int kCommandExportPdf = 32801;
-inline constexpr int kCommandCopyAsText = 32802;
-inline constexpr int kCommandUndo = 32803;
-inline constexpr int kCommandRedo = 32804;
-inline constexpr int kCommandClearRecentShips = 32805;
+inline constexpr int kCommandPrint = 32820;
+inline constexpr int kCommandExportPdf = 32821;
+inline constexpr int kCommandCopyAsText = 32822;
+inline constexpr int kCommandUndo = 32823;
+inline constexpr int kCommandRedo = 32824;
+inline constexpr int kCommandClearRecentShips = 32825;
 // One command per entry of the Recent Ships submenu, the first entry first.
-inline constexpr int kCommandRecentShip = 32810;
+inline constexpr int kCommandRecentShip = 32830;
 
 inline constexpr const char* kMenuPrint = "&Print...";
 inline constexpr const char* kMenuExportPdf = "&Export PDF...";

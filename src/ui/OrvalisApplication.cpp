@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTimer>
 
 #include "app/AppState.h"
+#include "platform/DataFolder.h"
 #include "ui/AppIcon.h"
 #include "ui/CWndMain.h"
 #include "ui/DialogRunner.h"
@@ -14,6 +16,12 @@
 int RunOrvalis(const QStringList& files) {
     QApplication::setApplicationName(QStringLiteral("Orvalis"));
     QApplication::setWindowIcon(AppIcon());
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(ORVALIS_APP_ID));
+    const DataFolderChoice folder = PrepareProgramDirectory();
+    if (!folder.problem.empty()) {
+        ShowMessage(nullptr, QFile::decodeName(QByteArray::fromStdString(folder.problem)));
+    }
     AppState app;
     int status = 0;
     if (StartUp(app) == StartUpResult::NoDefinitionFiles) {

@@ -218,13 +218,13 @@ TEST(ResolveLoadedShip, OddShipRecordsResolveAsThePageWould) {
          {"turrets"},
          "turrets",
          "0"},
-        {"turrets listed out of step are stored and priced by position",
+        {"turrets listed out of step are stored and priced by their number",
          [](ShipClass& s) { s.turrets = 4; },
          true,
-         125,
+         165,
          {},
          "turrets",
-         "3"},
+         "4"},
         {"fudge on the list", [](ShipClass& s) { s.fudge = 15; }, true, 145, {}, "fudge", "15"},
         {"fudge off the list keeps the file's value",
          [](ShipClass& s) { s.fudge = 7; },
@@ -248,11 +248,11 @@ TEST(ResolveLoadedShip, OddShipRecordsResolveAsThePageWould) {
          "system",
          "Test Rules"},
         {"system named in another case",
-         // Other Rules: 200 + shields 30; its turrets entry "1" sits at position 0,
-         // which no row prices.
+         // Other Rules: 200 + shields 30 + turrets 5; its one turrets entry "1"
+         // sits at position 0.
          [](ShipClass& s) { s.system = "other RULES"; },
          true,
-         230,
+         235,
          {},
          "system",
          "Other Rules"},
@@ -315,7 +315,7 @@ TEST(ResolveLoadedShip, FileWithoutSystemKeepsTheActiveOne) {
     const LoadedShip loaded = ResolveLoadedShip(fresh, rules.systems(), rules.other());
     EXPECT_EQ(loaded.system, rules.other());
     EXPECT_EQ(loaded.design.system.str(), "Other Rules");
-    EXPECT_EQ(loaded.design.points, 230);
+    EXPECT_EQ(loaded.design.points, 235);
 }
 
 TEST(ResolveLoadedShip, SelectionsAreWhatThePageShows) {

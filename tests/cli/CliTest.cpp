@@ -12,6 +12,7 @@
 
 #include "app/AppState.h"
 #include "platform/SettingsStore.h"
+#include "ship/Currency.h"
 #include "support/TestDirectory.h"
 
 extern char** environ;
@@ -212,6 +213,189 @@ TEST_F(Cli, PriceNeverWritesTheSpecialsCatalogue) {
     EXPECT_EQ(dir.Read("Specials.txt"), before);
 }
 
+// The amounts in the first column of `lines`, summed exactly.
+Currency SumOfFirstColumn(const std::vector<std::string>& lines) {
+    Currency sum;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string amount;
+        words >> amount;
+        sum += ParseAmount(amount, ".");
+    }
+    return sum;
+}
+
+TEST_F(Cli, PriceExplainShowsEveryTermAddingUpToThePoints) {
+    const CliRun run = Invoke({"price", "--explain", "warden.osf", "lost.osf", "cinder.osf"});
+    EXPECT_EQ(run.status, 1);  // lost.osf cannot be priced
+    EXPECT_TRUE(Contains(run.err, "lost.osf")) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    const std::pair<const char*, int> ships[] = {
+        {"warden.osf: 110 points under Tidewake Concord", 110},
+        {"cinder.osf: 45 points under Ashen Meridian", 45}};
+    for (const auto& [heading, points] : ships) {
+        SCOPED_TRACE(heading);
+        const auto first = std::find(lines.begin(), lines.end(), heading);
+        ASSERT_NE(first, lines.end()) << run.out;
+        const auto total = std::find_if(first, lines.end(), [](const std::string& line) {
+            return line.size() > 8 && line.compare(line.size() - 8, 8, "  Points") == 0;
+        });
+        ASSERT_NE(total, lines.end());
+        EXPECT_EQ(*total, "  " + std::to_string(points) + "  Points");
+        EXPECT_TRUE(Contains(*(first + 1), "  Hull: ")) << *(first + 1);
+        EXPECT_EQ(SumOfFirstColumn({first + 1, total}), Currency::FromWhole(points));
+    }
+    // The weapon system of the hand-worked example: 17.5 raised to 18.
+    EXPECT_TRUE(Contains(run.out, "  Weapon fractions: 17.5 rounded up to 18\n")) << run.out;
+}
+
+TEST_F(Cli, PriceExplainJsonGivesEachFileItsBreakdown) {
+    const CliRun run = Invoke({"price", "--explain", "--json", "sable.osf", "lost.osf"});
+    EXPECT_EQ(run.status, 1);
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    ASSERT_EQ(result.size(), 2u);
+    const nlohmann::json& sable = result[0];
+    ASSERT_TRUE(sable["breakdown"].is_array());
+    Currency sum;
+    for (const nlohmann::json& term : sable["breakdown"]) {
+        ASSERT_TRUE(term["term"].is_string());
+        ASSERT_TRUE(term["amount"].is_string());
+        sum += ParseAmount(term["amount"].get<std::string>(), ".");
+    }
+    EXPECT_EQ(sum, Currency::FromWhole(sable["points"].get<int>()));
+    EXPECT_EQ(sable["breakdown"][0]["term"], "Hull: Corsair");
+    // The off-scale speed and the odd fudge are priced as the page prices them.
+    EXPECT_TRUE(Contains(sable["breakdown"].dump(), "Speed: 30 cm")) << sable["breakdown"];
+    EXPECT_TRUE(Contains(sable["breakdown"].dump(), R"({"amount":"7","term":"Fudge"})"));
+    EXPECT_TRUE(result[1]["breakdown"].is_null());
+    // Without --explain the objects stay as they were.
+    const nlohmann::json plain =
+        nlohmann::json::parse(Invoke({"price", "--json", "sable.osf"}).out);
+    EXPECT_FALSE(plain[0].contains("breakdown"));
+}
+
+TEST_F(Cli, CompareShowsTwoBreakdownsSideBySide) {
+    const CliRun run = Invoke({"compare", "warden.osf", "cinder.osf"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0],
+              "A: warden.osf: Steadfast (Halvren Dominion Warden), 110 points under Tidewake "
+              "Concord");
+    EXPECT_EQ(lines[1],
+              "B: cinder.osf: Ash Wren (Ember Covenant Cinder), 45 points under Ashen "
+              "Meridian");
+    // Each row: name, A, B, B - A (right-aligned under their headings), then what
+    // each design chose. Every difference is B - A, and each column adds up.
+    const std::string& header = lines[3];
+    const std::size_t endA = header.find(" A ") + 1;
+    const std::size_t endB = header.find(" B ", endA) + 1;
+    const std::size_t endDifference = header.find("B - A") + 4;
+    ASSERT_EQ(header.substr(0, 4), "term");
+    const auto lastWord = [](const std::string& line, std::size_t from, std::size_t end) {
+        const std::string cell = line.substr(from, end + 1 - from);
+        return cell.substr(cell.find_last_of(' ') + 1);
+    };
+    const auto amount = [](const std::string& text) {
+        return text == "-" ? Currency{} : ParseAmount(text, ".");
+    };
+    Currency a, b;
+    bool sawHull = false;
+    for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string cellA = lastWord(line, 0, endA);
+        const std::string cellB = lastWord(line, endA + 1, endB);
+        const Currency termA = amount(cellA);
+        const Currency termB = amount(cellB);
+        EXPECT_EQ(amount(lastWord(line, endB + 1, endDifference)), termB - termA) << line;
+        a += termA;
+        b += termB;
+        sawHull |= line.rfind("Hull ", 0) == 0 && cellA == "55" && cellB == "19";
+    }
+    EXPECT_TRUE(sawHull) << run.out;
+    EXPECT_EQ(a, Currency::FromWhole(110));
+    EXPECT_EQ(b, Currency::FromWhole(45));
+    EXPECT_TRUE(Contains(lines.back(), "Points")) << lines.back();
+    EXPECT_TRUE(Contains(lines.back(), "-65")) << lines.back();
+}
+
+TEST_F(Cli, CompareNeedsTwoShipsItCanPrice) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"compare", "warden.osf", "lost.osf"}, 1, "\"Ironvale Pact\""},
+        {{"compare", "missing.osf", "warden.osf"}, 2, "missing.osf"},
+        {{"compare", "--system", "Nowhere Rules", "warden.osf", "cinder.osf"}, 2, "Nowhere Rules"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const CliRun run = Invoke(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+    }
+    // Both under one system, as price --system would price them.
+    const CliRun same =
+        Invoke({"compare", "--system", "Tidewake Concord", "warden.osf", "sable.osf"});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_TRUE(Contains(same.out, "100 points under Tidewake Concord")) << same.out;
+}
+
+TEST_F(Cli, PriceUnderEverySystemIsATableWithAColumnPerSystem) {
+    const CliRun run = Invoke({"price", "--every-system", "warden.osf", "cinder.osf", "lost.osf"});
+    EXPECT_EQ(run.status, 1);  // lost.osf: no system has its fleet
+    EXPECT_EQ(run.out,
+              "file\tTidewake Concord\tAshen Meridian\n"
+              "warden.osf\t110\t-\n"
+              "cinder.osf\t-\t45\n"
+              "lost.osf\t-\t-\n");
+    const std::vector<std::string> errors = Lines(run.err);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_TRUE(Contains(errors[0], "lost.osf"));
+
+    // A file is priced under each system whatever system it names.
+    const CliRun json = Invoke({"price", "--every-system", "--json", "cinder.osf"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"([{"file": "cinder.osf", "prices": [
+                  {"system": "Tidewake Concord", "points": null},
+                  {"system": "Ashen Meridian", "points": 45}]}])"));
+
+    const CliRun missing = Invoke({"price", "--every-system", "missing.osf", "warden.osf"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(Lines(missing.out).size(), 2u);
+}
+
+TEST_F(Cli, CheckReportsASavedPriceTheRulesNoLongerGive) {
+    // warden.osf costs 110 under the bundled rules.
+    struct Case {
+        const char* saved;
+        const char* finding;  // "" for none
+    };
+    const Case cases[] = {
+        {"100", "stale.osf:16: saved at 100 points, 110 now"},
+        {"1", "stale.osf:16: saved at 1 point, 110 now"},
+        {"110", ""},
+        {"0", ""},  // saved before it was ever priced
+    };
+    std::string warden = dir.Read("warden.osf");
+    const std::size_t at = warden.find("[Points]=0");
+    ASSERT_NE(at, std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::string stale = warden;
+        stale.replace(at, 10, std::string("[Points]=") + c.saved);
+        dir.Write("stale.osf", stale);
+        const CliRun run = Invoke({"check", "stale.osf"});
+        EXPECT_EQ(run.out, *c.finding ? std::string(c.finding) + "\n" : "");
+        EXPECT_EQ(run.status, *c.finding ? 1 : 0);
+    }
+}
+
 TEST_F(Cli, CheckOfCleanDataReportsNothing) {
     std::filesystem::remove(dir.File("sable.osf"));
     std::filesystem::remove(dir.File("lost.osf"));
@@ -271,16 +455,153 @@ TEST_F(Cli, CheckRefusesFilesItCannotReadOrPlace) {
     }
 }
 
+const char* const kSampleRoster = "Greyreach Patrol.ofr";
+
+TEST_F(Cli, FleetPrintsEveryEntryTheTotalAndTheLimit) {
+    const CliRun run = Invoke({"fleet", kSampleRoster});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "95\tLord of the Tide\n"
+              "20\tLord of the Tide: Veteran Gunnery Crew\n"
+              "25\tLord of the Tide: Tide Charts\n"
+              "0\tHarbour Captain\n"
+              "10\tHarbour Captain: Signal Kites\n"
+              "360\tLine of Battle, squadron 1: 3 x Lamplighter\n"
+              "480\tLine of Battle, squadron 2: 2 x Stormcrown\n"
+              "100\tLantern Screen, squadron 1: 4 x Emberwick\n"
+              "100\tLantern Screen, squadron 2: 4 x Emberwick\n"
+              "total\t1190\n"
+              "limit\t1200\n");
+}
+
+TEST_F(Cli, FleetNamesWhatBreaksTheListAndAChangedTotal) {
+    dir.CopyFixture("fleet/broken.ofr");
+    const CliRun run = Invoke({"fleet", "broken.ofr"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "broken.ofr: saved at 300 points, 340 now\n");
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "40\tCommodore", "25\tCommodore: Tide Charts",
+                  "240\tLine of Battle, squadron 1: 2 x Lamplighter",
+                  "35\tLine of Battle, squadron 1: 1 x Swiftwater", "total\t340", "limit\t300",
+                  "Commodore: Tide Charts needs limit level 2, Commodore has 1",
+                  "Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the list "
+                  "is for Halvren Dominion",
+                  "Line of Battle, squadron 2: no ships", "Lantern Screen: no squadron, at least 1",
+                  "Total: 340 points, limit 300"}));
+}
+
+TEST_F(Cli, FleetJsonDescribesEveryRoster) {
+    dir.CopyFixture("fleet/broken.ofr");
+    const CliRun run = Invoke({"fleet", "--json", kSampleRoster, "broken.ofr"});
+    EXPECT_EQ(run.status, 1);
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    ASSERT_TRUE(result.is_array());
+    ASSERT_EQ(result.size(), 2u);
+
+    const nlohmann::json& sample = result[0];
+    EXPECT_EQ(sample["file"], kSampleRoster);
+    EXPECT_EQ(sample["list"], "Halvren Home Fleet, Tidewake Concord");
+    EXPECT_EQ(sample["system"], "Tidewake Concord");
+    EXPECT_EQ(sample["limit"], 1200);
+    EXPECT_EQ(sample["total"], 1190);
+    EXPECT_EQ(sample["saved"], 1190);
+    EXPECT_EQ(sample["problems"], nlohmann::json::array());
+    EXPECT_EQ(sample["commanders"][0],
+              (nlohmann::json{{"rank", "Lord of the Tide"},
+                              {"points", 95},
+                              {"extras",
+                               {{{"name", "Veteran Gunnery Crew"}, {"points", 20}},
+                                {{"name", "Tide Charts"}, {"points", 25}}}}}));
+    EXPECT_EQ(sample["squadrons"].size(), 4u);
+    EXPECT_EQ(sample["squadrons"][1],
+              (nlohmann::json{
+                  {"group", "Line of Battle"},
+                  {"ships",
+                   {{{"class", "Stormcrown"}, {"count", 2}, {"price", 240}, {"points", 480}}}}}));
+
+    const nlohmann::json& broken = result[1];
+    EXPECT_EQ(broken["total"], 340);
+    EXPECT_EQ(broken["saved"], 300);
+    EXPECT_EQ(broken["problems"].size(), 5u);
+    EXPECT_EQ(broken["squadrons"][1]["ships"], nlohmann::json::array());
+}
+
+TEST_F(Cli, FleetUnderAnotherSystemOrNoneLoaded) {
+    const CliRun other = Invoke({"fleet", "--system", "ashen meridian", kSampleRoster});
+    EXPECT_EQ(other.status, 1);
+    // The commanders still count; no ship class can be priced.
+    EXPECT_TRUE(Contains(other.out, "total\t150\n")) << other.out;
+    EXPECT_TRUE(Contains(other.out, "which points system \"Ashen Meridian\" does not have"))
+        << other.out;
+    EXPECT_TRUE(Contains(other.err, "saved at 1190 points, 150 now")) << other.err;
+
+    const CliRun unknown = Invoke({"fleet", "--system", "Nowhere Rules", kSampleRoster});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(Lines(unknown.err).size(), 1u);
+}
+
+TEST_F(Cli, FleetOfRostersThatCannotBeReadIsAnError) {
+    std::filesystem::create_directory(dir.File("folder.ofr"));
+    const CliRun run = Invoke({"fleet", "missing.ofr", kSampleRoster, "folder.ofr", kSampleRoster});
+    EXPECT_EQ(run.status, 2);
+    const std::vector<std::string> errors = Lines(run.err);
+    ASSERT_EQ(errors.size(), 2u) << run.err;
+    EXPECT_TRUE(Contains(errors[0], "missing.ofr"));
+    EXPECT_TRUE(Contains(errors[1], "folder.ofr"));
+    // Several rosters: each under its name, a blank line between them.
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u * 12 + 1);
+    EXPECT_EQ(lines[0], std::string("file\t") + kSampleRoster);
+    EXPECT_EQ(lines[12], "");
+    EXPECT_EQ(lines[13], lines[0]);
+}
+
+TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
+    dir.CopyFixture("fleet/broken.ofr");
+    const CliRun run = Invoke({"check", "broken.ofr", kSampleRoster});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "broken.ofr:10: unknown key 'Banner='",
+                  "broken.ofr: Lantern Screen: no squadron, at least 1",
+                  "broken.ofr:4: Total: 340 points, limit 300",
+                  "broken.ofr:6: Commodore: Tide Charts needs limit level 2, Commodore has 1",
+                  "broken.ofr:9: Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds "
+                  "ship, the list is for Halvren Dominion",
+                  "broken.ofr:11: Line of Battle, squadron 2: no ships",
+                  "broken.ofr:12: saved at 300 points, 340 now"}));
+
+    dir.Write("odd.ofr",
+              "List=Halvren Home Fleet, Tidewake Concord\r\nSystem=Elsewhere\r\n"
+              "[Commander]=Admiral\r\n[Squadron]=Lantern Screen\r\n"
+              "[Ship]=4,Emberwick\r\n[Squadron]=Line of Battle\r\n"
+              "[Ship]=1,Lamplighter\r\n");
+    EXPECT_EQ(Lines(Invoke({"check", "odd.ofr"}).out),
+              (std::vector<std::string>{
+                  "odd.ofr:2: System= \"Elsewhere\" is not a loaded points system; \"Tidewake "
+                  "Concord\" prices the roster",
+                  "odd.ofr:3: Admiral: \"Halvren Home Fleet, Tidewake Concord\" has no such "
+                  "rank"}));
+}
+
 TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--help"}, {"systems", "--help"}, {"price", "--help"}, {"check", "--help"}};
+        {"--help"},          {"systems", "--help"}, {"price", "--help"},
+        {"fleet", "--help"}, {"compare", "--help"}, {"check", "--help"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + " " + args.back());
         const CliRun run = Invoke(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(Contains(run.out, "Usage:"));
     }
-    EXPECT_TRUE(Contains(Invoke({"price", "--help"}).out, "--json"));
+    const std::string priceHelp = Invoke({"price", "--help"}).out;
+    for (const char* option : {"--json", "--explain", "--every-system"}) {
+        EXPECT_TRUE(Contains(priceHelp, option)) << option;
+    }
 }
 
 TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
@@ -292,11 +613,15 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {{"fly"}, "unknown command \"fly\""},
         {{}, "no command given"},
         {{"price"}, "FILE"},
+        {{"fleet"}, "FILE"},
         {{"systems", "extra"}, "unexpected argument \"extra\""},
         {{"--colour", "systems"}, "unknown option \"--colour\""},
         {{"price", "--system"}, "--system"},
         {{"card"}, "FILE"},
         {{"card", "warden.osf", "sable.osf"}, "unexpected argument \"sable.osf\""},
+        {{"price", "--every-system", "--system", "Tidewake Concord", "warden.osf"}, "excludes"},
+        {{"price", "--every-system", "--explain", "warden.osf"}, "excludes"},
+        {{"compare", "warden.osf"}, "B"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +22,49 @@ std::set<std::string> NamesIn(const std::string& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
+}
+
+// What WriteFileAtomically says ("" for success) when an ordinary user writes
+// `name` in `folder`. Root writes anywhere, so as root the folder and its files
+// are handed to "nobody" and the write runs in a child that became "nobody".
+std::string WriteAsOrdinaryUser(const std::string& root, const std::string& folder,
+                                const std::string& name, const std::string& contents) {
+    const auto write = [&] {
+        const WriteResult result = WriteFileAtomically(folder + name, contents);
+        return result ? std::string() : result.error;
+    };
+    if (geteuid() != 0) {
+        return write();
+    }
+    constexpr uid_t kNobody = 65534;
+    chmod(root.c_str(), 0755);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        lchown(entry.path().c_str(), kNobody, kNobody);
+    }
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return "<no pipe>";
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string said = "<could not become nobody>";
+        if (setgid(kNobody) == 0 && setuid(kNobody) == 0) {
+            said = write();
+        }
+        const ssize_t ignored = ::write(channel[1], said.data(), said.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return said;
 }
 
 // Clears the seam whatever the test does.
@@ -88,16 +132,68 @@ TEST_F(AtomicFileTest, ReportsAMissingOrUnusableFolder) {
     EXPECT_EQ(dir.Read("plain"), "keep");
 }
 
-TEST_F(AtomicFileTest, ReadOnlyFolderLeavesTheOldFile) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
-    dir.Write("a.txt", "old");
+// A folder that takes no new files: a writable file in it is overwritten in
+// place; a new file cannot be made; a write that fails part-way puts the old
+// contents back.
+TEST_F(AtomicFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
+    const std::string root = fs::path(dir.Path()).parent_path().parent_path().string();
+    dir.Write("a.txt", "old contents");
+    ASSERT_EQ(chmod(dir.File("a.txt").c_str(), 0644), 0);
     ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
-    const WriteResult result = WriteFileAtomically(dir.File("a.txt"), "new");
+
+    EXPECT_EQ(WriteAsOrdinaryUser(root, dir.Path(), "a.txt", "new"), "");
+    EXPECT_EQ(dir.Read("a.txt"), "new");
+
+    const std::string longer(9000, 'x');  // three write chunks; the second fails
+    int writes = 0;
+    SetAtomicWriteFaultHook([&](std::string_view step) { return step != "write" || ++writes < 2; });
+    EXPECT_EQ(WriteAsOrdinaryUser(root, dir.Path(), "a.txt", longer),
+              "cannot write " + dir.File("a.txt") + ": No space left on device");
+    SetAtomicWriteFaultHook({});
+    EXPECT_EQ(dir.Read("a.txt"), "new");
+
+    EXPECT_EQ(WriteAsOrdinaryUser(root, dir.Path(), "b.txt", "new"),
+              "cannot write " + dir.File("b.txt") + ": Permission denied");
     chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(result.error, "cannot write " + dir.File("a.txt") + ": Permission denied");
-    EXPECT_EQ(dir.Read("a.txt"), "old");
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"a.txt"});
+}
+
+// Saving through a symbolic link (a shared Specials.txt, say) replaces the file
+// it leads to, atomically, and leaves the link a link.
+TEST_F(AtomicFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
+    fs::create_directory(dir.File("shared"));
+    dir.Write("shared/real.txt", "old");
+    struct Case {
+        const char* what;
+        std::string linkTarget;
+    };
+    const Case cases[] = {
+        {"relative link", "shared/real.txt"},
+        {"absolute link", dir.File("shared/real.txt")},
+        {"link to a link", "second.txt"},
+    };
+    fs::create_symlink("shared/real.txt", dir.File("second.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir.File("link.txt"));
+        fs::create_symlink(c.linkTarget, dir.File("link.txt"));
+        const std::string contents = std::string("new through ") + c.what;
+
+        ASSERT_TRUE(WriteFileAtomically(dir.File("link.txt"), contents));
+
+        EXPECT_TRUE(fs::is_symlink(dir.File("link.txt")));
+        EXPECT_EQ(fs::read_symlink(dir.File("link.txt")).string(), c.linkTarget);
+        EXPECT_EQ(dir.Read("shared/real.txt"), contents);
+        EXPECT_EQ(NamesIn(dir.File("shared")), std::set<std::string>{"real.txt"});
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"link.txt", "second.txt", "shared"}));
+    }
+
+    // A link whose file does not exist yet leads to where the file is made.
+    fs::remove(dir.File("link.txt"));
+    fs::create_symlink("shared/later.txt", dir.File("link.txt"));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("link.txt"), "made"));
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.txt")));
+    EXPECT_EQ(dir.Read("shared/later.txt"), "made");
 }
 
 TEST_F(AtomicFileTest, AWriteProtectedFileIsNotReplaced) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ship/CostBreakdown.h"
 #include "ship/CostRules.h"
 
 namespace {
@@ -185,6 +186,8 @@ class HeavyWeaponTest : public CostTest {
         AddArc(heavy, "L", "Left", "");
         AddArc(heavy, "R", "Rear", "");
         AddArc(heavy, "AR", "All Round", "");
+        AddArc(heavy, "FAR", "Front All Round", "");
+        AddArc(heavy, "ARR", "All Round Rear", "");
         AddArc(heavy, "Low", "front", "");  // the facing words are matched with their case
         WeaponType& torpedo = rules.AddWeapon("TP", "Torpedo");
         AddRating(torpedo, "3", "3");
@@ -228,6 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
                     HeavyCase{"6", {HeavyLance("F", "3"), HeavyLance("L", "3")}, "0"},
                     HeavyCase{"6", {HeavyLance("AR", "3"), HeavyLance("R", "3")}, "25"},
                     HeavyCase{"6", {HeavyLance("Low", "3"), HeavyLance("Low", "3")}, "0"},
+                    // "All Round" is a test of its own: a direction named beside it
+                    // gets the firepower twice from one weapon system.
+                    HeavyCase{"6", {HeavyLance("FAR", "3")}, "25"},
+                    HeavyCase{"6", {HeavyLance("ARR", "3")}, "25"},
+                    HeavyCase{"7", {HeavyLance("ARR", "3")}, "0"},
+                    HeavyCase{"9", {HeavyLance("FAR", "3"), HeavyLance("F", "3")}, "25"},
+                    HeavyCase{"9", {HeavyLance("FAR", "3"), HeavyLance("L", "3")}, "0"},
                     // Firepower and threshold count their whole part only.
                     HeavyCase{"6", {HeavyLance("F", "3.9"), HeavyLance("F", "3")}, "25"},
                     HeavyCase{"6", {HeavyLance("F", "3.9"), HeavyLance("F", "2.9")}, "0"},
@@ -453,6 +463,17 @@ TEST_P(ShipOverflowTest, AnAmountThatOverflowsCostsNoPoints) {
     GetParam().arrange(rules, ship);
     EXPECT_EQ(Points(), GetParam().points);
     EXPECT_EQ(ship.points, GetParam().points);
+
+    // The breakdown still adds up to the price, and says where counting gave up.
+    const CostBreakdown breakdown =
+        ExplainShipPoints(ship, *rules.system, *rules.fleet, *rules.hull);
+    EXPECT_EQ(breakdown.points, GetParam().points);
+    const Currency sum = SumOfTerms(breakdown.terms);
+    EXPECT_TRUE(sum.IsValid());
+    EXPECT_EQ(sum, Currency::FromWhole(GetParam().points));
+    ASSERT_FALSE(breakdown.terms.empty());
+    EXPECT_EQ(breakdown.terms.back().kind == CostTermKind::Uncounted, GetParam().points == 0)
+        << TermText(breakdown.terms.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(

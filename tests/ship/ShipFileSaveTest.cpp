@@ -164,17 +164,20 @@ TEST_F(ShipFileSaveTest, AProgramDirectoryThatIsAFileFailsClearly) {
     EXPECT_EQ(dir.Read("not-a-folder"), "keep");
 }
 
-TEST_F(ShipFileSaveTest, AReadOnlyProgramDirectoryKeepsTheOldFile) {
+// The ship file is writable, its folder is not: the save goes in place; a new
+// class cannot be saved there.
+TEST_F(ShipFileSaveTest, AReadOnlyProgramDirectoryStillTakesAnExistingShip) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into read-only folders";
     }
     ASSERT_TRUE(SaveShipFile(SmallShip("Salt Wren")));
-    const std::string oldBytes = dir.Read("Salt Wren.osf");
     ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
-    const WriteResult result = SaveShipFile(FullShip("Salt Wren"));
+    const WriteResult saved = SaveShipFile(FullShip("Salt Wren"));
+    const WriteResult added = SaveShipFile(FullShip("Grey Heron"));
     chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(result.error, "cannot write " + dir.File("Salt Wren.osf") + ": Permission denied");
-    EXPECT_EQ(dir.Read("Salt Wren.osf"), oldBytes);
+    EXPECT_TRUE(saved) << saved.error;
+    EXPECT_EQ(dir.Read("Salt Wren.osf"), FormatShipFile(FullShip("Salt Wren")));
+    EXPECT_EQ(added.error, "cannot write " + dir.File("Grey Heron.osf") + ": Permission denied");
 }
 
 // Each odd class name is either saved in the program directory under a name
@@ -192,8 +195,8 @@ TEST_F(ShipFileSaveTest, OddClassNamesAreSavedInPlaceOrRefused) {
         {"", "empty"},
         {".", "\".\" or \"..\""},
         {"..", "\".\" or \"..\""},
-        {"...", "end in a dot"},
-        {" ", "end in a dot or a blank"},
+        {"...", nullptr},
+        {" ", nullptr},
         {"a/b", "character /"},
         {"a\\b", "character \\"},
         {"../escape", "character /"},
@@ -225,10 +228,11 @@ TEST_F(ShipFileSaveTest, OddClassNamesAreSavedInPlaceOrRefused) {
         {"bell\a", "control characters"},
         {"esc\x1b[31m", "control characters"},
         {"del\x7f", "control characters"},
-        {"dot.", "end in a dot"},
-        {"blank ", "end in a dot or a blank"},
-        {std::string(30, 'w') + ".osf", "end in a dot"},  // the cut leaves a dot at the end
-        {std::string(30, 'w') + "  more", "end in a dot or a blank"},
+        {"dot.", nullptr},
+        {"Vigil Mk.", nullptr},
+        {"blank ", nullptr},
+        {std::string(30, 'w') + ".osf", nullptr},  // the cut leaves a dot at the end
+        {std::string(30, 'w') + "  more", nullptr},
         {"Salt Wren", nullptr},
         {"Vigil, Mk II", nullptr},
         {"Tiger's Claw", nullptr},

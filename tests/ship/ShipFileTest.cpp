@@ -158,6 +158,34 @@ TEST_F(ShipFileTest, ReadingFollowsTheKeyRules) {
     }
 }
 
+// The price a file was saved with is reported beside the design, never put into it.
+TEST_F(ShipFileTest, SavedPointsAreReportedWithTheirLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        SavedPoints expected;
+    };
+    const Case cases[] = {
+        {"as Save writes it", "Version=1.0\r\n[Fudge]=0\r\n[Points]=120\r\n", {true, 120, 3}},
+        {"no line", "[Name]=Quiet\r\n", {false, 0, 0}},
+        {"the later line wins", "[Points]=5\r\n[points]=-15\r\n", {true, -15, 2}},
+        {"not a number reads as 0", "[Name]=X\r\n[Points]=many\r\n", {true, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::istringstream in(c.text);
+        ShipClass ship{};
+        SavedPoints saved{true, 99, 99};  // a reused report starts afresh
+        ReadReport report;
+        ReadShipStream(in, ship, "x.osf", &report, &saved);
+        EXPECT_EQ(saved.present, c.expected.present);
+        EXPECT_EQ(saved.points, c.expected.points);
+        EXPECT_EQ(saved.line, c.expected.line);
+        EXPECT_EQ(ship.points, 0);
+        EXPECT_TRUE(report.issues.empty());
+    }
+}
+
 TEST_F(ShipFileTest, ReadingStartsFromAResetRecord) {
     ShipClass ship{};
     ship.name = "Leftover";

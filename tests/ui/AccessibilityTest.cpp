@@ -18,6 +18,7 @@
 #include "ship/ShipClass.h"
 #include "specials/SpecialsCatalogue.h"
 #include "support/TestDirectory.h"
+#include "ui/CDlgCostBreakdown.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
@@ -272,7 +273,7 @@ TEST_F(AccessibilityTest, TheMainWindowAndTheShipsPageNameEveryControl) {
         {"weaponsList", "Weapons"},        {"addWeaponButton", "Add"},
         {"editWeaponButton", "Edit"},      {"deleteWeaponButton", "Delete"},
         {"specialsList", "Specials"},      {"newSpecialButton", "New"},
-        {"removeSpecialButton", "Remove"},
+        {"removeSpecialButton", "Remove"}, {"costBreakdownButton", "Cost Breakdown"},
     };
     for (const auto& [objectName, name] : names) {
         EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
@@ -295,12 +296,13 @@ TEST_F(AccessibilityTest, TabFollowsTheShipsPageFromLeftToRightAndTopToBottom) {
     ASSERT_GE(last, 0) << order.join(", ").toStdString();
     order = order.first(last + 1);
 
-    EXPECT_EQ(order,
-              QStringList({"fleetCombo", "classNameEdit", "fudgeCombo", "pointsEdit",
-                           "shipTypeCombo", "hitsSpin", "speedCombo", "turnCombo", "shieldsCombo",
-                           "turretsCombo", "armorCombo", "notesEdit", "weaponsList",
-                           "addWeaponButton", "editWeaponButton", "deleteWeaponButton",
-                           "specialsList", "newSpecialButton", "removeSpecialButton"}));
+    EXPECT_EQ(order, QStringList({"fleetCombo",       "classNameEdit",       "fudgeCombo",
+                                  "pointsEdit",       "costBreakdownButton", "shipTypeCombo",
+                                  "hitsSpin",         "speedCombo",          "turnCombo",
+                                  "shieldsCombo",     "turretsCombo",        "armorCombo",
+                                  "notesEdit",        "weaponsList",         "addWeaponButton",
+                                  "editWeaponButton", "deleteWeaponButton",  "specialsList",
+                                  "newSpecialButton", "removeSpecialButton"}));
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 
@@ -403,6 +405,34 @@ TEST_F(AccessibilityTest, ThePointSystemsDialogNamesItsControlsAndReadsItsRows) 
                 EXPECT_FALSE(AccessibleRow(list, 1).first().isEmpty());
                 EXPECT_EQ(AccessibleSelectedRows(list), QList<int>({list->GetSelectedRow()}));
             });
+}
+
+TEST_F(AccessibilityTest, TheCostBreakdownAndItsSystemPricesNameTheirControlsInTabOrder) {
+    CDlgShip* page = OpenWindowWithNewShip();
+    Trigger("costBreakdownAction");
+    QDialog* breakdown = page->CostBreakdownDialog();
+    ASSERT_NE(breakdown, nullptr);
+    EXPECT_EQ(UnnamedControls(breakdown), QStringList());
+    EXPECT_EQ(AccessibleName(breakdown, "breakdownTree"), "Cost breakdown");
+    EXPECT_EQ(AccessibleName(breakdown, "whatIfTree"), "What if");
+    EXPECT_EQ(AccessibleName(breakdown, "everySystemButton"), "Prices under Every System...");
+    EXPECT_EQ(AccessibleName(breakdown, "closeButton"), "Close");
+    const QStringList order = TabOrder(breakdown, "breakdownTree");
+    EXPECT_EQ(order,
+              QStringList({"breakdownTree", "whatIfTree", "everySystemButton", "closeButton"}));
+    EXPECT_EQ(OutOfReadingOrder(breakdown, order), QStringList());
+
+    Inspect(
+        [&] {
+            QTest::mouseClick(breakdown->findChild<QPushButton*>("everySystemButton"),
+                              Qt::LeftButton);
+        },
+        [](QDialog& dialog) {
+            EXPECT_EQ(UnnamedControls(&dialog), QStringList());
+            EXPECT_EQ(AccessibleName(&dialog, "systemPricesTree"), "Points systems");
+            EXPECT_EQ(TabOrder(&dialog, "systemPricesTree"),
+                      QStringList({"systemPricesTree", "closeButton"}));
+        });
 }
 
 TEST_F(AccessibilityTest, TheAboutBoxNamesItsControls) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QUndoStack>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
@@ -396,6 +397,69 @@ TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) 
     }
     EXPECT_FALSE(Find<QAction>(window.get(), "redoAction")->isEnabled());
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+// Saving a design and loading it again changes nothing the player sees, and
+// orvalis-cli prices the saved file as the page does: the bundled ships, and one
+// under rules whose Turrets list does not start at 0.
+class SaveAndLoadAgain : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        dir.CopyFixture("turrets/Stepped.fdf");
+        dir.CopyFixture("turrets/Stepped Bulwark.osf");
+        ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+        window = std::make_unique<CWndMain>(app);
+        window->show();
+        page = window->ShipsPage();
+    }
+
+    void LoadFile(const std::string& name) {
+        const QString path = QString::fromStdString(dir.File(name));
+        SetOpenFileHandler([path](QWidget*, const QString&, const QString&) { return path; });
+        Command("loadShipAction");
+        ASSERT_TRUE(page->IsShipOpen()) << name;
+    }
+
+    void SaveCloseAndLoadAgain(const std::string& name) {
+        Command("saveShipAction");
+        Command("closeShipAction");
+        LoadFile(name);
+    }
+};
+
+TEST_F(SaveAndLoadAgain, EveryShipShowsTheSameChoicesAndPoints) {
+    std::vector<std::string> ships{"Stepped Bulwark.osf"};
+    for (const auto& entry : std::filesystem::directory_iterator(ORVALIS_DATA)) {
+        if (entry.path().extension() == ".osf") {
+            ships.push_back(entry.path().filename().string());
+        }
+    }
+    for (const std::string& ship : ships) {
+        SCOPED_TRACE(ship);
+        LoadFile(ship);
+        const std::map<QString, QString> loaded = PageShows(page);
+        const std::string saved = loaded.at("classNameEdit").toStdString() + ".osf";
+        SaveCloseAndLoadAgain(saved);
+        EXPECT_EQ(PageShows(page), loaded);
+        EXPECT_EQ(CliPoints(dir.Path(), dir.File(saved)), loaded.at("pointsEdit"));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+TEST_F(SaveAndLoadAgain, TheTurretsChosenAreStoredAsTheirNumber) {
+    LoadFile("Stepped Bulwark.osf");
+    auto* turrets = Find<QComboBox>(page, "turretsCombo");
+    EXPECT_EQ(turrets->currentText(), "3");
+    EXPECT_EQ(Points(), "120");  // hull 100 + three turrets 20
+
+    Pick(turrets, "5");
+    EXPECT_EQ(Points(), "140");
+    SaveCloseAndLoadAgain("Stepped Bulwark.osf");
+    EXPECT_NE(dir.Read("Stepped Bulwark.osf").find("[Turrets]=5\r\n"), std::string::npos);
+    EXPECT_EQ(turrets->currentText(), "5");
+    EXPECT_EQ(Points(), "140");
+    EXPECT_EQ(CliPoints(dir.Path(), dir.File("Stepped Bulwark.osf")), "140");
 }
 
 }  // namespace

@@ -295,6 +295,23 @@ TEST_F(ShipsPageCommandsTest, SaveTellsWhyAClassNameCannotBeSaved) {
     }
 }
 
+// A special that only came in with a loaded ship is not lost at exit because
+// the ship's own name was refused.
+TEST_F(ShipsPageCommandsTest, ARefusedNameStillSavesTheSpecialsCatalogue) {
+    Load("Vigil.osf", ShipFile("[Special]=Lantern Drones,Spot for the fleet,5\r\n"));
+    std::filesystem::remove(dir.File("Specials.txt"));
+    auto* name = Find<QLineEdit>("classNameEdit");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Vigil/II");
+    Command("saveShipAction");
+    EXPECT_EQ(
+        Strings(messages),
+        Strings({"This ship class was not saved. The class name cannot hold the character /."}));
+    EXPECT_NE(dir.Read("Specials.txt").find("Lantern Drones,Spot for the fleet,5\r\n"),
+              std::string::npos);
+}
+
 TEST_F(ShipsPageCommandsTest, SaveTellsWhenTheFileCannotBeWrittenAndKeepsTheDesign) {
     Command("newShipAction");
     QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "Vigil");

@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
         top << action->text();
     }
     // The menus as they have always been, and what was added after them.
-    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help", "Ed&it"}));
+    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help", "&Cost", "Ed&it"}));
     EXPECT_EQ(bar->actions().at(1)->data().toInt(), kCommandPointsSystem);
 
     QStringList file;
@@ -253,6 +253,14 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     QAction* about = bar->actions().at(2)->menu()->actions().at(0);
     EXPECT_EQ(about->text(), "&About Orvalis...");
     EXPECT_EQ(about->data().toInt(), 57664);
+    QStringList cost;
+    QList<int> costCommands;
+    for (QAction* action : bar->actions().at(3)->menu()->actions()) {
+        cost << action->text();
+        costCommands << action->data().toInt();
+    }
+    EXPECT_EQ(Strings(cost), Strings({"Cost &Breakdown...", "Prices under &Every System..."}));
+    EXPECT_EQ(costCommands, QList<int>({kCommandCostBreakdown, kCommandEverySystem}));
 
     std::function<void(const QList<QAction*>&)> expectNamed = [&](const QList<QAction*>& items) {
         for (QAction* action : items) {
@@ -319,8 +327,10 @@ TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramAndClosesWithOk) {
     ASSERT_EQ(Strings(dialogs), Strings({"aboutDialog"}));
     EXPECT_EQ(title, "About Orvalis");
     EXPECT_TRUE(hasIcon);
-    ASSERT_GE(texts.size(), 2);
+    ASSERT_GE(texts.size(), 3);
     EXPECT_EQ(texts.at(0), "Orvalis Version 1.0");
+    const std::string folder = dir.Path().substr(0, dir.Path().size() - 1);
+    EXPECT_EQ(texts.at(2).toStdString(), "Data folder: " + folder);
 }
 
 TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {

@@ -1,0 +1,227 @@
+// Pricing a roster of 20 squadrons x 10 ship classes from cold (the roster and
+// every ship file read, each class resolved and priced, the list's rules
+// checked) beside a baseline that only reads the ship files. Each benchmark
+// after the baseline reports `vs_read`: its time per pass divided by the
+// baseline's, from the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/ShipChoices.h"
+#include "fleet/RosterFile.h"
+#include "fleet/RosterRules.h"
+#include "platform/ProgramDirectory.h"
+#include "rules/DefinitionFile.h"
+#include "ship/ShipFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSquadrons = 20;
+constexpr int kClassesPerSquadron = 10;
+constexpr const char* kRosterName = "Bench.ofr";
+
+template <class T>
+std::vector<const T*> All(const T* head) {
+    std::vector<const T*> records;
+    for (const T& record : Records(head)) {
+        records.push_back(&record);
+    }
+    return records;
+}
+
+template <class T>
+const T& Pick(const std::vector<T>& items, std::mt19937& random) {
+    return items[random() % items.size()];
+}
+
+// A design of the list's fleet on `hull`, as the Ships page could have saved it.
+ShipClass MakeShip(const PointsSystem& system, const FleetRules& fleet, const HullType& hull,
+                   const std::string& name, std::mt19937& random) {
+    ShipClass ship{};
+    ship.system = system.name.view();
+    ship.fleet = fleet.name.view();
+    ship.type = hull.name.view();
+    ship.hullClass = hull.hullClass;
+    ship.name = name;
+    ship.speed = Pick(SpeedEntries(fleet), random);
+    ship.turn = Pick(TurnEntries(fleet), random);
+    ship.shields = Pick(ShieldEntries(system), random);
+    ship.turrets = static_cast<int>(random() % TurretEntries(system).size());
+    ship.armor = Pick(ArmorEntries(system), random);
+    ship.hits = hull.baseHits + static_cast<int>(random() % 3);
+    const std::vector<const WeaponType*> weapons = All(fleet.weaponTypes);
+    for (int i = static_cast<int>(random() % 6); i > 0 && !weapons.empty(); --i) {
+        const WeaponType& type = *Pick(weapons, random);
+        WeaponSystem weapon{};
+        weapon.weaponType = type.name.view();
+        const std::vector<std::string> arcs = AllowedArcs(type, hull);
+        const std::vector<std::string> ranges = RangeEntries(type, hull.hullClass);
+        const std::vector<std::string> strengths = StrengthEntries(type);
+        weapon.fireArc = arcs.empty() ? "" : Pick(arcs, random);
+        weapon.range = ranges.empty() ? "" : Pick(ranges, random);
+        weapon.strength = strengths.empty() ? "" : Pick(strengths, random);
+        AppendWeaponSystem(ship, weapon);
+    }
+    return ship;
+}
+
+// The bundled rules and fleet list, 200 ship classes of the list's fleet and a
+// roster fielding each once, in a temporary program directory made once and
+// removed when the program ends.
+struct Fixture {
+    std::string directory;
+    std::vector<std::string> shipFiles;
+    AppState app;
+    std::string error;
+
+    static Fixture& Get() {
+        static Fixture fixture;
+        return fixture;
+    }
+
+    ~Fixture() {
+        FreePointsSystems(app.pointsSystems);
+        FreeFleetLists(app.fleetLists);
+        if (!directory.empty()) {
+            std::error_code ignored;
+            fs::remove_all(directory, ignored);
+        }
+    }
+
+  private:
+    Fixture() {
+        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        std::string pattern = (fs::temp_directory_path() / "orvalis-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temporary directory";
+            return;
+        }
+        directory = pattern + "/";
+        for (const char* extension : {".fdf", ".fls"}) {
+            for (const std::string& name : ListFilesWithExtension(data.string(), extension)) {
+                fs::copy_file(data / name, directory + name);
+            }
+        }
+        app.pointsSystems = LoadPointsSystems(directory);
+        app.activeSystem = app.pointsSystems;
+        app.fleetLists = LoadFleetLists(directory);
+        const FleetList* list = app.fleetLists;
+        const FleetRules* fleet =
+            list != nullptr ? FindFleetRules(app.pointsSystems, list->fleet.view()) : nullptr;
+        if (fleet == nullptr || list->groups == nullptr) {
+            error = "no bundled rules and fleet list in " + data.string();
+            return;
+        }
+        std::mt19937 random(20261215);
+        Roster roster;
+        roster.list = list->name.view();
+        roster.system = app.pointsSystems->name.view();
+        const std::vector<const FleetListGroup*> groups = All(list->groups);
+        for (int s = 0; s < kSquadrons; ++s) {
+            const FleetListGroup& group = *groups[static_cast<std::size_t>(s) % groups.size()];
+            RosterSquadron squadron{group.name.str(), {}};
+            for (int k = 0; k < kClassesPerSquadron; ++k) {
+                const std::string name = "Class " + std::to_string(s) + "-" + std::to_string(k);
+                const HullType* hull = nullptr;
+                if (group.shipCount > 0) {
+                    hull = FindHullType(*fleet, group.ships[random() % group.shipCount].view());
+                }
+                if (hull == nullptr) {
+                    hull = fleet->hulls;
+                }
+                std::ofstream(directory + name + kShipFileExtension, std::ios::binary)
+                    << FormatShipFile(MakeShip(*app.pointsSystems, *fleet, *hull, name, random));
+                shipFiles.push_back(name + kShipFileExtension);
+                squadron.ships.push_back({name, 1 + static_cast<int>(random() % 4)});
+            }
+            roster.squadrons.push_back(std::move(squadron));
+        }
+        std::ofstream(directory + kRosterName, std::ios::binary) << FormatRosterFile(roster, 0);
+    }
+
+    static const HullType* FindHullType(const FleetRules& fleet, std::string_view name) {
+        for (const HullType& hull : Records(fleet.hulls)) {
+            if (hull.name.view() == name) {
+                return &hull;
+            }
+        }
+        return nullptr;
+    }
+};
+
+double& BaselineSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
+template <class Pass>
+void Measure(benchmark::State& state, bool isBaseline, Pass pass) {
+    Fixture& fixture = Fixture::Get();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pass(fixture);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    if (isBaseline) {
+        BaselineSeconds() = mean;
+    } else if (BaselineSeconds() > 0) {
+        state.counters["vs_read"] = mean / BaselineSeconds();
+    }
+    state.SetItemsProcessed(state.iterations() * kSquadrons * kClassesPerSquadron);
+}
+
+void BM_ReadRosterShipFiles(benchmark::State& state) {
+    Measure(state, true, [](const Fixture& fixture) {
+        ShipClass ship{};
+        for (const std::string& name : fixture.shipFiles) {
+            ReadShipFile(fixture.directory + name, ship, nullptr, nullptr, SpecialsUse::Ignore);
+            benchmark::DoNotOptimize(ship);
+        }
+    });
+}
+
+// What Load Fleet and `orvalis-cli fleet` do: read the roster, price every class
+// with nothing remembered, check the rules.
+void BM_PriceRosterCold(benchmark::State& state) {
+    Measure(state, false, [](const Fixture& fixture) {
+        Roster roster;
+        ReadRosterFile(fixture.directory + kRosterName, roster);
+        ShipPriceBook prices(fixture.directory);
+        const RosterCosts costs = PriceRoster(roster, fixture.app, prices);
+        benchmark::DoNotOptimize(costs.total);
+    });
+}
+
+// What every edit on the Fleets page does once the classes are priced.
+void BM_RepriceRosterWarm(benchmark::State& state) {
+    Fixture& fixture = Fixture::Get();
+    Roster roster;
+    ReadRosterFile(fixture.directory + kRosterName, roster);
+    ShipPriceBook prices(fixture.directory);
+    PriceRoster(roster, fixture.app, prices);
+    Measure(state, false, [&](const Fixture& f) {
+        const RosterCosts costs = PriceRoster(roster, f.app, prices);
+        benchmark::DoNotOptimize(costs.total);
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadRosterShipFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PriceRosterCold)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RepriceRosterWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,0 +1,36 @@
+#include "app/SystemPrices.h"
+
+#include "app/ShipChoices.h"
+
+namespace {
+
+std::string Points(std::int32_t points) {
+    return std::to_string(points) + (points == 1 || points == -1 ? " point" : " points");
+}
+
+}  // namespace
+
+std::vector<SystemPrice> PricesUnderEverySystem(const ShipClass& fresh, PointsSystem* systems) {
+    std::vector<SystemPrice> prices;
+    // Each system by its record, not its name: two files may give the same name.
+    ShipClass unnamed = fresh;
+    unnamed.system = "";
+    for (PointsSystem& system : Records(systems)) {
+        const LoadedShip loaded = ResolveLoadedShip(unnamed, systems, &system);
+        SystemPrice price{&system, std::nullopt};
+        if (loaded.priced) {
+            price.points = loaded.design.points;
+        }
+        prices.push_back(price);
+    }
+    return prices;
+}
+
+bool IsStalePrice(const SavedPoints& saved, std::int32_t now) {
+    return saved.present && saved.points != 0 && saved.points != now;
+}
+
+std::string StalePriceText(std::int32_t saved, std::int32_t now, std::string_view system) {
+    return "Saved at " + Points(saved) + "; " + std::to_string(now) + " under " +
+           std::string(system) + " now";
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One fleet for a game: what a player fields from one fleet list, priced under
+// one points system. Entries name the list's records and the ship files; the
+// points are always worked out anew (PriceRoster), never stored here.
+
+// The longest names the records they refer to can hold; longer ones are cut.
+inline constexpr std::size_t kRosterListNameBytes = 63;    // FleetList::name
+inline constexpr std::size_t kRosterSystemNameBytes = 63;  // PointsSystem::name
+inline constexpr std::size_t kRosterEntryNameBytes = 31;   // rank, extra, group
+inline constexpr std::size_t kRosterClassNameBytes = 31;   // ShipClass::name
+inline constexpr int kMaxRosterShipCount = 999;
+
+struct RosterShip {
+    std::string shipClass;  // the ship file's name without ".osf"
+    int count = 1;          // 1 .. kMaxRosterShipCount
+    int line = 0;           // where the roster file gave it; 0 when made here
+};
+
+struct RosterSquadron {
+    std::string group;  // FleetListGroup::name
+    std::vector<RosterShip> ships;
+    int line = 0;
+};
+
+struct RosterExtra {
+    std::string name;  // FleetListExtra::name
+    int line = 0;
+};
+
+struct RosterCommander {
+    std::string rank;  // FleetListCommander::name
+    std::vector<RosterExtra> extras;
+    int line = 0;
+};
+
+struct Roster {
+    std::string list;    // FleetList::name, commas and all
+    std::string system;  // empty or unknown: the active system prices it
+    int limit = 0;       // 0: none
+    std::vector<RosterCommander> commanders;
+    std::vector<RosterSquadron> squadrons;
+    std::optional<std::int64_t> savedPoints;  // the file's [Points]=, when read from one
+};
+
+// `text` cut to `limit` bytes, never inside a UTF-8 sequence, with line breaks
+// as blanks: what a one-line field of the roster file can carry.
+std::string RosterName(std::string_view text, std::size_t limit);
+
+// A count as the roster keeps it: 1 .. kMaxRosterShipCount.
+int RosterCount(int count);

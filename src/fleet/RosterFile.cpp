@@ -1,0 +1,224 @@
+#include "fleet/RosterFile.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+#include "rules/FixedText.h"
+#include "rules/TextConventions.h"
+
+namespace {
+
+constexpr std::string_view kVersionKey = "Version=";
+constexpr std::string_view kListKey = "List=";
+constexpr std::string_view kSystemKey = "System=";
+constexpr std::string_view kLimitKey = "Limit=";
+constexpr std::string_view kCommanderKey = "[Commander]=";
+constexpr std::string_view kExtraKey = "[Extra]=";
+constexpr std::string_view kSquadronKey = "[Squadron]=";
+constexpr std::string_view kShipKey = "[Ship]=";
+constexpr std::string_view kPointsKey = "[Points]=";
+
+// A whole number of any size the total can reach; nothing when there is none.
+std::optional<std::int64_t> ParsePoints(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text.remove_prefix(start);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    std::int64_t points = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), points);
+    if (error != std::errc() || end == text.data()) {
+        return std::nullopt;
+    }
+    return points;
+}
+
+void AppendLine(std::string& out, std::string_view key, std::string_view value) {
+    out.append(key).append(value).append("\r\n");
+}
+
+// Reads one roster file's lines, noting what it cut or skipped.
+class RosterReader {
+  public:
+    RosterReader(Roster& roster, const std::string& fileName, ReadReport* report)
+        : roster_(roster), fileName_(fileName), report_(report) {}
+
+    void Read(std::istream& in) {
+        LineReader reader(in, kRosterLineCapacity);
+        std::string line;
+        bool previousEnded = true;
+        bool reportedLong = false;
+        while (reader.Next(line)) {
+            line_ = reader.LineNumber();
+            const bool continuation = !previousEnded;
+            previousEnded = line.back() == '\n';
+            // A NUL ends the line, as it ends any C text.
+            if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+                line.resize(nul);
+                Note("NUL byte: the rest of the line is ignored");
+            }
+            if (!continuation) {
+                reportedLong = false;
+            } else {
+                if (!UntilLineEnd(line).empty() && !reportedLong) {
+                    Note("line longer than " + std::to_string(kRosterLineCapacity) +
+                         " characters: the rest is ignored");
+                    reportedLong = true;
+                }
+                // The tail of a long line is never a key of its own.
+                continue;
+            }
+            ReadLine(line);
+        }
+    }
+
+  private:
+    void Note(std::string message) {
+        if (report_ != nullptr) {
+            report_->Add(fileName_, line_, std::move(message));
+        }
+    }
+
+    std::string Name(std::string_view value, std::size_t limit, std::string_view key) {
+        if (value.size() > limit) {
+            Note(std::string(key) + " value cut to " +
+                 std::to_string(FixedText<2>::CutLength(value, limit)) + " characters");
+        }
+        return RosterName(value, limit);
+    }
+
+    void ReadLine(std::string_view line) {
+        if (auto value = MatchKey(line, kListKey)) {
+            // The whole rest of the line: fleet-list names hold commas.
+            roster_.list = Name(UntilLineEnd(*value), kRosterListNameBytes, kListKey);
+        } else if (auto value = MatchKey(line, kSystemKey)) {
+            roster_.system = Name(GetField(*value, 0), kRosterSystemNameBytes, kSystemKey);
+        } else if (auto value = MatchKey(line, kLimitKey)) {
+            ReadLimit(GetField(*value, 0));
+        } else if (auto value = MatchKey(line, kCommanderKey)) {
+            roster_.commanders.push_back(
+                {Name(GetField(*value, 0), kRosterEntryNameBytes, kCommanderKey), {}, line_});
+        } else if (auto value = MatchKey(line, kExtraKey)) {
+            ReadExtra(GetField(*value, 0));
+        } else if (auto value = MatchKey(line, kSquadronKey)) {
+            roster_.squadrons.push_back(
+                {Name(GetField(*value, 0), kRosterEntryNameBytes, kSquadronKey), {}, line_});
+        } else if (auto value = MatchKey(line, kShipKey)) {
+            ReadShip(*value);
+        } else if (auto value = MatchKey(line, kPointsKey)) {
+            ReadPoints(GetField(*value, 0));
+        } else if (!MatchKey(line, kVersionKey) && !UntilLineEnd(line).empty()) {
+            Note("unknown key '" + KeyOf(line) + "'");
+        }
+    }
+
+    void ReadLimit(std::string_view text) {
+        const int limit = ParseWholeNumber(text);
+        if (limit < 0) {
+            Note("Limit= " + std::to_string(limit) + " is below 0: read as 0, no limit");
+        }
+        roster_.limit = std::max(limit, 0);
+    }
+
+    void ReadPoints(std::string_view text) {
+        roster_.savedPoints = ParsePoints(text);
+        if (!roster_.savedPoints) {
+            Note("[Points]= '" + Printable(text) + "' is not a whole number: ignored");
+        }
+    }
+
+    void ReadExtra(std::string_view name) {
+        if (roster_.commanders.empty()) {
+            Note("[Extra]= before any [Commander]=: skipped");
+            return;
+        }
+        roster_.commanders.back().extras.push_back(
+            {Name(name, kRosterEntryNameBytes, kExtraKey), line_});
+    }
+
+    void ReadShip(std::string_view value) {
+        if (roster_.squadrons.empty()) {
+            Note("[Ship]= before any [Squadron]=: skipped");
+            return;
+        }
+        FieldCursor fields(value);
+        const int count = ParseWholeNumber(fields.Next());
+        const std::string shipClass = Name(fields.Next(), kRosterClassNameBytes, kShipKey);
+        if (shipClass.empty()) {
+            Note("[Ship]= names no ship class: skipped");
+            return;
+        }
+        if (RosterCount(count) != count) {
+            Note("[Ship]= count " + std::to_string(count) + " is outside 1 to " +
+                 std::to_string(kMaxRosterShipCount) + ": read as " +
+                 std::to_string(RosterCount(count)));
+        }
+        roster_.squadrons.back().ships.push_back({shipClass, RosterCount(count), line_});
+    }
+
+    Roster& roster_;
+    const std::string& fileName_;
+    ReadReport* report_;
+    int line_ = 0;
+};
+
+}  // namespace
+
+std::string FormatRosterFile(const Roster& roster, std::int64_t points) {
+    std::string out;
+    AppendLine(out, kVersionKey, "1.0");
+    AppendLine(out, kListKey, RosterName(roster.list, kRosterListNameBytes));
+    AppendLine(out, kSystemKey, QuoteField(RosterName(roster.system, kRosterSystemNameBytes)));
+    AppendLine(out, kLimitKey, std::to_string(std::max(roster.limit, 0)));
+    for (const RosterCommander& commander : roster.commanders) {
+        AppendLine(out, kCommanderKey,
+                   QuoteField(RosterName(commander.rank, kRosterEntryNameBytes)));
+        for (const RosterExtra& extra : commander.extras) {
+            AppendLine(out, kExtraKey, QuoteField(RosterName(extra.name, kRosterEntryNameBytes)));
+        }
+    }
+    for (const RosterSquadron& squadron : roster.squadrons) {
+        AppendLine(out, kSquadronKey,
+                   QuoteField(RosterName(squadron.group, kRosterEntryNameBytes)));
+        for (const RosterShip& ship : squadron.ships) {
+            AppendLine(out, kShipKey,
+                       std::to_string(RosterCount(ship.count)) + "," +
+                           QuoteField(RosterName(ship.shipClass, kRosterClassNameBytes)));
+        }
+    }
+    AppendLine(out, kPointsKey, std::to_string(points));
+    return out;
+}
+
+WriteResult WriteRosterFile(const std::string& path, const Roster& roster, std::int64_t points) {
+    return WriteFileAtomically(path, FormatRosterFile(roster, points));
+}
+
+bool ReadRosterFile(const std::string& path, Roster& roster, ReadReport* report) {
+    std::error_code error;
+    // A directory or a pipe is no roster: opening one would fail late or block.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    if (!in.is_open()) {
+        if (report != nullptr) {
+            report->Add(path, 0, "cannot open: not a readable file");
+        }
+        return false;
+    }
+    ReadRosterStream(in, roster, path, report);
+    return true;
+}
+
+void ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileName,
+                      ReadReport* report) {
+    roster = Roster{};
+    RosterReader(roster, fileName, report).Read(in);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+#include "fleet/Roster.h"
+#include "platform/AtomicFile.h"
+#include "rules/ReadReport.h"
+
+inline constexpr const char* kRosterFileExtension = ".ofr";
+inline constexpr std::size_t kRosterLineCapacity = 255;
+
+// The bytes of the roster file; `points` is the total it is saved at.
+std::string FormatRosterFile(const Roster& roster, std::int64_t points);
+
+// Writes atomically: a failure leaves the old file whole and says why.
+WriteResult WriteRosterFile(const std::string& path, const Roster& roster, std::int64_t points);
+
+// Replaces `roster` with what the file holds; `report` gets what was skipped or
+// cut. False (roster untouched) when the file cannot be opened.
+bool ReadRosterFile(const std::string& path, Roster& roster, ReadReport* report = nullptr);
+void ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileName,
+                      ReadReport* report = nullptr);

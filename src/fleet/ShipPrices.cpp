@@ -1,0 +1,143 @@
+#include "fleet/ShipPrices.h"
+
+#include <filesystem>
+
+#include "app/ShipChoices.h"
+#include "fleet/Roster.h"
+#include "platform/ProgramDirectory.h"
+#include "rules/TextConventions.h"
+#include "ship/ShipFile.h"
+
+namespace {
+
+std::string_view Stem(std::string_view fileName) {
+    return fileName.substr(0, fileName.size() - std::string_view(kShipFileExtension).size());
+}
+
+std::string Quote(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
+
+}  // namespace
+
+ShipPriceBook::ShipPriceBook(std::string directory) : directory_(std::move(directory)) {
+    if (directory_.empty()) {
+        directory_ = GetProgramDirectory();
+    } else if (directory_.back() != '/') {
+        directory_ += '/';
+    }
+}
+
+void ShipPriceBook::Forget() {
+    prices_.clear();
+    files_.reset();
+    system_ = nullptr;
+}
+
+// A file whose name differs from the class's only in letter case, as rosters
+// written where file names ignore case expect; empty when there is none.
+std::string ShipPriceBook::FindFileIgnoringCase(std::string_view shipClass) {
+    if (!files_) {
+        files_ = ListFilesWithExtension(directory_, kShipFileExtension);
+    }
+    for (const std::string& file : *files_) {
+        if (EqualsNoCase(Stem(file), shipClass)) {
+            return file;
+        }
+    }
+    return {};
+}
+
+// Reads the class's file (its own name first, else one differing in letter
+// case) and prices it.
+ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, PointsSystem* systems,
+                                       PointsSystem* system) {
+    ClassPrice price;
+    price.shipClass = shipClass;
+    ShipClass fresh{};
+    const std::string exact = std::string(shipClass) + kShipFileExtension;
+    price.file = exact;
+    bool read = ReadShipFile(directory_ + exact, fresh, nullptr, nullptr, SpecialsUse::Ignore);
+    if (!read) {
+        if (std::string other = FindFileIgnoringCase(shipClass); !other.empty() && other != exact) {
+            price.file = std::move(other);
+            read =
+                ReadShipFile(directory_ + price.file, fresh, nullptr, nullptr, SpecialsUse::Ignore);
+        }
+    }
+    if (!read) {
+        std::error_code error;
+        if (std::filesystem::exists(directory_ + price.file, error)) {
+            price.state = ClassPrice::State::Unreadable;
+            price.why = Quote(price.file) + " cannot be read";
+        } else {
+            price.file.clear();
+            price.state = ClassPrice::State::NoFile;
+            price.why = "no ship file " + Quote(exact);
+        }
+        return price;
+    }
+    PriceShip(fresh, systems, system, price);
+    return price;
+}
+
+void ShipPriceBook::PriceShip(ShipClass& fresh, PointsSystem* systems, PointsSystem* system,
+                              ClassPrice& price) {
+    price.fleet = fresh.fleet.str();
+    price.type = fresh.type.str();
+    if (system == nullptr) {
+        price.state = ClassPrice::State::Unpriced;
+        price.why = "no points system is loaded";
+        return;
+    }
+    // The roster's system prices every class, whatever system its file names.
+    fresh.system = system->name.view();
+    const LoadedShip loaded = ResolveLoadedShip(fresh, systems, system);
+    if (!loaded.priced) {
+        price.state = ClassPrice::State::Unpriced;
+        price.why = "fleet " + Quote(price.fleet) +
+                    (loaded.fleet == nullptr ? " is not in points system "
+                                             : " has no ship types in points system ") +
+                    Quote(system->name.view());
+        return;
+    }
+    price.state = ClassPrice::State::Priced;
+    price.points = loaded.design.points;
+    price.fleet = loaded.design.fleet.str();
+    price.type = loaded.design.type.str();
+}
+
+const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, PointsSystem* systems,
+                                       PointsSystem* system) {
+    if (system != system_) {
+        prices_.clear();
+        system_ = system;
+    }
+    if (const auto known = prices_.find(shipClass); known != prices_.end()) {
+        return known->second;
+    }
+    ClassPrice price;
+    if (!ShipNameProblem(shipClass).empty()) {
+        price.shipClass = shipClass;
+        price.state = ClassPrice::State::BadName;
+        price.why = Quote(shipClass) + " cannot name a ship file";
+    } else {
+        price = ReadAndPrice(shipClass, systems, system);
+    }
+    return prices_.emplace(std::string(shipClass), std::move(price)).first->second;
+}
+
+std::vector<ClassPrice> ShipPriceBook::AllClasses(PointsSystem* systems, PointsSystem* system) {
+    std::vector<ClassPrice> all;
+    for (const std::string& file : ListFilesWithExtension(directory_, kShipFileExtension)) {
+        const std::string_view shipClass = Stem(file);
+        // A file whose name a roster cannot hold is no class it could field.
+        if (shipClass.size() > kRosterClassNameBytes || !ShipNameProblem(shipClass).empty()) {
+            continue;
+        }
+        all.push_back(Price(shipClass, systems, system));
+    }
+    return all;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/PointsSystem.h"
+#include "ship/ShipClass.h"
+
+// What one ship class of a roster costs: its ship file in the program
+// directory, priced as Load Ship and `orvalis-cli price --system` price it.
+struct ClassPrice {
+    enum class State {
+        Priced,
+        BadName,     // the name cannot be a file name of the program directory
+        NoFile,      // no <class>.osf there
+        Unreadable,  // there, but not a readable file
+        Unpriced,    // read, but its fleet (or the fleet's ship types) are not in the rules
+    };
+
+    std::string shipClass;  // as asked for
+    std::string file;       // the file's name in the directory, when there is one
+    State state = State::NoFile;
+    std::int32_t points = 0;  // one ship; 0 unless priced
+    std::string fleet;        // the ship's fleet and ship type, as the rules spell
+    std::string type;         // them once resolved, else as the file does
+    std::string why;          // when not priced: a sentence without a full stop
+
+    bool priced() const { return state == State::Priced; }
+};
+
+// Prices ship classes by name and remembers them, so a roster edited on the
+// page is not read from disk again on every change. Forget() when ship files or
+// the rules change.
+class ShipPriceBook {
+  public:
+    // Ship files are looked for in `directory` (the program directory when empty).
+    explicit ShipPriceBook(std::string directory = {});
+
+    // The class priced under `system`; `systems` is every loaded system.
+    const ClassPrice& Price(std::string_view shipClass, PointsSystem* systems,
+                            PointsSystem* system);
+
+    // Every ship file of the directory, priced, in file-name order.
+    std::vector<ClassPrice> AllClasses(PointsSystem* systems, PointsSystem* system);
+
+    void Forget();
+
+  private:
+    std::string FindFileIgnoringCase(std::string_view shipClass);
+    ClassPrice ReadAndPrice(std::string_view shipClass, PointsSystem* systems,
+                            PointsSystem* system);
+    static void PriceShip(ShipClass& fresh, PointsSystem* systems, PointsSystem* system,
+                          ClassPrice& price);
+
+    std::string directory_;
+    const PointsSystem* system_ = nullptr;
+    std::map<std::string, ClassPrice, std::less<>> prices_;
+    std::optional<std::vector<std::string>> files_;
+};

@@ -1,0 +1,369 @@
+#include "fleet/RosterRules.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fleet/RosterFile.h"
+#include "rules/DefinitionFile.h"
+#include "support/TestDirectory.h"
+
+namespace {
+
+Roster ParseRoster(const std::string& text) {
+    Roster roster;
+    std::istringstream in(text, std::ios::binary);
+    ReadRosterStream(in, roster, "test.ofr");
+    return roster;
+}
+
+std::vector<std::string> Texts(const std::vector<RosterProblem>& problems) {
+    std::vector<std::string> texts;
+    for (const RosterProblem& problem : problems) {
+        texts.push_back(problem.text);
+    }
+    return texts;
+}
+
+std::vector<std::string> Described(const std::vector<RosterChoice>& choices) {
+    std::vector<std::string> texts;
+    for (const RosterChoice& choice : choices) {
+        texts.push_back(choice.name + " " + std::to_string(choice.points) +
+                        (choice.whyNot.empty() ? "" : " (" + choice.whyNot + ")"));
+    }
+    return texts;
+}
+
+// The bundled rules, fleet list and ship files in a fresh program directory.
+class BundledRoster {
+  protected:
+    void StartUpOnBundledData() {
+        dir.CopyBundledData();
+        ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+        started = true;
+    }
+    void ShutDownIfStarted() {
+        if (started) {
+            ShutDown(app);
+        }
+    }
+    RosterCosts Price(const std::string& text) {
+        roster = ParseRoster(text);
+        ShipPriceBook prices(dir.Path());
+        return PriceRoster(roster, app, prices);
+    }
+
+    TestDirectory dir;
+    AppState app;
+    Roster roster;
+    bool started = false;
+};
+
+class RosterRulesTest : public testing::Test, protected BundledRoster {
+  protected:
+    void SetUp() override { StartUpOnBundledData(); }
+    void TearDown() override { ShutDownIfStarted(); }
+};
+
+const std::string kList = "List=Halvren Home Fleet, Tidewake Concord\nSystem=Tidewake Concord\n";
+const std::string kListName = "\"Halvren Home Fleet, Tidewake Concord\"";
+const std::string kCaptain = "[Commander]=Harbour Captain\n";
+const std::string kLine = "[Squadron]=Line of Battle\n[Ship]=2,Lamplighter\n";  // 240
+const std::string kScreen = "[Squadron]=Lantern Screen\n[Ship]=4,Emberwick\n";  // 100
+
+struct RuleCase {
+    const char* name;
+    std::string body;
+    std::int64_t total;
+    std::vector<std::string> problems;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RosterRuleCases : public testing::TestWithParam<RuleCase>, protected BundledRoster {
+  protected:
+    void SetUp() override { StartUpOnBundledData(); }
+    void TearDown() override { ShutDownIfStarted(); }
+};
+
+TEST_P(RosterRuleCases, PricesEveryEntryAndNamesWhatBreaksTheList) {
+    const RuleCase& c = GetParam();
+    const RosterCosts costs = Price(kList + c.body);
+    EXPECT_EQ(costs.total, c.total);
+    EXPECT_EQ(Texts(costs.problems), c.problems);
+    // One cost per entry, whatever was wrong with it.
+    ASSERT_EQ(costs.commanders.size(), roster.commanders.size());
+    ASSERT_EQ(costs.squadrons.size(), roster.squadrons.size());
+    for (std::size_t i = 0; i < roster.commanders.size(); ++i) {
+        EXPECT_EQ(costs.commanders[i].extras.size(), roster.commanders[i].extras.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RosterRuleCases,
+    testing::Values(
+        RuleCase{"AValidRoster", kCaptain + kLine + kScreen, 340, {}},
+        RuleCase{"ARankBeyondItsMaximum",
+                 "[Commander]=Commodore\n[Commander]=commodore\n" + kLine + kScreen,
+                 420,
+                 {"Commodore: 2 in the fleet, at most 1"}},
+        RuleCase{"MoreExtrasThanTheCommanderTakes",
+                 "[Commander]=Commodore\n[Extra]=Signal Kites\n[Extra]=Veteran Gunnery Crew\n"
+                 "[Extra]=Tide Charts\n" +
+                     kLine + kScreen,
+                 435,
+                 {"Commodore: Tide Charts needs limit level 2, Commodore has 1",
+                  "Commodore: 3 extras, at most 2"}},
+        RuleCase{"AnExtraAboveTheCommandersLevel",
+                 kCaptain + "[Extra]=Veteran Gunnery Crew\n" + kLine + kScreen,
+                 360,
+                 {"Harbour Captain: Veteran Gunnery Crew needs limit level 1, Harbour Captain "
+                  "has 0"}},
+        RuleCase{
+            "AnExtraTakenTwice",
+            "[Commander]=Commodore\n[Extra]=Signal Kites\n[Extra]=signal kites\n" + kLine + kScreen,
+            400,
+            {"Commodore: signal kites is taken twice"}},
+        RuleCase{"TheRequiredShipTypeMissing",
+                 "[Commander]=Lord of the Tide\n" + kLine + kScreen,
+                 435,
+                 {"Lord of the Tide: needs a Monarch in the fleet"}},
+        RuleCase{"TheRequiredShipTypePresent",
+                 "[Commander]=Lord of the Tide\n" + kLine +
+                     "[Squadron]=Line of Battle\n[Ship]=1,Stormcrown\n" + kScreen,
+                 675,
+                 {}},
+        RuleCase{"TooManySquadronsInAGroup",
+                 kCaptain + kLine + kLine + kLine + kLine + kScreen,
+                 1060,
+                 {"Line of Battle: 4 squadrons, at most 3"}},
+        RuleCase{"TooFewSquadronsInAGroup",
+                 kCaptain + kLine,
+                 240,
+                 {"Lantern Screen: no squadron, at least 1"}},
+        RuleCase{"AShipTypeTheGroupDoesNotTake",
+                 kCaptain + kLine + "[Ship]=1,Emberwick\n" + kScreen,
+                 365,
+                 {"Line of Battle, squadron 1: Emberwick is a Lantern Skiff; Line of Battle "
+                  "takes Warden or Monarch"}},
+        RuleCase{"AShipOfAnotherFleet",
+                 kCaptain + "[Squadron]=Line of Battle\n[Ship]=1,Swiftwater\n" + kScreen,
+                 135,
+                 {"Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the "
+                  "list is for Halvren Dominion"}},
+        RuleCase{"ASquadronWithoutShips",
+                 kCaptain + kLine + "[Squadron]=Line of Battle\n" + kScreen,
+                 340,
+                 {"Line of Battle, squadron 2: no ships"}},
+        RuleCase{"OverTheLimit",
+                 "Limit=339\n" + kCaptain + kLine + kScreen,
+                 340,
+                 {"Total: 340 points, limit 339"}},
+        RuleCase{"AtTheLimit", "Limit=340\n" + kCaptain + kLine + kScreen, 340, {}},
+        RuleCase{"AMissingShipFileCountsNothing",
+                 kCaptain + kLine + "[Ship]=3,Nowhere\n" + kScreen,
+                 340,
+                 {"Line of Battle, squadron 1: no ship file \"Nowhere.osf\""}},
+        RuleCase{"AShipTheRulesCannotPriceCountsNothing",
+                 kCaptain + kLine + "[Ship]=1,Cinderwake\n" + kScreen,
+                 340,
+                 {"Line of Battle, squadron 1: Cinderwake cannot be priced: fleet \"Ember "
+                  "Covenant\" is not in points system \"Tidewake Concord\""}},
+        RuleCase{"ANameThatCannotBeAFileIsNeverRead",
+                 kCaptain + kLine + "[Ship]=1,../Lamplighter\n" + kScreen,
+                 340,
+                 {"Line of Battle, squadron 1: \"../Lamplighter\" cannot name a ship file"}},
+        RuleCase{"UnknownRankExtraAndGroup",
+                 "[Commander]=Admiral\n[Extra]=Signal Kites\n" + kCaptain + "[Extra]=Banner\n" +
+                     kLine + kScreen + "[Squadron]=Reserve\n[Ship]=1,Lamplighter\n",
+                 470,
+                 {"Admiral: " + kListName + " has no such rank",
+                  "Harbour Captain: " + kListName + " has no extra \"Banner\"",
+                  "Reserve, squadron 1: " + kListName + " has no such group"}},
+        RuleCase{"NamesIgnoreLetterCase",
+                 "List=HALVREN home fleet, tidewake concord\nSystem=TIDEWAKE CONCORD\n"
+                 "[Commander]=HARBOUR CAPTAIN\n[Extra]=signal kites\n[Squadron]=line of battle\n"
+                 "[Ship]=2,LAMPLIGHTER\n[Squadron]=Lantern screen\n[Ship]=4,emberwick\n",
+                 350,
+                 {}},
+        RuleCase{"AnUnknownList",
+                 "List=Elsewhere\n" + kCaptain + kLine + kScreen,
+                 340,
+                 {"No fleet list \"Elsewhere\" is loaded"}},
+        RuleCase{"AListForAFleetTheSystemLacks",
+                 "System=Ashen Meridian\n" + kCaptain + kLine + kScreen,
+                 0,
+                 {kListName + " is a list for fleet \"Halvren Dominion\", which points system "
+                              "\"Ashen Meridian\" does not have",
+                  "Line of Battle, squadron 1: Lamplighter cannot be priced: fleet \"Halvren "
+                  "Dominion\" is not in points system \"Ashen Meridian\"",
+                  "Lantern Screen, squadron 1: Emberwick cannot be priced: fleet \"Halvren "
+                  "Dominion\" is not in points system \"Ashen Meridian\""}}),
+    [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RosterRulesTest, EveryEntryAndProblemKnowsWhatItIsAbout) {
+    const RosterCosts costs =
+        Price(kList + "Limit=10\n[Commander]=Commodore\n[Extra]=Tide Charts\n" + kLine +
+              "[Ship]=1,Emberwick\n");
+    using Kind = RosterPlace::Kind;
+    std::vector<RosterPlace> places;
+    for (const RosterProblem& problem : costs.problems) {
+        places.push_back(problem.place);
+    }
+    const std::vector<RosterPlace> expected = {
+        {Kind::Extra, 0, 0},
+        {Kind::Ship, -1, -1, -1, 0, 1},
+        {Kind::Group, -1, -1, 1},
+        {Kind::Limit},
+    };
+    EXPECT_EQ(places, expected) << testing::PrintToString(Texts(costs.problems));
+
+    std::vector<std::string> lines;
+    for (const RosterLine& line : RosterLines(roster, costs)) {
+        lines.push_back(std::to_string(line.points) + " " + line.what);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"40 Commodore", "25 Commodore: Tide Charts",
+                                               "240 Line of Battle, squadron 1: 2 x Lamplighter",
+                                               "25 Line of Battle, squadron 1: 1 x Emberwick"}));
+}
+
+TEST_F(RosterRulesTest, TheBundledSampleIsValidAndCostsWhatItWasSavedAt) {
+    const std::string bytes = dir.Read("Greyreach Patrol.ofr");
+    const RosterCosts costs = Price(bytes);
+    EXPECT_TRUE(costs.problems.empty()) << testing::PrintToString(Texts(costs.problems));
+    ASSERT_TRUE(roster.savedPoints);
+    EXPECT_EQ(costs.total, *roster.savedPoints);
+    EXPECT_LE(costs.total, roster.limit);
+    EXPECT_EQ(SavedTotalNote(roster, costs.total), "");
+    // It is in the form Save Fleet writes.
+    EXPECT_EQ(FormatRosterFile(roster, costs.total), bytes);
+}
+
+TEST_F(RosterRulesTest, ADifferentSavedTotalIsNoted) {
+    Roster saved;
+    EXPECT_EQ(SavedTotalNote(saved, 1260), "");
+    saved.savedPoints = 1245;
+    EXPECT_EQ(SavedTotalNote(saved, 1245), "");
+    EXPECT_EQ(SavedTotalNote(saved, 1260), "saved at 1245 points, 1260 now");
+}
+
+TEST_F(RosterRulesTest, TheRosterNamesItsSystemElseTheActiveOnePricesIt) {
+    PointsSystem* concord = FindPointsSystem("Tidewake Concord", app.pointsSystems);
+    PointsSystem* meridian = FindPointsSystem("Ashen Meridian", app.pointsSystems);
+    ASSERT_NE(concord, nullptr);
+    ASSERT_NE(meridian, nullptr);
+    app.activeSystem = meridian;
+    struct Case {
+        const char* system;
+        PointsSystem* expected;
+    };
+    for (const Case& c : {Case{"", meridian}, Case{"Nowhere", meridian},
+                          Case{"tidewake concord", concord}, Case{"Ashen Meridian", meridian}}) {
+        SCOPED_TRACE(c.system);
+        Roster named;
+        named.system = c.system;
+        EXPECT_EQ(RosterSystem(named, app), c.expected);
+    }
+}
+
+TEST_F(RosterRulesTest, RanksAndExtrasOfferedWithWhyNot) {
+    const FleetList* list = FindFleetList("halvren home fleet, tidewake concord", app.fleetLists);
+    ASSERT_NE(list, nullptr);
+    roster = ParseRoster(kList + "[Commander]=Commodore\n" + kCaptain + "[Extra]=Signal Kites\n" +
+                         kCaptain);
+    EXPECT_EQ(
+        Described(RankChoices(roster, *list)),
+        (std::vector<std::string>{"Harbour Captain 0 (at most 2 in a fleet)",
+                                  "Commodore 40 (at most 1 in a fleet)", "Lord of the Tide 95"}));
+    // Commodore: level 1, two extras.
+    EXPECT_EQ(Described(ExtraChoices(roster, *list, 0)),
+              (std::vector<std::string>{"Signal Kites 10", "Veteran Gunnery Crew 20",
+                                        "Tide Charts 25 (needs limit level 2)"}));
+    // The first captain has its one extra.
+    EXPECT_EQ(Described(ExtraChoices(roster, *list, 1)),
+              (std::vector<std::string>{"Signal Kites 10 (already taken)",
+                                        "Veteran Gunnery Crew 20 (Harbour Captain takes at most 1 "
+                                        "extra)",
+                                        "Tide Charts 25 (Harbour Captain takes at most 1 extra)"}));
+    EXPECT_EQ(Described(ExtraChoices(roster, *list, 2)),
+              (std::vector<std::string>{"Signal Kites 10",
+                                        "Veteran Gunnery Crew 20 (needs limit level 1)",
+                                        "Tide Charts 25 (needs limit level 2)"}));
+    EXPECT_TRUE(ExtraChoices(roster, *list, 3).empty());
+
+    roster.commanders.push_back({"Admiral", {}});
+    for (const RosterChoice& choice : ExtraChoices(roster, *list, 3)) {
+        EXPECT_EQ(choice.whyNot, "the commander's rank is not in this list");
+    }
+}
+
+TEST_F(RosterRulesTest, GroupsAndShipClassesOffered) {
+    const FleetList* list = FindFleetList("Halvren Home Fleet, Tidewake Concord", app.fleetLists);
+    ASSERT_NE(list, nullptr);
+    roster = ParseRoster(kList + kLine + kLine + kLine);
+    EXPECT_EQ(Described(GroupChoices(roster, *list)),
+              (std::vector<std::string>{"Harbour Watch 0", "Lantern Screen 0",
+                                        "Line of Battle 0 (at most 3 squadrons)"}));
+
+    ShipPriceBook prices(dir.Path());
+    std::vector<std::vector<std::string>> offered;
+    for (const FleetListGroup& group : Records(list->groups)) {
+        offered.push_back(Described(ShipClassChoices(*list, group, app, app.activeSystem, prices)));
+    }
+    EXPECT_EQ(offered, (std::vector<std::vector<std::string>>{
+                           {},
+                           {"Emberwick 25"},
+                           {"Lamplighter 120", "Stormcrown 240"},
+                       }));
+}
+
+TEST_F(RosterRulesTest, ListsAreOfferedUnderTheSystemsThatHaveTheirFleet) {
+    const auto names = [](const std::vector<const FleetList*>& lists) {
+        std::vector<std::string> found;
+        for (const FleetList* list : lists) {
+            found.push_back(list->name.str());
+        }
+        return found;
+    };
+    EXPECT_EQ(names(ListsForSystem(app.fleetLists,
+                                   FindPointsSystem("Tidewake Concord", app.pointsSystems))),
+              (std::vector<std::string>{"Halvren Home Fleet, Tidewake Concord"}));
+    EXPECT_TRUE(
+        ListsForSystem(app.fleetLists, FindPointsSystem("Ashen Meridian", app.pointsSystems))
+            .empty());
+    EXPECT_TRUE(ListsForSystem(app.fleetLists, nullptr).empty());
+}
+
+// Ranks and groups whose maximum is 0 or less take any number.
+TEST(RosterRulesOpenLimits, AMaximumOfZeroOrLessIsNoLimit) {
+    TestDirectory dir;
+    dir.CopyBundledData();
+    dir.CopyFixture("fleet/open-limits.fls");
+    AppState app;
+    ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+    const std::string line = "[Squadron]=Any Line\n[Ship]=1,Lamplighter\n";
+    Roster roster = ParseRoster(
+        "List=Open Levy\nSystem=Tidewake Concord\n[Commander]=Captain\n[Commander]=Captain\n"
+        "[Commander]=Captain\n[Commander]=Admiral\n[Extra]=Pennant\n[Commander]=Admiral\n" +
+        line + line + line + line + line + "[Squadron]=Pickets\n[Ship]=1,Emberwick\n");
+    ShipPriceBook prices(dir.Path());
+    const RosterCosts costs = PriceRoster(roster, app, prices);
+    EXPECT_EQ(costs.total, 3 * 5 + 2 * 30 + 3 + 5 * 120 + 25);
+    EXPECT_EQ(Texts(costs.problems), (std::vector<std::string>{"Admiral 1: 1 extra, at most 0",
+                                                               "Pickets: 1 squadron, at least 2"}));
+    const FleetList* list = FindFleetList("Open Levy", app.fleetLists);
+    ASSERT_NE(list, nullptr);
+    for (const RosterChoice& choice : RankChoices(roster, *list)) {
+        EXPECT_EQ(choice.whyNot, "") << choice.name;
+    }
+    for (const RosterChoice& choice : GroupChoices(roster, *list)) {
+        EXPECT_EQ(choice.whyNot, "") << choice.name;
+    }
+    ShutDown(app);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <QHeaderView>
+#include <QImage>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "WindowFixture.h"
+#include "ship/Currency.h"
+#include "ui/CDlgCostBreakdown.h"
+#include "ui/CSpinButton.h"
+
+namespace {
+
+// The cost breakdown beside the Ships page, as a player opens and uses it.
+class CostBreakdownWindowTest : public WindowTest {
+  protected:
+    void LoadBundled(const char* file) {
+        openFile = QString::fromStdString(dir.File(file));
+        Command("loadShipAction");
+        ASSERT_TRUE(page->IsShipOpen());
+    }
+
+    CDlgCostBreakdown* OpenBreakdown() {
+        QTest::mouseClick(Find<QPushButton>("costBreakdownButton"), Qt::LeftButton);
+        CDlgCostBreakdown* dialog = page->CostBreakdownDialog();
+        EXPECT_NE(dialog, nullptr);
+        if (dialog != nullptr) {
+            EXPECT_TRUE(dialog->isVisible());
+        }
+        return dialog;
+    }
+
+    static QTreeWidget* Tree(QWidget* dialog, const char* name) {
+        auto* tree = dialog->findChild<QTreeWidget*>(QLatin1String(name));
+        EXPECT_NE(tree, nullptr) << name;
+        return tree;
+    }
+    static QString Summary(QWidget* dialog) {
+        return dialog->findChild<QLabel*>("summaryLabel")->text();
+    }
+
+    // The what-if rows of one list: entry, points, change.
+    static std::vector<std::array<QString, 3>> WhatIf(QWidget* dialog, const QString& list) {
+        std::vector<std::array<QString, 3>> rows;
+        QTreeWidget* tree = Tree(dialog, "whatIfTree");
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* group = tree->topLevelItem(i);
+            if (group->text(0) != list) {
+                continue;
+            }
+            for (int k = 0; k < group->childCount(); ++k) {
+                QTreeWidgetItem* row = group->child(k);
+                rows.push_back({row->text(0), row->text(1), row->text(2)});
+            }
+        }
+        return rows;
+    }
+};
+
+TEST_F(CostBreakdownWindowTest, TheTermsAddUpToThePointsShown) {
+    dir.CopyBundledData();
+    StartWindow();
+    EXPECT_FALSE(Find<QPushButton>("costBreakdownButton")->isEnabled()) << "no design open";
+    LoadBundled("Nightfall Sovereign.osf");
+    CDlgCostBreakdown* dialog = OpenBreakdown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Summary(dialog), "Nightfall Sovereign: 290 points under Tidewake Concord");
+
+    QTreeWidget* terms = Tree(dialog, "breakdownTree");
+    ASSERT_GT(terms->topLevelItemCount(), 10);
+    Currency sum;
+    for (int i = 0; i + 1 < terms->topLevelItemCount(); ++i) {
+        sum += ParseAmount(terms->topLevelItem(i)->text(1).toStdString(), ".");
+    }
+    QTreeWidgetItem* total = terms->topLevelItem(terms->topLevelItemCount() - 1);
+    EXPECT_EQ(total->text(0), "Points");
+    EXPECT_EQ(total->text(1).toStdString(), Points());
+    EXPECT_EQ(sum, Currency::FromWhole(290));
+    EXPECT_EQ(terms->topLevelItem(0)->text(0), "Hull");
+    EXPECT_EQ(terms->topLevelItem(0)->text(2), "Dusk Regent");
+    EXPECT_TRUE(messages.isEmpty());
+
+    const QString target = qEnvironmentVariable("ORVALIS_RENDER_BREAKDOWN_TO");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(dialog->grab().toImage().save(target, "PNG"));
+    }
+}
+
+// Every what-if figure is what the Points box says once the player picks that
+// entry, and the breakdown follows every change.
+TEST_F(CostBreakdownWindowTest, WhatIfPricesAreWhatChoosingGives) {
+    dir.CopyBundledData();
+    StartWindow();
+    LoadBundled("Lamplighter.osf");
+    CDlgCostBreakdown* dialog = OpenBreakdown();
+    ASSERT_NE(dialog, nullptr);
+
+    const std::pair<const char*, const char*> lists[] = {
+        {"Speed", "speedCombo"},     {"Turn", "turnCombo"},   {"Shields", "shieldsCombo"},
+        {"Turrets", "turretsCombo"}, {"Armor", "armorCombo"}, {"Fudge", "fudgeCombo"}};
+    for (const auto& [list, combo] : lists) {
+        SCOPED_TRACE(list);
+        const auto rows = WhatIf(dialog, list);
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [](const auto& row) { return row[2] == "chosen"; }),
+                  1);
+        for (const auto& row : rows) {
+            if (row[2] == "chosen") {
+                EXPECT_EQ(row[1].toStdString(), Points());
+                continue;
+            }
+            const int before = std::stoi(Points());
+            QString entry = row[0];
+            entry.remove(QStringLiteral(" cm"));
+            Choose(combo, entry);
+            EXPECT_EQ(row[1].toStdString(), Points()) << entry.toStdString();
+            const int change = std::stoi(Points()) - before;
+            EXPECT_EQ(row[2],
+                      change > 0 ? QStringLiteral("+%1").arg(change) : QString::number(change));
+            // The breakdown now shows the new choice as chosen and the new price.
+            EXPECT_TRUE(Summary(dialog).contains(QString::fromStdString(": " + Points() + " ")));
+            const auto now = WhatIf(dialog, list);
+            EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](const auto& r) {
+                return r[0] == row[0] && r[2] == "chosen";
+            }));
+            break;  // one other entry per list is enough; the core test tries them all
+        }
+    }
+
+    const auto hits = WhatIf(dialog, "Hits");
+    ASSERT_EQ(hits.size(), 2u);  // Lamplighter's hits are neither 1 nor its maximum
+    const QString oneMore = hits[1][1];
+    QTest::mouseClick(Find<CSpinButton>("hitsSpin")->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(oneMore.toStdString(), Points());
+}
+
+TEST_F(CostBreakdownWindowTest, PricesUnderEverySystemAndTheMenu) {
+    dir.CopyBundledData();
+    StartWindow();
+    LoadBundled("Swiftwater.osf");
+    QStringList rows;
+    onDialog = [&rows](QDialog& shown) {
+        auto* tree = shown.findChild<QTreeWidget*>("systemPricesTree");
+        for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i) {
+            rows << tree->topLevelItem(i)->text(0) + " " + tree->topLevelItem(i)->text(1);
+        }
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Command("costBreakdownAction");
+    CDlgCostBreakdown* dialog = page->CostBreakdownDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(dialog->findChild<QPushButton*>("everySystemButton"), Qt::LeftButton);
+    EXPECT_EQ(dialogs, QStringList({"everySystemDialog"}));
+    EXPECT_EQ(rows, QStringList({"Tidewake Concord (active) 35", "Ashen Meridian -"}));
+
+    rows.clear();
+    Command("everySystemAction");
+    EXPECT_EQ(rows, QStringList({"Tidewake Concord (active) 35", "Ashen Meridian -"}));
+
+    Command("closeShipAction");
+    EXPECT_EQ(Summary(dialog), "No design is open.");
+    EXPECT_EQ(Tree(dialog, "breakdownTree")->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog->findChild<QPushButton*>("everySystemButton")->isEnabled());
+}
+
+// A saved price the rules no longer give is said under the Points box, never in
+// a message box.
+TEST_F(CostBreakdownWindowTest, AStaleSavedPriceIsSaidUnderThePoints) {
+    dir.CopyBundledData();
+    std::string file = dir.Read("Lamplighter.osf");  // 120 points
+    const std::size_t at = file.find("[Points]=120");
+    ASSERT_NE(at, std::string::npos);
+    dir.Write("Lamplighter.osf", file.replace(at, 12, "[Points]=100"));
+    StartWindow();
+    auto* stale = Find<QLabel>("stalePriceLabel");
+    EXPECT_FALSE(stale->isVisible());
+
+    LoadBundled("Lamplighter.osf");
+    EXPECT_TRUE(stale->isVisible());
+    EXPECT_EQ(stale->text(), "Saved at 100 points; 120 under Tidewake Concord now");
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    // Saving puts today's price into the file.
+    Command("saveShipAction");
+    EXPECT_FALSE(stale->isVisible());
+    EXPECT_NE(dir.Read("Lamplighter.osf").find("[Points]=120\r\n"), std::string::npos);
+
+    // A ship whose file says what it costs shows nothing.
+    LoadBundled("Swiftwater.osf");
+    EXPECT_FALSE(stale->isVisible());
+    Command("closeShipAction");
+    EXPECT_FALSE(stale->isVisible());
+}
+
+}  // namespace
