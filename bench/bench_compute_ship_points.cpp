@@ -88,6 +88,7 @@ class Scenario {
         FreeList(fleet->hulls);
         FreeList(fleet->weaponTypes);
         FreeList(system->fleets);
+        FreeList(system->weaponTypes);
         delete system;
     }
     Scenario(const Scenario&) = delete;
@@ -130,7 +131,8 @@ class Scenario {
             row.facing = arc[1];
             row.cost = arc[2];
         }
-        AppendRecord(weapon, fleet->weaponTypes);
+        AppendRecord(weapon, system->weaponTypes);
+        AddFleetWeapon(*fleet, *weapon);
     }
 };
 

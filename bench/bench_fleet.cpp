@@ -58,7 +58,10 @@ ShipClass MakeShip(const PointsSystem& system, const FleetRules& fleet, const Hu
     ship.turrets = static_cast<int>(random() % TurretEntries(system).size());
     ship.armor = Pick(ArmorEntries(system), random);
     ship.hits = hull.baseHits + static_cast<int>(random() % 3);
-    const std::vector<const WeaponType*> weapons = All(fleet.weaponTypes);
+    std::vector<const WeaponType*> weapons;
+    for (const WeaponType& type : Records(fleet.weaponTypes)) {
+        weapons.push_back(&type);
+    }
     for (int i = static_cast<int>(random() % 6); i > 0 && !weapons.empty(); --i) {
         const WeaponType& type = *Pick(weapons, random);
         WeaponSystem weapon{};

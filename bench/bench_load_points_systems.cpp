@@ -1,6 +1,6 @@
 // Loading every points system of a large program directory, beside the bare cost
-// of finding and reading the same files line by line. The loader should stay
-// within twice the bare reading.
+// of finding and reading the same files line by line. The goal is at most 1.5
+// times the bare reading.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>

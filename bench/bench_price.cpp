@@ -64,7 +64,10 @@ ShipClass RandomShip(const std::vector<const PointsSystem*>& systems, std::mt199
     ship.armor = Pick(ArmorEntries(system), random);
     ship.hits = hull.baseHits + static_cast<int>(random() % 3);
     ship.fudge = static_cast<int>(random() % 9) * 5 - 20;
-    const std::vector<const WeaponType*> weapons = All(fleet.weaponTypes);
+    std::vector<const WeaponType*> weapons;
+    for (const WeaponType& type : Records(fleet.weaponTypes)) {
+        weapons.push_back(&type);
+    }
     const int weaponCount = weapons.empty() ? 0 : static_cast<int>(random() % 6);
     for (int i = 0; i < weaponCount; ++i) {
         const WeaponType& type = *Pick(weapons, random);

@@ -1,6 +1,7 @@
 #include "rules/DefinitionFile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -44,14 +45,91 @@ std::string Ordinal(int n) {
     return std::to_string(n) + suffix;
 }
 
-// MatchKey behind a first-letter test: a line is tried against a dozen keys and
-// nearly all differ in their first letter.
-std::optional<std::string_view> Key(std::string_view line, std::string_view key) {
-    // Folding with 0x20 also pairs some non-letters; MatchKey settles those.
-    if (line.empty() || (line[0] | 0x20) != (key[0] | 0x20)) {
-        return std::nullopt;
+// The longest key a definition file has ("HeavyWeapon=", "SpeedIndex=").
+constexpr std::size_t kLongestKey = 12;
+
+// A line with the length of its key, up to and including its first '=', found
+// once: each line is tried against a dozen keys, and a key ending in '=' can only
+// start a line whose key is as long as it is.
+class KeyedLine {
+  public:
+    void Assign(std::string_view line) {
+        text_ = line;
+        keyLength_ = 0;
+        const std::size_t reach = std::min(line.size(), kLongestKey);
+        for (std::size_t i = 0; i < reach; ++i) {
+            if (line[i] == '=') {
+                keyLength_ = i + 1;
+                break;
+            }
+        }
     }
-    return MatchKey(line, key);
+
+    std::string_view Text() const { return text_; }
+    operator std::string_view() const { return text_; }
+
+    // What MatchKey gives for this line and `key`. A key ending in '=' has only
+    // letters before it, so setting bit 0x20 on both sides folds the case.
+    // Inlined, a literal key leaves one comparison of lengths for most lines.
+    [[gnu::always_inline]] std::optional<std::string_view> Value(std::string_view key) const {
+        if (key.back() != '=') {
+            return MatchKey(text_, key);
+        }
+        assert(std::all_of(key.begin(), key.end() - 1, [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        }));
+        if (keyLength_ != key.size()) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i + 1 < key.size(); ++i) {
+            if ((text_[i] | 0x20) != (key[i] | 0x20)) {
+                return std::nullopt;
+            }
+        }
+        return text_.substr(key.size());
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t keyLength_ = 0;
+};
+
+[[gnu::always_inline]] inline std::optional<std::string_view> Key(const KeyedLine& line,
+                                                                  std::string_view key) {
+    return line.Value(key);
+}
+
+// Where the first NUL of the line is, eight bytes at a time: every line is
+// searched and hardly any holds one.
+std::size_t FindNul(std::string_view line) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto hasNul = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + at, sizeof word);
+        return ((word - kOnes) & ~word & kHighs) != 0;
+    };
+    std::size_t i = 0;
+    if (line.size() >= 8) {
+        for (; i + 8 <= line.size(); i += 8) {
+            if (hasNul(i)) {
+                break;
+            }
+        }
+        // The last word overlaps the one before: no byte-wise tail.
+        if (i + 8 > line.size()) {
+            if (!hasNul(line.size() - 8)) {
+                return std::string_view::npos;
+            }
+            i = line.size() - 8;
+        }
+    }
+    for (; i < line.size(); ++i) {
+        if (line[i] == '\0') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 // Counts a line for the report's ordinals; a file of billions of lines cannot
@@ -88,7 +166,7 @@ class DefinitionReader {
             continuation_ = !previousEnded_;
             previousEnded_ = line_.back() == '\n';
             // The line is a C text in the files' own world: a NUL ends it.
-            const std::size_t nul = line_.find('\0');
+            const std::size_t nul = FindNul(line_);
             if (nul != std::string::npos) {
                 line_.resize(nul);
                 Note("NUL byte: the rest of the line is ignored");
@@ -102,12 +180,13 @@ class DefinitionReader {
                 reportedLong_ = false;
             }
             if (!IsCommentLine(line_)) {
+                keyed_.Assign(line_);
                 return true;
             }
         }
     }
 
-    std::string_view Line() const { return line_; }
+    const KeyedLine& Line() const { return keyed_; }
     int LineNumber() const { return lines_.LineNumber(); }
 
     void Note(std::string message) { NoteAt(LineNumber(), std::move(message)); }
@@ -151,6 +230,7 @@ class DefinitionReader {
     const std::string& file_;
     ReadReport* report_;
     std::string line_;
+    KeyedLine keyed_;
     bool previousEnded_ = true;
     bool continuation_ = false;
     bool reportedLong_ = false;
@@ -200,7 +280,7 @@ bool NeedHull(const FleetsState& state, DefinitionReader& reader, std::string_vi
 
 // One line of a [Fleets] section; false when it ends the section.
 bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader& reader) {
-    const std::string_view line = reader.Line();
+    const KeyedLine& line = reader.Line();
     std::optional<std::string_view> value;
     if ((value = Key(line, "Fleet="))) {
         auto* fleet = new FleetRules{};
@@ -309,39 +389,19 @@ struct WeaponsState {
     int arcLines = 0;
 };
 
-// Every copy is a block of several kilobytes, and one short Fleets= line can name
-// a fleet hundreds of times: without a bound a small hostile file would exhaust
-// memory. No real points system comes near it.
+// One short Fleets= line can name a fleet hundreds of times: without a bound a
+// small hostile file would fill memory with list entries. No real points system
+// comes near it.
 constexpr int kMaxWeaponCopies = 10000;
 
-// A copy byte for byte of `source`, whose rows past its counts are all zero:
-// into zeroed storage only the rows in use need copying, a fraction of the block.
-WeaponType* CopyWeaponType(const WeaponType& source) {
-    auto* copy = new (kZeroedRecord) WeaponType;
-    const auto* from = reinterpret_cast<const unsigned char*>(&source);
-    auto* to = reinterpret_cast<unsigned char*>(copy);
-    const auto span = [&](std::size_t begin, std::size_t end) {
-        std::memcpy(to + begin, from + begin, end - begin);
-    };
-    const auto used = [](std::int32_t count, int max) {
-        return static_cast<std::size_t>(std::clamp(count, 0, max));
-    };
-    span(0,
-         offsetof(WeaponType, ratings) + used(source.ratingCount, kMaxRatings) * sizeof(RatingRow));
-    span(offsetof(WeaponType, rangeCount),
-         offsetof(WeaponType, ranges) + used(source.rangeCount, kMaxRanges) * sizeof(RangeRow));
-    span(offsetof(WeaponType, arcCount),
-         offsetof(WeaponType, arcs) + used(source.arcCount, kMaxWeaponArcs) * sizeof(ArcRow));
-    return copy;
-}
-
-// Gives every fleet the pending list names its own copy of the pending type,
-// then discards it. `copiesMade` counts the copies of the whole file.
+// Lets every fleet the pending list names mount the pending type, which then
+// joins the system's weapon types; a type that reaches no fleet is discarded.
+// `copiesMade` counts the fleet entries of the whole file.
 void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, DefinitionReader& reader) {
     if (!state.pending) {
         return;
     }
-    const WeaponType* source = state.pending.get();
+    const WeaponType& type = *state.pending;
     int copies = 0;
     FieldCursor names(state.fleetList);
     for (;;) {
@@ -365,17 +425,18 @@ void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, Definit
             continue;
         }
         ++copiesMade;
-        // The pending block itself goes to the first fleet; the others get copies.
-        WeaponType* block = copies == 0 ? state.pending.release() : CopyWeaponType(*source);
-        block->link = {};
-        AppendRecord(block, fleet->weaponTypes);
+        AddFleetWeapon(*fleet, type);
         ++copies;
     }
-    if (copies == 0 && copiesMade <= kMaxWeaponCopies) {
-        reader.NoteAt(state.weaponLine,
-                      "weapon type '" + Printable(source->code.view()) + "' reaches no fleet");
+    if (copies == 0) {
+        if (copiesMade <= kMaxWeaponCopies) {
+            reader.NoteAt(state.weaponLine,
+                          "weapon type '" + Printable(type.code.view()) + "' reaches no fleet");
+        }
+        state.pending.reset();
+        return;
     }
-    state.pending.reset();
+    AppendRecord(state.pending.release(), system.weaponTypes);
 }
 
 bool NeedWeapon(const WeaponsState& state, DefinitionReader& reader, std::string_view key) {
@@ -469,7 +530,7 @@ void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view va
 // One line of a [Weapons] section; false when it ends the section.
 bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade,
                       DefinitionReader& reader) {
-    const std::string_view line = reader.Line();
+    const KeyedLine& line = reader.Line();
     std::optional<std::string_view> value;
     if ((value = Key(line, "Weapon="))) {
         if (state.pending) {
@@ -479,8 +540,9 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
         // A Fleets= line before the section's first Weapon= still serves it.
         std::string fleetList = std::move(state.fleetList);
         const int fleetsLine = state.fleetsLine;
-        state = WeaponsState{std::make_unique<WeaponType>(), reader.LineNumber(),
-                             std::move(fleetList), fleetsLine};
+        // Fresh pool slots are zero already: no need to clear 6 KB by hand.
+        state = WeaponsState{std::unique_ptr<WeaponType>(new (kZeroedRecord) WeaponType),
+                             reader.LineNumber(), std::move(fleetList), fleetsLine};
         reader.Store(state.pending->code, First(*value), "Weapon=");
     } else if ((value = Key(line, "Fleets="))) {
         state.fleetList = std::string(*value);
@@ -540,7 +602,7 @@ struct SystemState {
 };
 
 void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader& reader) {
-    const std::string_view line = reader.Line();
+    const KeyedLine& line = reader.Line();
     std::optional<std::string_view> value;
     if ((value = Key(line, "Name="))) {
         reader.Store(system.name, First(*value), "Name=");
@@ -674,6 +736,7 @@ void FreePointsSystems(PointsSystem*& systems) {
             FreeList(fleet.weaponTypes);
         }
         FreeList(system.fleets);
+        FreeList(system.weaponTypes);
     }
     FreeList(systems);
 }

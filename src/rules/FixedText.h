@@ -18,11 +18,14 @@ struct FixedText {
 
     FixedText& operator=(std::string_view text) {
         const std::size_t length = CutLength(text, capacity);
-        // An empty view may carry no pointer at all, which memmove must not see.
+        // Through a zeroed block of the field's own size, which the compiler clears
+        // and copies inline; it also keeps `text` intact when it lies in `data`.
+        char block[N] = {};
+        // An empty view may carry no pointer at all, which memcpy must not see.
         if (length != 0) {
-            std::memmove(data, text.data(), length);
+            std::memcpy(block, text.data(), length);
         }
-        std::memset(data + length, 0, N - length);
+        std::memcpy(data, block, N);
         return *this;
     }
 
@@ -38,8 +41,7 @@ struct FixedText {
     // The number of bytes of `text` kept when it is cut to `limit` bytes.
     static std::size_t CutLength(std::string_view text, std::size_t limit) {
         if (text.size() <= limit) {
-            const std::size_t nul = text.find('\0');
-            return nul == std::string_view::npos ? text.size() : nul;
+            return UpToNul(text);
         }
         std::size_t cut = limit;
         // Back off to the start of a multi-byte sequence that the cut would split.
@@ -55,7 +57,17 @@ struct FixedText {
                 cut = lead;
             }
         }
-        const std::size_t nul = text.substr(0, cut).find('\0');
-        return nul == std::string_view::npos ? cut : nul;
+        return UpToNul(text.substr(0, cut));
+    }
+
+  private:
+    // The length up to the first NUL. The texts are a field wide at most, shorter
+    // to walk than a call into the C library.
+    static std::size_t UpToNul(std::string_view text) {
+        std::size_t length = 0;
+        while (length < text.size() && text[length] != '\0') {
+            ++length;
+        }
+        return length;
     }
 };

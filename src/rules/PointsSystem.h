@@ -104,13 +104,22 @@ struct WeaponType {
     ORVALIS_POOLED_RECORD(WeaponType)
 };
 
+// One entry of a fleet's weapon list. Every fleet a weapon section names mounts
+// the same weapon type: the points system owns the types, a fleet only its entries.
+struct FleetWeapon {
+    RecordLink<FleetWeapon> link;
+    const WeaponType* type;
+
+    ORVALIS_POOLED_RECORD(FleetWeapon)
+};
+
 struct FleetRules {
     RecordLink<FleetRules> link;
     FixedText<32> name;
     FixedText<64> turns[kMaxTurns];
     FixedText<64> speeds[kMaxSpeeds];
     HullType* hulls;
-    WeaponType* weaponTypes;
+    FleetWeapon* weaponTypes;  // walk it with Records(): it yields the weapon types
 
     ORVALIS_POOLED_RECORD(FleetRules)
 };
@@ -127,6 +136,40 @@ struct PointsSystem {
     std::int32_t heavyWeaponCount;
     HeavyWeaponRule heavyWeapons[kMaxHeavyWeapons];
     FleetRules* fleets;
+    WeaponType* weaponTypes;  // every weapon type that reaches a fleet, in file order
 
     ORVALIS_POOLED_RECORD(PointsSystem)
 };
+
+// Range-for over a fleet's weapon list gives the weapon types themselves:
+// `for (const WeaponType& weapon : Records(fleet.weaponTypes))`. They are shared
+// between fleets, so only a const view is handed out.
+struct FleetWeaponRange {
+    const FleetWeapon* first;
+    struct Iterator {
+        const FleetWeapon* entry;
+        const WeaponType& operator*() const { return *entry->type; }
+        Iterator& operator++() {
+            entry = entry->link.next;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return entry != other.entry; }
+    };
+    Iterator begin() const { return {first}; }
+    Iterator end() const { return {nullptr}; }
+};
+
+inline FleetWeaponRange Records(const FleetWeapon* head) {
+    return {head};
+}
+inline FleetWeaponRange Records(FleetWeapon* head) {
+    return {head};
+}
+
+// Lets `fleet` mount `type`, after the types it has. The type must outlive the
+// fleet's list: loaded rules keep theirs in PointsSystem::weaponTypes.
+inline void AddFleetWeapon(FleetRules& fleet, const WeaponType& type) {
+    auto* entry = new FleetWeapon{};
+    entry->type = &type;
+    AppendRecord(entry, fleet.weaponTypes);
+}

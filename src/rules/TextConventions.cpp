@@ -29,14 +29,6 @@ bool LineReader::Next(std::string& line) {
     return true;
 }
 
-bool IsCommentLine(std::string_view line) {
-    return !line.empty() && (line[0] == ';' || line[0] == ' ');
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -60,28 +52,50 @@ std::string_view FieldCursor::Next() {
     if (done_) {
         return {};
     }
-    if (pos_ < value_.size() && (value_[pos_] == '\r' || value_[pos_] == '\n')) {
+    // Plain loops over the bytes: fields are a few characters, shorter than the
+    // call into the C library that a find would make.
+    const char* const data = value_.data();
+    const std::size_t size = value_.size();
+    std::size_t start = pos_;
+    if (start < size && (data[start] == '\r' || data[start] == '\n')) {
         done_ = true;
         return {};
     }
     char delimiter = ',';
     bool quoted = false;
-    if (pos_ < value_.size() && value_[pos_] == '"') {
+    if (start < size && data[start] == '"') {
         quoted = true;
         delimiter = '"';
-        ++pos_;
+        ++start;
     }
-    const std::size_t end = value_.find(delimiter, pos_);
-    if (end == std::string_view::npos) {
-        // The last field runs to the line end; nothing follows it.
+    // One pass to the delimiter or the line end, whichever comes first. Past a
+    // line end the field still runs to a later delimiter, if the line has one.
+    std::size_t end = start;
+    for (; end < size; ++end) {
+        const char c = data[end];
+        // Line ends sort below every printable character: one test for most.
+        if (c == delimiter || (static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n'))) {
+            break;
+        }
+    }
+    if (end < size && data[end] != delimiter) {
+        const std::size_t lineEnd = end;
+        while (end < size && data[end] != delimiter) {
+            ++end;
+        }
+        if (end == size) {
+            // The last field runs to the line end; nothing follows it.
+            done_ = true;
+            return {data + start, lineEnd - start};
+        }
+    } else if (end == size) {
         done_ = true;
-        return UntilLineEnd(value_.substr(std::min(pos_, value_.size())));
+        return {data + start, size - start};
     }
-    const std::string_view field = value_.substr(pos_, end - pos_);
     // Past a closing quote one more character is taken on trust as the comma.
     pos_ = end + 1 + (quoted ? 1 : 0);
-    done_ = pos_ > value_.size();
-    return field;
+    done_ = pos_ > size;
+    return {data + start, end - start};
 }
 
 std::string GetField(std::string_view value, int index) {

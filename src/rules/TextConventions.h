@@ -35,7 +35,9 @@ class LineReader {
 };
 
 // Definition files and fleet lists skip lines starting with ';' or a blank.
-bool IsCommentLine(std::string_view line);
+inline bool IsCommentLine(std::string_view line) {
+    return !line.empty() && (line[0] == ';' || line[0] == ' ');
+}
 
 // The rest of the line after `key` when the line starts with it, letter case
 // (A-Z) ignored; nothing otherwise.
@@ -76,4 +78,6 @@ int ParseWholeNumber(std::string_view text);
 
 // Whole texts equal, ignoring the case of A-Z only.
 bool EqualsNoCase(std::string_view a, std::string_view b);
-char AsciiLower(char c);
+inline char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}

@@ -511,7 +511,8 @@ TEST(WeaponChoices, RangeBandsOpenToTheHullClassListedOncePerRun) {
 
 TEST(WeaponChoices, RowTextsShowTheRulesOrTheShipsOwnNames) {
     auto* fleet = new FleetRules{};
-    AppendRecord(MakeWeapon(), fleet->weaponTypes);
+    WeaponType* lance = MakeWeapon();
+    AddFleetWeapon(*fleet, *lance);
     WeaponSystem weapon{};
     weapon.weaponType = "lance battery";
     weapon.fireArc = "rear quarter";
@@ -530,6 +531,7 @@ TEST(WeaponChoices, RowTextsShowTheRulesOrTheShipsOwnNames) {
 
     FreeList(fleet->weaponTypes);
     delete fleet;
+    delete lance;
 }
 
 }  // namespace

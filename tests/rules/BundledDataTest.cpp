@@ -163,7 +163,7 @@ TEST(ReadmeExample, ReadsCleanlyAsAnnotated) {
     EXPECT_EQ(fleet->hulls->hullClass, Cruiser);
     EXPECT_EQ(fleet->hulls->maxHits, 8);
     ASSERT_NE(fleet->weaponTypes, nullptr);
-    EXPECT_EQ(fleet->weaponTypes->ranges[0].cost.view(), "*0.5");
+    EXPECT_EQ(fleet->weaponTypes->type->ranges[0].cost.view(), "*0.5");
 }
 
 }  // namespace

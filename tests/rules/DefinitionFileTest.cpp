@@ -68,7 +68,7 @@ TEST(DefinitionFile, ReadsEveryKeyOfTheCompleteFixture) {
     EXPECT_EQ(heron->link.next->hullClass, Battleship);
     EXPECT_EQ(heron->link.next->name.view(), "Albatross");
 
-    const WeaponType* blaster = fleet->weaponTypes;
+    const WeaponType* blaster = fleet->weaponTypes->type;
     ASSERT_NE(blaster, nullptr);
     EXPECT_EQ(blaster->code.view(), "BLS");
     EXPECT_EQ(blaster->name.view(), "Blaster");
@@ -129,7 +129,7 @@ TEST(DefinitionFile, RoundingWords) {
 TEST(DefinitionFile, TablesStopAtTheirCapacity) {
     const std::string weaponHead = kOneFleet + "[Weapons]\nWeapon=W\nFleets=F\n";
     const auto weapon = [](const PointsSystem& s) -> const WeaponType& {
-        return *s.fleets->weaponTypes;
+        return *s.fleets->weaponTypes->type;
     };
     struct Case {
         std::string head;
@@ -224,7 +224,7 @@ TEST(DefinitionFile, MissingFieldsAreEmptyOrZero) {
     const HullType& hull = *system->fleets->hulls;
     EXPECT_EQ(hull.baseHits, 4);
     EXPECT_EQ(hull.maxHits, 0);
-    const WeaponType& weapon = *system->fleets->weaponTypes;
+    const WeaponType& weapon = *system->fleets->weaponTypes->type;
     EXPECT_EQ(weapon.ranges[0].minRating.view(), "1");
     EXPECT_TRUE(weapon.ranges[0].maxRating.empty());
     EXPECT_TRUE(weapon.ranges[0].cost.empty());
@@ -242,7 +242,7 @@ TEST(DefinitionFile, RatingsAndFirepowerShareTheRows) {
         ParseText(kOneFleet + "[Weapons]\nWeapon=W\nFleets=F\nRatings=" + names +
                       "\nFirepower=2,4\n[EndWeapons]\n",
                   &report);
-    const WeaponType& weapon = *system->fleets->weaponTypes;
+    const WeaponType& weapon = *system->fleets->weaponTypes->type;
     ASSERT_EQ(weapon.ratingCount, 30);
     EXPECT_EQ(weapon.ratings[29].name.view(), "30");
     // A shorter Firepower= line leaves the remaining firepower empty.
@@ -258,7 +258,7 @@ TEST(DefinitionFile, RatingsStopAtTheFirstEmptyFieldAndFirepowerNeedsThem) {
                       "[Weapons]\nWeapon=W\nFleets=F\nFirepower=9\nRatings=A,B,,D\n"
                       "Firepower=1,,3\nFirepower=5,6,7\n[EndWeapons]\n",
                   &report);
-    const WeaponType& weapon = *system->fleets->weaponTypes;
+    const WeaponType& weapon = *system->fleets->weaponTypes->type;
     ASSERT_EQ(weapon.ratingCount, 2);
     // The first Firepower= came before any rating; the second stopped at its empty
     // field; the third overwrote both rows and had one value too many.
@@ -281,7 +281,7 @@ TEST(DefinitionFile, ASecondRatingsLineReplacesTheFirst) {
                       "[Weapons]\nWeapon=W\nFleets=F\nRatings=1,2,3\nFirepower=4,5,6\nRatings=A,B\n"
                       "[EndWeapons]\n",
                   &report);
-    const WeaponType& weapon = *system->fleets->weaponTypes;
+    const WeaponType& weapon = *system->fleets->weaponTypes->type;
     ASSERT_EQ(weapon.ratingCount, 2);
     EXPECT_EQ(weapon.ratings[0].name.view(), "A");
     EXPECT_EQ(weapon.ratings[1].name.view(), "B");
@@ -378,23 +378,29 @@ TEST(DefinitionFile, WeaponTypesAreHandedOutToTheFleetsNamedBeforeThem) {
               "handout.fdf:30: Fleets= names 'Unknown', which is no fleet defined before it\n");
 }
 
-TEST(DefinitionFile, EachFleetHoldsItsOwnCopy) {
+TEST(DefinitionFile, FleetsNamedByOneWeaponSectionShareItsType) {
     const OwnedSystems system = ParseText(
         "[Fleets]\nFleet=A\nFleet=B\n[EndFleets]\n[Weapons]\nWeapon=W\nFleets=A,B,A\n"
-        "Name=Wide\nRatings=1\nFirepower=2\n[EndWeapons]\n");
-    WeaponType* first = system->fleets->weaponTypes;
-    WeaponType* second = NextRecord(first);
-    WeaponType* other = system->fleets->link.next->weaponTypes;
+        "Name=Wide\nRatings=1\nFirepower=2\nWeapon=V\nFleets=B\nName=Narrow\n[EndWeapons]\n");
+    const FleetWeapon* first = system->fleets->weaponTypes;
+    const FleetWeapon* second = NextRecord(first);
+    const FleetWeapon* other = system->fleets->link.next->weaponTypes;
     ASSERT_TRUE(first && second && other);
-    EXPECT_NE(first, second);
+    // A fleet named twice has two entries, as it had two copies.
     EXPECT_EQ(second->link.next, nullptr);
     EXPECT_EQ(first->link.prev, second);
-    EXPECT_EQ(other->link.prev, other);
-    EXPECT_EQ(other->link.next, nullptr);
-    first->ratings[0].firepower = "99";
-    EXPECT_EQ(second->ratings[0].firepower.view(), "2");
-    EXPECT_EQ(other->ratings[0].firepower.view(), "2");
-    EXPECT_EQ(other->name.view(), "Wide");
+    const WeaponType* wide = system->weaponTypes;
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->name.view(), "Wide");
+    EXPECT_EQ(first->type, wide);
+    EXPECT_EQ(second->type, wide);
+    EXPECT_EQ(other->type, wide);
+    ASSERT_NE(other->link.next, nullptr);
+    EXPECT_EQ(other->link.next->type->name.view(), "Narrow");
+    // The system owns each type once, in file order.
+    ASSERT_NE(wide->link.next, nullptr);
+    EXPECT_EQ(wide->link.next, other->link.next->type);
+    EXPECT_EQ(wide->link.next->link.next, nullptr);
 }
 
 TEST(DefinitionFile, ValuesLongerThanTheirFieldAreCut) {
@@ -415,7 +421,7 @@ TEST(DefinitionFile, ValuesLongerThanTheirFieldAreCut) {
         {"[Fleets]\nFleet=" + longText, [](const PointsSystem& s) { return s.fleets->name.str(); },
          32, "Fleet= value cut to 31 characters"},
         {kOneFleet + "[Weapons]\nFleets=F\nWeapon=" + longText,
-         [](const PointsSystem& s) { return s.fleets->weaponTypes->code.str(); }, 8,
+         [](const PointsSystem& s) { return s.fleets->weaponTypes->type->code.str(); }, 8,
          "Weapon= value cut to 7 characters"},
     };
     for (const Case& c : cases) {

@@ -83,6 +83,7 @@ void ExpectSound(const PointsSystem& system) {
         EXPECT_TRUE(Terminated(row.name) && Terminated(row.cost));
     }
     EXPECT_TRUE(WellLinked(system.fleets));
+    EXPECT_TRUE(WellLinked(system.weaponTypes));
     for (const FleetRules& fleet : Records(system.fleets)) {
         EXPECT_TRUE(Terminated(fleet.name));
         for (const auto& speed : fleet.speeds) {

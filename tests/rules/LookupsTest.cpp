@@ -109,20 +109,23 @@ TEST_F(RangeRowsTest, FirstRowOfTheBandOpenToTheClass) {
 
 TEST(FindByNameTest, WeaponTypeByNameNeverByCode) {
     FleetRules fleet{};
+    WeaponType* types = nullptr;
     for (const auto& [code, name] :
          {std::pair{"LS", "Lance"}, std::pair{"TP", "LS"}, std::pair{"L2", "lance"}}) {
         auto* weapon = new WeaponType{};
         weapon->code = code;
         weapon->name = name;
-        AppendRecord(weapon, fleet.weaponTypes);
+        AppendRecord(weapon, types);
+        AddFleetWeapon(fleet, *weapon);
     }
-    const WeaponType* first = fleet.weaponTypes;
+    const WeaponType* first = types;
     EXPECT_EQ(FindWeaponType(fleet, "LANCE"), first);
     EXPECT_EQ(FindWeaponType(fleet, "ls")->code.str(), "TP");  // the name that equals it
     EXPECT_EQ(FindWeaponType(fleet, "L2"), nullptr);
     EXPECT_EQ(FindWeaponType(fleet, ""), nullptr);
     FreeList(fleet.weaponTypes);
     EXPECT_EQ(FindWeaponType(fleet, "Lance"), nullptr);
+    FreeList(types);
 }
 
 TEST(FindByNameTest, RatingAndArcAmongTheRowsInUse) {

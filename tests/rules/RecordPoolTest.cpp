@@ -20,6 +20,7 @@ static_assert(std::is_aggregate_v<WeaponType> && std::is_standard_layout_v<Weapo
 static_assert(std::is_aggregate_v<HullType> && std::is_standard_layout_v<HullType>);
 static_assert(std::is_aggregate_v<FleetRules> && std::is_standard_layout_v<FleetRules>);
 static_assert(std::is_aggregate_v<PointsSystem> && std::is_standard_layout_v<PointsSystem>);
+static_assert(std::is_aggregate_v<FleetWeapon> && std::is_standard_layout_v<FleetWeapon>);
 
 bool AllZero(const void* block, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(block);
@@ -184,10 +185,10 @@ TEST(RecordPool, RecordsAllocatedWithNewAreZeroFilledEvenOnReusedMemory) {
 #endif
 }
 
-// Each fleet but the first gets a copy of only the rows in use: it must still
-// match the pending block byte for byte, also after a shorter second Ratings= line.
-TEST(RecordPool, HandedOutWeaponCopiesMatchTheFirstByteForByte) {
-    // Dirty slots in the pool first, so a copy into reused memory would show.
+// The reader takes a weapon type's slot as it comes from the pool and writes only
+// the rows in use: rows past the counts must still read empty, even in a slot that
+// held other bytes before and after a shorter second Ratings= line.
+TEST(RecordPool, WeaponTypesReadFromDirtySlotsHoldNothingPastTheirRows) {
     std::vector<WeaponType*> dirty;
     auto* keep = new WeaponType{};
     for (int k = 0; k < 8; ++k) {
@@ -203,23 +204,20 @@ TEST(RecordPool, HandedOutWeaponCopiesMatchTheFirstByteForByte) {
         "Ratings=1,2\nRange=30,1,2,Y,N,Y,N,*1.5\nRange=60,1,2,Y,Y,Y,Y,*2\n"
         "Arc=Forward,Front,*0\n[EndWeapons]\n");
     delete keep;
-    std::vector<const WeaponType*> blocks;
+    const WeaponType* weapon = system->weaponTypes;
+    ASSERT_NE(weapon, nullptr);
     for (const FleetRules& fleet : Records(system->fleets)) {
         ASSERT_NE(fleet.weaponTypes, nullptr);
-        blocks.push_back(fleet.weaponTypes);
+        EXPECT_EQ(fleet.weaponTypes->type, weapon) << fleet.name.view();
     }
-    ASSERT_EQ(blocks.size(), 3u);
-    EXPECT_EQ(blocks[0]->ratingCount, 2);
-    EXPECT_EQ(blocks[0]->ratings[1].firepower.view(), "4");
-    EXPECT_TRUE(blocks[0]->ratings[2].name.empty());
-    const std::size_t from = offsetof(WeaponType, code);
-    for (std::size_t k = 1; k < blocks.size(); ++k) {
-        EXPECT_EQ(
-            std::memcmp(reinterpret_cast<const char*>(blocks[0]) + from,
-                        reinterpret_cast<const char*>(blocks[k]) + from, sizeof(WeaponType) - from),
-            0)
-            << "copy " << k;
-    }
+    EXPECT_EQ(weapon->ratingCount, 2);
+    EXPECT_EQ(weapon->ratings[1].firepower.view(), "4");
+    EXPECT_TRUE(AllZero(&weapon->ratings[2], sizeof(RatingRow) * (kMaxRatings - 2)));
+    EXPECT_EQ(weapon->rangeCount, 2);
+    EXPECT_TRUE(AllZero(&weapon->ranges[2], sizeof(RangeRow) * (kMaxRanges - 2)));
+    EXPECT_EQ(weapon->arcCount, 1);
+    EXPECT_TRUE(AllZero(&weapon->arcs[1], sizeof(ArcRow) * (kMaxWeaponArcs - 1)));
+    EXPECT_TRUE(AllZero(&weapon->link.linkName, sizeof(weapon->link.linkName)));
 }
 
 }  // namespace

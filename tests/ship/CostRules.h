@@ -28,6 +28,7 @@ class CostRules {
             FreeList(each.weaponTypes);
         }
         FreeList(system->fleets);
+        FreeList(system->weaponTypes);
         delete system;
     }
     CostRules(const CostRules&) = delete;
@@ -37,7 +38,8 @@ class CostRules {
         auto* weapon = new WeaponType{};
         weapon->code = code;
         weapon->name = name;
-        AppendRecord(weapon, fleet->weaponTypes);
+        AppendRecord(weapon, system->weaponTypes);
+        AddFleetWeapon(*fleet, *weapon);
         return *weapon;
     }
 
