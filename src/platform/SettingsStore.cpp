@@ -272,6 +272,25 @@ bool ReadRegistryValue(const char* keyPath, const char* valueName, void* buffer,
     return false;
 }
 
+bool ReadSettingsBytes(const char* keyPath, const char* valueName, std::string& bytes) {
+    bytes.clear();
+    const std::string folder = StoreFolder();
+    if (!UsableKey(keyPath, valueName) || folder.empty()) {
+        return false;
+    }
+    const std::optional<std::string> text = ReadStoreFile(SettingsFilePath());
+    if (!text) {
+        return false;
+    }
+    for (const StoredValue& value : ParseStore(*text)) {
+        if (SameName(value.key, keyPath) && SameName(value.name, valueName)) {
+            bytes.assign(value.bytes.begin(), value.bytes.end());
+            return true;
+        }
+    }
+    return false;
+}
+
 bool WriteRegistryValue(const char* keyPath, const char* valueName, const void* data,
                         std::size_t size) {
     if (data == nullptr && size > 0) {

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -373,18 +374,28 @@ void CDlgFleet::CreateMenu() {
     QMenu* file = fleetMenu->addMenu(QString::fromUtf8(kMenuFile));
     file->setObjectName(QStringLiteral("fleetFileMenu"));
     file->menuAction()->setObjectName(QStringLiteral("fleetFileMenuAction"));
-    add(file, "&New Fleet", "newFleetAction", [this] { OnNewFleet(); });
-    add(file, "&Load Fleet...", "loadFleetAction", [this] { OnLoadFleet(); });
+    // The Ships page's shortcuts, for the same commands on rosters; only the
+    // menu bar shown takes them.
+    add(file, "&New Fleet", "newFleetAction", [this] {
+        OnNewFleet();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    add(file, "&Load Fleet...", "loadFleetAction", [this] {
+        OnLoadFleet();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     rosterActions << add(file, "&Save Fleet", "saveFleetAction", [this] { OnSaveFleet(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     rosterActions << add(file, "Save Fleet &As...", "saveFleetAsAction",
                          [this] { OnSaveFleetAs(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     rosterActions << add(file, "&Close Fleet", "closeFleetAction", [this] { OnCloseFleet(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator();
     rosterActions << add(file, "Copy as &Text", "copyRosterAction", [this] { OnCopyAsText(); });
     rosterActions << add(file, "&Export PDF...", "exportRosterPdfAction",
                          [this] { OnExportPdf(); });
     file->addSeparator();
-    add(file, kMenuExit, "fleetExitAction", window(kCommandExit));
+    add(file, kMenuExit, "fleetExitAction", window(kCommandExit))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     pointsSystemAction =
         add(fleetMenu, kMenuPointsSystem, "fleetPointsSystemAction", window(kCommandPointsSystem));
@@ -392,7 +403,8 @@ void CDlgFleet::CreateMenu() {
     QMenu* help = fleetMenu->addMenu(QString::fromUtf8(kMenuHelp));
     help->setObjectName(QStringLiteral("fleetHelpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("fleetHelpMenuAction"));
-    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout));
+    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout))
+        ->setShortcut(QKeySequence(Qt::Key_F1));
     ShowPointsSystemName();
 }
 
@@ -1026,17 +1038,42 @@ void CDlgFleet::OnLoadFleet() {
     const QString path =
         ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory())),
                          QString::fromLatin1(kRosterFilter));
-    if (!path.isEmpty()) {
-        OpenRosterFile(path);
+    if (!path.isEmpty() && CanOpen(path)) {
+        ReadRoster(path);
     }
 }
 
 bool CDlgFleet::OpenRosterFile(const QString& path) {
     EnsureBuilt();
+    // A file that cannot be opened leaves the open roster alone, unasked.
+    if (!CanOpen(path) || !MayCloseRoster()) {
+        return false;
+    }
+    return ReadRoster(path);
+}
+
+bool CDlgFleet::CanOpen(const QString& path) {
+    const QFileInfo info(path);
+    QFile file(path);
+    QString problem;
+    if (info.isDir()) {
+        problem = QStringLiteral("it is a folder");
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    }
+    if (!problem.isEmpty()) {
+        ShowMessage(this, QStringLiteral("The fleet roster %1 could not be opened: %2.")
+                              .arg(QDir::toNativeSeparators(path), problem));
+        return false;
+    }
+    return true;
+}
+
+bool CDlgFleet::ReadRoster(const QString& path) {
     Roster fresh;
     if (!ReadRosterFile(PathBytes(path), fresh)) {
         ShowMessage(this, QStringLiteral("The fleet roster %1 could not be read.")
-                              .arg(QFileInfo(path).fileName()));
+                              .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     // As Load Ship does: the file's system becomes the active one for this session.

@@ -46,8 +46,8 @@ class CDlgFleet : public QWidget {
     void OnCloseFleet();
     void OnCopyAsText();
     void OnExportPdf();
-    // Opens a roster file (Load Fleet after the chooser, or a file given on the
-    // command line). False when it could not be read; the player is told why.
+    // Opens a roster file given on the command line, asking first about unsaved
+    // changes. False when it was not opened; the player is told why.
     bool OpenRosterFile(const QString& path);
     // Asks about unsaved changes: false when the player chose to keep the roster open.
     bool MayCloseRoster();
@@ -86,6 +86,8 @@ class CDlgFleet : public QWidget {
     void ConnectControls();
     void CreateMenu();
     void FillListCombo();
+    bool CanOpen(const QString& path);
+    bool ReadRoster(const QString& path);
     void OpenRoster(Roster fresh, const QString& path);
     void Reprice();
     void ShowRoster();

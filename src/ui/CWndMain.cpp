@@ -1,13 +1,19 @@
 #include "ui/CWndMain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "app/RecentShips.h"
+#include "platform/SettingsStore.h"
 #include "ui/AppIcon.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
@@ -15,7 +21,23 @@
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
 #include "ui/MenuCommands.h"
+#include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+
+namespace {
+
+constexpr const char* kWindowGeometryValue = "WindowGeometry";
+
+QString PathText(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// A file name as a menu item shows it: an ampersand is no mnemonic.
+QString MenuText(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
 
 CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(appState) {
     setObjectName(QStringLiteral("mainWindow"));
@@ -49,6 +71,12 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     layout->setMenuBar(shipMenu);
     shipsPage->SetShipMenu(shipMenu);
     resize(sizeHint().expandedTo(QSize(820, 640)));
+    RestoreWindowGeometry();
+
+    connect(shipsPage, &CDlgShip::DesignStateChanged, this, [this] { ShowDesignState(); });
+    connect(shipsPage, &CDlgShip::ShipFileUsed, this,
+            [this](const QString& path) { RememberShipFile(path); });
+    ShowDesignState();
 }
 
 void CWndMain::LoadShipMenu() {
@@ -68,25 +96,185 @@ void CWndMain::LoadShipMenu() {
     QMenu* file = shipMenu->addMenu(QString::fromUtf8(kMenuFile));
     file->setObjectName(QStringLiteral("fileMenu"));
     file->menuAction()->setObjectName(QStringLiteral("fileMenuAction"));
-    addCommand(file, kMenuNewShip, "newShipAction", kCommandNewShip);
-    addCommand(file, kMenuLoadShip, "loadShipAction", kCommandLoadShip);
-    addCommand(file, kMenuSaveShip, "saveShipAction", kCommandSaveShip);
-    addCommand(file, kMenuCloseShip, "closeShipAction", kCommandCloseShip);
+    addCommand(file, kMenuNewShip, "newShipAction", kCommandNewShip)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(file, kMenuLoadShip, "loadShipAction", kCommandLoadShip)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addCommand(file, kMenuSaveShip, "saveShipAction", kCommandSaveShip)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(file, kMenuCloseShip, "closeShipAction", kCommandCloseShip)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator()->setObjectName(QStringLiteral("fileSeparator"));
-    addCommand(file, kMenuExit, "exitAction", kCommandExit);
+    addCommand(file, kMenuExit, "exitAction", kCommandExit)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    file->addSeparator()->setObjectName(QStringLiteral("cardSeparator"));
+    QAction* print = addCommand(file, kMenuPrint, "printAction", kCommandPrint);
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    designActions << print
+                  << addCommand(file, kMenuExportPdf, "exportPdfAction", kCommandExportPdf);
+    file->addSeparator()->setObjectName(QStringLiteral("recentSeparator"));
+    recentShipsMenu = file->addMenu(QString::fromUtf8(kMenuRecentShips));
+    recentShipsMenu->setObjectName(QStringLiteral("recentShipsMenu"));
+    recentShipsMenu->menuAction()->setObjectName(QStringLiteral("recentShipsMenuAction"));
+    // Read when opened: the list may have grown in another window since.
+    connect(recentShipsMenu, &QMenu::aboutToShow, this, [this] { FillRecentShipsMenu(); });
 
     addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
 
     QMenu* help = shipMenu->addMenu(QString::fromUtf8(kMenuHelp));
     help->setObjectName(QStringLiteral("helpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
-    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout);
+    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout)
+        ->setShortcut(QKeySequence(Qt::Key_F1));
 
     QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
     cost->setObjectName(QStringLiteral("costMenu"));
     cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
     addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
     addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
+
+    QMenu* edit = shipMenu->addMenu(QString::fromUtf8(kMenuEdit));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->menuAction()->setObjectName(QStringLiteral("editMenuAction"));
+    // The stack names the step: "Undo Change Fleet".
+    QUndoStack* stack = shipsPage->UndoStack();
+    QAction* undo = stack->createUndoAction(edit, QString::fromUtf8(kMenuUndo));
+    undo->setObjectName(QStringLiteral("undoAction"));
+    undo->setData(kCommandUndo);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    edit->addAction(undo);
+    QAction* redo = stack->createRedoAction(edit, QString::fromUtf8(kMenuRedo));
+    redo->setObjectName(QStringLiteral("redoAction"));
+    redo->setData(kCommandRedo);
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(redo);
+    edit->addSeparator()->setObjectName(QStringLiteral("editSeparator"));
+    designActions << addCommand(edit, kMenuCopyAsText, "copyAsTextAction", kCommandCopyAsText);
+}
+
+void CWndMain::FillRecentShipsMenu() {
+    recentShipsMenu->clear();
+    const std::vector<std::string> paths = ReadRecentShips();
+    QStringList names;
+    for (const std::string& path : paths) {
+        names << QFileInfo(PathText(path)).fileName();
+    }
+    for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
+        const QString path = PathText(paths[static_cast<std::size_t>(i)]);
+        // The name alone, unless two files share it.
+        const QString shown = names.count(names[i]) > 1 ? QDir::toNativeSeparators(path) : names[i];
+        auto* action =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(shown)), recentShipsMenu);
+        action->setObjectName(QStringLiteral("recentShipAction%1").arg(i + 1));
+        action->setData(kCommandRecentShip + i);
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, i] { OnRecentShip(i); });
+        recentShipsMenu->addAction(action);
+    }
+    if (paths.empty()) {
+        QAction* none = recentShipsMenu->addAction(QStringLiteral("(none)"));
+        none->setObjectName(QStringLiteral("noRecentShipsAction"));
+        none->setEnabled(false);
+        return;
+    }
+    recentShipsMenu->addSeparator()->setObjectName(QStringLiteral("clearRecentSeparator"));
+    QAction* clear = recentShipsMenu->addAction(QString::fromUtf8(kMenuClearRecentShips));
+    clear->setObjectName(QStringLiteral("clearRecentShipsAction"));
+    clear->setData(kCommandClearRecentShips);
+    connect(clear, &QAction::triggered, this, [this] { OnCommand(kCommandClearRecentShips); });
+}
+
+void CWndMain::OnRecentShip(int index) {
+    const std::vector<std::string> paths = ReadRecentShips();
+    if (index < 0 || index >= static_cast<int>(paths.size())) {
+        return;
+    }
+    const std::string path = paths[static_cast<std::size_t>(index)];
+    tabs->setCurrentWidget(shipsPage);
+    const QFileInfo info(PathText(path));
+    if (!info.exists()) {
+        // Gone for good: it leaves the list, with a word why.
+        WriteRecentShips(WithoutRecentShip(paths, path));
+        ShowMessage(this, QStringLiteral("The ship file %1 no longer exists; it was removed from "
+                                         "the Recent Ships list.")
+                              .arg(QDir::toNativeSeparators(info.filePath())));
+        return;
+    }
+    shipsPage->OpenShipFile(info.filePath());
+}
+
+void CWndMain::RememberShipFile(const QString& path) {
+    const std::string bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    WriteRecentShips(WithRecentShip(ReadRecentShips(), bytes));
+}
+
+void CWndMain::ShowDesignState() {
+    const bool open = shipsPage->IsShipOpen();
+    QString title = QStringLiteral("Orvalis");
+    if (open) {
+        const QString name = shipsPage->ClassNameShown();
+        title = (name.isEmpty() ? QStringLiteral("Untitled") : name) +
+                (shipsPage->IsModified() ? QStringLiteral("*") : QString()) +
+                QStringLiteral(" - Orvalis");
+    }
+    setWindowTitle(title);
+    for (QAction* action : designActions) {
+        action->setEnabled(open);
+    }
+}
+
+void CWndMain::OpenFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        OpenFile(path);
+    }
+}
+
+bool CWndMain::OpenFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("osf")) {
+        tabs->setCurrentWidget(shipsPage);
+        return shipsPage->OpenShipFile(path);
+    }
+    if (suffix == QStringLiteral("ofr")) {
+        return OpenRoster(path);
+    }
+    ShowMessage(this, QStringLiteral("%1 was not opened: Orvalis opens ship files (.osf) and "
+                                     "fleet rosters (.ofr).")
+                          .arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+bool CWndMain::OpenRoster(const QString& path) {
+    tabs->setCurrentWidget(fleetsPage);
+    fleetsPage->EnsureBuilt();
+    return fleetsPage->OpenRosterFile(path);
+}
+
+void CWndMain::reject() {
+    if (!shipsPage->MaySaveChanges()) {
+        return;
+    }
+    // Nor is a roster the player has not saved dropped without asking.
+    if (fleetsPage->IsBuilt() && !fleetsPage->MayCloseRoster()) {
+        return;
+    }
+    SaveWindowGeometry();
+    QDialog::reject();
+}
+
+void CWndMain::RestoreWindowGeometry() {
+    std::string bytes;
+    if (ReadSettingsBytes(kSettingsKey, kWindowGeometryValue, bytes) && !bytes.empty()) {
+        restoreGeometry(QByteArray::fromStdString(bytes));
+    }
+}
+
+void CWndMain::SaveWindowGeometry() {
+    const QByteArray geometry = saveGeometry();
+    WriteRegistryValue(kSettingsKey, kWindowGeometryValue, geometry.constData(),
+                       static_cast<std::size_t>(geometry.size()));
 }
 
 QMenuBar* CWndMain::CurrentMenuBar() const {
@@ -116,6 +304,18 @@ void CWndMain::OnCommand(int command) {
         case kCommandAppAbout:
             OnAppAbout();
             break;
+        case kCommandPrint:
+            shipsPage->OnPrint();
+            break;
+        case kCommandExportPdf:
+            shipsPage->OnExportPdf();
+            break;
+        case kCommandCopyAsText:
+            shipsPage->OnCopyAsText();
+            break;
+        case kCommandClearRecentShips:
+            WriteRecentShips({});
+            break;
         case kCommandCostBreakdown:
             shipsPage->OnCostBreakdown();
             break;
@@ -131,6 +331,7 @@ void CWndMain::OnPointsSystem() {
     if (RunPointsSystemCommand(app, this)) {
         shipsPage->FillFromPointsSystem();
         shipsPage->RecomputePoints();
+        shipsPage->NoteChange(QStringLiteral("Change Points System"));
         fleetsPage->OnPointsSystemChanged();
     }
 }
@@ -164,20 +365,6 @@ void CWndMain::ShowPageMenu(QMenuBar* menu) {
     }
     layout()->setMenuBar(menu);
     menu->show();
-}
-
-bool CWndMain::OpenRosterFile(const QString& path) {
-    tabs->setCurrentWidget(fleetsPage);
-    fleetsPage->EnsureBuilt();
-    return fleetsPage->MayCloseRoster() && fleetsPage->OpenRosterFile(path);
-}
-
-void CWndMain::reject() {
-    // Leaving never drops a roster the player has not saved without asking.
-    if (fleetsPage->IsBuilt() && !fleetsPage->MayCloseRoster()) {
-        return;
-    }
-    QDialog::reject();
 }
 
 void CWndMain::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,7 @@
 
 class CDlgFleet;
 class CDlgShip;
+class QMenu;
 class QMenuBar;
 class QTabWidget;
 
@@ -19,14 +20,26 @@ class CWndMain : public QDialog {
 
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
-    // Opens a roster file on the Fleets page (a file given on the command line),
-    // asking first about unsaved changes of the open roster.
-    bool OpenRosterFile(const QString& path);
     QMenuBar* ShipMenu() const { return shipMenu; }
     // The menu bar on show now.
     QMenuBar* CurrentMenuBar() const;
 
-  public slots:
+    // Files named on the command line, or handed over by the desktop, in order:
+    // each goes where its extension says. One that cannot be opened gets a
+    // message; the others are opened all the same.
+    void OpenFiles(const QStringList& paths);
+    bool OpenFile(const QString& path);
+    // A fleet roster (.ofr): opened on the Fleets page, after asking about the
+    // unsaved changes of the roster open there.
+    bool OpenRoster(const QString& path);
+
+    // The Recent Ships submenu as it is now (it reads the settings file when it
+    // opens).
+    QMenu* RecentShipsMenu() const { return recentShipsMenu; }
+    void FillRecentShipsMenu();
+
+    // Exit and the close box: the open design's unsaved changes are asked about
+    // first, and the window's place is remembered.
     void reject() override;
 
   protected:
@@ -39,10 +52,17 @@ class CWndMain : public QDialog {
     void OnPointsSystem();
     void OnAppAbout();
     void ShowPageMenu(QMenuBar* menu);
+    void ShowDesignState();
+    void OnRecentShip(int index);
+    void RememberShipFile(const QString& path);
+    void RestoreWindowGeometry();
+    void SaveWindowGeometry();
 
     AppState& app;
     QTabWidget* tabs;
     CDlgShip* shipsPage;
     CDlgFleet* fleetsPage;
     QMenuBar* shipMenu = nullptr;
+    QMenu* recentShipsMenu = nullptr;
+    QList<QAction*> designActions;  // useful only while a design is open
 };

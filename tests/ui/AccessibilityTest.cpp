@@ -201,6 +201,11 @@ class AccessibilityTest : public ::testing::Test {
     void SetUp() override {
         dir.CopyBundledData();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+        // The design is never left with unsaved changes here.
+        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return QMessageBox::Discard;
+        });
         SetMessageHandler(
             [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
     }
@@ -209,6 +214,7 @@ class AccessibilityTest : public ::testing::Test {
         window.reset();
         SetDialogHandler({});
         SetMessageHandler({});
+        SetQuestionHandler({});
         ShutDown(app);
     }
 
@@ -304,7 +310,7 @@ TEST_F(AccessibilityTest, TabFollowsTheShipsPageFromLeftToRightAndTopToBottom) {
 TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
     window = std::make_unique<CWndMain>(app);
     window->show();
-    ASSERT_TRUE(window->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     CDlgFleet* page = window->FleetsPage();
     // A ship row selected: every command but Add Extra (a commander's) is open.
     auto* tree = page->findChild<QTreeWidget*>("rosterTree");

@@ -17,7 +17,7 @@ TEST_F(FleetsPagePictureTest, TheBundledRosterFillsThePage) {
     dir.CopyBundledData();
     StartWindow();
     window->resize(900, 660);
-    ASSERT_TRUE(window->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     QApplication::processEvents();
     CDlgFleet* fleets = window->FleetsPage();
     EXPECT_TRUE(messages.isEmpty());

@@ -319,7 +319,8 @@ TEST_F(FleetsPageTest, ARosterSavedAtAnotherTotalSaysSo) {
     openFile = QString::fromStdString(dir.File("unreadable.ofr"));
     Command("loadFleetAction");
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], "The fleet roster unreadable.ofr could not be read.");
+    EXPECT_EQ(messages[1].toStdString(), "The fleet roster " + dir.File("unreadable.ofr") +
+                                             " could not be opened: it is a folder.");
     // The roster that was open stays open.
     EXPECT_EQ(window->FleetsPage()->RosterPath(), QString::fromStdString(dir.File("broken.ofr")));
 }
@@ -420,11 +421,13 @@ TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {
 
 TEST_F(FleetsPageTest, ARosterGivenByNameOpensOnTheFleetsPage) {
     StartWindow();
-    EXPECT_TRUE(window->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    EXPECT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     EXPECT_EQ(Find<QTabWidget>("pages")->currentWidget(), window->FleetsPage());
     EXPECT_TRUE(window->FleetsPage()->IsRosterOpen());
-    EXPECT_FALSE(window->OpenRosterFile(QString::fromStdString(dir.File("missing.ofr"))));
-    EXPECT_EQ(messages, QStringList({"The fleet roster missing.ofr could not be read."}));
+    EXPECT_FALSE(window->OpenRoster(QString::fromStdString(dir.File("missing.ofr"))));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(), "The fleet roster " + dir.File("missing.ofr") +
+                                             " could not be opened: No such file or directory.");
 }
 
 TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
@@ -442,6 +445,32 @@ TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
     Find<QAction>("removeAction")->trigger();
     EXPECT_EQ(Tree()->currentItem()->text(0), "Lantern Screen");
     EXPECT_EQ(Problems(), QStringList({"None: the fleet keeps every rule of its list."}));
+}
+
+// The shortcuts of the page shown act; those of the other page's hidden menu
+// bar do not.
+TEST_F(FleetsPageTest, ShortcutsActOnThePageShown) {
+    StartWindow();
+    Command("newShipAction");
+    bool shipSaved = false;
+    QObject::connect(Find<QAction>("saveShipAction"), &QAction::triggered,
+                     [&] { shipSaved = true; });
+    CDlgFleet* fleets = ShowFleetsPage();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Select(Row("Harbour Captain", "Commanders"));
+    Click("removeButton");
+    ASSERT_TRUE(fleets->IsModified());
+
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(fleets->IsModified());
+    EXPECT_FALSE(shipSaved);
+    EXPECT_EQ(dir.Read("Greyreach Patrol.ofr").find("Harbour Captain"), std::string::npos);
+
+    Find<QTabWidget>("pages")->setCurrentIndex(0);
+    QApplication::processEvents();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(shipSaved);
 }
 
 }  // namespace
