@@ -386,9 +386,16 @@ TEST_F(DesignerTest, FilesGivenToTheWindowOpenByTheirKind) {
          "The ship file " + dir.Path() + "Folder.osf could not be opened: it is a folder."},
         {dir.File("Home.ofr"), dir.File("Home.ofr") + " was not opened: this version of Orvalis "
                                                       "has no Fleets page for fleet rosters."},
-        {dir.File("A-Test.fdf"), dir.File("A-Test.fdf") +
-                                     " was not opened: Orvalis opens ship files (.osf) and "
-                                     "fleet rosters (.ofr)."},
+        {dir.File("Specials.txt"), dir.File("Specials.txt") +
+                                       " was not opened: Orvalis opens ship files (.osf) and "
+                                       "fleet rosters (.ofr)."},
+        {dir.Path() + "../Downloads/Harbour.FDF",
+         dir.Path() +
+             "../Downloads/Harbour.FDF is a points system. Orvalis reads the points "
+             "systems in " +
+             dir.Path() +
+             " when it starts: copy the file there and start Orvalis again to price ships "
+             "under it."},
     };
     std::filesystem::create_directory(dir.Path() + "Folder.osf");
     for (const Case& c : cases) {
