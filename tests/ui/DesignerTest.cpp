@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -219,6 +221,14 @@ TEST_F(DesignerTest, CtrlZInTheClassNameBoxUndoesTheDesignNotJustTheBox) {
     QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(name->text(), "Vigil Mk");
     EXPECT_EQ(Text("fudgeCombo"), "+5");
+
+    // Typed after the last step and taken back by the box itself, the name would
+    // lose what the history says it holds; with nothing to undo the keys do nothing.
+    page->UndoStack()->clear();
+    QTest::keyClicks(name, "!");
+    page->UndoStack()->clear();
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), "Vigil Mk!");
 }
 
 // The card on paper: through the print dialog into a PDF file, and through
@@ -384,6 +394,8 @@ TEST_F(DesignerTest, FilesGivenToTheWindowOpenByTheirKind) {
                                       " could not be opened: No such file or directory."},
         {dir.Path() + "Folder.osf",
          "The ship file " + dir.Path() + "Folder.osf could not be opened: it is a folder."},
+        {dir.File("Pipe.osf"), "The ship file " + dir.File("Pipe.osf") +
+                                   " could not be opened: it is not a regular file."},
         {dir.File("Home.ofr"), dir.File("Home.ofr") + " was not opened: this version of Orvalis "
                                                       "has no Fleets page for fleet rosters."},
         {dir.File("Specials.txt"), dir.File("Specials.txt") +
@@ -398,6 +410,7 @@ TEST_F(DesignerTest, FilesGivenToTheWindowOpenByTheirKind) {
              "under it."},
     };
     std::filesystem::create_directory(dir.Path() + "Folder.osf");
+    ASSERT_EQ(mkfifo(dir.File("Pipe.osf").c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         messages.clear();
