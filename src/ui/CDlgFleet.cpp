@@ -1058,6 +1058,9 @@ bool CDlgFleet::CanOpen(const QString& path) {
     QString problem;
     if (info.isDir()) {
         problem = QStringLiteral("it is a folder");
+    } else if (info.exists() && !info.isFile()) {
+        // A pipe or a device would keep the window waiting for its first line.
+        problem = QStringLiteral("it is not a regular file");
     } else if (!file.open(QIODevice::ReadOnly)) {
         problem = file.errorString();
     }

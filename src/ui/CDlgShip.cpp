@@ -729,6 +729,9 @@ bool CDlgShip::OpenShipFile(const QString& path) {
     QString problem;
     if (info.isDir()) {
         problem = QStringLiteral("it is a folder");
+    } else if (info.exists() && !info.isFile()) {
+        // A pipe or a device would keep the window waiting for its first line.
+        problem = QStringLiteral("it is not a regular file");
     } else if (!file.open(QIODevice::ReadOnly)) {
         problem = file.errorString();
     }
@@ -937,10 +940,10 @@ void CDlgShip::OnRemoveSpecial() {
 }
 
 bool CDlgShip::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride &&
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
         (watched == classNameEdit || watched == notesEdit)) {
         // The boxes would undo their own typing; Undo is the design's, and
-        // takes back typing too.
+        // takes back typing too. With nothing to undo the keys do nothing.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
             key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {

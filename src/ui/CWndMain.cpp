@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/RecentShips.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/SettingsStore.h"
 #include "ui/AppIcon.h"
 #include "ui/CDlgAbout.h"
@@ -239,6 +240,18 @@ bool CWndMain::OpenFile(const QString& path) {
     }
     if (suffix == QStringLiteral("ofr")) {
         return OpenRoster(path);
+    }
+    if (suffix == QStringLiteral("fdf")) {
+        // The desktop offers Orvalis for points systems too; they are read from
+        // the data folder at start-up, never from elsewhere.
+        ShowMessage(this,
+                    QStringLiteral("%1 is a points system. Orvalis reads the points systems in %2 "
+                                   "when it starts: copy the file there and start Orvalis again "
+                                   "to price ships under it.")
+                        .arg(QDir::toNativeSeparators(path),
+                             QDir::toNativeSeparators(QFile::decodeName(
+                                 QByteArray::fromStdString(GetProgramDirectory())))));
+        return false;
     }
     ShowMessage(this, QStringLiteral("%1 was not opened: Orvalis opens ship files (.osf) and "
                                      "fleet rosters (.ofr).")

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -219,6 +221,14 @@ TEST_F(DesignerTest, CtrlZInTheClassNameBoxUndoesTheDesignNotJustTheBox) {
     QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(name->text(), "Vigil Mk");
     EXPECT_EQ(Text("fudgeCombo"), "+5");
+
+    // Typed after the last step and taken back by the box itself, the name would
+    // lose what the history says it holds; with nothing to undo the keys do nothing.
+    page->UndoStack()->clear();
+    QTest::keyClicks(name, "!");
+    page->UndoStack()->clear();
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), "Vigil Mk!");
 }
 
 // The card on paper: through the print dialog into a PDF file, and through
@@ -384,13 +394,23 @@ TEST_F(DesignerTest, FilesGivenToTheWindowOpenByTheirKind) {
                                       " could not be opened: No such file or directory."},
         {dir.Path() + "Folder.osf",
          "The ship file " + dir.Path() + "Folder.osf could not be opened: it is a folder."},
+        {dir.File("Pipe.osf"), "The ship file " + dir.File("Pipe.osf") +
+                                   " could not be opened: it is not a regular file."},
         {dir.File("Home.ofr"), "The fleet roster " + dir.File("Home.ofr") +
                                    " could not be opened: No such file or directory."},
-        {dir.File("A-Test.fdf"), dir.File("A-Test.fdf") +
-                                     " was not opened: Orvalis opens ship files (.osf) and "
-                                     "fleet rosters (.ofr)."},
+        {dir.File("Specials.txt"), dir.File("Specials.txt") +
+                                       " was not opened: Orvalis opens ship files (.osf) and "
+                                       "fleet rosters (.ofr)."},
+        {dir.Path() + "../Downloads/Harbour.FDF",
+         dir.Path() +
+             "../Downloads/Harbour.FDF is a points system. Orvalis reads the points "
+             "systems in " +
+             dir.Path() +
+             " when it starts: copy the file there and start Orvalis again to price ships "
+             "under it."},
     };
     std::filesystem::create_directory(dir.Path() + "Folder.osf");
+    ASSERT_EQ(mkfifo(dir.File("Pipe.osf").c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         messages.clear();

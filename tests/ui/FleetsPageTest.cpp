@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+
 #include <filesystem>
 
 #include "WindowFixture.h"
@@ -312,17 +314,38 @@ TEST_F(FleetsPageTest, ARosterSavedAtAnotherTotalSaysSo) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("broken.ofr: saved at 300 points, 340 now."))
         << messages[0].toStdString();
+}
 
-    dir.Write("unreadable.ofr", "");
-    std::filesystem::remove(dir.File("unreadable.ofr"));
-    std::filesystem::create_directory(dir.File("unreadable.ofr"));
-    openFile = QString::fromStdString(dir.File("unreadable.ofr"));
-    Command("loadFleetAction");
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1].toStdString(), "The fleet roster " + dir.File("unreadable.ofr") +
-                                             " could not be opened: it is a folder.");
-    // The roster that was open stays open.
-    EXPECT_EQ(window->FleetsPage()->RosterPath(), QString::fromStdString(dir.File("broken.ofr")));
+TEST_F(FleetsPageTest, WhatCannotBeOpenedLeavesTheOpenRosterAlone) {
+    std::filesystem::create_directory(dir.File("folder.ofr"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.ofr").c_str(), 0600), 0);
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Select(Row("Harbour Captain", "Commanders"));
+    Click("removeButton");
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder.ofr", "it is a folder"},
+        {"pipe.ofr", "it is not a regular file"},
+        {"missing.ofr", "No such file or directory"},
+    };
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(file);
+        messages.clear();
+        questions.clear();
+        openFile = QString::fromStdString(dir.File(file));
+        answer = QMessageBox::Discard;
+        Command("loadFleetAction");
+        EXPECT_FALSE(window->OpenRoster(openFile));
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0].toStdString(),
+                  "The fleet roster " + dir.File(file) + " could not be opened: " + why + ".");
+        EXPECT_EQ(messages[1], messages[0]);
+        // Load Fleet asks before the chooser; a file given by name is looked at first.
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_TRUE(fleets->IsModified());
+        EXPECT_EQ(fleets->RosterPath().toStdString(), dir.File("Greyreach Patrol.ofr"));
+    }
 }
 
 TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
