@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/AppState.h"
+#include "cli/CardCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliText.h"
 #include "cli/CompareCommand.h"
@@ -101,6 +102,13 @@ int main(int argc, char** argv) {
                       "Files to check (.fdf, .fls, .osf, .ofr, Specials.txt); default: every one "
                       "in the program directory");
 
+    CardOptions card;
+    CLI::App* cardCommand = app.add_subcommand(
+        "card",
+        "Print a ship file's card as the Ships page's Copy as Text gives it after Load Ship");
+    cardCommand->add_flag("--markdown", card.markdown, "Print the card in Markdown");
+    cardCommand->add_option("FILE", card.file, "The ship file (.osf)")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price, compare, fleet or check");
+        return UsageError("no command given: systems, price, compare, fleet, check or card");
     }
 
     if (!directory.empty()) {
@@ -147,6 +155,8 @@ int main(int argc, char** argv) {
         status = RunFleet(state, fleet, std::cout, std::cerr);
     } else if (check->parsed()) {
         status = RunCheck(state, checkFiles, std::cout, std::cerr);
+    } else if (cardCommand->parsed()) {
+        status = RunCard(state, card, std::cout, std::cerr);
     }
     std::cout.flush();
     ShutDown(state);

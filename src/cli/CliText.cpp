@@ -1,5 +1,7 @@
 #include "cli/CliText.h"
 
+#include "rules/DefinitionFile.h"
+
 namespace {
 
 // Length of the valid UTF-8 sequence at `i`, 0 when there is none.
@@ -85,4 +87,18 @@ std::string Quoted(std::string_view text) {
 
 std::string PointsText(long long points) {
     return std::to_string(points) + (points == 1 || points == -1 ? " point" : " points");
+}
+
+bool FindNamedSystem(PointsSystem* systems, const std::string& name, std::ostream& err,
+                     const PointsSystem*& chosen) {
+    chosen = nullptr;
+    if (name.empty()) {
+        return true;
+    }
+    chosen = FindPointsSystem(name, systems);
+    if (chosen == nullptr) {
+        err << "orvalis-cli: no points system named " << Quoted(name) << " is loaded\n";
+        return false;
+    }
+    return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
+
+struct PointsSystem;
 
 // Exit statuses of orvalis-cli.
 inline constexpr int kExitOk = 0;
@@ -15,6 +18,11 @@ std::string ForDisplay(std::string_view text);
 
 // ForDisplay in double quotes, for messages.
 std::string Quoted(std::string_view text);
+
+// The loaded system that --system names in `chosen`, null when `name` is empty.
+// False, with the message on `err`, when no loaded system has that name.
+bool FindNamedSystem(PointsSystem* systems, const std::string& name, std::ostream& err,
+                     const PointsSystem*& chosen);
 
 // "1 point", "120 points".
 std::string PointsText(long long points);

@@ -52,13 +52,8 @@ void Describe(std::ostream& out, const char* label, const std::string& file, con
 int RunCompare(const AppState& app, const CompareOptions& options, std::ostream& out,
                std::ostream& err) {
     const PointsSystem* chosen = nullptr;
-    if (!options.system.empty()) {
-        chosen = FindPointsSystem(options.system, app.pointsSystems);
-        if (chosen == nullptr) {
-            err << "orvalis-cli: no points system named " << Quoted(options.system)
-                << " is loaded\n";
-            return kExitError;
-        }
+    if (!FindNamedSystem(app.pointsSystems, options.system, err, chosen)) {
+        return kExitError;
     }
     int status = kExitOk;
     const std::optional<Side> a = Price(app, chosen, options.first, err, status);

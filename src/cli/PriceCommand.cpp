@@ -96,13 +96,8 @@ int RunPrice(const AppState& app, const PriceOptions& options, std::ostream& out
         return RunEverySystem(app, options, out, err);
     }
     const PointsSystem* chosen = nullptr;
-    if (!options.system.empty()) {
-        chosen = FindPointsSystem(options.system, app.pointsSystems);
-        if (chosen == nullptr) {
-            err << "orvalis-cli: no points system named " << Quoted(options.system)
-                << " is loaded\n";
-            return kExitError;
-        }
+    if (!FindNamedSystem(app.pointsSystems, options.system, err, chosen)) {
+        return kExitError;
     }
 
     bool unreadable = false;

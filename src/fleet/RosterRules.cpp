@@ -458,3 +458,35 @@ std::string SavedTotalNote(const Roster& roster, std::int64_t total) {
     return "saved at " + std::to_string(*roster.savedPoints) + " points, " + std::to_string(total) +
            " now";
 }
+
+std::string TotalText(const Roster& roster, std::int64_t total) {
+    return std::to_string(total) +
+           (roster.limit > 0 ? " / " + std::to_string(roster.limit) : std::string()) + " points";
+}
+
+std::string RosterText(const Roster& roster, const RosterCosts& costs) {
+    std::string text = "Fleet list: " + roster.list + "\n";
+    if (costs.system != nullptr) {
+        text += "Points system: " + costs.system->name.str() + "\n";
+    }
+    text += "\n";
+    const std::vector<RosterLine> lines = RosterLines(roster, costs);
+    std::size_t width = 1;
+    for (const RosterLine& line : lines) {
+        width = std::max(width, std::to_string(line.points).size());
+    }
+    for (const RosterLine& line : lines) {
+        const std::string points = std::to_string(line.points);
+        text += std::string(width - points.size(), ' ') + points + "  " + line.what + "\n";
+    }
+    text += "\nTotal: " + TotalText(roster, costs.total) + "\n";
+    if (costs.problems.empty()) {
+        text += "No problems.\n";
+        return text;
+    }
+    text += "\nProblems:\n";
+    for (const RosterProblem& problem : costs.problems) {
+        text += "- " + problem.text + "\n";
+    }
+    return text;
+}

@@ -109,3 +109,10 @@ std::vector<const FleetList*> ListsForSystem(const FleetList* lists, const Point
 // What loading says when the file's [Points]= differs from the total now
 // ("saved at 1245 points, 1260 now"); empty when it matches or was not saved.
 std::string SavedTotalNote(const Roster& roster, std::int64_t total);
+
+// The roster as plain text for a player to paste: the list and system, one line
+// per entry with its points, the total against the limit, then the problems.
+std::string RosterText(const Roster& roster, const RosterCosts& costs);
+
+// "1190 / 1200 points", or "1190 points" without a limit.
+std::string TotalText(const Roster& roster, std::int64_t total);

@@ -1,7 +1,6 @@
 #include "platform/DataFolder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/ProgramDirectory.h"
+#include "platform/UserFolders.h"
 
 // The installed share folder as seen from the installed executable's folder;
 // the build sets it from the install layout.
@@ -50,22 +50,8 @@ std::string Reason(int error) {
     return std::strerror(error);
 }
 
-// $XDG_DATA_HOME, else ~/.local/share; empty when there is no home at all.
 std::string DataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    // A relative XDG_DATA_HOME is invalid and is to be ignored.
-    if (xdg != nullptr && xdg[0] == '/') {
-        return xdg;
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
-        const passwd* entry = getpwuid(getuid());
-        home = entry != nullptr ? entry->pw_dir : nullptr;
-    }
-    if (home == nullptr || home[0] == '\0') {
-        return {};
-    }
-    return std::string(home) + "/.local/share";
+    return UserBaseFolder("XDG_DATA_HOME", ".local/share");
 }
 
 bool HoldsPointsSystem(const std::string& folder) {

@@ -1,6 +1,5 @@
 #include "platform/SettingsStore.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/UserFolders.h"
 
 // The store is a small text file, one section per registry key and one line per
 // value, the value's bytes in hexadecimal:
@@ -75,20 +75,7 @@ bool UsableKey(const char* keyPath, const char* valueName) {
 }
 
 std::string ConfigHome() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is invalid and is to be ignored.
-    if (xdg != nullptr && xdg[0] == '/') {
-        return xdg;
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
-        const passwd* entry = getpwuid(getuid());
-        home = entry != nullptr ? entry->pw_dir : nullptr;
-    }
-    if (home == nullptr || home[0] == '\0') {
-        return {};
-    }
-    return std::string(home) + "/.config";
+    return UserBaseFolder("XDG_CONFIG_HOME", ".config");
 }
 
 std::string StoreFolder() {
@@ -251,8 +238,24 @@ bool ReadRegistryValue(const char* keyPath, const char* valueName, void* buffer,
         return false;
     }
     std::memset(buffer, 0, size);
+    // Opening a registry key creates it.
     const std::string folder = StoreFolder();
     if (!UsableKey(keyPath, valueName) || folder.empty() || !EnsureFolder(folder)) {
+        return false;
+    }
+    std::string bytes;
+    // Like a registry read into a buffer too small: the value is not taken.
+    if (!ReadSettingsBytes(keyPath, valueName, bytes) || bytes.size() > size) {
+        return false;
+    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return true;
+}
+
+bool ReadSettingsBytes(const char* keyPath, const char* valueName, std::string& bytes) {
+    bytes.clear();
+    const std::string folder = StoreFolder();
+    if (!UsableKey(keyPath, valueName) || folder.empty()) {
         return false;
     }
     const std::optional<std::string> text = ReadStoreFile(SettingsFilePath());
@@ -261,11 +264,7 @@ bool ReadRegistryValue(const char* keyPath, const char* valueName, void* buffer,
     }
     for (const StoredValue& value : ParseStore(*text)) {
         if (SameName(value.key, keyPath) && SameName(value.name, valueName)) {
-            // Like a registry read into a buffer too small: the value is not taken.
-            if (value.bytes.size() > size) {
-                return false;
-            }
-            std::memcpy(buffer, value.bytes.data(), value.bytes.size());
+            bytes.assign(value.bytes.begin(), value.bytes.end());
             return true;
         }
     }

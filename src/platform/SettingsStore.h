@@ -12,5 +12,9 @@ bool ReadRegistryValue(const char* keyPath, const char* valueName, void* buffer,
 bool WriteRegistryValue(const char* keyPath, const char* valueName, const void* data,
                         std::size_t size);
 
+// A value of any length, for settings beyond the registry's fixed-size one (recent
+// files, window geometry). Empty and false when it is missing or unreadable.
+bool ReadSettingsBytes(const char* keyPath, const char* valueName, std::string& bytes);
+
 // The file that holds the store.
 std::string SettingsFilePath();

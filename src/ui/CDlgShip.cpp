@@ -1,17 +1,25 @@
 #include "ui/CDlgShip.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -29,11 +37,13 @@
 #include "ui/CDlgWeaponSystem.h"
 #include "ui/CListColumns.h"
 #include "ui/CSpinButton.h"
+#include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/RecordText.h"
+#include "ui/ShipCardPrinter.h"
 
 namespace {
 
@@ -43,6 +53,10 @@ constexpr int kBytesRole = Qt::UserRole;
 constexpr int kRecordRole = Qt::UserRole + 1;
 
 constexpr std::size_t kNotesLimit = decltype(ShipClass::notes)::capacity;
+
+// Typing in one box, keystroke after keystroke, is one step of Undo.
+constexpr int kMergeClassName = 1;
+constexpr int kMergeNotes = 2;
 
 void FillCombo(QComboBox* list, const std::vector<std::string>& entries) {
     list->clear();
@@ -124,6 +138,7 @@ CDlgShip::CDlgShip(AppState& appState, QWidget* parent) : QWidget(parent), app(a
     CreateControls();
     LayOutControls();
     ConnectControls();
+    ConnectHistory();
     // What the page's initialisation does: lists set up, rules filled, no design.
     SetUpLists();
     EnableDesignControls();
@@ -670,6 +685,9 @@ void CDlgShip::ShowSpecialRow(const ShipClass& ship) {
 }
 
 void CDlgShip::OnNewShip() {
+    if (!MaySaveChanges()) {
+        return;
+    }
     shipOpen = false;
     EnableDesignControls();
     WriteControls();
@@ -681,13 +699,20 @@ void CDlgShip::OnNewShip() {
     EnableDesignControls();
     WriteControls();
     RecomputePoints();
+    history.Reset();
+    emit DesignStateChanged();
     classNameEdit->setFocus();
 }
 
 void CDlgShip::OnLoadShip() {
+    if (!MaySaveChanges()) {
+        return;
+    }
     shipOpen = false;
     EnableDesignControls();
     WriteControls();
+    history.Reset();
+    emit DesignStateChanged();
 
     const QString path =
         ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory())),
@@ -695,10 +720,42 @@ void CDlgShip::OnLoadShip() {
     if (path.isEmpty()) {
         return;
     }
+    LoadShipFrom(path);
+}
+
+bool CDlgShip::OpenShipFile(const QString& path) {
+    const QFileInfo info(path);
+    QFile file(path);
+    QString problem;
+    if (info.isDir()) {
+        problem = QStringLiteral("it is a folder");
+    } else if (info.exists() && !info.isFile()) {
+        // A pipe or a device would keep the window waiting for its first line.
+        problem = QStringLiteral("it is not a regular file");
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    }
+    if (!problem.isEmpty()) {
+        ShowMessage(this, QStringLiteral("The ship file %1 could not be opened: %2.")
+                              .arg(QDir::toNativeSeparators(path), problem));
+        return false;
+    }
+    file.close();
+    if (!MaySaveChanges()) {
+        return false;
+    }
+    shipOpen = false;
+    EnableDesignControls();
+    WriteControls();
+    return LoadShipFrom(path);
+}
+
+bool CDlgShip::LoadShipFrom(const QString& path) {
     ShipClass fresh{};
     ResetShipClass(fresh);
     ResetShipClass(design);
-    ReadShipFile(QFile::encodeName(path).toStdString(), fresh, nullptr, &savedPoints);
+    const bool read =
+        ReadShipFile(QFile::encodeName(path).toStdString(), fresh, nullptr, &savedPoints);
 
     // The same resolution orvalis-cli prices a file with, so both always agree.
     const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
@@ -724,6 +781,12 @@ void CDlgShip::OnLoadShip() {
     design = fresh;
     WriteControls();
     RecomputePoints();
+    history.Reset();
+    emit DesignStateChanged();
+    if (read) {
+        emit ShipFileUsed(path);
+    }
+    return read;
 }
 
 void CDlgShip::ApplyLoadedSelections(const ShipSelections& selections) {
@@ -741,15 +804,16 @@ void CDlgShip::ApplyLoadedSelections(const ShipSelections& selections) {
     SelectPosition(armorCombo, selections.armor);
 }
 
-void CDlgShip::OnSaveShip() {
+bool CDlgShip::OnSaveShip() {
     checkNameOnSave = true;
     if (!ReadControls()) {
-        return;
+        return false;
     }
     // A name the file system would refuse, or cut short, is the player's to mend:
     // say so rather than lose the design.
     const std::string name = ToRecordText(classNameText);
     const std::string problem = ShipNameProblem(name);
+    bool shipSaved = false;
     if (!problem.empty()) {
         ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                               QString::fromStdString(problem));
@@ -766,6 +830,8 @@ void CDlgShip::OnSaveShip() {
             // The file now holds the price shown.
             savedPoints = {true, design.points, 0};
             ShowStalePrice();
+            shipSaved = true;
+            emit ShipSaved();
         }
     }
     // Specials that came in with a loaded ship live only in memory until the
@@ -774,12 +840,25 @@ void CDlgShip::OnSaveShip() {
         ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
                               QString::fromStdString(saved.error));
     }
+    if (!shipSaved) {
+        return false;
+    }
+    history.MarkSaved();
+    emit DesignStateChanged();
+    emit ShipFileUsed(
+        QFile::decodeName(QByteArray::fromStdString(ShipFilePath(design.name.view()))));
+    return true;
 }
 
 void CDlgShip::OnCloseShip() {
+    if (!MaySaveChanges()) {
+        return;
+    }
     shipOpen = false;
     EnableDesignControls();
     WriteControls();
+    history.Reset();
+    emit DesignStateChanged();
 }
 
 void CDlgShip::OnAddWeapon() {
@@ -798,6 +877,7 @@ void CDlgShip::OnAddWeapon() {
     if (dialog.EditWeaponSystem(&design, fleet, hull, -1) == QDialog::Accepted) {
         ShowWeaponRow(design, design.weaponCount - 1);
         RecomputePoints();
+        NoteChange(QStringLiteral("Add Weapon"));
     }
 }
 
@@ -818,6 +898,7 @@ void CDlgShip::OnEditWeapon() {
     dialog.EditWeaponSystem(&design, fleet, hull, row);
     ShowWeaponRow(design, row);
     RecomputePoints();
+    NoteChange(QStringLiteral("Edit Weapon"));
 }
 
 void CDlgShip::OnDeleteWeapon() {
@@ -829,6 +910,7 @@ void CDlgShip::OnDeleteWeapon() {
     weaponsList->DeleteRow(row);
     RemoveWeaponSystem(design, row);
     RecomputePoints();
+    NoteChange(QStringLiteral("Delete Weapon"));
 }
 
 void CDlgShip::OnNewSpecial() {
@@ -841,6 +923,7 @@ void CDlgShip::OnNewSpecial() {
     if (dialog.EditSpecial(&design, -1) == QDialog::Accepted) {
         ShowSpecialRow(design);
         RecomputePoints();
+        NoteChange(QStringLiteral("Add Special"));
     }
 }
 
@@ -853,9 +936,21 @@ void CDlgShip::OnRemoveSpecial() {
     specialsList->DeleteRow(row);
     RemoveSpecial(design, row);
     RecomputePoints();
+    NoteChange(QStringLiteral("Remove Special"));
 }
 
 bool CDlgShip::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        (watched == classNameEdit || watched == notesEdit)) {
+        // The boxes would undo their own typing; Undo is the design's, and
+        // takes back typing too. With nothing to undo the keys do nothing.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && shipOpen) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -876,4 +971,200 @@ void CDlgShip::OnSetActive() {
     if (QWidget* mainWindow = window(); mainWindow != this) {
         QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
     }
+}
+
+void CDlgShip::ConnectHistory() {
+    // Connected after the handlers, so each step is recorded once the change is
+    // complete.
+    struct Named {
+        QComboBox* list;
+        const char* what;
+    };
+    for (const Named& named :
+         {Named{fleetCombo, "Change Fleet"}, Named{shipTypeCombo, "Change Ship Type"},
+          Named{speedCombo, "Change Speed"}, Named{turnCombo, "Change Turn"},
+          Named{shieldsCombo, "Change Shields"}, Named{turretsCombo, "Change Turrets"},
+          Named{armorCombo, "Change Armor"}, Named{fudgeCombo, "Change Fudge"}}) {
+        const QString what = QString::fromLatin1(named.what);
+        connect(named.list, &QComboBox::activated, this, [this, what] { NoteChange(what); });
+    }
+    connect(hitsSpin, &CSpinButton::DeltaPos, this,
+            [this] { NoteChange(QStringLiteral("Change Hits")); });
+    connect(classNameEdit, &QLineEdit::textEdited, this,
+            [this] { NoteChange(QStringLiteral("Edit Class Name"), kMergeClassName); });
+    connect(classNameEdit, &QLineEdit::textChanged, this, [this] { emit DesignStateChanged(); });
+    // Programmatic changes of the notes are either restored steps (ignored) or
+    // part of New and Load, which start the history afresh when they are done.
+    connect(notesEdit, &QPlainTextEdit::textChanged, this,
+            [this] { NoteChange(QStringLiteral("Edit Notes"), kMergeNotes); });
+    connect(history.Stack(), &QUndoStack::indexChanged, this,
+            [this] { emit DesignStateChanged(); });
+    notesEdit->setUndoRedoEnabled(false);
+}
+
+ShipSnapshot CDlgShip::TakeSnapshot() const {
+    ShipSnapshot snapshot;
+    snapshot.system = app.activeSystem;
+    snapshot.design = design;
+    snapshot.fleet = fleetCombo->currentIndex();
+    snapshot.shipType = shipTypeCombo->currentIndex();
+    snapshot.speed = speedCombo->currentIndex();
+    snapshot.turn = turnCombo->currentIndex();
+    snapshot.shields = shieldsCombo->currentIndex();
+    snapshot.turrets = turretsCombo->currentIndex();
+    snapshot.armor = armorCombo->currentIndex();
+    snapshot.fudge = fudgeCombo->currentIndex();
+    snapshot.className = classNameEdit->text();
+    snapshot.hits = hitsLabel->text();
+    snapshot.points = pointsEdit->text();
+    snapshot.notes = notesEdit->toPlainText();
+    for (auto [list, rows] : {std::pair{weaponsList, &snapshot.weaponRows},
+                              std::pair{specialsList, &snapshot.specialRows}}) {
+        for (int row = 0; row < list->GetRowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < list->model()->columnCount(); ++column) {
+                cells << list->GetCellText(row, 0, column);
+            }
+            rows->push_back(cells);
+        }
+    }
+    snapshot.weaponRow = weaponsList->GetSelectedRow();
+    snapshot.specialRow = specialsList->GetSelectedRow();
+    return snapshot;
+}
+
+void CDlgShip::RestoreSnapshot(const ShipSnapshot& snapshot) {
+    if (snapshot.system != nullptr && snapshot.system != app.activeSystem) {
+        // For this session only, as Load Ship makes a system active.
+        app.activeSystem = snapshot.system;
+        FillFromPointsSystem();
+    }
+    // Choosing the fleet fills its lists; what choosing it also resets is
+    // overwritten below.
+    SelectPosition(fleetCombo, snapshot.fleet);
+    if (snapshot.fleet >= 0) {
+        OnFleetChanged();
+    }
+    SelectPosition(shipTypeCombo, snapshot.shipType);
+    SelectPosition(speedCombo, snapshot.speed);
+    SelectPosition(turnCombo, snapshot.turn);
+    SelectPosition(shieldsCombo, snapshot.shields);
+    SelectPosition(turretsCombo, snapshot.turrets);
+    SelectPosition(armorCombo, snapshot.armor);
+    SelectPosition(fudgeCombo, snapshot.fudge);
+
+    for (auto [list, rows] : {std::pair{weaponsList, &snapshot.weaponRows},
+                              std::pair{specialsList, &snapshot.specialRows}}) {
+        while (list->GetRowCount() > 0) {
+            list->DeleteRow(0);
+        }
+        for (int row = 0; row < static_cast<int>(rows->size()); ++row) {
+            list->InsertRow(row);
+            const QStringList& cells = (*rows)[static_cast<std::size_t>(row)];
+            for (int column = 0; column < cells.size(); ++column) {
+                list->SetCellText(row, 0, column, cells[column]);
+            }
+        }
+    }
+    weaponsList->SelectRow(snapshot.weaponRow);
+    specialsList->SelectRow(snapshot.specialRow);
+
+    design = snapshot.design;
+    classNameText = snapshot.className;
+    hitsText = snapshot.hits;
+    pointsText = snapshot.points;
+    notesText = snapshot.notes;
+    WriteControls();
+    ShowStalePrice();
+    RefreshCostBreakdown();
+    emit DesignStateChanged();
+}
+
+bool CDlgShip::MaySaveChanges() {
+    if (!IsModified()) {
+        return true;
+    }
+    const QString name = classNameEdit->text();
+    const QString question = name.isEmpty() ? QStringLiteral("Save changes to this ship class?")
+                                            : QStringLiteral("Save changes to %1?").arg(name);
+    switch (AskQuestion(this, question,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        QMessageBox::Save)) {
+        case QMessageBox::Save:
+            return OnSaveShip();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString CDlgShip::ClassNameShown() const {
+    return shipOpen ? classNameEdit->text() : QString();
+}
+
+ShipCard CDlgShip::CurrentCard() const {
+    // The design is priced after every change; its name and notes are what the
+    // boxes show now.
+    ShipClass shown = design;
+    shown.name = ToRecordText(classNameEdit->text());
+    shown.notes = ToRecordText(notesEdit->toPlainText());
+    const FleetRules* fleet = SelectedFleet();
+    const bool priced = fleet != nullptr && SelectedHull() != nullptr;
+    const std::string_view system =
+        app.activeSystem != nullptr ? app.activeSystem->name.view() : std::string_view();
+    return BuildShipCard(shown, system, fleet, priced);
+}
+
+void CDlgShip::OnPrint() {
+    if (!shipOpen) {
+        return;
+    }
+    const ShipCard card = CurrentCard();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(card.name));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    if (!PaintShipCard(printer, card)) {
+        ShowMessage(this, QStringLiteral("The card could not be printed."));
+    }
+}
+
+void CDlgShip::OnExportPdf() {
+    if (!shipOpen) {
+        return;
+    }
+    const ShipCard card = CurrentCard();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
+    // A name the file system would take apart is no file name.
+    QString name = QString::fromStdString(card.name);
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        name = QStringLiteral("Ship");
+    }
+    const QString path =
+        ChooseFileToSave(this, QDir(folder).filePath(name + QStringLiteral(".pdf")),
+                         QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const WriteResult written = ExportShipCardPdf(path, card); !written) {
+        ShowMessage(this, QStringLiteral("The card was not saved. ") +
+                              QString::fromStdString(written.error));
+    }
+}
+
+void CDlgShip::OnCopyAsText() {
+    if (!shipOpen) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(FormatCardText(CurrentCard())));
 }

@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "app/AppState.h"
+#include "app/ShipCard.h"
 #include "ship/ShipClass.h"
 #include "ship/ShipFile.h"
+#include "ui/ShipHistory.h"
 
 class CDlgCostBreakdown;
 class CListColumns;
@@ -19,6 +21,7 @@ class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QUndoStack;
 struct ShipSelections;
 
 // The Ships page: the player designs one ship class and sees its points after
@@ -58,7 +61,8 @@ class CDlgShip : public QWidget {
 
     void OnNewShip();
     void OnLoadShip();
-    void OnSaveShip();
+    // False when nothing was saved.
+    bool OnSaveShip();
     void OnCloseShip();
     void OnAddWeapon();
     void OnEditWeapon();
@@ -73,6 +77,42 @@ class CDlgShip : public QWidget {
 
     const ShipClass& Design() const { return design; }
     bool IsShipOpen() const { return shipOpen; }
+
+    // Opens a ship file as Load Ship does with the file chosen. A file that
+    // cannot be read is named in a message and nothing changes. False when it
+    // was not opened.
+    bool OpenShipFile(const QString& path);
+
+    // The open design's history: every change is a step of Undo and Redo;
+    // New, Load and Close clear it.
+    QUndoStack* UndoStack() const { return history.Stack(); }
+    ShipSnapshot TakeSnapshot() const;
+    void RestoreSnapshot(const ShipSnapshot& snapshot);
+    // Records the change just made to the open design as one step of Undo.
+    void NoteChange(const QString& what, int mergeId = -1) { history.Note(what, mergeId); }
+    // Whether the open design differs from its file (or, never saved, from how
+    // it was started).
+    bool IsModified() const { return history.IsModified(); }
+    // Asks "Save changes to <class>?" about a modified design. False: keep it
+    // open (Cancel, or the save failed).
+    bool MaySaveChanges();
+    // The class name as typed; empty when no design is open.
+    QString ClassNameShown() const;
+
+    // The open design's card (what is printed, exported and copied).
+    ShipCard CurrentCard() const;
+    void OnPrint();
+    void OnExportPdf();
+    void OnCopyAsText();
+
+  signals:
+    // The design was opened, changed, saved or closed: the window's title and
+    // commands follow.
+    void DesignStateChanged();
+    // A ship file was loaded from or saved to `path`.
+    void ShipFileUsed(const QString& path);
+    // A ship file was written: rosters that field the class price it anew.
+    void ShipSaved();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +132,9 @@ class CDlgShip : public QWidget {
     void ShowPointsSystemName();
     void RefreshCostBreakdown();
     void ShowStalePrice();
+    // Load Ship once the file is chosen; false when it could not be read.
+    bool LoadShipFrom(const QString& path);
+    void ConnectHistory();
 
     AppState& app;
     QMenuBar* shipMenu = nullptr;
@@ -131,4 +174,5 @@ class CDlgShip : public QWidget {
     // The price the open design's file was saved with, to say when the rules
     // now give another one.
     SavedPoints savedPoints;
+    ShipHistory history{*this};
 };

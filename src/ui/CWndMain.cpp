@@ -1,20 +1,44 @@
 #include "ui/CWndMain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "app/RecentShips.h"
+#include "platform/ProgramDirectory.h"
+#include "platform/SettingsStore.h"
 #include "ui/AppIcon.h"
 #include "ui/CDlgAbout.h"
+#include "ui/CDlgFleet.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
 #include "ui/MenuCommands.h"
+#include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+
+namespace {
+
+constexpr const char* kWindowGeometryValue = "WindowGeometry";
+
+QString PathText(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// A file name as a menu item shows it: an ampersand is no mnemonic.
+QString MenuText(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
 
 CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(appState) {
     setObjectName(QStringLiteral("mainWindow"));
@@ -31,6 +55,16 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     // item keeps its own text until the first change of system.
     shipsPage = new CDlgShip(app, tabs);
     tabs->addTab(shipsPage, QStringLiteral("Ships"));
+    // Empty until first shown: start-up does not pay for the Fleets page.
+    fleetsPage = new CDlgFleet(app, tabs);
+    tabs->addTab(fleetsPage, QStringLiteral("Fleets"));
+    connect(fleetsPage, &CDlgFleet::WindowCommand, this,
+            [this](int command) { OnCommand(command); });
+    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, this, [this] {
+        shipsPage->FillFromPointsSystem();
+        shipsPage->RecomputePoints();
+    });
+    connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -38,6 +72,12 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     layout->setMenuBar(shipMenu);
     shipsPage->SetShipMenu(shipMenu);
     resize(sizeHint().expandedTo(QSize(820, 640)));
+    RestoreWindowGeometry();
+
+    connect(shipsPage, &CDlgShip::DesignStateChanged, this, [this] { ShowDesignState(); });
+    connect(shipsPage, &CDlgShip::ShipFileUsed, this,
+            [this](const QString& path) { RememberShipFile(path); });
+    ShowDesignState();
 }
 
 void CWndMain::LoadShipMenu() {
@@ -57,25 +97,197 @@ void CWndMain::LoadShipMenu() {
     QMenu* file = shipMenu->addMenu(QString::fromUtf8(kMenuFile));
     file->setObjectName(QStringLiteral("fileMenu"));
     file->menuAction()->setObjectName(QStringLiteral("fileMenuAction"));
-    addCommand(file, kMenuNewShip, "newShipAction", kCommandNewShip);
-    addCommand(file, kMenuLoadShip, "loadShipAction", kCommandLoadShip);
-    addCommand(file, kMenuSaveShip, "saveShipAction", kCommandSaveShip);
-    addCommand(file, kMenuCloseShip, "closeShipAction", kCommandCloseShip);
+    addCommand(file, kMenuNewShip, "newShipAction", kCommandNewShip)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(file, kMenuLoadShip, "loadShipAction", kCommandLoadShip)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addCommand(file, kMenuSaveShip, "saveShipAction", kCommandSaveShip)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(file, kMenuCloseShip, "closeShipAction", kCommandCloseShip)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator()->setObjectName(QStringLiteral("fileSeparator"));
-    addCommand(file, kMenuExit, "exitAction", kCommandExit);
+    addCommand(file, kMenuExit, "exitAction", kCommandExit)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    file->addSeparator()->setObjectName(QStringLiteral("cardSeparator"));
+    QAction* print = addCommand(file, kMenuPrint, "printAction", kCommandPrint);
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    designActions << print
+                  << addCommand(file, kMenuExportPdf, "exportPdfAction", kCommandExportPdf);
+    file->addSeparator()->setObjectName(QStringLiteral("recentSeparator"));
+    recentShipsMenu = file->addMenu(QString::fromUtf8(kMenuRecentShips));
+    recentShipsMenu->setObjectName(QStringLiteral("recentShipsMenu"));
+    recentShipsMenu->menuAction()->setObjectName(QStringLiteral("recentShipsMenuAction"));
+    // Read when opened: the list may have grown in another window since.
+    connect(recentShipsMenu, &QMenu::aboutToShow, this, [this] { FillRecentShipsMenu(); });
 
     addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
 
     QMenu* help = shipMenu->addMenu(QString::fromUtf8(kMenuHelp));
     help->setObjectName(QStringLiteral("helpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
-    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout);
+    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout)
+        ->setShortcut(QKeySequence(Qt::Key_F1));
 
     QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
     cost->setObjectName(QStringLiteral("costMenu"));
     cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
     addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
     addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
+
+    QMenu* edit = shipMenu->addMenu(QString::fromUtf8(kMenuEdit));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->menuAction()->setObjectName(QStringLiteral("editMenuAction"));
+    // The stack names the step: "Undo Change Fleet".
+    QUndoStack* stack = shipsPage->UndoStack();
+    QAction* undo = stack->createUndoAction(edit, QString::fromUtf8(kMenuUndo));
+    undo->setObjectName(QStringLiteral("undoAction"));
+    undo->setData(kCommandUndo);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    edit->addAction(undo);
+    QAction* redo = stack->createRedoAction(edit, QString::fromUtf8(kMenuRedo));
+    redo->setObjectName(QStringLiteral("redoAction"));
+    redo->setData(kCommandRedo);
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(redo);
+    edit->addSeparator()->setObjectName(QStringLiteral("editSeparator"));
+    designActions << addCommand(edit, kMenuCopyAsText, "copyAsTextAction", kCommandCopyAsText);
+}
+
+void CWndMain::FillRecentShipsMenu() {
+    recentShipsMenu->clear();
+    const std::vector<std::string> paths = ReadRecentShips();
+    QStringList names;
+    for (const std::string& path : paths) {
+        names << QFileInfo(PathText(path)).fileName();
+    }
+    for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
+        const QString path = PathText(paths[static_cast<std::size_t>(i)]);
+        // The name alone, unless two files share it.
+        const QString shown = names.count(names[i]) > 1 ? QDir::toNativeSeparators(path) : names[i];
+        auto* action =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(shown)), recentShipsMenu);
+        action->setObjectName(QStringLiteral("recentShipAction%1").arg(i + 1));
+        action->setData(kCommandRecentShip + i);
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, i] { OnRecentShip(i); });
+        recentShipsMenu->addAction(action);
+    }
+    if (paths.empty()) {
+        QAction* none = recentShipsMenu->addAction(QStringLiteral("(none)"));
+        none->setObjectName(QStringLiteral("noRecentShipsAction"));
+        none->setEnabled(false);
+        return;
+    }
+    recentShipsMenu->addSeparator()->setObjectName(QStringLiteral("clearRecentSeparator"));
+    QAction* clear = recentShipsMenu->addAction(QString::fromUtf8(kMenuClearRecentShips));
+    clear->setObjectName(QStringLiteral("clearRecentShipsAction"));
+    clear->setData(kCommandClearRecentShips);
+    connect(clear, &QAction::triggered, this, [this] { OnCommand(kCommandClearRecentShips); });
+}
+
+void CWndMain::OnRecentShip(int index) {
+    const std::vector<std::string> paths = ReadRecentShips();
+    if (index < 0 || index >= static_cast<int>(paths.size())) {
+        return;
+    }
+    const std::string path = paths[static_cast<std::size_t>(index)];
+    tabs->setCurrentWidget(shipsPage);
+    const QFileInfo info(PathText(path));
+    if (!info.exists()) {
+        // Gone for good: it leaves the list, with a word why.
+        WriteRecentShips(WithoutRecentShip(paths, path));
+        ShowMessage(this, QStringLiteral("The ship file %1 no longer exists; it was removed from "
+                                         "the Recent Ships list.")
+                              .arg(QDir::toNativeSeparators(info.filePath())));
+        return;
+    }
+    shipsPage->OpenShipFile(info.filePath());
+}
+
+void CWndMain::RememberShipFile(const QString& path) {
+    const std::string bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    WriteRecentShips(WithRecentShip(ReadRecentShips(), bytes));
+}
+
+void CWndMain::ShowDesignState() {
+    const bool open = shipsPage->IsShipOpen();
+    QString title = QStringLiteral("Orvalis");
+    if (open) {
+        const QString name = shipsPage->ClassNameShown();
+        title = (name.isEmpty() ? QStringLiteral("Untitled") : name) +
+                (shipsPage->IsModified() ? QStringLiteral("*") : QString()) +
+                QStringLiteral(" - Orvalis");
+    }
+    setWindowTitle(title);
+    for (QAction* action : designActions) {
+        action->setEnabled(open);
+    }
+}
+
+void CWndMain::OpenFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        OpenFile(path);
+    }
+}
+
+bool CWndMain::OpenFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("osf")) {
+        tabs->setCurrentWidget(shipsPage);
+        return shipsPage->OpenShipFile(path);
+    }
+    if (suffix == QStringLiteral("ofr")) {
+        return OpenRoster(path);
+    }
+    if (suffix == QStringLiteral("fdf")) {
+        // The desktop offers Orvalis for points systems too; they are read from
+        // the data folder at start-up, never from elsewhere.
+        ShowMessage(this,
+                    QStringLiteral("%1 is a points system. Orvalis reads the points systems in %2 "
+                                   "when it starts: copy the file there and start Orvalis again "
+                                   "to price ships under it.")
+                        .arg(QDir::toNativeSeparators(path),
+                             QDir::toNativeSeparators(QFile::decodeName(
+                                 QByteArray::fromStdString(GetProgramDirectory())))));
+        return false;
+    }
+    ShowMessage(this, QStringLiteral("%1 was not opened: Orvalis opens ship files (.osf) and "
+                                     "fleet rosters (.ofr).")
+                          .arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+bool CWndMain::OpenRoster(const QString& path) {
+    tabs->setCurrentWidget(fleetsPage);
+    fleetsPage->EnsureBuilt();
+    return fleetsPage->OpenRosterFile(path);
+}
+
+void CWndMain::reject() {
+    if (!shipsPage->MaySaveChanges()) {
+        return;
+    }
+    // Nor is a roster the player has not saved dropped without asking.
+    if (fleetsPage->IsBuilt() && !fleetsPage->MayCloseRoster()) {
+        return;
+    }
+    SaveWindowGeometry();
+    QDialog::reject();
+}
+
+void CWndMain::RestoreWindowGeometry() {
+    std::string bytes;
+    if (ReadSettingsBytes(kSettingsKey, kWindowGeometryValue, bytes) && !bytes.empty()) {
+        restoreGeometry(QByteArray::fromStdString(bytes));
+    }
+}
+
+void CWndMain::SaveWindowGeometry() {
+    const QByteArray geometry = saveGeometry();
+    WriteRegistryValue(kSettingsKey, kWindowGeometryValue, geometry.constData(),
+                       static_cast<std::size_t>(geometry.size()));
 }
 
 QMenuBar* CWndMain::CurrentMenuBar() const {
@@ -105,6 +317,18 @@ void CWndMain::OnCommand(int command) {
         case kCommandAppAbout:
             OnAppAbout();
             break;
+        case kCommandPrint:
+            shipsPage->OnPrint();
+            break;
+        case kCommandExportPdf:
+            shipsPage->OnExportPdf();
+            break;
+        case kCommandCopyAsText:
+            shipsPage->OnCopyAsText();
+            break;
+        case kCommandClearRecentShips:
+            WriteRecentShips({});
+            break;
         case kCommandCostBreakdown:
             shipsPage->OnCostBreakdown();
             break;
@@ -120,6 +344,8 @@ void CWndMain::OnPointsSystem() {
     if (RunPointsSystemCommand(app, this)) {
         shipsPage->FillFromPointsSystem();
         shipsPage->RecomputePoints();
+        shipsPage->NoteChange(QStringLiteral("Change Points System"));
+        fleetsPage->OnPointsSystemChanged();
     }
 }
 
@@ -130,15 +356,28 @@ void CWndMain::OnAppAbout() {
 
 bool CWndMain::event(QEvent* event) {
     if (event->type() == PageActivatedEvent::EventType()) {
-        // Only the Ships page has a menu to put up; anything else changes nothing.
-        if (static_cast<PageActivatedEvent*>(event)->Page() == shipsPage && layout() != nullptr) {
-            layout()->setMenuBar(shipMenu);
-            shipMenu->show();
+        // Each page has its menu bar; anything else changes nothing.
+        QWidget* page = static_cast<PageActivatedEvent*>(event)->Page();
+        if (page == shipsPage) {
+            ShowPageMenu(shipMenu);
+        } else if (page == fleetsPage) {
+            ShowPageMenu(fleetsPage->FleetMenu());
         }
         event->accept();
         return true;
     }
     return QDialog::event(event);
+}
+
+void CWndMain::ShowPageMenu(QMenuBar* menu) {
+    if (layout() == nullptr || menu == nullptr) {
+        return;
+    }
+    if (QMenuBar* shown = CurrentMenuBar(); shown != nullptr && shown != menu) {
+        shown->hide();
+    }
+    layout()->setMenuBar(menu);
+    menu->show();
 }
 
 void CWndMain::keyPressEvent(QKeyEvent* event) {

@@ -4,11 +4,14 @@
 
 #include "app/AppState.h"
 
+class CDlgFleet;
 class CDlgShip;
+class QMenu;
 class QMenuBar;
 class QTabWidget;
 
-// The program's window: the "Ships" tab and the menu bar of the active page.
+// The program's window: the "Ships" and "Fleets" tabs and the menu bar of the
+// active page.
 // There is no OK, Cancel or Apply; "E&xit" and the close box end it.
 class CWndMain : public QDialog {
     Q_OBJECT
@@ -16,9 +19,28 @@ class CWndMain : public QDialog {
     explicit CWndMain(AppState& app, QWidget* parent = nullptr);
 
     CDlgShip* ShipsPage() const { return shipsPage; }
+    CDlgFleet* FleetsPage() const { return fleetsPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
     // The menu bar on show now.
     QMenuBar* CurrentMenuBar() const;
+
+    // Files named on the command line, or handed over by the desktop, in order:
+    // each goes where its extension says. One that cannot be opened gets a
+    // message; the others are opened all the same.
+    void OpenFiles(const QStringList& paths);
+    bool OpenFile(const QString& path);
+    // A fleet roster (.ofr): opened on the Fleets page, after asking about the
+    // unsaved changes of the roster open there.
+    bool OpenRoster(const QString& path);
+
+    // The Recent Ships submenu as it is now (it reads the settings file when it
+    // opens).
+    QMenu* RecentShipsMenu() const { return recentShipsMenu; }
+    void FillRecentShipsMenu();
+
+    // Exit and the close box: the open design's unsaved changes are asked about
+    // first, and the window's place is remembered.
+    void reject() override;
 
   protected:
     bool event(QEvent* event) override;
@@ -29,9 +51,18 @@ class CWndMain : public QDialog {
     void OnCommand(int command);
     void OnPointsSystem();
     void OnAppAbout();
+    void ShowPageMenu(QMenuBar* menu);
+    void ShowDesignState();
+    void OnRecentShip(int index);
+    void RememberShipFile(const QString& path);
+    void RestoreWindowGeometry();
+    void SaveWindowGeometry();
 
     AppState& app;
     QTabWidget* tabs;
     CDlgShip* shipsPage;
+    CDlgFleet* fleetsPage;
     QMenuBar* shipMenu = nullptr;
+    QMenu* recentShipsMenu = nullptr;
+    QList<QAction*> designActions;  // useful only while a design is open
 };

@@ -7,6 +7,11 @@ OpenFileHandler& Handler() {
     static OpenFileHandler handler;
     return handler;
 }
+
+SaveFileHandler& SaveHandler() {
+    static SaveFileHandler handler;
+    return handler;
+}
 }  // namespace
 
 QString ChooseFileToOpen(QWidget* parent, const QString& directory, const QString& filter) {
@@ -26,4 +31,23 @@ QString ChooseFileToOpen(QWidget* parent, const QString& directory, const QStrin
 
 void SetOpenFileHandler(OpenFileHandler handler) {
     Handler() = std::move(handler);
+}
+
+QString ChooseFileToSave(QWidget* parent, const QString& suggested, const QString& filter,
+                         const QString& suffix) {
+    if (SaveHandler()) {
+        return SaveHandler()(parent, suggested, filter);
+    }
+    QFileDialog dialog(parent, QString(), suggested, filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().first();
+}
+
+void SetSaveFileHandler(SaveFileHandler handler) {
+    SaveHandler() = std::move(handler);
 }

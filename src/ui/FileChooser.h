@@ -13,3 +13,12 @@ using OpenFileHandler =
 QString ChooseFileToOpen(QWidget* parent, const QString& directory, const QString& filter);
 // Replaces the chooser; an empty function restores the real dialog.
 void SetOpenFileHandler(OpenFileHandler handler);
+
+// The file-save dialog, starting at `suggested` (a folder and a file name); a
+// name typed without an extension gets `suffix`. Empty on Cancel.
+using SaveFileHandler =
+    std::function<QString(QWidget* parent, const QString& suggested, const QString& filter)>;
+
+QString ChooseFileToSave(QWidget* parent, const QString& suggested, const QString& filter,
+                         const QString& suffix);
+void SetSaveFileHandler(SaveFileHandler handler);

@@ -27,5 +27,25 @@ inline constexpr const char* kMenuCost = "&Cost";
 inline constexpr const char* kMenuCostBreakdown = "Cost &Breakdown...";
 inline constexpr const char* kMenuEverySystem = "Prices under &Every System...";
 
+// Added to menu 128 after the items above; none of those moved.
+inline constexpr int kCommandPrint = 32820;
+inline constexpr int kCommandExportPdf = 32821;
+inline constexpr int kCommandCopyAsText = 32822;
+inline constexpr int kCommandUndo = 32823;
+inline constexpr int kCommandRedo = 32824;
+inline constexpr int kCommandClearRecentShips = 32825;
+// One command per entry of the Recent Ships submenu, the first entry first.
+inline constexpr int kCommandRecentShip = 32830;
+
+inline constexpr const char* kMenuPrint = "&Print...";
+inline constexpr const char* kMenuExportPdf = "&Export PDF...";
+inline constexpr const char* kMenuRecentShips = "&Recent Ships";
+inline constexpr const char* kMenuClearRecentShips = "&Clear List";
+// "Ed&it": the Ships page's "&Edit" button has Alt+E.
+inline constexpr const char* kMenuEdit = "Ed&it";
+inline constexpr const char* kMenuUndo = "&Undo";
+inline constexpr const char* kMenuRedo = "&Redo";
+inline constexpr const char* kMenuCopyAsText = "&Copy as Text";
+
 // The Points System item's place on the menu bar; it is renamed by position.
 inline constexpr int kPointsSystemMenuPosition = 1;

@@ -5,6 +5,11 @@ MessageHandler& Handler() {
     static MessageHandler handler;
     return handler;
 }
+
+QuestionHandler& Questions() {
+    static QuestionHandler handler;
+    return handler;
+}
 }  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
@@ -18,4 +23,21 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
 
 void SetMessageHandler(MessageHandler handler) {
     Handler() = std::move(handler);
+}
+
+QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) {
+    if (Questions()) {
+        return Questions()(parent, text, buttons);
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvalis"), text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.exec();
+    const auto chosen = box.standardButton(box.clickedButton());
+    return chosen != QMessageBox::NoButton ? chosen : QMessageBox::Cancel;
+}
+
+void SetQuestionHandler(QuestionHandler handler) {
+    Questions() = std::move(handler);
 }

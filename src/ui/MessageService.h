@@ -16,3 +16,15 @@ void ShowMessage(QWidget* parent, const QString& text,
                  QMessageBox::Icon icon = QMessageBox::Warning);
 // Replaces the handler; an empty function restores the real message box.
 void SetMessageHandler(MessageHandler handler);
+
+// A question with the given buttons, captioned "Orvalis": returns the button
+// chosen; closing the box answers Cancel (or the last button when there is no
+// Cancel). Tests install a handler that answers at once.
+using QuestionHandler = std::function<QMessageBox::StandardButton(
+    QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons)>;
+
+QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton);
+// Replaces the handler; an empty function restores the real message box.
+void SetQuestionHandler(QuestionHandler handler);

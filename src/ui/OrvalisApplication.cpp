@@ -1,7 +1,9 @@
 #include "ui/OrvalisApplication.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFile>
+#include <QTimer>
 
 #include "app/AppState.h"
 #include "platform/DataFolder.h"
@@ -11,7 +13,7 @@
 #include "ui/MessageService.h"
 #include "ui/StartupProbe.h"
 
-int RunOrvalis() {
+int RunOrvalis(const QStringList& files) {
     QApplication::setApplicationName(QStringLiteral("Orvalis"));
     QApplication::setWindowIcon(AppIcon());
     // Lets the desktop match the window to the installed desktop entry and its icon.
@@ -28,8 +30,28 @@ int RunOrvalis() {
     } else {
         CWndMain window(app);
         ReportWhenShown(window);
+        if (!files.isEmpty()) {
+            // Once the window is up, so a message about a file has it as its owner.
+            QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
+        }
         RunDialog(window);
     }
     ShutDown(app);
     return status;
+}
+
+QStringList FilesFromCommandLine(const QCoreApplication& application) {
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Designs ship classes and prices them under the points systems in its "
+                       "program directory."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("files"),
+        QStringLiteral("Ship files (.osf) or fleet rosters (.ofr) to open."),
+        QStringLiteral("[FILE...]"));
+    parser.process(application);
+    return parser.positionalArguments();
 }

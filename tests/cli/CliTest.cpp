@@ -617,6 +617,8 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {{"systems", "extra"}, "unexpected argument \"extra\""},
         {{"--colour", "systems"}, "unknown option \"--colour\""},
         {{"price", "--system"}, "--system"},
+        {{"card"}, "FILE"},
+        {{"card", "warden.osf", "sable.osf"}, "unexpected argument \"sable.osf\""},
         {{"price", "--every-system", "--system", "Tidewake Concord", "warden.osf"}, "excludes"},
         {{"price", "--every-system", "--explain", "warden.osf"}, "excludes"},
         {{"compare", "warden.osf"}, "B"},
@@ -630,6 +632,42 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         ASSERT_EQ(errors.size(), 1u) << run.err;
         EXPECT_TRUE(Contains(errors[0], c.says)) << errors[0];
     }
+}
+
+// The card is the one the core builds; its format has tests of its own. Here:
+// the file is priced as Load Ship prices it, and the exit status says how it went.
+TEST_F(Cli, CardPrintsTheShipAsPricedAfterLoadShip) {
+    const CliRun run = Invoke({"card", "warden.osf"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0], "Steadfast");
+    EXPECT_EQ(lines[3], "Points: 110 (Tidewake Concord)");
+    EXPECT_TRUE(Contains(run.out,
+                         "- Broadside Lance Battery: Range/Speed 45, Firepower/Str 4, "
+                         "Fire Arc Left/Right\n"));
+    EXPECT_TRUE(Contains(run.out, "- Signal Relay: Extends command range by 10 cm (5 points)\n"));
+
+    const CliRun markdown = Invoke({"card", "--markdown", "warden.osf"});
+    EXPECT_EQ(markdown.status, 0);
+    EXPECT_TRUE(Contains(markdown.out, "## Steadfast\n")) << markdown.out;
+    EXPECT_TRUE(Contains(markdown.out, "**Points:** 110 (Tidewake Concord)\n"));
+    EXPECT_TRUE(Contains(markdown.out, "| Signal Relay | Extends command range by 10 cm | 5 |\n"));
+}
+
+TEST_F(Cli, CardOfAShipThatCannotBePricedOrReadSaysWhy) {
+    const CliRun lost = Invoke({"card", "lost.osf"});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_TRUE(Contains(lost.out, "Points: not priced under Tidewake Concord\n")) << lost.out;
+    EXPECT_EQ(lost.err,
+              "lost.osf: fleet \"Ironvale Pact\" is not in points system \"Tidewake "
+              "Concord\"\n");
+
+    const CliRun missing = Invoke({"card", "nowhere.osf"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "orvalis-cli: cannot read \"nowhere.osf\"\n");
 }
 
 TEST(CliStartUp, WithoutDefinitionFilesSaysSoAndFails) {

@@ -243,6 +243,32 @@ TEST_F(RosterRulesTest, TheBundledSampleIsValidAndCostsWhatItWasSavedAt) {
     EXPECT_EQ(FormatRosterFile(roster, costs.total), bytes);
 }
 
+TEST_F(RosterRulesTest, TheRosterAsTextForAPlayerToPaste) {
+    const RosterCosts valid = Price(kList + "Limit=1000\n" + kCaptain + kLine + kScreen);
+    EXPECT_EQ(RosterText(roster, valid),
+              "Fleet list: Halvren Home Fleet, Tidewake Concord\n"
+              "Points system: Tidewake Concord\n"
+              "\n"
+              "  0  Harbour Captain\n"
+              "240  Line of Battle, squadron 1: 2 x Lamplighter\n"
+              "100  Lantern Screen, squadron 1: 4 x Emberwick\n"
+              "\n"
+              "Total: 340 / 1000 points\n"
+              "No problems.\n");
+
+    const RosterCosts broken = Price(kList + "[Squadron]=Line of Battle\n");
+    EXPECT_EQ(RosterText(roster, broken),
+              "Fleet list: Halvren Home Fleet, Tidewake Concord\n"
+              "Points system: Tidewake Concord\n"
+              "\n"
+              "\n"
+              "Total: 0 points\n"
+              "\n"
+              "Problems:\n"
+              "- Line of Battle, squadron 1: no ships\n"
+              "- Lantern Screen: no squadron, at least 1\n");
+}
+
 TEST_F(RosterRulesTest, ADifferentSavedTotalIsNoted) {
     Roster saved;
     EXPECT_EQ(SavedTotalNote(saved, 1260), "");

@@ -19,6 +19,7 @@
 #include "specials/SpecialsCatalogue.h"
 #include "support/TestDirectory.h"
 #include "ui/CDlgCostBreakdown.h"
+#include "ui/CDlgFleet.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
@@ -200,6 +201,11 @@ class AccessibilityTest : public ::testing::Test {
     void SetUp() override {
         dir.CopyBundledData();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+        // The design is never left with unsaved changes here.
+        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return QMessageBox::Discard;
+        });
         SetMessageHandler(
             [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
     }
@@ -208,6 +214,7 @@ class AccessibilityTest : public ::testing::Test {
         window.reset();
         SetDialogHandler({});
         SetMessageHandler({});
+        SetQuestionHandler({});
         ShutDown(app);
     }
 
@@ -297,6 +304,51 @@ TEST_F(AccessibilityTest, TabFollowsTheShipsPageFromLeftToRightAndTopToBottom) {
                                   "notesEdit",        "weaponsList",         "addWeaponButton",
                                   "editWeaponButton", "deleteWeaponButton",  "specialsList",
                                   "newSpecialButton", "removeSpecialButton"}));
+    EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
+}
+
+TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    CDlgFleet* page = window->FleetsPage();
+    // A ship row selected: every command but Add Extra (a commander's) is open.
+    auto* tree = page->findChild<QTreeWidget*>("rosterTree");
+    ASSERT_NE(tree, nullptr);
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        if ((*it)->text(0) == "Stormcrown") {
+            tree->setCurrentItem(*it);
+        }
+    }
+    ASSERT_TRUE(page->findChild<QWidget*>("countSpin")->isEnabled());
+
+    EXPECT_EQ(UnnamedControls(window.get()), QStringList());
+    const std::pair<const char*, const char*> names[] = {
+        {"fleetListCombo", "Fleet List"},
+        {"pointsLimitSpin", "Points Limit"},
+        {"totalLabel", "Total"},
+        {"rosterTree", "Roster"},
+        {"addCommanderButton", "Add Commander..."},
+        {"addExtraButton", "Add Extra..."},
+        {"addSquadronButton", "Add Squadron..."},
+        {"addShipButton", "Add Ship..."},
+        {"countSpin", "Count"},
+        {"removeButton", "Remove"},
+        {"problemsList", "Problems"},
+    };
+    for (const auto& [objectName, name] : names) {
+        EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
+    }
+    EXPECT_EQ(AccessibleColumns(tree), QStringList({"Name", "Count", "Points", "Notes"}));
+
+    QApplication::processEvents();
+    QStringList order = TabOrder(window.get(), "fleetListCombo");
+    const qsizetype last = order.indexOf("problemsList");
+    ASSERT_GE(last, 0) << order.join(", ").toStdString();
+    order = order.first(last + 1);
+    EXPECT_EQ(order.join(", ").toStdString(),
+              "fleetListCombo, pointsLimitSpin, rosterTree, addCommanderButton, "
+              "addSquadronButton, addShipButton, countSpin, removeButton, problemsList");
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 

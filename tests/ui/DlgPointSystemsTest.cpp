@@ -58,6 +58,11 @@ std::string RememberedName() {
 class DlgPointSystemsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The design is never left with unsaved changes here.
+        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return QMessageBox::Discard;
+        });
         SetMessageHandler(
             [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
     }
@@ -65,6 +70,7 @@ class DlgPointSystemsTest : public ::testing::Test {
     void TearDown() override {
         SetDialogHandler({});
         SetMessageHandler({});
+        SetQuestionHandler({});
         FreePointsSystems(app.pointsSystems);
     }
 

@@ -76,6 +76,11 @@ class DlgSpecialsTest : public ::testing::Test {
     void SetUp() override {
         FreeSpecials();
         ResetShipClass(ship);
+        // The design is never left with unsaved changes here.
+        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return QMessageBox::Discard;
+        });
         SetMessageHandler(
             [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
     }
@@ -83,6 +88,7 @@ class DlgSpecialsTest : public ::testing::Test {
     void TearDown() override {
         SetDialogHandler({});
         SetMessageHandler({});
+        SetQuestionHandler({});
         SetAtomicWriteFaultHook({});
         FreeSpecials();
     }

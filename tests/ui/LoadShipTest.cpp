@@ -76,6 +76,11 @@ class LoadShipTest : public ::testing::TestWithParam<ShipFileCase> {
   protected:
     void SetUp() override {
         dir.CopyBundledData();
+        // The design is never left with unsaved changes here.
+        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return QMessageBox::Discard;
+        });
         SetMessageHandler(
             [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
         SetDialogHandler([](QDialog& dialog) {
@@ -87,6 +92,7 @@ class LoadShipTest : public ::testing::TestWithParam<ShipFileCase> {
     void TearDown() override {
         SetDialogHandler({});
         SetMessageHandler({});
+        SetQuestionHandler({});
         SetOpenFileHandler({});
     }
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QUndoStack>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -117,6 +118,11 @@ class SessionTest : public ::testing::Test {
     void SetUp() override {
         dir.CopyBundledData();
         dir.CopyFixture("ui/Revised.fdf");
+        // The design is never left with unsaved changes here.
+        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return QMessageBox::Discard;
+        });
         SetMessageHandler(
             [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
         // Each dialog goes to the step that expects it; one nobody expects fails.
@@ -139,6 +145,7 @@ class SessionTest : public ::testing::Test {
         window.reset();
         SetDialogHandler({});
         SetMessageHandler({});
+        SetQuestionHandler({});
         SetOpenFileHandler({});
         ShutDown(app);
     }
@@ -276,6 +283,119 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
     EXPECT_EQ(dir.Read("Specials.txt"),
               catalogueBefore + "Ghost Drive,Moves after all others,10\r\n");
     EXPECT_EQ(CliPoints(dir.Path(), dir.File("Night Heron.osf")), designed.at("pointsEdit"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+// Every change a player makes is one step back: Undo walks a whole session of
+// edits back to the file as loaded, showing each earlier state exactly, and Redo
+// walks it forward again.
+TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) {
+    ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    page = window->ShipsPage();
+    SetOpenFileHandler([this](QWidget*, const QString&, const QString&) {
+        return QString::fromStdString(dir.File("Nightfall Sovereign.osf"));
+    });
+    Command("loadShipAction");
+    ASSERT_TRUE(page->IsShipOpen());
+    EXPECT_EQ(Points(), "290");
+    EXPECT_FALSE(Find<QAction>(window.get(), "undoAction")->isEnabled());
+
+    auto* weapons = Find<CListColumns>(page, "weaponsList");
+    auto* specials = Find<CListColumns>(page, "specialsList");
+    auto selectRow = [](CListColumns* list, int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    struct Step {
+        const char* undoText;
+        std::function<void()> edit;
+    };
+    // Each step one choice: picking with the arrow keys chooses every entry passed.
+    const std::vector<Step> steps = {
+        {"&Undo Change Turrets", [&] { Pick(Find<QComboBox>(page, "turretsCombo"), "1"); }},
+        {"&Undo Change Armor", [&] { Pick(Find<QComboBox>(page, "armorCombo"), "Plated"); }},
+        {"&Undo Change Fudge", [&] { Pick(Find<QComboBox>(page, "fudgeCombo"), "+10"); }},
+        {"&Undo Change Hits",
+         [&] { QTest::keyClick(Find<QWidget>(page, "hitsSpin"), Qt::Key_Down); }},
+        {"&Undo Edit Class Name", [&] { Type(Find<QLineEdit>(page, "classNameEdit"), " II"); }},
+        {"&Undo Edit Notes", [&] { Type(Find<QPlainTextEdit>(page, "notesEdit"), " Refitted."); }},
+        {"&Undo Add Weapon", [&] { AddWeapon("Lance Battery", "Aft", "2", "30"); }},
+        {"&Undo Edit Weapon",
+         [&] {
+             selectRow(weapons, 0);
+             OnNextDialog([](QDialog& dialog) {
+                 Pick(Find<QComboBox>(&dialog, "strengthCombo"), "4");
+                 Click(&dialog, "okButton");
+             });
+             Click(page, "editWeaponButton");
+         }},
+        {"&Undo Delete Weapon",
+         [&] {
+             selectRow(weapons, 1);
+             Click(page, "deleteWeaponButton");
+         }},
+        {"&Undo Add Special", [&] { AddSpecial("Ghost Drive", "Moves after all others", 1); }},
+        {"&Undo Remove Special",
+         [&] {
+             selectRow(specials, 0);
+             Click(page, "removeSpecialButton");
+         }},
+        {"&Undo Change Ship Type",
+         [&] { Pick(Find<QComboBox>(page, "shipTypeCombo"), "Longstrider"); }},
+        {"&Undo Change Points System", [&] { ChooseSystem("Tidewake Revised"); }},
+        {"&Undo Change Fleet",
+         [&] { Pick(Find<QComboBox>(page, "fleetCombo"), "Quorin Free Worlds"); }},
+    };
+
+    // What the page shows, and the system it prices under, as one text.
+    auto shownNow = [&] {
+        QString text = QStringLiteral("system: %1\n").arg(app.activeSystem->name.c_str());
+        for (const auto& [control, value] : PageShows(page)) {
+            text += control + ": " + value + "\n";
+        }
+        return text.toStdString();
+    };
+    std::vector<std::string> shown = {shownNow()};
+    QAction* undo = Find<QAction>(window.get(), "undoAction");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.undoText);
+        step.edit();
+        EXPECT_NE(shownNow(), shown.back()) << "the edit changed nothing";
+        EXPECT_EQ(undo->text(), step.undoText);
+        shown.push_back(shownNow());
+    }
+    QStringList recorded;
+    for (int i = 0; i < page->UndoStack()->count(); ++i) {
+        recorded << page->UndoStack()->text(i);
+    }
+    ASSERT_EQ(page->UndoStack()->count(), static_cast<int>(steps.size()))
+        << "typing in one box is one step: " << recorded.join(", ").toStdString();
+
+    // Back, with the keys, to the file as loaded...
+    for (std::size_t i = shown.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(steps[i - 1].undoText);
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(shownNow(), shown[i - 1]);
+    }
+    EXPECT_EQ(Points(), "290");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "Tidewake Concord");
+
+    // ...and forward again, with either of the redo keys.
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        SCOPED_TRACE(steps[i - 1].undoText);
+        if (i % 2 == 0) {
+            QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        EXPECT_EQ(shownNow(), shown[i]);
+    }
+    EXPECT_FALSE(Find<QAction>(window.get(), "redoAction")->isEnabled());
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
 

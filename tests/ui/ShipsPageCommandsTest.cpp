@@ -122,7 +122,11 @@ TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemMakesItActiveWithoutRememberin
     EXPECT_EQ(Entries(Combo("fleetCombo")), Strings({"Tenfold"}));
     EXPECT_EQ(Points(), "40");
     EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "Second Rules");
-    EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
+    // The settings file now lists the file among the recent ships; the system
+    // is not remembered there.
+    char remembered[kSettingsSize] = {};
+    EXPECT_FALSE(ReadRegistryValue(kSettingsKey, kSettingsValue, remembered, kSettingsSize));
+    EXPECT_STREQ(remembered, "");
     EXPECT_STREQ(app.activeSystemName, "");
 }
 

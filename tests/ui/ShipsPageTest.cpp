@@ -226,8 +226,10 @@ class MainWindowTest : public ShipsPageTest {};
 TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(window->windowTitle(), "Orvalis");
     auto* tabs = Find<QTabWidget>("pages");
-    ASSERT_EQ(tabs->count(), 1);
+    ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "Ships");
+    EXPECT_EQ(tabs->tabText(1), "Fleets");
+    EXPECT_EQ(tabs->currentIndex(), 0);
 
     QMenuBar* bar = window->CurrentMenuBar();
     ASSERT_EQ(bar, window->ShipMenu());
@@ -235,7 +237,8 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     for (QAction* action : bar->actions()) {
         top << action->text();
     }
-    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help", "&Cost"}));
+    // The menus as they have always been, and what was added after them.
+    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help", "&Cost", "Ed&it"}));
     EXPECT_EQ(bar->actions().at(1)->data().toInt(), kCommandPointsSystem);
 
     QStringList file;
@@ -245,8 +248,10 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
         commands << action->data().toInt();
     }
     EXPECT_EQ(Strings(file),
-              Strings({"&New Ship", "&Load Ship", "&Save Ship", "&Close Ship", "-", "E&xit"}));
-    EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, 1027, 0, 2}));
+              Strings({"&New Ship", "&Load Ship", "&Save Ship", "&Close Ship", "-", "E&xit", "-",
+                       "&Print...", "&Export PDF...", "-", "&Recent Ships"}));
+    EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, 1027, 0, 2, 0, kCommandPrint,
+                                    kCommandExportPdf, 0, 0}));
     QAction* about = bar->actions().at(2)->menu()->actions().at(0);
     EXPECT_EQ(about->text(), "&About Orvalis...");
     EXPECT_EQ(about->data().toInt(), 57664);

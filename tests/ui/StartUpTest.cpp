@@ -20,8 +20,10 @@ class StartUpTest : public WindowTest {
             dialog.reject();
             return dialog.result();
         };
-        return RunOrvalis();
+        return RunOrvalis(files);
     }
+
+    QStringList files;
 };
 
 TEST_F(StartUpTest, WithoutDefinitionFilesItSaysSoAndOpensNoWindow) {
@@ -51,6 +53,28 @@ TEST_F(StartUpTest, TheWindowOpensWithTheRememberedSystemActive) {
     EXPECT_EQ(fleets, Strings({"Tenfold"})) << "the second system's fleets";
     EXPECT_EQ(menuItem, "&Points System");
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// `orvalis Ship.osf`: the window opens with the ship loaded; a file that cannot
+// be read is named in a message and the program goes on as usual.
+TEST_F(StartUpTest, FilesGivenOnTheCommandLineOpenOnceTheWindowIsUp) {
+    dir.Write("A-Test.fdf", kTestRules);
+    dir.Write("Vigil.osf",
+              "Version=1.0\r\n[Fleet]=Tenfold\r\nSystem=Test Rules\r\n[Type]=Runner\r\n"
+              "[Name]=Vigil\r\n[Speed]=50\r\n[Hits]=2\r\n[Turn]=90\r\n");
+    files = {QString::fromStdString(dir.File("Missing.osf")),
+             QString::fromStdString(dir.File("Vigil.osf"))};
+    QString className;
+    EXPECT_EQ(Run([&](CWndMain& window) {
+                  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ShipsPage()->IsShipOpen(); }));
+                  className = window.findChild<QLineEdit*>("classNameEdit")->text();
+              }),
+              0);
+    EXPECT_EQ(className, "Vigil");
+    EXPECT_EQ(Strings(messages),
+              std::vector<std::string>({"The ship file " + dir.File("Missing.osf") +
+                                        " could not be opened: No such file "
+                                        "or directory."}));
 }
 
 }  // namespace

@@ -25,9 +25,11 @@
 #include "ui/MessageService.h"
 
 // The program started on a test's own program directory, as the player sees it:
-// the main window shown, every message recorded instead of shown, every modal
-// dialog handed to `onDialog` (Cancel unless a test says otherwise), and the
-// file chooser answering with `openFile` (Cancel when empty).
+// the main window shown, every message recorded instead of shown, every question
+// recorded and answered with `answer` (Discard unless a test says otherwise),
+// every modal dialog handed to `onDialog` (Cancel unless a test says otherwise),
+// and the file choosers answering with `openFile` and `saveFile` (Cancel when
+// empty).
 class WindowTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -42,6 +44,17 @@ class WindowTest : public testing::Test {
             chooserFilter = filter;
             return openFile;
         });
+        SetQuestionHandler(
+            [this](QWidget*, const QString& text, QMessageBox::StandardButtons buttons) {
+                questions << text;
+                questionButtons = buttons;
+                return answer;
+            });
+        SetSaveFileHandler([this](QWidget*, const QString& suggested, const QString& filter) {
+            saveSuggested = suggested;
+            chooserFilter = filter;
+            return saveFile;
+        });
     }
 
     void TearDown() override {
@@ -52,6 +65,8 @@ class WindowTest : public testing::Test {
         SetMessageHandler({});
         SetDialogHandler({});
         SetOpenFileHandler({});
+        SetQuestionHandler({});
+        SetSaveFileHandler({});
     }
 
     // Start-up on what the test put into `dir`, then the window.
@@ -124,6 +139,11 @@ class WindowTest : public testing::Test {
     QStringList dialogs;
     std::function<int(QDialog&)> onDialog;
     QString openFile;
+    QString saveFile;
+    QString saveSuggested;
+    QStringList questions;
+    QMessageBox::StandardButtons questionButtons;
+    QMessageBox::StandardButton answer = QMessageBox::Discard;
     QString chooserDirectory;
     QString chooserFilter;
     bool started = false;

@@ -1,0 +1,286 @@
+#include "app/ShipCard.h"
+
+#include <algorithm>
+
+#include "app/ShipChoices.h"
+#include "rules/ReadReport.h"
+
+namespace {
+
+bool IsValidUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8Length(bytes.substr(i));
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// One character of Latin-1 as UTF-8.
+void AppendLatin1(std::string& out, unsigned char c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool IsControl(unsigned char c, bool latin1) {
+    return c < 0x20 || c == 0x7F || (latin1 && c >= 0x80 && c < 0xA0);
+}
+
+std::string Or(std::string text, std::string_view fallback) {
+    return text.empty() ? std::string(fallback) : text;
+}
+
+std::string SignedNumber(int n) {
+    return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
+}
+
+// The notes with every line break as '\n' and no blank lines at either end.
+std::string CardNotes(std::string_view bytes) {
+    std::string lines;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+            lines += '\n';
+        } else {
+            lines += bytes[i];
+        }
+    }
+    std::string text;
+    std::size_t start = 0;
+    while (start <= lines.size()) {
+        const std::size_t end = std::min(lines.find('\n', start), lines.size());
+        text += CardText(std::string_view(lines).substr(start, end - start));
+        text += '\n';
+        start = end + 1;
+    }
+    const std::size_t first = text.find_first_not_of(" \n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(" \n");
+    return text.substr(first, last - first + 1);
+}
+
+// Markdown: every ASCII punctuation character may be escaped with a backslash;
+// these are the ones that can start or end markup anywhere in a line.
+std::string EscapeMarkdown(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (std::string_view("\\`*_[]<>|#~&!").find(c) != std::string_view::npos) {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// A line of notes: also what would make it a list, a quote or a heading rule.
+std::string EscapeMarkdownLine(std::string_view line) {
+    // Leading blanks would make a code block.
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    std::string out = EscapeMarkdown(line);
+    const std::size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return out;
+    }
+    if (std::string_view("-+=").find(out[first]) != std::string_view::npos) {
+        out.insert(first, 1, '\\');
+        return out;
+    }
+    std::size_t digits = first;
+    while (digits < out.size() && out[digits] >= '0' && out[digits] <= '9') {
+        ++digits;
+    }
+    if (digits > first && digits < out.size() && (out[digits] == '.' || out[digits] == ')')) {
+        out.insert(digits, 1, '\\');
+    }
+    return out;
+}
+
+template <std::size_t N>
+void MarkdownRow(std::string& out, const std::array<std::string, N>& cells) {
+    out += '|';
+    for (const std::string& cell : cells) {
+        out += ' ' + EscapeMarkdown(cell) + " |";
+    }
+    out += '\n';
+}
+
+template <std::size_t N>
+void MarkdownHeader(std::string& out, const std::array<const char*, N>& columns,
+                    std::string_view firstRule, std::string_view otherRule) {
+    std::array<std::string, N> cells;
+    for (std::size_t i = 0; i < N; ++i) {
+        cells[i] = columns[i];
+    }
+    MarkdownRow(out, cells);
+    out += '|';
+    for (std::size_t i = 0; i < N; ++i) {
+        out += i == 0 ? firstRule : otherRule;
+        out += '|';
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+std::string CardText(std::string_view bytes) {
+    const bool latin1 = !IsValidUtf8(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (IsControl(byte, latin1)) {
+            out += ' ';
+        } else if (latin1) {
+            AppendLatin1(out, byte);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+ShipCard BuildShipCard(const ShipClass& design, std::string_view systemName,
+                       const FleetRules* fleet, bool priced) {
+    ShipCard card;
+    card.name = CardText(design.name.view());
+    card.fleet = CardText(design.fleet.view());
+    card.type = CardText(design.type.view());
+    const std::string speed = CardText(design.speed.view());
+    card.statistics = {
+        {"Hits", std::to_string(design.hits)},
+        {"Speed", speed.empty() ? "-" : speed + " cm"},
+        {"Turn", Or(CardText(design.turn.view()), "-")},
+        {"Shields", Or(CardText(design.shields.view()), "-")},
+        {"Turrets", design.turrets >= 0 ? std::to_string(design.turrets) : "-"},
+        {"Armor", Or(CardText(design.armor.view()), "-")},
+        {"Fudge", SignedNumber(design.fudge)},
+    };
+    for (int i = 0; i < design.weaponCount && i < kMaxWeaponSystems; ++i) {
+        std::array<std::string, 4> row = WeaponRowTexts(fleet, design.weapons[i]);
+        for (std::string& cell : row) {
+            cell = CardText(cell);
+        }
+        card.weapons.push_back(std::move(row));
+    }
+    for (int i = 0; i < design.specialCount && i < kMaxSpecials; ++i) {
+        const ShipSpecial& special = design.specials[i];
+        card.specials.push_back({CardText(special.name.view()), CardText(special.effect.view()),
+                                 std::to_string(special.points)});
+    }
+    card.notes = CardNotes(design.notes.view());
+    card.priced = priced;
+    card.points = design.points;
+    card.system = CardText(systemName);
+    return card;
+}
+
+std::string CardPointsLine(const ShipCard& card) {
+    if (!card.priced) {
+        return "not priced under " + card.system;
+    }
+    return std::to_string(card.points) + " (" + card.system + ")";
+}
+
+std::string FormatCardText(const ShipCard& card) {
+    std::string out = Or(card.name, "(no class name)") + "\n";
+    out += "Fleet: " + Or(card.fleet, "-") + "\n";
+    out += "Type: " + Or(card.type, "-") + "\n";
+    out += "Points: " + CardPointsLine(card) + "\n\n";
+
+    std::string statistics;
+    for (const auto& [label, value] : card.statistics) {
+        statistics += (statistics.empty() ? "" : ", ") + label + ": " + value;
+    }
+    out += statistics + "\n\n";
+
+    if (card.weapons.empty()) {
+        out += "Weapons: none\n";
+    } else {
+        out += "Weapons:\n";
+        for (const auto& row : card.weapons) {
+            out += "- " + Or(row[0], "-") + ": ";
+            for (std::size_t column = 1; column < row.size(); ++column) {
+                out += std::string(column > 1 ? ", " : "") + kCardWeaponColumns[column] + " " +
+                       Or(row[column], "-");
+            }
+            out += "\n";
+        }
+    }
+    out += "\n";
+    if (card.specials.empty()) {
+        out += "Specials: none\n";
+    } else {
+        out += "Specials:\n";
+        for (const auto& row : card.specials) {
+            out += "- " + Or(row[0], "-") + (row[1].empty() ? "" : ": " + row[1]) + " (" + row[2] +
+                   " points)\n";
+        }
+    }
+    if (!card.notes.empty()) {
+        out += "\nNotes:\n" + card.notes + "\n";
+    }
+    return out;
+}
+
+std::string FormatCardMarkdown(const ShipCard& card) {
+    std::string out = "## " + EscapeMarkdown(Or(card.name, "(no class name)")) + "\n\n";
+    out += "**Fleet:** " + EscapeMarkdown(Or(card.fleet, "-")) + "  \n";
+    out += "**Type:** " + EscapeMarkdown(Or(card.type, "-")) + "  \n";
+    out += "**Points:** " + EscapeMarkdown(CardPointsLine(card)) + "\n\n";
+
+    std::string labels = "|";
+    std::string rule = "|";
+    std::string values = "|";
+    for (const auto& [label, value] : card.statistics) {
+        labels += ' ' + label + " |";
+        rule += ":-:|";
+        values += ' ' + EscapeMarkdown(value) + " |";
+    }
+    out += labels + "\n" + rule + "\n" + values + "\n\n";
+
+    out += "### Weapons\n\n";
+    if (card.weapons.empty()) {
+        out += "None.\n\n";
+    } else {
+        MarkdownHeader(out, kCardWeaponColumns, "---", ":-:");
+        for (const auto& row : card.weapons) {
+            MarkdownRow(out, row);
+        }
+        out += "\n";
+    }
+    out += "### Specials\n\n";
+    if (card.specials.empty()) {
+        out += "None.\n";
+    } else {
+        MarkdownHeader(out, kCardSpecialColumns, "---", "---");
+        for (const auto& row : card.specials) {
+            MarkdownRow(out, row);
+        }
+    }
+    if (!card.notes.empty()) {
+        out += "\n### Notes\n\n";
+        // A line break inside a paragraph is kept as a hard break.
+        std::size_t start = 0;
+        while (start <= card.notes.size()) {
+            const std::size_t end = std::min(card.notes.find('\n', start), card.notes.size());
+            const std::string_view line = std::string_view(card.notes).substr(start, end - start);
+            const bool last = end >= card.notes.size();
+            const bool nextBlank =
+                !last && (end + 1 >= card.notes.size() || card.notes[end + 1] == '\n');
+            out += EscapeMarkdownLine(line);
+            out += line.empty() || last || nextBlank ? "\n" : "\\\n";
+            start = end + 1;
+        }
+    }
+    return out;
+}

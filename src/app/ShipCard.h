@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "rules/PointsSystem.h"
+#include "ship/ShipClass.h"
+
+// A ship class as players share it: the content of the printed card, of "Copy as
+// Text" and of `orvalis-cli card`. Every text is UTF-8 on one line (the notes
+// excepted, whose lines end in '\n'): a record's bytes are taken as UTF-8 when
+// they are valid UTF-8 and as Latin-1 otherwise, as the window shows them.
+struct ShipCard {
+    std::string name;
+    std::string fleet;
+    std::string type;
+    // Label and value: Hits, Speed, Turn, Shields, Turrets, Armor, Fudge.
+    std::vector<std::pair<std::string, std::string>> statistics;
+    std::vector<std::array<std::string, 4>> weapons;   // the Weapons list's columns
+    std::vector<std::array<std::string, 3>> specials;  // the Specials list's columns
+    std::string notes;
+    bool priced = false;
+    int points = 0;
+    std::string system;  // the points system it was priced under
+};
+
+inline constexpr std::array<const char*, 4> kCardWeaponColumns = {"Armament", "Range/Speed",
+                                                                  "Firepower/Str", "Fire Arc"};
+inline constexpr std::array<const char*, 3> kCardSpecialColumns = {"Name", "Effect", "Points"};
+
+// The card of `design` as the Ships page holds it after its recomputation.
+// `fleet` names the weapons (null: each weapon shows what the ship itself says);
+// `priced` says whether design.points is a price under `systemName`.
+ShipCard BuildShipCard(const ShipClass& design, std::string_view systemName,
+                       const FleetRules* fleet, bool priced);
+
+// "120 (Tidewake Concord)", or "not priced under Tidewake Concord".
+std::string CardPointsLine(const ShipCard& card);
+
+// Plain text that reads well in any forum post or mail: labelled lines and
+// bulleted lists, no columns to line up.
+std::string FormatCardText(const ShipCard& card);
+// The same card in Markdown: a heading, tables for the statistics, weapons and
+// specials. Every text from the design is escaped, so none of it can become
+// markup.
+std::string FormatCardMarkdown(const ShipCard& card);
+
+// A record's bytes as the card shows them (see ShipCard); control characters
+// become blanks.
+std::string CardText(std::string_view bytes);

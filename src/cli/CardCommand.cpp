@@ -1,0 +1,25 @@
+#include "cli/CardCommand.h"
+
+#include "app/ShipCard.h"
+#include "app/ShipChoices.h"
+#include "cli/CliText.h"
+#include "cli/Unresolved.h"
+#include "ship/ShipFile.h"
+
+int RunCard(const AppState& app, const CardOptions& options, std::ostream& out, std::ostream& err) {
+    ShipClass fresh{};
+    if (!ReadShipFile(options.file, fresh)) {
+        err << "orvalis-cli: cannot read " << Quoted(options.file) << "\n";
+        return kExitError;
+    }
+    const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
+    const std::string_view system =
+        loaded.system != nullptr ? loaded.system->name.view() : fresh.system.view();
+    const ShipCard card = BuildShipCard(loaded.design, system, loaded.fleet, loaded.priced);
+    out << (options.markdown ? FormatCardMarkdown(card) : FormatCardText(card));
+    if (!loaded.priced) {
+        err << ForDisplay(options.file) << ": " << UnpricedMessage(loaded, fresh) << "\n";
+        return kExitFindings;
+    }
+    return kExitOk;
+}

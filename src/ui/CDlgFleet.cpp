@@ -1,0 +1,1309 @@
+#include "ui/CDlgFleet.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <map>
+
+#include "fleet/RosterFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/ProgramDirectory.h"
+#include "rules/DefinitionFile.h"
+#include "rules/TextConventions.h"
+#include "ui/CDlgRosterChoice.h"
+#include "ui/FileChooser.h"
+#include "ui/MenuCommands.h"
+#include "ui/MessageService.h"
+#include "ui/PageActivatedEvent.h"
+#include "ui/RecordText.h"
+
+namespace {
+
+constexpr int kLimitStep = 50;
+constexpr int kLimitMaximum = 1000000;
+constexpr const char* kRosterFilter = "Orvalis Fleet Rosters (*.ofr)";
+
+enum Column { NameColumn, CountColumn, PointsColumn, NotesColumn };
+
+// Where a tree row points into the roster, kept in the row itself.
+constexpr int kPlaceRole = Qt::UserRole;
+
+QVariant PlaceData(const RosterPlace& place) {
+    return QVariantList{static_cast<int>(place.kind),
+                        place.commander,
+                        place.extra,
+                        place.group,
+                        place.squadron,
+                        place.ship};
+}
+
+RosterPlace PlaceOf(const QTreeWidgetItem* item) {
+    RosterPlace place;
+    if (item == nullptr) {
+        return place;
+    }
+    const QVariantList data = item->data(NameColumn, kPlaceRole).toList();
+    if (data.size() != 6) {
+        return place;
+    }
+    place.kind = static_cast<RosterPlace::Kind>(data[0].toInt());
+    place.commander = data[1].toInt();
+    place.extra = data[2].toInt();
+    place.group = data[3].toInt();
+    place.squadron = data[4].toInt();
+    place.ship = data[5].toInt();
+    return place;
+}
+
+RosterPlace CommanderPlace(int commander) {
+    RosterPlace place;
+    place.kind = RosterPlace::Kind::Commander;
+    place.commander = commander;
+    return place;
+}
+
+RosterPlace GroupPlace(int group) {
+    RosterPlace place;
+    place.kind = RosterPlace::Kind::Group;
+    place.group = group;
+    return place;
+}
+
+RosterPlace SquadronPlace(int squadron, int ship = -1) {
+    RosterPlace place;
+    place.kind = ship < 0 ? RosterPlace::Kind::Squadron : RosterPlace::Kind::Ship;
+    place.squadron = squadron;
+    place.ship = ship;
+    return place;
+}
+
+QString Points(std::int64_t points) {
+    return QString::number(points);
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
+    label->setBuddy(buddy);
+    QString plain = text;
+    buddy->setAccessibleName(plain.remove(QLatin1Char('&')));
+    return label;
+}
+
+QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    QString plain = text;
+    button->setAccessibleName(plain.remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
+}
+
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString GroupNotes(const FleetListGroup& group) {
+    QString range;
+    if (group.max > 0) {
+        range =
+            group.min == group.max
+                ? QStringLiteral("%1 squadrons").arg(group.min)
+                : QStringLiteral("%1 to %2 squadrons").arg(std::max(group.min, 0)).arg(group.max);
+    } else {
+        range = group.min > 0 ? QStringLiteral("at least %1 squadrons").arg(group.min)
+                              : QStringLiteral("any number of squadrons");
+    }
+    if (group.requirements.empty()) {
+        return range;
+    }
+    return range + QStringLiteral(". ") + FromRecordText(group.requirements.view());
+}
+
+QString CommanderNotes(const FleetListCommander& rank) {
+    QStringList notes;
+    if (!rank.leadership.empty()) {
+        notes << QStringLiteral("Leadership %1").arg(FromRecordText(rank.leadership.view()));
+    }
+    if (rank.reRolls != 0) {
+        notes << QStringLiteral("%1 re-roll%2").arg(rank.reRolls).arg(rank.reRolls == 1 ? "" : "s");
+    }
+    notes << QStringLiteral("up to %1 extra%2")
+                 .arg(std::max(rank.extraCount, 0))
+                 .arg(rank.extraCount == 1 ? "" : "s");
+    if (!rank.required.empty()) {
+        notes << QStringLiteral("needs a %1").arg(FromRecordText(rank.required.view()));
+    }
+    return notes.join(QStringLiteral("; "));
+}
+
+QString ExtraNotes(const FleetListExtra& extra) {
+    QStringList effects;
+    const int count = std::clamp<int>(extra.effectCount, 0, kMaxExtraEffects);
+    for (int i = 0; i < count; ++i) {
+        effects << FromRecordText(extra.effects[i].view());
+    }
+    return effects.join(QStringLiteral("; "));
+}
+
+QString ShipNotes(const ClassPrice& price) {
+    if (!price.priced()) {
+        return FromRecordText(price.why);
+    }
+    return QStringLiteral("%1, %2 points each").arg(FromRecordText(price.type)).arg(price.points);
+}
+
+}  // namespace
+
+CDlgFleet::CDlgFleet(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+    // Nothing else here: the controls are made when the page is first shown.
+    setObjectName(QStringLiteral("fleetsPage"));
+}
+
+CDlgFleet::~CDlgFleet() = default;
+
+void CDlgFleet::EnsureBuilt() {
+    if (built) {
+        return;
+    }
+    built = true;
+    prices = std::make_unique<ShipPriceBook>();
+    CreateControls();
+    LayOutControls();
+    ConnectControls();
+    CreateMenu();
+    ShowRoster();
+    // Made while the page is being shown: its children missed the showing.
+    if (isVisible()) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                child->show();
+            }
+        }
+    }
+}
+
+QMenuBar* CDlgFleet::FleetMenu() {
+    EnsureBuilt();
+    return fleetMenu;
+}
+
+void CDlgFleet::CreateControls() {
+    fleetListCombo = new QComboBox(this);
+    fleetListCombo->setObjectName(QStringLiteral("fleetListCombo"));
+    fleetListCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fleetListCombo->setMinimumContentsLength(24);
+
+    pointsLimitSpin = new QSpinBox(this);
+    pointsLimitSpin->setObjectName(QStringLiteral("pointsLimitSpin"));
+    pointsLimitSpin->setRange(0, kLimitMaximum);
+    pointsLimitSpin->setSingleStep(kLimitStep);
+    pointsLimitSpin->setSpecialValueText(QStringLiteral("None"));
+    pointsLimitSpin->setSuffix(QStringLiteral(" points"));
+    pointsLimitSpin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    totalLabel = new QLabel(this);
+    totalLabel->setObjectName(QStringLiteral("totalLabel"));
+    totalLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = totalLabel->font();
+    bold.setBold(true);
+    totalLabel->setFont(bold);
+
+    rosterTree = new QTreeWidget(this);
+    rosterTree->setObjectName(QStringLiteral("rosterTree"));
+    rosterTree->setColumnCount(4);
+    rosterTree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Count"),
+                                 QStringLiteral("Points"), QStringLiteral("Notes")});
+    rosterTree->setUniformRowHeights(true);
+    rosterTree->setAlternatingRowColors(true);
+    rosterTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    rosterTree->header()->setStretchLastSection(true);
+    rosterTree->setMinimumHeight(fontMetrics().height() * 14);
+
+    addCommanderButton =
+        MakeButton(QStringLiteral("Add &Commander..."), "addCommanderButton", this);
+    addExtraButton = MakeButton(QStringLiteral("Add E&xtra..."), "addExtraButton", this);
+    addSquadronButton = MakeButton(QStringLiteral("Add S&quadron..."), "addSquadronButton", this);
+    addShipButton = MakeButton(QStringLiteral("Add S&hip..."), "addShipButton", this);
+    countSpin = new QSpinBox(this);
+    countSpin->setObjectName(QStringLiteral("countSpin"));
+    countSpin->setRange(1, kMaxRosterShipCount);
+    removeButton = MakeButton(QStringLiteral("&Remove"), "removeButton", this);
+
+    problemsList = new QListWidget(this);
+    problemsList->setObjectName(QStringLiteral("problemsList"));
+    problemsList->setMinimumHeight(fontMetrics().height() * 5);
+
+    // The same commands on the tree's context menu.
+    const auto action = [this](QPushButton* button, const char* name) {
+        auto* command = new QAction(button->text(), this);
+        command->setObjectName(QLatin1String(name));
+        return command;
+    };
+    addCommanderAction = action(addCommanderButton, "addCommanderAction");
+    addExtraAction = action(addExtraButton, "addExtraAction");
+    addSquadronAction = action(addSquadronButton, "addSquadronAction");
+    addShipAction = action(addShipButton, "addShipAction");
+    removeAction = action(removeButton, "removeAction");
+}
+
+void CDlgFleet::LayOutControls() {
+    auto* top = new QGridLayout;
+    top->addWidget(BuddyLabel(QStringLiteral("Fleet L&ist"), fleetListCombo, this), 0, 0);
+    top->addWidget(fleetListCombo, 1, 0);
+    top->addWidget(BuddyLabel(QStringLiteral("Points &Limit"), pointsLimitSpin, this), 0, 1);
+    top->addWidget(pointsLimitSpin, 1, 1);
+    auto* totalCaption = new QLabel(QStringLiteral("Total"), this);
+    totalCaption->setObjectName(QStringLiteral("totalCaption"));
+    totalCaption->setBuddy(totalLabel);
+    totalLabel->setAccessibleName(QStringLiteral("Total"));
+    top->addWidget(totalCaption, 0, 2);
+    top->addWidget(totalLabel, 1, 2);
+    top->setColumnStretch(0, 3);
+    top->setColumnStretch(1, 1);
+    top->setColumnStretch(2, 1);
+
+    auto* commands = new QVBoxLayout;
+    commands->addWidget(addCommanderButton);
+    commands->addWidget(addExtraButton);
+    commands->addWidget(addSquadronButton);
+    commands->addWidget(addShipButton);
+    commands->addSpacing(8);
+    commands->addWidget(BuddyLabel(QStringLiteral("C&ount"), countSpin, this));
+    commands->addWidget(countSpin);
+    commands->addSpacing(8);
+    commands->addWidget(removeButton);
+    commands->addStretch(1);
+
+    auto* middle = new QGridLayout;
+    middle->addWidget(BuddyLabel(QStringLiteral("Rost&er"), rosterTree, this), 0, 0);
+    middle->addWidget(rosterTree, 1, 0);
+    middle->addLayout(commands, 1, 1);
+    middle->setColumnStretch(0, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addSpacing(6);
+    page->addLayout(middle, 4);
+    page->addWidget(BuddyLabel(QStringLiteral("&Problems"), problemsList, this));
+    page->addWidget(problemsList, 1);
+
+    QWidget* order[] = {fleetListCombo, pointsLimitSpin,   rosterTree,    addCommanderButton,
+                        addExtraButton, addSquadronButton, addShipButton, countSpin,
+                        removeButton,   problemsList};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    rosterTree->installEventFilter(this);
+}
+
+void CDlgFleet::ConnectControls() {
+    connect(fleetListCombo, &QComboBox::activated, this,
+            [this](int index) { OnListChosen(index); });
+    connect(pointsLimitSpin, &QSpinBox::valueChanged, this,
+            [this](int limit) { OnLimitChanged(limit); });
+    connect(countSpin, &QSpinBox::valueChanged, this, [this](int count) {
+        if (!showing) {
+            SetSelectedCount(count);
+        }
+    });
+    connect(rosterTree, &QTreeWidget::currentItemChanged, this, [this] { UpdateCommands(); });
+    connect(rosterTree, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { OnTreeMenu(position); });
+    connect(problemsList, &QListWidget::currentRowChanged, this,
+            [this](int row) { OnProblemChosen(row); });
+
+    const std::pair<QPushButton*, QAction*> commands[] = {
+        {addCommanderButton, addCommanderAction},
+        {addExtraButton, addExtraAction},
+        {addSquadronButton, addSquadronAction},
+        {addShipButton, addShipAction},
+        {removeButton, removeAction},
+    };
+    for (const auto& [button, action] : commands) {
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
+    connect(addCommanderAction, &QAction::triggered, this, [this] { OnAddCommander(); });
+    connect(addExtraAction, &QAction::triggered, this, [this] { OnAddExtra(); });
+    connect(addSquadronAction, &QAction::triggered, this, [this] { OnAddSquadron(); });
+    connect(addShipAction, &QAction::triggered, this, [this] { OnAddShip(); });
+    connect(removeAction, &QAction::triggered, this, [this] { OnRemove(); });
+}
+
+void CDlgFleet::CreateMenu() {
+    fleetMenu = new QMenuBar(this);
+    fleetMenu->setObjectName(QStringLiteral("fleetMenu"));
+    fleetMenu->setNativeMenuBar(false);
+    fleetMenu->setAccessibleName(QStringLiteral("Menu bar"));
+    fleetMenu->hide();
+    const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
+        auto* action = new QAction(QString::fromUtf8(text), menu);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, handler);
+        menu->addAction(action);
+        return action;
+    };
+    const auto window = [this](int command) {
+        return [this, command] { emit WindowCommand(command); };
+    };
+
+    QMenu* file = fleetMenu->addMenu(QString::fromUtf8(kMenuFile));
+    file->setObjectName(QStringLiteral("fleetFileMenu"));
+    file->menuAction()->setObjectName(QStringLiteral("fleetFileMenuAction"));
+    // The Ships page's shortcuts, for the same commands on rosters; only the
+    // menu bar shown takes them.
+    add(file, "&New Fleet", "newFleetAction", [this] {
+        OnNewFleet();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    add(file, "&Load Fleet...", "loadFleetAction", [this] {
+        OnLoadFleet();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    rosterActions << add(file, "&Save Fleet", "saveFleetAction", [this] { OnSaveFleet(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    rosterActions << add(file, "Save Fleet &As...", "saveFleetAsAction",
+                         [this] { OnSaveFleetAs(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    rosterActions << add(file, "&Close Fleet", "closeFleetAction", [this] { OnCloseFleet(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    file->addSeparator();
+    rosterActions << add(file, "Copy as &Text", "copyRosterAction", [this] { OnCopyAsText(); });
+    rosterActions << add(file, "&Export PDF...", "exportRosterPdfAction",
+                         [this] { OnExportPdf(); });
+    file->addSeparator();
+    add(file, kMenuExit, "fleetExitAction", window(kCommandExit))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    pointsSystemAction =
+        add(fleetMenu, kMenuPointsSystem, "fleetPointsSystemAction", window(kCommandPointsSystem));
+
+    QMenu* help = fleetMenu->addMenu(QString::fromUtf8(kMenuHelp));
+    help->setObjectName(QStringLiteral("fleetHelpMenu"));
+    help->menuAction()->setObjectName(QStringLiteral("fleetHelpMenuAction"));
+    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout))
+        ->setShortcut(QKeySequence(Qt::Key_F1));
+    ShowPointsSystemName();
+}
+
+void CDlgFleet::ShowPointsSystemName() {
+    if (pointsSystemAction == nullptr || app.activeSystem == nullptr) {
+        return;
+    }
+    QString name = FromRecordText(app.activeSystem->name.view());
+    pointsSystemAction->setText(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+const FleetList* CDlgFleet::CurrentList() const {
+    return costs.list;
+}
+
+void CDlgFleet::FillListCombo() {
+    fleetListCombo->clear();
+    for (const FleetList* list : ListsForSystem(app.fleetLists, app.activeSystem)) {
+        fleetListCombo->addItem(FromRecordText(list->name.view()),
+                                QByteArray::fromStdString(list->name.str()));
+    }
+    if (!rosterOpen) {
+        fleetListCombo->setCurrentIndex(-1);
+        return;
+    }
+    for (int i = 0; i < fleetListCombo->count(); ++i) {
+        if (EqualsNoCase(fleetListCombo->itemData(i).toByteArray().toStdString(), roster.list)) {
+            fleetListCombo->setCurrentIndex(i);
+            return;
+        }
+    }
+    // A list this system cannot use (or that is not loaded) is shown as the roster names it.
+    const QString why = FindFleetList(roster.list, app.fleetLists) != nullptr
+                            ? QStringLiteral(" (not for this points system)")
+                            : QStringLiteral(" (not loaded)");
+    fleetListCombo->addItem(FromRecordText(roster.list) + why,
+                            QByteArray::fromStdString(roster.list));
+    fleetListCombo->setCurrentIndex(fleetListCombo->count() - 1);
+}
+
+void CDlgFleet::showEvent(QShowEvent* event) {
+    EnsureBuilt();
+    QWidget::showEvent(event);
+    // Ship files or the system may have changed on the Ships page meanwhile.
+    if (rosterOpen && app.activeSystem != pricedUnder) {
+        OnPointsSystemChanged();
+    }
+    ShowPointsSystemName();
+    if (QWidget* mainWindow = window(); mainWindow != this) {
+        QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
+    }
+}
+
+bool CDlgFleet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rosterTree && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && removeAction->isEnabled()) {
+        OnRemove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDlgFleet::Reprice() {
+    costs = rosterOpen ? PriceRoster(roster, app, *prices) : RosterCosts{};
+    pricedUnder = app.activeSystem;
+    ShowRoster();
+}
+
+void CDlgFleet::ShowRoster() {
+    showing = true;
+    const RosterPlace selected = SelectedPlace();
+    FillListCombo();
+    pointsLimitSpin->setValue(rosterOpen ? roster.limit : 0);
+    FillTree();
+    ShowTotal();
+    ShowProblems();
+    SelectPlace(selected);
+    showing = false;
+    UpdateCommands();
+}
+
+void CDlgFleet::FillTree() {
+    // Rows the player folded stay folded.
+    QSet<QString> folded;
+    for (int i = 0; i < rosterTree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = rosterTree->topLevelItem(i);
+        if (!item->isExpanded()) {
+            folded << item->text(NameColumn);
+        }
+    }
+    rosterTree->clear();
+    if (!rosterOpen) {
+        return;
+    }
+    std::map<std::tuple<int, int, int, int, int, int>, QStringList> problemsAt;
+    for (const RosterProblem& problem : costs.problems) {
+        const RosterPlace& p = problem.place;
+        problemsAt[{static_cast<int>(p.kind), p.commander, p.extra, p.group, p.squadron, p.ship}]
+            << FromRecordText(problem.text);
+    }
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const auto make = [&](QTreeWidgetItem* parent, const RosterPlace& place, const QString& name) {
+        auto* item =
+            parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(rosterTree);
+        item->setText(NameColumn, name);
+        item->setData(NameColumn, kPlaceRole, PlaceData(place));
+        item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(PointsColumn, Qt::AlignRight | Qt::AlignVCenter);
+        const auto found = problemsAt.find({static_cast<int>(place.kind), place.commander,
+                                            place.extra, place.group, place.squadron, place.ship});
+        if (found != problemsAt.end()) {
+            item->setIcon(NameColumn, warning);
+            item->setToolTip(NameColumn, found->second.join(QLatin1Char('\n')));
+        }
+        return item;
+    };
+
+    // Commanders and their extras.
+    QTreeWidgetItem* commanders = make(nullptr, CommanderPlace(-1), QStringLiteral("Commanders"));
+    std::int64_t commanderPoints = 0;
+    for (std::size_t i = 0; i < roster.commanders.size(); ++i) {
+        const CommanderCost& cost = costs.commanders[i];
+        QTreeWidgetItem* item =
+            make(commanders, CommanderPlace(static_cast<int>(i)), FromRecordText(cost.label));
+        item->setText(PointsColumn, Points(cost.points));
+        item->setText(NotesColumn, cost.rank != nullptr
+                                       ? CommanderNotes(*cost.rank)
+                                       : QStringLiteral("not a rank of this list"));
+        commanderPoints += cost.points;
+        for (std::size_t j = 0; j < roster.commanders[i].extras.size(); ++j) {
+            const ExtraCost& extra = cost.extras[j];
+            RosterPlace place = CommanderPlace(static_cast<int>(i));
+            place.kind = RosterPlace::Kind::Extra;
+            place.extra = static_cast<int>(j);
+            QTreeWidgetItem* row =
+                make(item, place, FromRecordText(roster.commanders[i].extras[j].name));
+            row->setText(PointsColumn, Points(extra.points));
+            row->setText(NotesColumn, extra.extra != nullptr
+                                          ? ExtraNotes(*extra.extra)
+                                          : QStringLiteral("not an extra of this list"));
+            commanderPoints += extra.points;
+        }
+    }
+    commanders->setText(CountColumn, QString::number(roster.commanders.size()));
+    commanders->setText(PointsColumn, Points(commanderPoints));
+
+    // One row per group of the list, then one per group name the list lacks.
+    struct GroupRow {
+        QTreeWidgetItem* item;
+        int squadrons = 0;
+        std::int64_t points = 0;
+    };
+    std::vector<GroupRow> groupRows;
+    std::vector<std::pair<std::string, std::size_t>> unknownGroups;  // name, row
+    if (costs.list != nullptr) {
+        int position = 0;
+        for (const FleetListGroup& group : Records(costs.list->groups)) {
+            QTreeWidgetItem* row =
+                make(nullptr, GroupPlace(position++), FromRecordText(group.name.view()));
+            row->setText(NotesColumn, GroupNotes(group));
+            groupRows.push_back({row});
+        }
+    }
+    const auto rowOf = [&](std::size_t s) -> GroupRow& {
+        if (const FleetListGroup* group = costs.squadrons[s].group) {
+            std::size_t position = 0;
+            for (const FleetListGroup& each : Records(costs.list->groups)) {
+                if (&each == group) {
+                    return groupRows[position];
+                }
+                ++position;
+            }
+        }
+        const std::string& name = roster.squadrons[s].group;
+        for (const auto& [known, row] : unknownGroups) {
+            if (EqualsNoCase(known, name)) {
+                return groupRows[row];
+            }
+        }
+        const int unknown = static_cast<int>(unknownGroups.size());
+        QTreeWidgetItem* item = make(nullptr, GroupPlace(-2 - unknown), FromRecordText(name));
+        item->setText(NotesColumn, QStringLiteral("not a group of this list"));
+        unknownGroups.emplace_back(name, groupRows.size());
+        groupRows.push_back({item});
+        return groupRows.back();
+    };
+    for (std::size_t s = 0; s < roster.squadrons.size(); ++s) {
+        const SquadronCost& cost = costs.squadrons[s];
+        GroupRow& group = rowOf(s);
+        ++group.squadrons;
+        group.points += cost.points;
+        QTreeWidgetItem* squadron = make(group.item, SquadronPlace(static_cast<int>(s)),
+                                         QStringLiteral("Squadron %1").arg(group.squadrons));
+        int ships = 0;
+        for (std::size_t k = 0; k < roster.squadrons[s].ships.size(); ++k) {
+            const RosterShip& ship = roster.squadrons[s].ships[k];
+            const ShipCost& shipCost = cost.ships[k];
+            QTreeWidgetItem* item =
+                make(squadron, SquadronPlace(static_cast<int>(s), static_cast<int>(k)),
+                     FromRecordText(ship.shipClass));
+            item->setText(CountColumn, QString::number(ship.count));
+            item->setText(PointsColumn, Points(shipCost.points));
+            item->setText(NotesColumn, ShipNotes(shipCost.price));
+            ships += ship.count;
+        }
+        squadron->setText(CountColumn, QString::number(ships));
+        squadron->setText(PointsColumn, Points(cost.points));
+    }
+    for (const GroupRow& row : groupRows) {
+        row.item->setText(CountColumn, QString::number(row.squadrons));
+        row.item->setText(PointsColumn, Points(row.points));
+    }
+    rosterTree->expandAll();
+    for (int i = 0; i < rosterTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = rosterTree->topLevelItem(i);
+        if (folded.contains(item->text(NameColumn))) {
+            item->setExpanded(false);
+        }
+    }
+    rosterTree->resizeColumnToContents(NameColumn);
+    rosterTree->resizeColumnToContents(CountColumn);
+    rosterTree->resizeColumnToContents(PointsColumn);
+}
+
+void CDlgFleet::ShowTotal() {
+    if (!rosterOpen) {
+        totalLabel->clear();
+        totalLabel->setAccessibleDescription(QString());
+        totalLabel->setPalette(QPalette());
+        return;
+    }
+    totalLabel->setText(QString::fromStdString(TotalText(roster, costs.total)));
+    const bool over = roster.limit > 0 && costs.total > roster.limit;
+    QPalette palette;
+    if (over) {
+        palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
+    }
+    totalLabel->setPalette(palette);
+    totalLabel->setAccessibleDescription(over ? QStringLiteral("Over the points limit")
+                                              : QString());
+}
+
+void CDlgFleet::ShowProblems() {
+    problemsList->clear();
+    if (!rosterOpen) {
+        return;
+    }
+    for (const RosterProblem& problem : costs.problems) {
+        problemsList->addItem(FromRecordText(problem.text));
+    }
+    if (costs.problems.empty()) {
+        auto* none = new QListWidgetItem(
+            QStringLiteral("None: the fleet keeps every rule of its list."), problemsList);
+        none->setFlags(Qt::NoItemFlags);
+    }
+}
+
+RosterPlace CDlgFleet::SelectedPlace() const {
+    return PlaceOf(rosterTree->currentItem());
+}
+
+void CDlgFleet::SelectPlace(const RosterPlace& place) {
+    const RosterPlace nowhere;
+    if (place == nowhere) {
+        return;
+    }
+    for (QTreeWidgetItemIterator it(rosterTree); *it != nullptr; ++it) {
+        if (PlaceOf(*it) == place) {
+            rosterTree->setCurrentItem(*it);
+            rosterTree->scrollToItem(*it);
+            return;
+        }
+    }
+}
+
+void CDlgFleet::OnProblemChosen(int row) {
+    if (showing || row < 0 || row >= static_cast<int>(costs.problems.size())) {
+        return;
+    }
+    const RosterPlace& place = costs.problems[static_cast<std::size_t>(row)].place;
+    switch (place.kind) {
+        case RosterPlace::Kind::Roster:
+            rosterTree->setCurrentItem(nullptr);
+            break;
+        case RosterPlace::Kind::Limit:
+            rosterTree->setCurrentItem(nullptr);
+            break;
+        default:
+            SelectPlace(place);
+            break;
+    }
+}
+
+void CDlgFleet::UpdateCommands() {
+    const RosterPlace place = SelectedPlace();
+    using Kind = RosterPlace::Kind;
+    const bool onCommander = rosterOpen &&
+                             (place.kind == Kind::Commander || place.kind == Kind::Extra) &&
+                             place.commander >= 0;
+    const bool onGroup =
+        rosterOpen &&
+        ((place.kind == Kind::Group && place.group >= 0) ||
+         ((place.kind == Kind::Squadron || place.kind == Kind::Ship) && place.squadron >= 0 &&
+          costs.squadrons[static_cast<std::size_t>(place.squadron)].group != nullptr));
+    const bool onSquadron = rosterOpen &&
+                            (place.kind == Kind::Squadron || place.kind == Kind::Ship) &&
+                            place.squadron >= 0;
+    const bool onShip = rosterOpen && place.kind == Kind::Ship && place.ship >= 0;
+    const bool removable = onShip || onSquadron || (onCommander);
+
+    addCommanderAction->setEnabled(rosterOpen && CurrentList() != nullptr);
+    addExtraAction->setEnabled(onCommander && CurrentList() != nullptr);
+    addSquadronAction->setEnabled(onGroup);
+    addShipAction->setEnabled(onSquadron);
+    removeAction->setEnabled(removable);
+    for (QAction* action : rosterActions) {
+        action->setEnabled(rosterOpen);
+    }
+    const std::pair<QPushButton*, QAction*> buttons[] = {
+        {addCommanderButton, addCommanderAction},
+        {addExtraButton, addExtraAction},
+        {addSquadronButton, addSquadronAction},
+        {addShipButton, addShipAction},
+        {removeButton, removeAction},
+    };
+    for (const auto& [button, action] : buttons) {
+        button->setEnabled(action->isEnabled());
+    }
+    fleetListCombo->setEnabled(rosterOpen);
+    pointsLimitSpin->setEnabled(rosterOpen);
+    rosterTree->setEnabled(rosterOpen);
+    problemsList->setEnabled(rosterOpen);
+
+    const bool wasShowing = showing;
+    showing = true;
+    countSpin->setEnabled(onShip);
+    if (onShip) {
+        countSpin->setValue(roster.squadrons[static_cast<std::size_t>(place.squadron)]
+                                .ships[static_cast<std::size_t>(place.ship)]
+                                .count);
+    }
+    showing = wasShowing;
+}
+
+void CDlgFleet::OnTreeMenu(const QPoint& position) {
+    if (!rosterOpen) {
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rosterContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(addCommanderAction);
+    menu->addAction(addExtraAction);
+    menu->addAction(addSquadronAction);
+    menu->addAction(addShipAction);
+    menu->addSeparator();
+    menu->addAction(removeAction);
+    menu->popup(rosterTree->viewport()->mapToGlobal(position));
+}
+
+void CDlgFleet::Changed() {
+    modified = true;
+    Reprice();
+}
+
+void CDlgFleet::OnListChosen(int index) {
+    if (showing || !rosterOpen || index < 0) {
+        return;
+    }
+    const std::string name = fleetListCombo->itemData(index).toByteArray().toStdString();
+    if (name == roster.list) {
+        return;
+    }
+    // What was chosen from the old list stays, checked against the new one.
+    roster.list = name;
+    Changed();
+}
+
+void CDlgFleet::OnLimitChanged(int limit) {
+    if (showing || !rosterOpen || limit == roster.limit) {
+        return;
+    }
+    roster.limit = limit;
+    Changed();
+}
+
+void CDlgFleet::OnAddCommander() {
+    const FleetList* list = CurrentList();
+    if (!rosterOpen || list == nullptr) {
+        return;
+    }
+    const std::vector<RosterChoice> choices = RankChoices(roster, *list);
+    if (choices.empty()) {
+        ShowMessage(this, QStringLiteral("The fleet list %1 has no commanders.")
+                              .arg(FromRecordText(list->name.view())));
+        return;
+    }
+    CDlgRosterChoice dialog(QStringLiteral("Add Commander"), QStringLiteral("&Rank"), choices,
+                            this);
+    const int chosen = dialog.Choose();
+    if (chosen < 0) {
+        return;
+    }
+    roster.commanders.push_back(
+        RosterCommander{choices[static_cast<std::size_t>(chosen)].name, {}, 0});
+    Changed();
+    SelectPlace(CommanderPlace(static_cast<int>(roster.commanders.size()) - 1));
+}
+
+void CDlgFleet::OnAddExtra() {
+    const FleetList* list = CurrentList();
+    const RosterPlace place = SelectedPlace();
+    if (!rosterOpen || list == nullptr || place.commander < 0) {
+        return;
+    }
+    const std::vector<RosterChoice> choices = ExtraChoices(roster, *list, place.commander);
+    if (choices.empty()) {
+        ShowMessage(this, QStringLiteral("The fleet list %1 has no extras.")
+                              .arg(FromRecordText(list->name.view())));
+        return;
+    }
+    RosterCommander& commander = roster.commanders[static_cast<std::size_t>(place.commander)];
+    CDlgRosterChoice dialog(QStringLiteral("Add Extra"),
+                            QStringLiteral("&Extra for %1").arg(FromRecordText(commander.rank)),
+                            choices, this);
+    const int chosen = dialog.Choose();
+    if (chosen < 0) {
+        return;
+    }
+    commander.extras.push_back(RosterExtra{choices[static_cast<std::size_t>(chosen)].name, 0});
+    Changed();
+    RosterPlace added = CommanderPlace(place.commander);
+    added.kind = RosterPlace::Kind::Extra;
+    added.extra = static_cast<int>(commander.extras.size()) - 1;
+    SelectPlace(added);
+}
+
+void CDlgFleet::OnAddSquadron() {
+    const FleetList* list = CurrentList();
+    const RosterPlace place = SelectedPlace();
+    if (!rosterOpen || list == nullptr) {
+        return;
+    }
+    std::string group;
+    if (place.kind == RosterPlace::Kind::Group && place.group >= 0) {
+        int position = 0;
+        for (const FleetListGroup& each : Records(list->groups)) {
+            if (position++ == place.group) {
+                group = each.name.str();
+            }
+        }
+    } else if (place.squadron >= 0) {
+        const FleetListGroup* known =
+            costs.squadrons[static_cast<std::size_t>(place.squadron)].group;
+        group = known != nullptr ? known->name.str() : std::string();
+    }
+    if (group.empty()) {
+        return;
+    }
+    // A group at its maximum still takes the squadron: the problem list says so.
+    for (const RosterChoice& choice : GroupChoices(roster, *list)) {
+        if (EqualsNoCase(choice.name, group) && !choice.whyNot.empty()) {
+            ShowMessage(this,
+                        QStringLiteral("%1 has %2 already; the problems list will show one "
+                                       "more as a broken rule.")
+                            .arg(FromRecordText(group), FromRecordText(choice.whyNot)),
+                        QMessageBox::Information);
+        }
+    }
+    roster.squadrons.push_back(RosterSquadron{group, {}, 0});
+    Changed();
+    SelectPlace(SquadronPlace(static_cast<int>(roster.squadrons.size()) - 1));
+}
+
+void CDlgFleet::OnAddShip() {
+    const FleetList* list = CurrentList();
+    const RosterPlace place = SelectedPlace();
+    if (!rosterOpen || list == nullptr || place.squadron < 0) {
+        return;
+    }
+    const std::size_t s = static_cast<std::size_t>(place.squadron);
+    const FleetListGroup* group = costs.squadrons[s].group;
+    if (group == nullptr) {
+        ShowMessage(this, QStringLiteral("This squadron's group is not in the fleet list %1: no "
+                                         "ship class can be chosen for it.")
+                              .arg(FromRecordText(list->name.view())));
+        return;
+    }
+    const std::vector<RosterChoice> choices =
+        ShipClassChoices(*list, *group, app, costs.system, *prices);
+    if (choices.empty()) {
+        ShowMessage(
+            this, QStringLiteral("No ship class in the program directory is a %1 ship "
+                                 "of a type %2 takes. Design one on the Ships page.")
+                      .arg(FromRecordText(list->fleet.view()), FromRecordText(group->name.view())));
+        return;
+    }
+    CDlgRosterChoice dialog(QStringLiteral("Add Ship"), QStringLiteral("&Ship class"), choices,
+                            this);
+    const int chosen = dialog.Choose();
+    if (chosen < 0) {
+        return;
+    }
+    roster.squadrons[s].ships.push_back(
+        RosterShip{choices[static_cast<std::size_t>(chosen)].name, 1, 0});
+    Changed();
+    SelectPlace(
+        SquadronPlace(place.squadron, static_cast<int>(roster.squadrons[s].ships.size()) - 1));
+}
+
+void CDlgFleet::SetSelectedCount(int count) {
+    const RosterPlace place = SelectedPlace();
+    if (!rosterOpen || place.kind != RosterPlace::Kind::Ship || place.squadron < 0 ||
+        place.ship < 0) {
+        return;
+    }
+    RosterShip& ship = roster.squadrons[static_cast<std::size_t>(place.squadron)]
+                           .ships[static_cast<std::size_t>(place.ship)];
+    if (ship.count == RosterCount(count)) {
+        return;
+    }
+    ship.count = RosterCount(count);
+    Changed();
+}
+
+void CDlgFleet::OnRemove() {
+    const RosterPlace place = SelectedPlace();
+    if (!rosterOpen) {
+        return;
+    }
+    RosterPlace next;
+    switch (place.kind) {
+        case RosterPlace::Kind::Commander:
+            if (place.commander < 0) {
+                return;
+            }
+            roster.commanders.erase(roster.commanders.begin() + place.commander);
+            next = CommanderPlace(-1);
+            break;
+        case RosterPlace::Kind::Extra: {
+            auto& extras = roster.commanders[static_cast<std::size_t>(place.commander)].extras;
+            extras.erase(extras.begin() + place.extra);
+            next = CommanderPlace(place.commander);
+            break;
+        }
+        case RosterPlace::Kind::Squadron: {
+            const FleetListGroup* group =
+                costs.squadrons[static_cast<std::size_t>(place.squadron)].group;
+            int position = -1;
+            if (group != nullptr && costs.list != nullptr) {
+                int at = 0;
+                for (const FleetListGroup& each : Records(costs.list->groups)) {
+                    if (&each == group) {
+                        position = at;
+                    }
+                    ++at;
+                }
+            }
+            roster.squadrons.erase(roster.squadrons.begin() + place.squadron);
+            next = GroupPlace(position);
+            break;
+        }
+        case RosterPlace::Kind::Ship: {
+            auto& ships = roster.squadrons[static_cast<std::size_t>(place.squadron)].ships;
+            ships.erase(ships.begin() + place.ship);
+            next = SquadronPlace(place.squadron);
+            break;
+        }
+        default:
+            return;
+    }
+    rosterTree->setCurrentItem(nullptr);
+    Changed();
+    SelectPlace(next);
+}
+
+void CDlgFleet::OnShipClassSaved() {
+    if (!built) {
+        return;
+    }
+    prices->Forget();
+    if (rosterOpen) {
+        Reprice();
+    }
+}
+
+void CDlgFleet::OnPointsSystemChanged() {
+    if (!built) {
+        return;
+    }
+    ShowPointsSystemName();
+    prices->Forget();
+    if (rosterOpen && app.activeSystem != nullptr) {
+        const std::string name = app.activeSystem->name.str();
+        if (name != roster.system) {
+            roster.system = name;
+            modified = true;
+        }
+    }
+    Reprice();
+}
+
+// ----- Files
+
+void CDlgFleet::OnNewFleet() {
+    EnsureBuilt();
+    if (!MayCloseRoster()) {
+        return;
+    }
+    const std::vector<const FleetList*> lists = ListsForSystem(app.fleetLists, app.activeSystem);
+    if (lists.empty()) {
+        ShowMessage(this, QStringLiteral("No fleet list in the program directory is for a fleet of "
+                                         "the points system %1.")
+                              .arg(app.activeSystem != nullptr
+                                       ? FromRecordText(app.activeSystem->name.view())
+                                       : QString()));
+        return;
+    }
+    Roster fresh;
+    fresh.list = lists.front()->name.str();
+    fresh.system = app.activeSystem->name.str();
+    OpenRoster(std::move(fresh), QString());
+    fleetListCombo->setFocus();
+}
+
+void CDlgFleet::OnLoadFleet() {
+    EnsureBuilt();
+    if (!MayCloseRoster()) {
+        return;
+    }
+    const QString path =
+        ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory())),
+                         QString::fromLatin1(kRosterFilter));
+    if (!path.isEmpty() && CanOpen(path)) {
+        ReadRoster(path);
+    }
+}
+
+bool CDlgFleet::OpenRosterFile(const QString& path) {
+    EnsureBuilt();
+    // A file that cannot be opened leaves the open roster alone, unasked.
+    if (!CanOpen(path) || !MayCloseRoster()) {
+        return false;
+    }
+    return ReadRoster(path);
+}
+
+bool CDlgFleet::CanOpen(const QString& path) {
+    const QFileInfo info(path);
+    QFile file(path);
+    QString problem;
+    if (info.isDir()) {
+        problem = QStringLiteral("it is a folder");
+    } else if (info.exists() && !info.isFile()) {
+        // A pipe or a device would keep the window waiting for its first line.
+        problem = QStringLiteral("it is not a regular file");
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    }
+    if (!problem.isEmpty()) {
+        ShowMessage(this, QStringLiteral("The fleet roster %1 could not be opened: %2.")
+                              .arg(QDir::toNativeSeparators(path), problem));
+        return false;
+    }
+    return true;
+}
+
+bool CDlgFleet::ReadRoster(const QString& path) {
+    Roster fresh;
+    if (!ReadRosterFile(PathBytes(path), fresh)) {
+        ShowMessage(this, QStringLiteral("The fleet roster %1 could not be read.")
+                              .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    // As Load Ship does: the file's system becomes the active one for this session.
+    if (PointsSystem* named = FindPointsSystem(fresh.system, app.pointsSystems);
+        named != nullptr && named != app.activeSystem) {
+        app.activeSystem = named;
+        ShowPointsSystemName();
+        emit ActiveSystemChanged();
+    }
+    OpenRoster(std::move(fresh), path);
+    const std::string note = SavedTotalNote(roster, costs.total);
+    if (!note.empty()) {
+        ShowMessage(this,
+                    QStringLiteral("%1: %2. A rules file or a ship class has changed since it was "
+                                   "saved.")
+                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note)),
+                    QMessageBox::Information);
+    }
+    return true;
+}
+
+void CDlgFleet::OpenRoster(Roster fresh, const QString& path) {
+    roster = std::move(fresh);
+    rosterOpen = true;
+    modified = false;
+    rosterPath = path;
+    prices->Forget();
+    rosterTree->setCurrentItem(nullptr);
+    Reprice();
+}
+
+bool CDlgFleet::MayCloseRoster() {
+    if (!rosterOpen || !modified) {
+        return true;
+    }
+    const QString name =
+        rosterPath.isEmpty() ? QStringLiteral("(not saved yet)") : QFileInfo(rosterPath).fileName();
+    const QMessageBox::StandardButton answer = AskQuestion(
+        this,
+        QStringLiteral("The fleet roster %1 has changes that are not saved. Save "
+                       "them?")
+            .arg(name),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) {
+        return OnSaveFleet();
+    }
+    return answer == QMessageBox::Discard;
+}
+
+bool CDlgFleet::OnSaveFleet() {
+    if (!rosterOpen) {
+        return false;
+    }
+    if (rosterPath.isEmpty()) {
+        return OnSaveFleetAs();
+    }
+    return SaveTo(rosterPath);
+}
+
+QString CDlgFleet::SuggestedPath(const QString& extension) const {
+    const QString folder = rosterPath.isEmpty()
+                               ? QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()))
+                               : QFileInfo(rosterPath).absolutePath() + QLatin1Char('/');
+    QString base =
+        rosterPath.isEmpty() ? QStringLiteral("Fleet") : QFileInfo(rosterPath).completeBaseName();
+    return folder + base + QLatin1Char('.') + extension;
+}
+
+bool CDlgFleet::OnSaveFleetAs() {
+    if (!rosterOpen) {
+        return false;
+    }
+    QString path = ChooseFileToSave(this, SuggestedPath(QStringLiteral("ofr")),
+                                    QString::fromLatin1(kRosterFilter), QStringLiteral("ofr"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!path.endsWith(QLatin1String(kRosterFileExtension), Qt::CaseInsensitive)) {
+        path += QLatin1String(kRosterFileExtension);
+    }
+    if (!SaveTo(path)) {
+        return false;
+    }
+    rosterPath = path;
+    return true;
+}
+
+bool CDlgFleet::SaveTo(const QString& path) {
+    // The file names the system that priced it, so its [Points]= reads back true.
+    if (costs.system != nullptr) {
+        roster.system = costs.system->name.str();
+    }
+    const WriteResult written = WriteRosterFile(PathBytes(path), roster, costs.total);
+    if (!written) {
+        ShowMessage(this, QStringLiteral("The fleet roster was not saved. ") +
+                              QString::fromStdString(written.error));
+        return false;
+    }
+    modified = false;
+    return true;
+}
+
+void CDlgFleet::OnCloseFleet() {
+    if (!MayCloseRoster()) {
+        return;
+    }
+    rosterOpen = false;
+    modified = false;
+    rosterPath.clear();
+    roster = Roster{};
+    costs = RosterCosts{};
+    ShowRoster();
+}
+
+// ----- Print and export
+
+void CDlgFleet::OnCopyAsText() {
+    if (!rosterOpen) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(FromRecordText(RosterText(roster, costs)));
+}
+
+namespace {
+
+// The roster sheet on one page: what RosterText says, laid out for print, made
+// smaller when a long roster would not fit.
+void DrawRosterSheet(QPainter& painter, const QRect& area, const Roster& roster,
+                     const RosterCosts& costs) {
+    QFont body(QStringLiteral("Sans Serif"), 10);
+    QFont heading = body;
+    heading.setPointSize(16);
+    heading.setBold(true);
+    QFont bold = body;
+    bold.setBold(true);
+
+    struct Row {
+        QString points;
+        QString text;
+        const QFont* font;
+    };
+    std::vector<Row> rows;
+    rows.push_back({QString(), FromRecordText(roster.list), &heading});
+    if (costs.system != nullptr) {
+        rows.push_back(
+            {QString(),
+             QStringLiteral("Points system: ") + FromRecordText(costs.system->name.view()), &body});
+    }
+    rows.push_back({QString(), QString(), &body});
+    for (const RosterLine& line : RosterLines(roster, costs)) {
+        rows.push_back({QString::number(line.points), FromRecordText(line.what), &body});
+    }
+    rows.push_back({QString(), QString(), &body});
+    rows.push_back({QString::number(costs.total),
+                    QStringLiteral("Total (") +
+                        QString::fromStdString(TotalText(roster, costs.total)) + QLatin1Char(')'),
+                    &bold});
+    if (!costs.problems.empty()) {
+        rows.push_back({QString(), QString(), &body});
+        rows.push_back({QString(), QStringLiteral("Problems"), &bold});
+        for (const RosterProblem& problem : costs.problems) {
+            rows.push_back({QString(), QStringLiteral("- ") + FromRecordText(problem.text), &body});
+        }
+    }
+
+    double height = 0;
+    for (const Row& row : rows) {
+        height += QFontMetricsF(*row.font, painter.device()).lineSpacing() * 1.2;
+    }
+    const double scale = height > area.height() ? area.height() / height : 1.0;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(scale, scale);
+    const double width = area.width() / scale;
+    const double pointsWidth =
+        QFontMetricsF(body, painter.device()).horizontalAdvance(QStringLiteral("000000"));
+    double y = 0;
+    for (const Row& row : rows) {
+        painter.setFont(*row.font);
+        const double line = QFontMetricsF(*row.font, painter.device()).lineSpacing() * 1.2;
+        if (!row.points.isEmpty()) {
+            painter.drawText(QRectF(0, y, pointsWidth, line), Qt::AlignRight | Qt::AlignVCenter,
+                             row.points);
+        }
+        const double left = row.points.isEmpty() && row.font == &heading ? 0 : pointsWidth * 1.3;
+        painter.drawText(QRectF(left, y, width - left, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         row.text);
+        y += line;
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+void CDlgFleet::OnExportPdf() {
+    if (!rosterOpen) {
+        return;
+    }
+    QString path = ChooseFileToSave(this, SuggestedPath(QStringLiteral("pdf")),
+                                    QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        path += QLatin1String(".pdf");
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(FromRecordText(roster.list));
+        writer.setCreator(QStringLiteral("Orvalis"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        DrawRosterSheet(
+            painter,
+            writer.pageLayout()
+                .paintRectPixels(writer.resolution())
+                .translated(-writer.pageLayout().paintRectPixels(writer.resolution()).topLeft()),
+            roster, costs);
+    }
+    // Through the same safe writer as every other file.
+    const WriteResult written = WriteFileAtomically(
+        PathBytes(path), std::string_view(buffer.data().constData(), buffer.data().size()));
+    if (!written) {
+        ShowMessage(this, QStringLiteral("The roster sheet was not saved. ") +
+                              QString::fromStdString(written.error));
+    }
+}

@@ -1,0 +1,96 @@
+#include "ui/CDlgRosterChoice.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "ui/DialogRunner.h"
+#include "ui/RecordText.h"
+
+CDlgRosterChoice::CDlgRosterChoice(const QString& title, const QString& prompt,
+                                   const std::vector<RosterChoice>& choices, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("rosterChoiceDialog"));
+    setWindowTitle(title);
+
+    promptLabel = new QLabel(prompt, this);
+    promptLabel->setObjectName(QStringLiteral("promptLabel"));
+    choicesList = new QTreeWidget(this);
+    choicesList->setObjectName(QStringLiteral("choicesList"));
+    choicesList->setAccessibleName(prompt);
+    promptLabel->setBuddy(choicesList);
+    choicesList->setRootIsDecorated(false);
+    choicesList->setUniformRowHeights(true);
+    choicesList->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Points"), QStringLiteral("Why not")});
+    choicesList->header()->setStretchLastSection(true);
+    for (const RosterChoice& choice : choices) {
+        auto* item = new QTreeWidgetItem(choicesList);
+        item->setText(0, FromRecordText(choice.name));
+        item->setText(1, QString::number(choice.points));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (!choice.whyNot.empty()) {
+            // Offered, so the player sees it exists and why it cannot be taken.
+            item->setText(2, FromRecordText(choice.whyNot));
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        }
+    }
+    choicesList->resizeColumnToContents(0);
+    choicesList->resizeColumnToContents(1);
+    choicesList->setMinimumWidth(420);
+
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(promptLabel);
+    layout->addWidget(choicesList, 1);
+    layout->addLayout(buttons);
+    setTabOrder(choicesList, okButton);
+    setTabOrder(okButton, cancelButton);
+
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(choicesList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if ((item->flags() & Qt::ItemIsEnabled) != 0) {
+            accept();
+        }
+    });
+    connect(choicesList, &QTreeWidget::currentItemChanged, this, [this] { UpdateOk(); });
+
+    // The first choice that can be taken is ready to be confirmed.
+    for (int i = 0; i < choicesList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = choicesList->topLevelItem(i);
+        if ((item->flags() & Qt::ItemIsEnabled) != 0) {
+            choicesList->setCurrentItem(item);
+            break;
+        }
+    }
+    UpdateOk();
+}
+
+void CDlgRosterChoice::UpdateOk() {
+    QTreeWidgetItem* item = choicesList->currentItem();
+    okButton->setEnabled(item != nullptr && (item->flags() & Qt::ItemIsEnabled) != 0);
+}
+
+int CDlgRosterChoice::Choose() {
+    if (RunDialog(*this) != QDialog::Accepted) {
+        return -1;
+    }
+    QTreeWidgetItem* item = choicesList->currentItem();
+    if (item == nullptr || (item->flags() & Qt::ItemIsEnabled) == 0) {
+        return -1;
+    }
+    return choicesList->indexOfTopLevelItem(item);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "fleet/RosterRules.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// Picks one of the things a roster command may add: every choice is listed
+// with its points, and one that cannot be taken is shown disabled with the
+// reason. Controls by objectName: choicesList, okButton, cancelButton.
+class CDlgRosterChoice : public QDialog {
+    Q_OBJECT
+  public:
+    CDlgRosterChoice(const QString& title, const QString& prompt,
+                     const std::vector<RosterChoice>& choices, QWidget* parent = nullptr);
+
+    // Runs the dialog (through the dialog runner); the index of the choice
+    // taken, or -1 on Cancel.
+    int Choose();
+
+    QTreeWidget* ChoicesList() const { return choicesList; }
+
+  private:
+    void UpdateOk();
+
+    QLabel* promptLabel;
+    QTreeWidget* choicesList;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+};

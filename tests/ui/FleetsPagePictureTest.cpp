@@ -1,0 +1,43 @@
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include "WindowFixture.h"
+#include "ui/CDlgFleet.h"
+
+namespace {
+
+// The Fleets page as a player sees it with the bundled sample roster open. With
+// ORVALIS_RENDER_TO set, the picture is also written there
+// (scripts/render-fleets-page).
+class FleetsPagePictureTest : public WindowTest {};
+
+TEST_F(FleetsPagePictureTest, TheBundledRosterFillsThePage) {
+    dir.CopyBundledData();
+    StartWindow();
+    window->resize(900, 660);
+    ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    QApplication::processEvents();
+    CDlgFleet* fleets = window->FleetsPage();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(Find<QLabel>("totalLabel")->text(), "1190 / 1200 points");
+    auto* tree = Find<QTreeWidget>("rosterTree");
+    // Commanders and the list's three groups.
+    EXPECT_EQ(tree->topLevelItemCount(), 4);
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        if ((*it)->text(0) == "Stormcrown") {
+            tree->setCurrentItem(*it);
+        }
+    }
+    EXPECT_TRUE(fleets->Costs().problems.empty());
+
+    const QImage picture = window->grab().toImage();
+    EXPECT_EQ(picture.size(), window->size() * window->devicePixelRatio());
+    const QString target = qEnvironmentVariable("ORVALIS_RENDER_TO");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(picture.save(target, "PNG")) << target.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,499 @@
+#include <sys/stat.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "fleet/RosterFile.h"
+#include "rules/DefinitionFile.h"
+#include "ui/CDlgFleet.h"
+
+namespace {
+
+// The window on the bundled data, with the save chooser and questions answered
+// by the test: `saveFile` (Cancel when empty) and `answer`.
+class FleetsPageTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        SetSaveFileHandler([this](QWidget*, const QString& suggested, const QString& filter) {
+            saveSuggested = suggested;
+            saveFilter = filter;
+            return saveFile;
+        });
+        SetQuestionHandler([this](QWidget*, const QString& text, QMessageBox::StandardButtons) {
+            questions << text;
+            return answer;
+        });
+        dir.CopyBundledData();
+    }
+
+    void TearDown() override {
+        WindowTest::TearDown();
+        SetSaveFileHandler({});
+        SetQuestionHandler({});
+    }
+
+    // The Fleets tab clicked, as a player switches pages.
+    CDlgFleet* ShowFleetsPage() {
+        auto* tabs = Find<QTabWidget>("pages");
+        const QRect tab = tabs->tabBar()->tabRect(1);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tab.center());
+        QApplication::processEvents();
+        return window->FleetsPage();
+    }
+
+    QTreeWidget* Tree() const { return Find<QTreeWidget>("rosterTree"); }
+    QString Total() const { return Find<QLabel>("totalLabel")->text(); }
+
+    QStringList Problems() const {
+        QStringList texts;
+        auto* list = Find<QListWidget>("problemsList");
+        for (int i = 0; i < list->count(); ++i) {
+            texts << list->item(i)->text();
+        }
+        return texts;
+    }
+
+    // The tree row with this text in the Name column under a row named `parent`
+    // (a top-level row when empty).
+    QTreeWidgetItem* Row(const QString& name, const QString& parent = {}) const {
+        for (QTreeWidgetItemIterator it(Tree()); *it != nullptr; ++it) {
+            QTreeWidgetItem* item = *it;
+            const QString above = item->parent() != nullptr ? item->parent()->text(0) : QString();
+            if (item->text(0) == name && above == parent) {
+                return item;
+            }
+        }
+        ADD_FAILURE() << "no row " << name.toStdString() << " under " << parent.toStdString();
+        return nullptr;
+    }
+
+    // Clicks the row, as a player selects it.
+    void Select(QTreeWidgetItem* item) {
+        ASSERT_NE(item, nullptr);
+        QTreeWidget* tree = Tree();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+        ASSERT_EQ(tree->currentItem(), item);
+    }
+
+    void Click(const char* button) {
+        auto* found = Find<QPushButton>(button);
+        ASSERT_NE(found, nullptr);
+        ASSERT_TRUE(found->isEnabled()) << button;
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+
+    // Answers the next choice dialog with the entry named `name`, after noting
+    // what it offered: "name points" or "name points (why not)".
+    void ChooseNext(const QString& name) {
+        offered.clear();
+        onDialog = [this, name](QDialog& dialog) {
+            auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("choicesList"));
+            EXPECT_NE(list, nullptr);
+            if (list == nullptr) {
+                return static_cast<int>(QDialog::Rejected);
+            }
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = list->topLevelItem(i);
+                QString text = item->text(0) + " " + item->text(1);
+                if (!item->text(2).isEmpty()) {
+                    text += " (" + item->text(2) + ")";
+                }
+                offered << text;
+                if (item->text(0) == name) {
+                    list->setCurrentItem(item);
+                }
+            }
+            dialog.show();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")),
+                              Qt::LeftButton);
+            return dialog.result();
+        };
+    }
+
+    // What `orvalis-cli fleet` says of a roster file: its "total" line.
+    QString CliTotal(const QString& roster) {
+        QProcess cli;
+        cli.start(ORVALIS_CLI, {"--dir", QString::fromStdString(dir.Path()), "fleet", roster});
+        EXPECT_TRUE(cli.waitForFinished(20000));
+        for (const QString& line : QString::fromUtf8(cli.readAllStandardOutput()).split('\n')) {
+            if (line.startsWith("total\t")) {
+                return line.mid(6);
+            }
+        }
+        return QStringLiteral("<no total>");
+    }
+
+    QString saveFile;
+    QString saveSuggested;
+    QString saveFilter;
+    QStringList questions;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    QStringList offered;
+};
+
+TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
+    StartWindow();
+    CDlgFleet* fleets = window->FleetsPage();
+    ASSERT_NE(fleets, nullptr);
+    EXPECT_FALSE(fleets->IsBuilt());
+    EXPECT_EQ(window->findChild<QTreeWidget*>("rosterTree"), nullptr);
+    EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
+
+    ShowFleetsPage();
+    EXPECT_TRUE(fleets->IsBuilt());
+    EXPECT_EQ(window->CurrentMenuBar(), fleets->FleetMenu());
+    EXPECT_TRUE(fleets->FleetMenu()->isVisible());
+    EXPECT_FALSE(window->ShipMenu()->isVisible());
+    QStringList items;
+    for (QAction* action : fleets->FleetMenu()->findChild<QMenu*>("fleetFileMenu")->actions()) {
+        if (!action->isSeparator()) {
+            items << action->text();
+        }
+    }
+    EXPECT_EQ(items,
+              QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet", "Save Fleet &As...",
+                           "&Close Fleet", "Copy as &Text", "&Export PDF...", "E&xit"}));
+    // Nothing open yet: only New and Load do anything.
+    EXPECT_FALSE(Find<QAction>("saveFleetAction")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("addCommanderButton")->isEnabled());
+
+    auto* tabs = Find<QTabWidget>("pages");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+    QApplication::processEvents();
+    EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
+    EXPECT_TRUE(window->ShipMenu()->isVisible());
+    EXPECT_FALSE(fleets->FleetMenu()->isVisible());
+}
+
+// A whole evening at the table: a fleet built from nothing, a rule broken and
+// mended, saved, closed and loaded again, priced as the command line prices it.
+TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    Command("newFleetAction");
+    ASSERT_TRUE(fleets->IsRosterOpen());
+    EXPECT_EQ(Entries(Combo("fleetListCombo")), Strings({"Halvren Home Fleet, Tidewake Concord"}));
+    EXPECT_EQ(Total().toStdString(), "0 points");
+    EXPECT_TRUE(Problems().contains("Lantern Screen: no squadron, at least 1"));
+
+    // A commander, and an extra from those it may take.
+    ChooseNext("Commodore");
+    Click("addCommanderButton");
+    EXPECT_EQ(offered, QStringList({"Harbour Captain 0", "Commodore 40", "Lord of the Tide 95"}));
+    Select(Row("Commodore", "Commanders"));
+    ChooseNext("Signal Kites");
+    Click("addExtraButton");
+    EXPECT_EQ(offered, QStringList({"Signal Kites 10", "Veteran Gunnery Crew 20",
+                                    "Tide Charts 25 (needs limit level 2)"}));
+    // The Commodore is at its maximum now: offered, but not to be taken.
+    ChooseNext("Harbour Captain");
+    Click("addCommanderButton");
+    EXPECT_TRUE(offered.contains("Commodore 40 (at most 1 in a fleet)"))
+        << offered.join("; ").toStdString();
+
+    // A squadron of the line with two classes.
+    Select(Row("Line of Battle"));
+    Click("addSquadronButton");
+    Select(Row("Squadron 1", "Line of Battle"));
+    ChooseNext("Lamplighter");
+    Click("addShipButton");
+    EXPECT_EQ(offered, QStringList({"Lamplighter 120", "Stormcrown 240"}));
+    Select(Row("Squadron 1", "Line of Battle"));
+    ChooseNext("Stormcrown");
+    Click("addShipButton");
+    Select(Row("Lamplighter", "Squadron 1"));
+    auto* count = Find<QSpinBox>("countSpin");
+    ASSERT_TRUE(count->isEnabled());
+    count->setFocus();
+    QTest::keyClick(count, Qt::Key_Up);
+    EXPECT_EQ(Row("Lamplighter", "Squadron 1")->text(2), "240");
+    EXPECT_EQ(Total().toStdString(), "530 points");  // 40 + 10 + 0 + 2 x 120 + 240
+
+    // A points limit below the total breaks a rule; the total says so.
+    auto* limit = Find<QSpinBox>("pointsLimitSpin");
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, "500");
+    EXPECT_EQ(Total().toStdString(), "530 / 500 points");
+    EXPECT_EQ(Find<QLabel>("totalLabel")->accessibleDescription(), "Over the points limit");
+    EXPECT_TRUE(Problems().contains("Total: 530 points, limit 500"));
+    // Two steps of 50 up mend it.
+    QTest::keyClick(limit, Qt::Key_Up);
+    QTest::keyClick(limit, Qt::Key_Up);
+    EXPECT_EQ(Total().toStdString(), "530 / 600 points");
+    EXPECT_EQ(Find<QLabel>("totalLabel")->accessibleDescription(), "");
+
+    // The screen the list asks for.
+    Select(Row("Lantern Screen"));
+    Click("addSquadronButton");
+    Select(Row("Squadron 1", "Lantern Screen"));
+    ChooseNext("Emberwick");
+    Click("addShipButton");
+    EXPECT_EQ(offered, QStringList({"Emberwick 25"}));
+    EXPECT_EQ(Total().toStdString(), "555 / 600 points");
+    EXPECT_EQ(Problems(), QStringList({"None: the fleet keeps every rule of its list."}));
+    EXPECT_TRUE(fleets->IsModified());
+
+    // Saved under a name typed without its extension.
+    saveFile = QString::fromStdString(dir.File("Harbour Night"));
+    Command("saveFleetAsAction");
+    EXPECT_EQ(saveFilter, "Orvalis Fleet Rosters (*.ofr)");
+    ASSERT_TRUE(dir.Exists("Harbour Night.ofr"));
+    EXPECT_FALSE(fleets->IsModified());
+    EXPECT_EQ(CliTotal(QString::fromStdString(dir.File("Harbour Night.ofr"))).toStdString(), "555");
+
+    Command("closeFleetAction");
+    EXPECT_FALSE(fleets->IsRosterOpen());
+    EXPECT_EQ(Tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(questions.isEmpty());
+
+    openFile = QString::fromStdString(dir.File("Harbour Night.ofr"));
+    Command("loadFleetAction");
+    ASSERT_TRUE(fleets->IsRosterOpen());
+    EXPECT_EQ(chooserFilter, "Orvalis Fleet Rosters (*.ofr)");
+    EXPECT_EQ(Total().toStdString(), "555 / 600 points");
+    EXPECT_EQ(Row("Stormcrown", "Squadron 1")->text(2), "240");
+    EXPECT_EQ(Row("Signal Kites", "Commodore")->text(2), "10");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+TEST_F(FleetsPageTest, AProblemSelectsTheRowItIsAbout) {
+    dir.CopyFixture("fleet/broken.ofr");
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("broken.ofr"))));
+    const QStringList problems = Problems();
+    auto* list = Find<QListWidget>("problemsList");
+    struct Case {
+        const char* problem;
+        const char* row;
+        const char* parent;
+    };
+    const Case cases[] = {
+        {"Commodore: Tide Charts needs limit level 2, Commodore has 1", "Tide Charts", "Commodore"},
+        {"Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the list is for "
+         "Halvren Dominion",
+         "Swiftwater", "Squadron 1"},
+        {"Line of Battle, squadron 2: no ships", "Squadron 2", "Line of Battle"},
+        {"Lantern Screen: no squadron, at least 1", "Lantern Screen", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const int row = problems.indexOf(c.problem);
+        ASSERT_GE(row, 0) << problems.join("; ").toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        QTreeWidgetItem* current = Tree()->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->text(0), c.row);
+        EXPECT_EQ(current->parent() != nullptr ? current->parent()->text(0) : QString(), c.parent);
+        // The row carries its problem for whoever points at it.
+        EXPECT_TRUE(current->toolTip(0).contains(c.problem));
+    }
+}
+
+TEST_F(FleetsPageTest, ARosterSavedAtAnotherTotalSaysSo) {
+    dir.CopyFixture("fleet/broken.ofr");
+    StartWindow();
+    ShowFleetsPage();
+    openFile = QString::fromStdString(dir.File("broken.ofr"));
+    Command("loadFleetAction");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("broken.ofr: saved at 300 points, 340 now."))
+        << messages[0].toStdString();
+}
+
+TEST_F(FleetsPageTest, WhatCannotBeOpenedLeavesTheOpenRosterAlone) {
+    std::filesystem::create_directory(dir.File("folder.ofr"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.ofr").c_str(), 0600), 0);
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Select(Row("Harbour Captain", "Commanders"));
+    Click("removeButton");
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder.ofr", "it is a folder"},
+        {"pipe.ofr", "it is not a regular file"},
+        {"missing.ofr", "No such file or directory"},
+    };
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(file);
+        messages.clear();
+        questions.clear();
+        openFile = QString::fromStdString(dir.File(file));
+        answer = QMessageBox::Discard;
+        Command("loadFleetAction");
+        EXPECT_FALSE(window->OpenRoster(openFile));
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0].toStdString(),
+                  "The fleet roster " + dir.File(file) + " could not be opened: " + why + ".");
+        EXPECT_EQ(messages[1], messages[0]);
+        // Load Fleet asks before the chooser; a file given by name is looked at first.
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_TRUE(fleets->IsModified());
+        EXPECT_EQ(fleets->RosterPath().toStdString(), dir.File("Greyreach Patrol.ofr"));
+    }
+}
+
+TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Select(Row("Harbour Captain", "Commanders"));
+    Click("removeButton");
+    ASSERT_TRUE(fleets->IsModified());
+    const std::string before = dir.Read("Greyreach Patrol.ofr");
+
+    answer = QMessageBox::Cancel;
+    Command("closeFleetAction");
+    Command("newFleetAction");
+    window->reject();
+    EXPECT_EQ(questions.size(), 3);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(fleets->IsRosterOpen());
+    EXPECT_TRUE(questions[0].contains("Greyreach Patrol.ofr")) << questions[0].toStdString();
+
+    // Save writes it where it came from, then the roster closes.
+    answer = QMessageBox::Save;
+    Command("closeFleetAction");
+    EXPECT_FALSE(fleets->IsRosterOpen());
+    EXPECT_NE(dir.Read("Greyreach Patrol.ofr"), before);
+    Roster saved;
+    ASSERT_TRUE(ReadRosterFile(dir.File("Greyreach Patrol.ofr"), saved));
+    EXPECT_EQ(saved.commanders.size(), 1u);
+    EXPECT_EQ(saved.savedPoints, 1180);
+
+    // Discard drops the change.
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Select(Row("Lord of the Tide", "Commanders"));
+    Click("removeButton");
+    answer = QMessageBox::Discard;
+    questions.clear();
+    Command("newFleetAction");
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(fleets->RosterPath().isEmpty());
+    EXPECT_EQ(dir.Read("Greyreach Patrol.ofr").find("Lord of the Tide") != std::string::npos, true);
+}
+
+TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    EXPECT_EQ(Total().toStdString(), "1190 / 1200 points");
+
+    // One more hit for the Lamplighter on the Ships page: 8 points, rounded up
+    // to 130 a ship, three ships in the roster.
+    Find<QTabWidget>("pages")->setCurrentIndex(0);
+    openFile = QString::fromStdString(dir.File("Lamplighter.osf"));
+    Command("loadShipAction");
+    ASSERT_TRUE(page->IsShipOpen());
+    page->OnHitsSpin(-1);
+    Command("saveShipAction");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    EXPECT_EQ(Total().toStdString(), "1220 / 1200 points");
+    EXPECT_TRUE(Problems().contains("Total: 1220 points, limit 1200"));
+
+    // Under rules without the list's fleet nothing can be priced.
+    ChooseActiveSystem(app, FindPointsSystem("Ashen Meridian", app.pointsSystems));
+    fleets->OnPointsSystemChanged();
+    EXPECT_EQ(fleets->CurrentRoster().system, "Ashen Meridian");
+    EXPECT_EQ(Total().toStdString(), "150 / 1200 points");
+    EXPECT_TRUE(fleets->IsModified());
+    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian");
+}
+
+TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Command("copyRosterAction");
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.contains("360  Line of Battle, squadron 1: 3 x Lamplighter\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Total: 1190 / 1200 points\n"));
+    EXPECT_EQ(text, QString::fromStdString(RosterText(fleets->CurrentRoster(), fleets->Costs())));
+
+    saveFile = QString::fromStdString(dir.File("sheet"));
+    Command("exportRosterPdfAction");
+    EXPECT_TRUE(saveSuggested.endsWith("Greyreach Patrol.pdf")) << saveSuggested.toStdString();
+    ASSERT_TRUE(dir.Exists("sheet.pdf"));
+    const std::string pdf = dir.Read("sheet.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    // One page.
+    std::size_t pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+         at = pdf.find("/Type /Page", at + 1)) {
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+    }
+    EXPECT_EQ(pages, 1u);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+TEST_F(FleetsPageTest, ARosterGivenByNameOpensOnTheFleetsPage) {
+    StartWindow();
+    EXPECT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    EXPECT_EQ(Find<QTabWidget>("pages")->currentWidget(), window->FleetsPage());
+    EXPECT_TRUE(window->FleetsPage()->IsRosterOpen());
+    EXPECT_FALSE(window->OpenRoster(QString::fromStdString(dir.File("missing.ofr"))));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(), "The fleet roster " + dir.File("missing.ofr") +
+                                             " could not be opened: No such file or directory.");
+}
+
+TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Select(Row("Emberwick", "Squadron 2"));
+    EXPECT_FALSE(Find<QAction>("addExtraAction")->isEnabled());
+    EXPECT_TRUE(Find<QAction>("addShipAction")->isEnabled());
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Total().toStdString(), "1090 / 1200 points");
+    EXPECT_TRUE(Problems().contains("Lantern Screen, squadron 2: no ships"));
+    // Removing a squadron selects its group.
+    Select(Row("Squadron 2", "Lantern Screen"));
+    Find<QAction>("removeAction")->trigger();
+    EXPECT_EQ(Tree()->currentItem()->text(0), "Lantern Screen");
+    EXPECT_EQ(Problems(), QStringList({"None: the fleet keeps every rule of its list."}));
+}
+
+// The shortcuts of the page shown act; those of the other page's hidden menu
+// bar do not.
+TEST_F(FleetsPageTest, ShortcutsActOnThePageShown) {
+    StartWindow();
+    Command("newShipAction");
+    bool shipSaved = false;
+    QObject::connect(Find<QAction>("saveShipAction"), &QAction::triggered,
+                     [&] { shipSaved = true; });
+    CDlgFleet* fleets = ShowFleetsPage();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Select(Row("Harbour Captain", "Commanders"));
+    Click("removeButton");
+    ASSERT_TRUE(fleets->IsModified());
+
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(fleets->IsModified());
+    EXPECT_FALSE(shipSaved);
+    EXPECT_EQ(dir.Read("Greyreach Patrol.ofr").find("Harbour Captain"), std::string::npos);
+
+    Find<QTabWidget>("pages")->setCurrentIndex(0);
+    QApplication::processEvents();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(shipSaved);
+}
+
+}  // namespace
