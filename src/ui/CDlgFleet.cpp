@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <map>
+#include <optional>
 
 #include "fleet/RosterFile.h"
 #include "platform/AtomicFile.h"
@@ -84,6 +85,24 @@ RosterPlace CommanderPlace(int commander) {
     place.kind = RosterPlace::Kind::Commander;
     place.commander = commander;
     return place;
+}
+
+RosterPlace ExtraPlace(int commander, int extra) {
+    RosterPlace place = CommanderPlace(commander);
+    place.kind = RosterPlace::Kind::Extra;
+    place.extra = extra;
+    return place;
+}
+
+// The same for equal places, as a key of a set or map.
+QString PlaceKey(const RosterPlace& place) {
+    return QStringLiteral("%1:%2:%3:%4:%5:%6")
+        .arg(static_cast<int>(place.kind))
+        .arg(place.commander)
+        .arg(place.extra)
+        .arg(place.group)
+        .arg(place.squadron)
+        .arg(place.ship);
 }
 
 RosterPlace GroupPlace(int group) {
@@ -489,144 +508,150 @@ void CDlgFleet::ShowRoster() {
 void CDlgFleet::FillTree() {
     // Rows the player folded stay folded.
     QSet<QString> folded;
-    for (int i = 0; i < rosterTree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = rosterTree->topLevelItem(i);
-        if (!item->isExpanded()) {
-            folded << item->text(NameColumn);
+    for (QTreeWidgetItemIterator it(rosterTree); *it != nullptr; ++it) {
+        if ((*it)->childCount() > 0 && !(*it)->isExpanded()) {
+            folded << PlaceKey(PlaceOf(*it));
         }
     }
     rosterTree->clear();
+    rowProblems.clear();
     if (!rosterOpen) {
         return;
     }
-    std::map<std::tuple<int, int, int, int, int, int>, QStringList> problemsAt;
     for (const RosterProblem& problem : costs.problems) {
-        const RosterPlace& p = problem.place;
-        problemsAt[{static_cast<int>(p.kind), p.commander, p.extra, p.group, p.squadron, p.ship}]
-            << FromRecordText(problem.text);
+        rowProblems[PlaceKey(problem.place)] << FromRecordText(problem.text);
     }
-    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    const auto make = [&](QTreeWidgetItem* parent, const RosterPlace& place, const QString& name) {
-        auto* item =
-            parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(rosterTree);
-        item->setText(NameColumn, name);
-        item->setData(NameColumn, kPlaceRole, PlaceData(place));
-        item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(PointsColumn, Qt::AlignRight | Qt::AlignVCenter);
-        const auto found = problemsAt.find({static_cast<int>(place.kind), place.commander,
-                                            place.extra, place.group, place.squadron, place.ship});
-        if (found != problemsAt.end()) {
-            item->setIcon(NameColumn, warning);
-            item->setToolTip(NameColumn, found->second.join(QLatin1Char('\n')));
+    FillCommanders();
+    FillGroups();
+    rosterTree->expandAll();
+    for (QTreeWidgetItemIterator it(rosterTree); *it != nullptr; ++it) {
+        if (folded.contains(PlaceKey(PlaceOf(*it)))) {
+            (*it)->setExpanded(false);
         }
-        return item;
-    };
+    }
+    for (const Column column : {NameColumn, CountColumn, PointsColumn}) {
+        rosterTree->resizeColumnToContents(column);
+    }
+}
 
-    // Commanders and their extras.
-    QTreeWidgetItem* commanders = make(nullptr, CommanderPlace(-1), QStringLiteral("Commanders"));
-    std::int64_t commanderPoints = 0;
+QTreeWidgetItem* CDlgFleet::AddRow(QTreeWidgetItem* parent, const RosterPlace& place,
+                                   const QString& name) {
+    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(rosterTree);
+    item->setText(NameColumn, name);
+    item->setData(NameColumn, kPlaceRole, PlaceData(place));
+    item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(PointsColumn, Qt::AlignRight | Qt::AlignVCenter);
+    // A row with a problem shows it to whoever points at it.
+    if (const auto found = rowProblems.find(PlaceKey(place)); found != rowProblems.end()) {
+        item->setIcon(NameColumn, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setToolTip(NameColumn, found->join(QLatin1Char('\n')));
+    }
+    return item;
+}
+
+void CDlgFleet::FillCommanders() {
+    QTreeWidgetItem* commanders = AddRow(nullptr, CommanderPlace(-1), QStringLiteral("Commanders"));
+    std::int64_t points = 0;
     for (std::size_t i = 0; i < roster.commanders.size(); ++i) {
         const CommanderCost& cost = costs.commanders[i];
         QTreeWidgetItem* item =
-            make(commanders, CommanderPlace(static_cast<int>(i)), FromRecordText(cost.label));
+            AddRow(commanders, CommanderPlace(static_cast<int>(i)), FromRecordText(cost.label));
         item->setText(PointsColumn, Points(cost.points));
         item->setText(NotesColumn, cost.rank != nullptr
                                        ? CommanderNotes(*cost.rank)
                                        : QStringLiteral("not a rank of this list"));
-        commanderPoints += cost.points;
+        points += cost.points;
         for (std::size_t j = 0; j < roster.commanders[i].extras.size(); ++j) {
             const ExtraCost& extra = cost.extras[j];
-            RosterPlace place = CommanderPlace(static_cast<int>(i));
-            place.kind = RosterPlace::Kind::Extra;
-            place.extra = static_cast<int>(j);
             QTreeWidgetItem* row =
-                make(item, place, FromRecordText(roster.commanders[i].extras[j].name));
+                AddRow(item, ExtraPlace(static_cast<int>(i), static_cast<int>(j)),
+                       FromRecordText(roster.commanders[i].extras[j].name));
             row->setText(PointsColumn, Points(extra.points));
             row->setText(NotesColumn, extra.extra != nullptr
                                           ? ExtraNotes(*extra.extra)
                                           : QStringLiteral("not an extra of this list"));
-            commanderPoints += extra.points;
+            points += extra.points;
         }
     }
     commanders->setText(CountColumn, QString::number(roster.commanders.size()));
-    commanders->setText(PointsColumn, Points(commanderPoints));
+    commanders->setText(PointsColumn, Points(points));
+}
 
-    // One row per group of the list, then one per group name the list lacks.
+// One row per group of the list, then one per group name the list lacks, each
+// with its squadrons and their ships.
+void CDlgFleet::FillGroups() {
     struct GroupRow {
         QTreeWidgetItem* item;
         int squadrons = 0;
         std::int64_t points = 0;
     };
-    std::vector<GroupRow> groupRows;
+    std::vector<GroupRow> rows;
     std::vector<std::pair<std::string, std::size_t>> unknownGroups;  // name, row
     if (costs.list != nullptr) {
         int position = 0;
         for (const FleetListGroup& group : Records(costs.list->groups)) {
             QTreeWidgetItem* row =
-                make(nullptr, GroupPlace(position++), FromRecordText(group.name.view()));
+                AddRow(nullptr, GroupPlace(position++), FromRecordText(group.name.view()));
             row->setText(NotesColumn, GroupNotes(group));
-            groupRows.push_back({row});
+            rows.push_back({row});
         }
     }
     const auto rowOf = [&](std::size_t s) -> GroupRow& {
-        if (const FleetListGroup* group = costs.squadrons[s].group) {
-            std::size_t position = 0;
-            for (const FleetListGroup& each : Records(costs.list->groups)) {
-                if (&each == group) {
-                    return groupRows[position];
-                }
-                ++position;
-            }
+        if (const int position = GroupPosition(costs.squadrons[s].group); position >= 0) {
+            return rows[static_cast<std::size_t>(position)];
         }
         const std::string& name = roster.squadrons[s].group;
         for (const auto& [known, row] : unknownGroups) {
             if (EqualsNoCase(known, name)) {
-                return groupRows[row];
+                return rows[row];
             }
         }
         const int unknown = static_cast<int>(unknownGroups.size());
-        QTreeWidgetItem* item = make(nullptr, GroupPlace(-2 - unknown), FromRecordText(name));
+        QTreeWidgetItem* item = AddRow(nullptr, GroupPlace(-2 - unknown), FromRecordText(name));
         item->setText(NotesColumn, QStringLiteral("not a group of this list"));
-        unknownGroups.emplace_back(name, groupRows.size());
-        groupRows.push_back({item});
-        return groupRows.back();
+        unknownGroups.emplace_back(name, rows.size());
+        rows.push_back({item});
+        return rows.back();
     };
     for (std::size_t s = 0; s < roster.squadrons.size(); ++s) {
         const SquadronCost& cost = costs.squadrons[s];
         GroupRow& group = rowOf(s);
         ++group.squadrons;
         group.points += cost.points;
-        QTreeWidgetItem* squadron = make(group.item, SquadronPlace(static_cast<int>(s)),
-                                         QStringLiteral("Squadron %1").arg(group.squadrons));
+        QTreeWidgetItem* squadron = AddRow(group.item, SquadronPlace(static_cast<int>(s)),
+                                           QStringLiteral("Squadron %1").arg(group.squadrons));
         int ships = 0;
         for (std::size_t k = 0; k < roster.squadrons[s].ships.size(); ++k) {
             const RosterShip& ship = roster.squadrons[s].ships[k];
-            const ShipCost& shipCost = cost.ships[k];
             QTreeWidgetItem* item =
-                make(squadron, SquadronPlace(static_cast<int>(s), static_cast<int>(k)),
-                     FromRecordText(ship.shipClass));
+                AddRow(squadron, SquadronPlace(static_cast<int>(s), static_cast<int>(k)),
+                       FromRecordText(ship.shipClass));
             item->setText(CountColumn, QString::number(ship.count));
-            item->setText(PointsColumn, Points(shipCost.points));
-            item->setText(NotesColumn, ShipNotes(shipCost.price));
+            item->setText(PointsColumn, Points(cost.ships[k].points));
+            item->setText(NotesColumn, ShipNotes(cost.ships[k].price));
             ships += ship.count;
         }
         squadron->setText(CountColumn, QString::number(ships));
         squadron->setText(PointsColumn, Points(cost.points));
     }
-    for (const GroupRow& row : groupRows) {
+    for (const GroupRow& row : rows) {
         row.item->setText(CountColumn, QString::number(row.squadrons));
         row.item->setText(PointsColumn, Points(row.points));
     }
-    rosterTree->expandAll();
-    for (int i = 0; i < rosterTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = rosterTree->topLevelItem(i);
-        if (folded.contains(item->text(NameColumn))) {
-            item->setExpanded(false);
-        }
+}
+
+int CDlgFleet::GroupPosition(const FleetListGroup* group) const {
+    if (group == nullptr || costs.list == nullptr) {
+        return -1;
     }
-    rosterTree->resizeColumnToContents(NameColumn);
-    rosterTree->resizeColumnToContents(CountColumn);
-    rosterTree->resizeColumnToContents(PointsColumn);
+    int position = 0;
+    for (const FleetListGroup& each : Records(costs.list->groups)) {
+        if (&each == group) {
+            return position;
+        }
+        ++position;
+    }
+    return -1;
 }
 
 void CDlgFleet::ShowTotal() {
@@ -704,11 +729,7 @@ void CDlgFleet::UpdateCommands() {
     const bool onCommander = rosterOpen &&
                              (place.kind == Kind::Commander || place.kind == Kind::Extra) &&
                              place.commander >= 0;
-    const bool onGroup =
-        rosterOpen &&
-        ((place.kind == Kind::Group && place.group >= 0) ||
-         ((place.kind == Kind::Squadron || place.kind == Kind::Ship) && place.squadron >= 0 &&
-          costs.squadrons[static_cast<std::size_t>(place.squadron)].group != nullptr));
+    const std::optional<RosterChoice> group = SelectedGroup();
     const bool onSquadron = rosterOpen &&
                             (place.kind == Kind::Squadron || place.kind == Kind::Ship) &&
                             place.squadron >= 0;
@@ -717,7 +738,15 @@ void CDlgFleet::UpdateCommands() {
 
     addCommanderAction->setEnabled(rosterOpen && CurrentList() != nullptr);
     addExtraAction->setEnabled(onCommander && CurrentList() != nullptr);
-    addSquadronAction->setEnabled(onGroup);
+    // A group at its maximum takes no more squadrons; the button says why.
+    addSquadronAction->setEnabled(group && group->whyNot.empty());
+    const QString groupFull = group && !group->whyNot.empty()
+                                  ? QStringLiteral("%1: %2").arg(FromRecordText(group->name),
+                                                                 FromRecordText(group->whyNot))
+                                  : QString();
+    addSquadronAction->setToolTip(groupFull);
+    addSquadronButton->setToolTip(groupFull);
+    addSquadronButton->setAccessibleDescription(groupFull);
     addShipAction->setEnabled(onSquadron);
     removeAction->setEnabled(removable);
     for (QAction* action : rosterActions) {
@@ -836,45 +865,38 @@ void CDlgFleet::OnAddExtra() {
     }
     commander.extras.push_back(RosterExtra{choices[static_cast<std::size_t>(chosen)].name, 0});
     Changed();
-    RosterPlace added = CommanderPlace(place.commander);
-    added.kind = RosterPlace::Kind::Extra;
-    added.extra = static_cast<int>(commander.extras.size()) - 1;
-    SelectPlace(added);
+    SelectPlace(ExtraPlace(place.commander, static_cast<int>(commander.extras.size()) - 1));
 }
 
-void CDlgFleet::OnAddSquadron() {
+// The list's group the selected row is in (the group, or one of its squadrons
+// or ships), with why it takes no more squadrons.
+std::optional<RosterChoice> CDlgFleet::SelectedGroup() const {
     const FleetList* list = CurrentList();
     const RosterPlace place = SelectedPlace();
     if (!rosterOpen || list == nullptr) {
+        return std::nullopt;
+    }
+    int position = -1;
+    if (place.kind == RosterPlace::Kind::Group) {
+        position = place.group;
+    } else if ((place.kind == RosterPlace::Kind::Squadron ||
+                place.kind == RosterPlace::Kind::Ship) &&
+               place.squadron >= 0) {
+        position = GroupPosition(costs.squadrons[static_cast<std::size_t>(place.squadron)].group);
+    }
+    const std::vector<RosterChoice> groups = GroupChoices(roster, *list);
+    if (position < 0 || position >= static_cast<int>(groups.size())) {
+        return std::nullopt;
+    }
+    return groups[static_cast<std::size_t>(position)];
+}
+
+void CDlgFleet::OnAddSquadron() {
+    const std::optional<RosterChoice> group = SelectedGroup();
+    if (!group || !group->whyNot.empty()) {
         return;
     }
-    std::string group;
-    if (place.kind == RosterPlace::Kind::Group && place.group >= 0) {
-        int position = 0;
-        for (const FleetListGroup& each : Records(list->groups)) {
-            if (position++ == place.group) {
-                group = each.name.str();
-            }
-        }
-    } else if (place.squadron >= 0) {
-        const FleetListGroup* known =
-            costs.squadrons[static_cast<std::size_t>(place.squadron)].group;
-        group = known != nullptr ? known->name.str() : std::string();
-    }
-    if (group.empty()) {
-        return;
-    }
-    // A group at its maximum still takes the squadron: the problem list says so.
-    for (const RosterChoice& choice : GroupChoices(roster, *list)) {
-        if (EqualsNoCase(choice.name, group) && !choice.whyNot.empty()) {
-            ShowMessage(this,
-                        QStringLiteral("%1 has %2 already; the problems list will show one "
-                                       "more as a broken rule.")
-                            .arg(FromRecordText(group), FromRecordText(choice.whyNot)),
-                        QMessageBox::Information);
-        }
-    }
-    roster.squadrons.push_back(RosterSquadron{group, {}, 0});
+    roster.squadrons.push_back(RosterSquadron{group->name, {}, 0});
     Changed();
     SelectPlace(SquadronPlace(static_cast<int>(roster.squadrons.size()) - 1));
 }
@@ -950,23 +972,11 @@ void CDlgFleet::OnRemove() {
             next = CommanderPlace(place.commander);
             break;
         }
-        case RosterPlace::Kind::Squadron: {
-            const FleetListGroup* group =
-                costs.squadrons[static_cast<std::size_t>(place.squadron)].group;
-            int position = -1;
-            if (group != nullptr && costs.list != nullptr) {
-                int at = 0;
-                for (const FleetListGroup& each : Records(costs.list->groups)) {
-                    if (&each == group) {
-                        position = at;
-                    }
-                    ++at;
-                }
-            }
+        case RosterPlace::Kind::Squadron:
+            next = GroupPlace(
+                GroupPosition(costs.squadrons[static_cast<std::size_t>(place.squadron)].group));
             roster.squadrons.erase(roster.squadrons.begin() + place.squadron);
-            next = GroupPlace(position);
             break;
-        }
         case RosterPlace::Kind::Ship: {
             auto& ships = roster.squadrons[static_cast<std::size_t>(place.squadron)].ships;
             ships.erase(ships.begin() + place.ship);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "app/AppState.h"
 #include "fleet/Roster.h"
@@ -92,6 +95,10 @@ class CDlgFleet : public QWidget {
     void Reprice();
     void ShowRoster();
     void FillTree();
+    void FillCommanders();
+    void FillGroups();
+    QTreeWidgetItem* AddRow(QTreeWidgetItem* parent, const RosterPlace& place, const QString& name);
+    int GroupPosition(const FleetListGroup* group) const;
     void ShowTotal();
     void ShowProblems();
     void UpdateCommands();
@@ -105,6 +112,7 @@ class CDlgFleet : public QWidget {
     void OnTreeMenu(const QPoint& position);
     const FleetList* CurrentList() const;
     RosterPlace SelectedPlace() const;
+    std::optional<RosterChoice> SelectedGroup() const;
     void SelectPlace(const RosterPlace& place);
 
     AppState& app;
@@ -117,6 +125,7 @@ class CDlgFleet : public QWidget {
     QString rosterPath;
     std::unique_ptr<ShipPriceBook> prices;
     const PointsSystem* pricedUnder = nullptr;
+    QHash<QString, QStringList> rowProblems;  // by place, while the tree is filled
 
     QMenuBar* fleetMenu = nullptr;
     QAction* pointsSystemAction = nullptr;

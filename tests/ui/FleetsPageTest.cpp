@@ -457,17 +457,32 @@ TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    // What the player folds stays folded while the roster changes.
+    Row("Lord of the Tide", "Commanders")->setExpanded(false);
     Select(Row("Emberwick", "Squadron 2"));
     EXPECT_FALSE(Find<QAction>("addExtraAction")->isEnabled());
     EXPECT_TRUE(Find<QAction>("addShipAction")->isEnabled());
     QTest::keyClick(Tree(), Qt::Key_Delete);
     EXPECT_EQ(Total().toStdString(), "1090 / 1200 points");
     EXPECT_TRUE(Problems().contains("Lantern Screen, squadron 2: no ships"));
+    EXPECT_FALSE(Row("Lord of the Tide", "Commanders")->isExpanded());
+    EXPECT_TRUE(Row("Harbour Captain", "Commanders")->isExpanded());
     // Removing a squadron selects its group.
     Select(Row("Squadron 2", "Lantern Screen"));
     Find<QAction>("removeAction")->trigger();
     EXPECT_EQ(Tree()->currentItem()->text(0), "Lantern Screen");
     EXPECT_EQ(Problems(), QStringList({"None: the fleet keeps every rule of its list."}));
+
+    // A group at its maximum takes no more squadrons, and the button says why.
+    Select(Row("Stormcrown", "Squadron 2"));
+    Click("addSquadronButton");
+    auto* add = Find<QPushButton>("addSquadronButton");
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(add->toolTip(), "Line of Battle: at most 3 squadrons");
+    EXPECT_EQ(Row("Line of Battle")->text(1), "3");
+    Select(Row("Harbour Watch"));
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_EQ(add->toolTip(), "");
 }
 
 // The shortcuts of the page shown act; those of the other page's hidden menu
