@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up time: process start to the window shown and painted, headless, for
-# an empty Qt dialog (at its own small size and at the window's size), for
-# Orvalis on the bundled data and for Orvalis with 100 definition files. Runs are interleaved so load on the machine hits all three
-# alike; the median of each is reported with its ratio to the empty dialog.
+# an empty Qt dialog (at its own small size and at the window's size), the same
+# dialog with one label (the fonts set up, as any window with text needs), for
+# Orvalis on the bundled data and for Orvalis with 100 definition files. Runs are
+# interleaved so load on the machine hits all alike; the median of each is
+# reported with its ratio to the empty dialog.
 # Usage: bench/startup.sh [benchmark build folder] [runs]
 set -euo pipefail
 build=${1:-build-bench}
@@ -44,20 +46,22 @@ measure() {
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
 measure "$empty" >/dev/null  # warm the file cache
-: >"$work/empty.txt"; : >"$work/sized.txt"; : >"$work/bundled.txt"; : >"$work/hundred.txt"
+: >"$work/empty.txt"; : >"$work/sized.txt"; : >"$work/label.txt"; : >"$work/bundled.txt"; : >"$work/hundred.txt"
 for _ in $(seq "$runs"); do
   measure "$empty" >>"$work/empty.txt"
   measure "$empty" 820 640 >>"$work/sized.txt"
+  measure "$empty" --label >>"$work/label.txt"
   measure "$work/bundled/orvalis" >>"$work/bundled.txt"
   measure "$work/hundred/orvalis" >>"$work/hundred.txt"
 done
 
 base=$(median <"$work/empty.txt")
 printf 'start-up to window shown, median of %d runs (QT_QPA_PLATFORM=offscreen)\n' "$runs"
-for set in empty sized bundled hundred; do
+for set in empty sized label bundled hundred; do
   case $set in
     empty) label="empty Qt dialog" ;;
     sized) label="empty Qt dialog, 820 x 640" ;;
+    label) label="Qt dialog with one label" ;;
     bundled) label="Orvalis, bundled data" ;;
     hundred) label="Orvalis, 100 definition files" ;;
   esac

@@ -32,6 +32,7 @@
 #include "ship/PointsCost.h"
 #include "ship/ShipFile.h"
 #include "specials/SpecialsCatalogue.h"
+#include "ui/CCompactCombo.h"
 #include "ui/CDlgCostBreakdown.h"
 #include "ui/CDlgSpecials.h"
 #include "ui/CDlgWeaponSystem.h"
@@ -113,9 +114,8 @@ QVBoxLayout* Field(QLabel* label, QWidget* control) {
 }
 
 QComboBox* MakeCombo(const char* name, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new CCompactCombo(parent);
     combo->setObjectName(QLatin1String(name));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(4);
     return combo;
 }
