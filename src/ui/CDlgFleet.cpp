@@ -1063,18 +1063,7 @@ bool CDlgFleet::OpenRosterFile(const QString& path) {
 }
 
 bool CDlgFleet::CanOpen(const QString& path) {
-    const QFileInfo info(path);
-    QFile file(path);
-    QString problem;
-    if (info.isDir()) {
-        problem = QStringLiteral("it is a folder");
-    } else if (info.exists() && !info.isFile()) {
-        // A pipe or a device would keep the window waiting for its first line.
-        problem = QStringLiteral("it is not a regular file");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString();
-    }
-    if (!problem.isEmpty()) {
+    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
         ShowMessage(this, QStringLiteral("The fleet roster %1 could not be opened: %2.")
                               .arg(QDir::toNativeSeparators(path), problem));
         return false;

@@ -1,6 +1,8 @@
 #include "ui/FileChooser.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 OpenFileHandler& Handler() {
@@ -50,4 +52,19 @@ QString ChooseFileToSave(QWidget* parent, const QString& suggested, const QStrin
 
 void SetSaveFileHandler(SaveFileHandler handler) {
     SaveHandler() = std::move(handler);
+}
+
+QString OpenProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return QStringLiteral("it is a folder");
+    }
+    if (info.exists() && !info.isFile()) {
+        return QStringLiteral("it is not a regular file");
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return file.errorString();
+    }
+    return {};
 }

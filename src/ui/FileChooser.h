@@ -22,3 +22,7 @@ using SaveFileHandler =
 QString ChooseFileToSave(QWidget* parent, const QString& suggested, const QString& filter,
                          const QString& suffix);
 void SetSaveFileHandler(SaveFileHandler handler);
+
+// Why a file given to open cannot be read ("it is a folder"), or empty when it
+// can. A pipe or a device is refused: it would keep the window waiting.
+QString OpenProblem(const QString& path);
