@@ -1,6 +1,8 @@
 #include "ui/AppIcon.h"
 
+#include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,10 +70,25 @@ class AppIconEngine : public QIconEngine {
         painter->restore();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        return AppIconPixmap(std::min(size.width(), size.height()));
+        // The window system asks for the same sizes more than once as a window
+        // is created; images, unlike pixmaps, may outlive the application.
+        const int side = std::min(size.width(), size.height());
+        auto drawn = drawn_.find(side);
+        if (drawn == drawn_.end()) {
+            drawn = drawn_.insert(side, AppIconPixmap(side).toImage());
+        }
+        return QPixmap::fromImage(*drawn);
+    }
+    // The sizes a window system draws for a window's icon bar; without them it
+    // draws its own four, the largest 128 pixels, before the window first shows.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
     }
     QIconEngine* clone() const override { return new AppIconEngine; }
     QString key() const override { return QStringLiteral("OrvalisAppIcon"); }
+
+  private:
+    QHash<int, QImage> drawn_;
 };
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "app/RecentShips.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SettingsStore.h"
-#include "ui/AppIcon.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgPointSystems.h"
@@ -43,7 +42,8 @@ QString MenuText(QString text) {
 CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(appState) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Orvalis"));
-    setWindowIcon(AppIcon());
+    // The application's icon serves the window: setting it here too would have
+    // the window system draw it a second time before the first frame.
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
 
