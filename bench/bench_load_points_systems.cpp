@@ -142,6 +142,12 @@ BENCHMARK(BM_ReadLinesBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPointsSystems(benchmark::State& state) {
     const std::string& directory = TheCorpus().Directory();
+    // One load left out of the figure: on the virtual development machine the
+    // first in a process now and then spends 0.2-1 s clearing its huge pages (the
+    // host supplying the memory again) and would set the iteration count alone.
+    // The loads timed still map fresh memory each, as the pool gives it back.
+    PointsSystem* first = LoadPointsSystems(directory);
+    FreePointsSystems(first);
     for (auto _ : state) {
         PointsSystem* systems = LoadPointsSystems(directory);
         benchmark::DoNotOptimize(systems);
