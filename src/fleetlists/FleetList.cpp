@@ -56,7 +56,12 @@ struct ListReader {
 
 // The key of an unrecognised line, quoted for a message.
 std::string QuotedKeyOf(std::string_view line) {
-    return "'" + KeyOf(line) + "'";
+    // Appended rather than "'" + key: g++ 12 at -O2 warns of an overlap in the
+    // inlined insert at the front that cannot happen.
+    std::string quoted = "'";
+    quoted += KeyOf(line);
+    quoted += '\'';
+    return quoted;
 }
 
 template <std::size_t N>

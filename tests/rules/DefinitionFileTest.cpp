@@ -201,7 +201,8 @@ TEST(DefinitionFile, TablesStopAtTheirCapacity) {
         ReadReport report;
         const OwnedSystems system = ParseText(text, &report);
         EXPECT_EQ(c.count(*system), c.capacity);
-        EXPECT_EQ(c.rowName(*system, c.capacity - 1), "S" + std::to_string(c.capacity));
+        EXPECT_EQ(c.rowName(*system, c.capacity - 1),
+                  std::string("S").append(std::to_string(c.capacity)));
         std::vector<ReadIssue> excess;
         std::copy_if(report.issues.begin(), report.issues.end(), std::back_inserter(excess),
                      [](const ReadIssue& issue) {
@@ -235,7 +236,8 @@ TEST(DefinitionFile, MissingFieldsAreEmptyOrZero) {
 TEST(DefinitionFile, RatingsAndFirepowerShareTheRows) {
     std::string names;
     for (int k = 1; k <= 31; ++k) {
-        names += (k > 1 ? "," : "") + std::to_string(k);
+        names += k > 1 ? "," : "";
+        names += std::to_string(k);
     }
     ReadReport report;
     const OwnedSystems system =

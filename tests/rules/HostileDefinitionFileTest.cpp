@@ -251,7 +251,7 @@ TEST(HostileDefinitionFile, BadFilesInTheProgramDirectoryLeaveTheGoodOnesAlone) 
     folder.CopyBundledData();
     for (const HostileCase& c : HostileCases()) {
         // "~" sorts after the bundled names, so those stay first.
-        folder.Write("~" + std::string(c.what) + ".fdf", c.text);
+        folder.Write(std::string("~").append(c.what).append(".fdf"), c.text);
     }
     std::filesystem::create_directory(folder.File("Directory.fdf"));
     ReadReport report;
