@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasureAgainstBaseline.h"
 #include "app/AppState.h"
 #include "app/ShipChoices.h"
 #include "fleet/RosterFile.h"
@@ -161,31 +162,9 @@ struct Fixture {
     }
 };
 
-double& BaselineSeconds() {
-    static double seconds = 0;
-    return seconds;
-}
-
 template <class Pass>
 void Measure(benchmark::State& state, bool isBaseline, Pass pass) {
-    Fixture& fixture = Fixture::Get();
-    if (!fixture.error.empty()) {
-        state.SkipWithError(fixture.error.c_str());
-        return;
-    }
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pass(fixture);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double mean = total / static_cast<double>(state.iterations());
-    if (isBaseline) {
-        BaselineSeconds() = mean;
-    } else if (BaselineSeconds() > 0) {
-        state.counters["vs_read"] = mean / BaselineSeconds();
-    }
-    state.SetItemsProcessed(state.iterations() * kSquadrons * kClassesPerSquadron);
+    MeasureAgainstBaseline<Fixture>(state, isBaseline, kSquadrons * kClassesPerSquadron, pass);
 }
 
 void BM_ReadRosterShipFiles(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasureAgainstBaseline.h"
 #include "app/ShipChoices.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
@@ -144,33 +145,9 @@ struct Fixture {
     }
 };
 
-// Seconds per pass of the baseline, for the ratio the others report.
-double& BaselineSeconds() {
-    static double seconds = 0;
-    return seconds;
-}
-
-// Runs `pass` once per iteration and reports its mean against the baseline.
 template <class Pass>
 void Measure(benchmark::State& state, bool isBaseline, Pass pass) {
-    Fixture& fixture = Fixture::Get();
-    if (!fixture.error.empty()) {
-        state.SkipWithError(fixture.error.c_str());
-        return;
-    }
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pass(fixture);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double mean = total / static_cast<double>(state.iterations());
-    if (isBaseline) {
-        BaselineSeconds() = mean;
-    } else if (BaselineSeconds() > 0) {
-        state.counters["vs_read"] = mean / BaselineSeconds();
-    }
-    state.SetItemsProcessed(state.iterations() * kShipFiles);
+    MeasureAgainstBaseline<Fixture>(state, isBaseline, kShipFiles, pass);
 }
 
 void BM_ReadShipFiles(benchmark::State& state) {
