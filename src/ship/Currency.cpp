@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -15,12 +16,44 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The texts of price lists are nearly all plain "12" or "1.5": read those at
+// once. Empty when the text is anything else, for the full reading below.
+std::optional<std::int64_t> PlainUnits(std::string_view text) {
+    constexpr std::size_t kMaxWholeDigits = 14;  // far inside 64 bits as units
+    std::int64_t whole = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && i < kMaxWholeDigits && IsDigit(text[i]); ++i) {
+        whole = whole * 10 + (text[i] - '0');
+    }
+    if (i == 0 || (i < text.size() && IsDigit(text[i]))) {
+        return std::nullopt;
+    }
+    std::int64_t units = whole * Currency::kScale;
+    if (i == text.size()) {
+        return units;
+    }
+    if (text[i] != '.' || text.size() - i - 1 > static_cast<std::size_t>(kDecimals)) {
+        return std::nullopt;
+    }
+    std::int64_t scale = Currency::kScale / 10;
+    for (++i; i < text.size(); ++i, scale /= 10) {
+        if (!IsDigit(text[i])) {
+            return std::nullopt;
+        }
+        units += (text[i] - '0') * scale;
+    }
+    return units;
+}
+
 // Reads [blanks][sign]digits[separator digits][blanks]; anything else, or a
 // value beyond the count, is not an amount. The locale is asked only when a
 // character other than '.' follows the whole part, which keeps the common case
 // free of locale calls.
 template <class LocaleSeparator>
 Currency ParseAmountWith(std::string_view text, LocaleSeparator localeSeparator) {
+    if (const std::optional<std::int64_t> plain = PlainUnits(text)) {
+        return Currency::FromUnits(*plain);
+    }
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && IsBlank(text[i])) {

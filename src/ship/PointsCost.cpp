@@ -40,6 +40,21 @@ bool SameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A code of one to eight characters as one number, A-Z folded, so that the
+// heavy-weapon rules compare each weapon system's code in one step; 0 for any
+// other code, which is compared as text.
+std::uint64_t PackedCode(std::string_view code) {
+    if (code.empty() || code.size() > sizeof(std::uint64_t)) {
+        return 0;
+    }
+    std::uint64_t packed = 0;
+    for (const char c : code) {
+        const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        packed = packed << 8 | static_cast<unsigned char>(folded);
+    }
+    return packed;
+}
+
 // (position - index) x mod as a whole number of points. The rules multiply
 // 32-bit numbers; a product that leaves that range is an overflow, so the amount
 // is invalid rather than wrapped to some other price.
@@ -197,6 +212,7 @@ Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& sy
     // What each weapon system brings to a rule of its code.
     struct Share {
         std::string_view code;
+        std::uint64_t packed;
         std::int64_t firepower;
         unsigned facings;
     };
@@ -205,7 +221,8 @@ Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& sy
     for (int i = 0; i < resolved.count; ++i) {
         const ResolvedWeapon& weapon = resolved.entries[i];
         if (weapon.type != nullptr && weapon.rating != nullptr && weapon.arc != nullptr) {
-            shares[shareCount++] = {Text(weapon.type->code),
+            const std::string_view code = Text(weapon.type->code);
+            shares[shareCount++] = {code, PackedCode(code),
                                     ParseWholeNumber(Text(weapon.rating->firepower)),
                                     Facings(Text(weapon.arc->facing))};
         }
@@ -215,11 +232,14 @@ Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& sy
     for (int r = 0; r < rules; ++r) {
         const HeavyWeaponRule& rule = system.heavyWeapons[r];
         const std::string_view code = Text(rule.weaponCode);
+        const std::uint64_t packed = PackedCode(code);
         // Ten 32-bit firepowers cannot overflow 64 bits.
         std::int64_t left = 0, right = 0, front = 0, rear = 0;
         for (int s = 0; s < shareCount; ++s) {
             const Share& share = shares[s];
-            if (!SameNoCase(share.code, code)) {
+            const bool same = packed != 0 && share.packed != 0 ? packed == share.packed
+                                                               : SameNoCase(share.code, code);
+            if (!same) {
                 continue;
             }
             const std::int64_t all = (share.facings & kAllRound) != 0 ? share.firepower : 0;

@@ -152,6 +152,40 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"922337203685477.58075", 0},
                     ParseCase{"99999999999999999999999999999999999999999", 0}));
 
+// Plain texts take a shorter road; a blank in front sends the same text down the
+// full one, and both must read it alike, at every length and every decimal.
+TEST(ParseAmountTest, PlainTextsReadAsTheFullReadingReadsThem) {
+    const std::string texts[] = {"0",
+                                 "7",
+                                 "12",
+                                 "007",
+                                 "1.",
+                                 "1.5",
+                                 "0.0001",
+                                 "2.25",
+                                 "3.125",
+                                 "99.9999",
+                                 "1.00005",
+                                 "1.23456",
+                                 "12345678901234",
+                                 "123456789012345",
+                                 "12345678901234.5678",
+                                 "922337203685477",
+                                 "1..5",
+                                 "1.5.",
+                                 "1.x",
+                                 "5a",
+                                 "1.-5",
+                                 "9999999999999.99995"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const Currency plain = ParseAmount(text);
+        const Currency full = ParseAmount(" " + text);
+        EXPECT_EQ(plain.IsValid(), full.IsValid());
+        EXPECT_EQ(plain.ToString(), full.ToString());
+    }
+}
+
 TEST(ParseAmountLocaleTest, AcceptsTheLocaleSeparatorBesidesThePoint) {
     EXPECT_EQ(ParseAmount("1,5", ",").Units(), 15000);
     EXPECT_EQ(ParseAmount("1.5", ",").Units(), 15000);
