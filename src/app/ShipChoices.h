@@ -63,6 +63,8 @@ struct ShipSelections {
     int turrets = -1;
     int armor = -1;
     int fudge = -1;
+
+    bool operator==(const ShipSelections&) const = default;
 };
 
 // Load Ship, without the window: which system the file makes active, what the

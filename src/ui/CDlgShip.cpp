@@ -994,14 +994,10 @@ ShipSnapshot CDlgShip::TakeSnapshot() const {
     ShipSnapshot snapshot;
     snapshot.system = app.activeSystem;
     snapshot.design = design;
-    snapshot.fleet = fleetCombo->currentIndex();
-    snapshot.shipType = shipTypeCombo->currentIndex();
-    snapshot.speed = speedCombo->currentIndex();
-    snapshot.turn = turnCombo->currentIndex();
-    snapshot.shields = shieldsCombo->currentIndex();
-    snapshot.turrets = turretsCombo->currentIndex();
-    snapshot.armor = armorCombo->currentIndex();
-    snapshot.fudge = fudgeCombo->currentIndex();
+    snapshot.selections = {fleetCombo->currentIndex(),   shipTypeCombo->currentIndex(),
+                           speedCombo->currentIndex(),   turnCombo->currentIndex(),
+                           shieldsCombo->currentIndex(), turretsCombo->currentIndex(),
+                           armorCombo->currentIndex(),   fudgeCombo->currentIndex()};
     snapshot.className = classNameEdit->text();
     snapshot.hits = hitsLabel->text();
     snapshot.points = pointsEdit->text();
@@ -1029,17 +1025,18 @@ void CDlgShip::RestoreSnapshot(const ShipSnapshot& snapshot) {
     }
     // Choosing the fleet fills its lists; what choosing it also resets is
     // overwritten below.
-    SelectPosition(fleetCombo, snapshot.fleet);
-    if (snapshot.fleet >= 0) {
+    const ShipSelections& selected = snapshot.selections;
+    SelectPosition(fleetCombo, selected.fleet);
+    if (selected.fleet >= 0) {
         OnFleetChanged();
     }
-    SelectPosition(shipTypeCombo, snapshot.shipType);
-    SelectPosition(speedCombo, snapshot.speed);
-    SelectPosition(turnCombo, snapshot.turn);
-    SelectPosition(shieldsCombo, snapshot.shields);
-    SelectPosition(turretsCombo, snapshot.turrets);
-    SelectPosition(armorCombo, snapshot.armor);
-    SelectPosition(fudgeCombo, snapshot.fudge);
+    SelectPosition(shipTypeCombo, selected.hull);
+    SelectPosition(speedCombo, selected.speed);
+    SelectPosition(turnCombo, selected.turn);
+    SelectPosition(shieldsCombo, selected.shields);
+    SelectPosition(turretsCombo, selected.turrets);
+    SelectPosition(armorCombo, selected.armor);
+    SelectPosition(fudgeCombo, selected.fudge);
 
     for (auto [list, rows] : {std::pair{weaponsList, &snapshot.weaponRows},
                               std::pair{specialsList, &snapshot.specialRows}}) {

@@ -80,11 +80,9 @@ class ShipEditCommand : public QUndoCommand {
 }  // namespace
 
 bool SameDesign(const ShipSnapshot& a, const ShipSnapshot& b) {
-    return a.system == b.system && a.fleet == b.fleet && a.shipType == b.shipType &&
-           a.speed == b.speed && a.turn == b.turn && a.shields == b.shields &&
-           a.turrets == b.turrets && a.armor == b.armor && a.fudge == b.fudge &&
-           a.className == b.className && a.hits == b.hits && a.points == b.points &&
-           a.notes == b.notes && SameShip(a.design, b.design);
+    return a.system == b.system && a.selections == b.selections && a.className == b.className &&
+           a.hits == b.hits && a.points == b.points && a.notes == b.notes &&
+           SameShip(a.design, b.design);
 }
 
 ShipHistory::ShipHistory(CDlgShip& page) : page_(page), stack_(new QUndoStack) {

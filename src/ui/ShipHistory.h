@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "app/ShipChoices.h"
 #include "rules/PointsSystem.h"
 #include "ship/ShipClass.h"
 
@@ -14,15 +15,7 @@ class QUndoStack;
 struct ShipSnapshot {
     PointsSystem* system = nullptr;  // active while it was taken
     ShipClass design{};
-    // Positions in the page's lists, -1 for none.
-    int fleet = -1;
-    int shipType = -1;
-    int speed = -1;
-    int turn = -1;
-    int shields = -1;
-    int turrets = -1;
-    int armor = -1;
-    int fudge = -1;
+    ShipSelections selections;  // positions in the page's lists, -1 for none
     QString className;
     QString hits;
     QString points;
