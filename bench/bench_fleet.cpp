@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MeasureAgainstBaseline.h"
+#include "RandomDesign.h"
 #include "app/AppState.h"
 #include "app/ShipChoices.h"
 #include "fleet/RosterFile.h"
@@ -30,20 +31,6 @@ constexpr int kSquadrons = 20;
 constexpr int kClassesPerSquadron = 10;
 constexpr const char* kRosterName = "Bench.ofr";
 
-template <class T>
-std::vector<const T*> All(const T* head) {
-    std::vector<const T*> records;
-    for (const T& record : Records(head)) {
-        records.push_back(&record);
-    }
-    return records;
-}
-
-template <class T>
-const T& Pick(const std::vector<T>& items, std::mt19937& random) {
-    return items[random() % items.size()];
-}
-
 // A design of the list's fleet on `hull`, as the Ships page could have saved it.
 ShipClass MakeShip(const PointsSystem& system, const FleetRules& fleet, const HullType& hull,
                    const std::string& name, std::mt19937& random) {
@@ -59,22 +46,7 @@ ShipClass MakeShip(const PointsSystem& system, const FleetRules& fleet, const Hu
     ship.turrets = static_cast<int>(random() % TurretEntries(system).size());
     ship.armor = Pick(ArmorEntries(system), random);
     ship.hits = hull.baseHits + static_cast<int>(random() % 3);
-    std::vector<const WeaponType*> weapons;
-    for (const WeaponType& type : Records(fleet.weaponTypes)) {
-        weapons.push_back(&type);
-    }
-    for (int i = static_cast<int>(random() % 6); i > 0 && !weapons.empty(); --i) {
-        const WeaponType& type = *Pick(weapons, random);
-        WeaponSystem weapon{};
-        weapon.weaponType = type.name.view();
-        const std::vector<std::string> arcs = AllowedArcs(type, hull);
-        const std::vector<std::string> ranges = RangeEntries(type, hull.hullClass);
-        const std::vector<std::string> strengths = StrengthEntries(type);
-        weapon.fireArc = arcs.empty() ? "" : Pick(arcs, random);
-        weapon.range = ranges.empty() ? "" : Pick(ranges, random);
-        weapon.strength = strengths.empty() ? "" : Pick(strengths, random);
-        AppendWeaponSystem(ship, weapon);
-    }
+    AppendRandomWeapons(ship, fleet, hull, static_cast<int>(random() % 6), random);
     return ship;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MeasureAgainstBaseline.h"
+#include "RandomDesign.h"
 #include "app/ShipChoices.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
@@ -28,20 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kShipFiles = 10000;
-
-template <class T>
-std::vector<const T*> All(const T* head) {
-    std::vector<const T*> records;
-    for (const T* record = head; record != nullptr; record = record->link.next) {
-        records.push_back(record);
-    }
-    return records;
-}
-
-template <class T>
-const T& Pick(const std::vector<T>& items, std::mt19937& random) {
-    return items[random() % items.size()];
-}
 
 // A ship the page could have saved: names taken from the rules, with a few
 // values the rules don't list, as hand-edited files have.
@@ -65,23 +52,7 @@ ShipClass RandomShip(const std::vector<const PointsSystem*>& systems, std::mt199
     ship.armor = Pick(ArmorEntries(system), random);
     ship.hits = hull.baseHits + static_cast<int>(random() % 3);
     ship.fudge = static_cast<int>(random() % 9) * 5 - 20;
-    std::vector<const WeaponType*> weapons;
-    for (const WeaponType& type : Records(fleet.weaponTypes)) {
-        weapons.push_back(&type);
-    }
-    const int weaponCount = weapons.empty() ? 0 : static_cast<int>(random() % 6);
-    for (int i = 0; i < weaponCount; ++i) {
-        const WeaponType& type = *Pick(weapons, random);
-        WeaponSystem weapon{};
-        weapon.weaponType = type.name.view();
-        const std::vector<std::string> arcs = AllowedArcs(type, hull);
-        const std::vector<std::string> ranges = RangeEntries(type, hull.hullClass);
-        const std::vector<std::string> strengths = StrengthEntries(type);
-        weapon.fireArc = arcs.empty() ? "" : Pick(arcs, random);
-        weapon.range = ranges.empty() ? "" : Pick(ranges, random);
-        weapon.strength = strengths.empty() ? "" : Pick(strengths, random);
-        AppendWeaponSystem(ship, weapon);
-    }
+    AppendRandomWeapons(ship, fleet, hull, static_cast<int>(random() % 6), random);
     for (int i = static_cast<int>(random() % 3); i > 0; --i) {
         ShipSpecial special{};
         special.name = specials[random() % std::size(specials)];

@@ -4,12 +4,10 @@
 #include "app/ShipChoices.h"
 #include "cli/CliText.h"
 #include "cli/Unresolved.h"
-#include "ship/ShipFile.h"
 
 int RunCard(const AppState& app, const CardOptions& options, std::ostream& out, std::ostream& err) {
     ShipClass fresh{};
-    if (!ReadShipFile(options.file, fresh)) {
-        err << "orvalis-cli: cannot read " << Quoted(options.file) << "\n";
+    if (!ReadShipFileOrSay(options.file, fresh, err)) {
         return kExitError;
     }
     const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);

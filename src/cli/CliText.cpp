@@ -1,6 +1,7 @@
 #include "cli/CliText.h"
 
 #include "rules/DefinitionFile.h"
+#include "ship/ShipFile.h"
 
 namespace {
 
@@ -98,6 +99,14 @@ bool FindNamedSystem(PointsSystem* systems, const std::string& name, std::ostrea
     chosen = FindPointsSystem(name, systems);
     if (chosen == nullptr) {
         err << "orvalis-cli: no points system named " << Quoted(name) << " is loaded\n";
+        return false;
+    }
+    return true;
+}
+
+bool ReadShipFileOrSay(const std::string& file, ShipClass& ship, std::ostream& err) {
+    if (!ReadShipFile(file, ship)) {
+        err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 struct PointsSystem;
+struct ShipClass;
 
 // Exit statuses of orvalis-cli.
 inline constexpr int kExitOk = 0;
@@ -23,6 +24,10 @@ std::string Quoted(std::string_view text);
 // False, with the message on `err`, when no loaded system has that name.
 bool FindNamedSystem(PointsSystem* systems, const std::string& name, std::ostream& err,
                      const PointsSystem*& chosen);
+
+// Reads a ship file given on the command line; false, with the message on
+// `err`, when it cannot be read.
+bool ReadShipFileOrSay(const std::string& file, ShipClass& ship, std::ostream& err);
 
 // "1 point", "120 points".
 std::string PointsText(long long points);

@@ -7,7 +7,6 @@
 #include "cli/CliText.h"
 #include "cli/Unresolved.h"
 #include "rules/DefinitionFile.h"
-#include "ship/ShipFile.h"
 
 namespace {
 
@@ -21,8 +20,7 @@ struct Side {
 std::optional<Side> Price(const AppState& app, const PointsSystem* chosen, const std::string& file,
                           std::ostream& err, int& status) {
     ShipClass fresh{};
-    if (!ReadShipFile(file, fresh)) {
-        err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
+    if (!ReadShipFileOrSay(file, fresh, err)) {
         status = std::max(status, kExitError);
         return std::nullopt;
     }

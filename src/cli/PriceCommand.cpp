@@ -8,7 +8,6 @@
 #include "cli/CliText.h"
 #include "cli/Unresolved.h"
 #include "rules/DefinitionFile.h"
-#include "ship/ShipFile.h"
 
 namespace {
 
@@ -49,8 +48,7 @@ int RunEverySystem(const AppState& app, const PriceOptions& options, std::ostrea
     nlohmann::json results = nlohmann::json::array();
     for (const std::string& file : options.files) {
         ShipClass fresh{};
-        if (!ReadShipFile(file, fresh)) {
-            err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
+        if (!ReadShipFileOrSay(file, fresh, err)) {
             unreadable = true;
             continue;
         }
@@ -107,8 +105,7 @@ int RunPrice(const AppState& app, const PriceOptions& options, std::ostream& out
         // Reading stores the file's specials in the catalogue, as Load Ship does;
         // nothing here ever saves it.
         ShipClass fresh{};
-        if (!ReadShipFile(file, fresh)) {
-            err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
+        if (!ReadShipFileOrSay(file, fresh, err)) {
             unreadable = true;
             continue;
         }

@@ -1,7 +1,6 @@
 #include "ui/CDlgFleet.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,8 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -40,6 +37,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/PdfExport.h"
 #include "ui/RecordText.h"
 
 namespace {
@@ -1282,25 +1280,13 @@ void CDlgFleet::OnExportPdf() {
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         path += QLatin1String(".pdf");
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(FromRecordText(roster.list));
-        writer.setCreator(QStringLiteral("Orvalis"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        QPainter painter(&writer);
-        DrawRosterSheet(
-            painter,
-            writer.pageLayout()
-                .paintRectPixels(writer.resolution())
-                .translated(-writer.pageLayout().paintRectPixels(writer.resolution()).topLeft()),
-            roster, costs);
-    }
-    // Through the same safe writer as every other file.
-    const WriteResult written = WriteFileAtomically(
-        PathBytes(path), std::string_view(buffer.data().constData(), buffer.data().size()));
+    const WriteResult written =
+        WritePdf(path, FromRecordText(roster.list), [this](QPdfWriter& writer) {
+            QPainter painter(&writer);
+            const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+            DrawRosterSheet(painter, page.translated(-page.topLeft()), roster, costs);
+            return painter.end();
+        });
     if (!written) {
         ShowMessage(this, QStringLiteral("The roster sheet was not saved. ") +
                               QString::fromStdString(written.error));

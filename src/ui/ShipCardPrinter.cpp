@@ -1,8 +1,7 @@
 #include "ui/ShipCardPrinter.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QLocale>
+#include "ui/PdfExport.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -109,19 +108,6 @@ bool PaintShipCard(QPagedPaintDevice& device, const ShipCard& card) {
 }
 
 WriteResult ExportShipCardPdf(const QString& path, const ShipCard& card) {
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&pdf);
-        writer.setTitle(QString::fromStdString(card.name));
-        writer.setCreator(QStringLiteral("Orvalis"));
-        // Letter where paper comes in letter size, else A4.
-        const bool letter = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
-        writer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        if (!PaintShipCard(writer, card)) {
-            return WriteResult::Failure("The card could not be drawn.");
-        }
-    }
-    return WriteFileAtomically(QFile::encodeName(path).toStdString(), pdf.data().toStdString());
+    return WritePdf(path, QString::fromStdString(card.name),
+                    [&card](QPdfWriter& writer) { return PaintShipCard(writer, card); });
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ProgramDirectory.h"
+#include "support/ScopedEnv.h"
 #include "support/TestDirectory.h"
 
 namespace fs = std::filesystem;
@@ -20,34 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Names = std::vector<std::string>;
-
-// Sets an environment variable for one scope (nullptr: unset), then restores it.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Every entry of a folder by name, hidden ones too; none when it is missing.
 Names Entries(const std::string& folder) {
@@ -322,8 +295,8 @@ TEST_F(DataFolderTest, ThePlacesComeFromTheEnvironmentAndTheExecutablesFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dataHome != nullptr ? c.dataHome : "(unset)");
-        ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
-        ScopedVariable home("HOME", c.home);
+        ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
+        ScopedEnv home("HOME", c.home);
         EXPECT_EQ(CurrentDataFolderPlaces().userDataFolder, c.userFolder);
     }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "support/ScopedEnv.h"
 #include "support/TestDirectory.h"
 
 namespace fs = std::filesystem;
@@ -55,32 +56,6 @@ void PlaceStore(const std::string& contents) {
     fs::create_directories(fs::path(SettingsFilePath()).parent_path());
     WriteAt(SettingsFilePath(), contents);
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SettingsStore, LivesInTheConfigurationFolder) {
     TestDirectory dir;
