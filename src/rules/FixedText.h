@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,6 +28,27 @@ struct FixedText {
             std::memcpy(block, text.data(), length);
         }
         std::memcpy(data, block, N);
+        return *this;
+    }
+
+    // The same as assigning `text`, for a text known to hold no NUL byte (a reader
+    // that cut its line at the first one): no walk looking for it.
+    FixedText& AssignWithoutNul(std::string_view text) {
+        assert(text.find('\0') == std::string_view::npos);
+        // A text inside this field takes the general way, which keeps it intact.
+        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        if (at >= reinterpret_cast<std::uintptr_t>(data) &&
+            at < reinterpret_cast<std::uintptr_t>(data + N)) {
+            return *this = text;
+        }
+        const std::size_t length =
+            text.size() <= capacity ? text.size() : CutLength(text, capacity);
+        // Written in place, not through a block read back whole: reading a block
+        // just written a few bytes at a time would wait for every write.
+        std::memset(data, 0, N);
+        if (length != 0) {
+            std::memcpy(data, text.data(), length);
+        }
         return *this;
     }
 
