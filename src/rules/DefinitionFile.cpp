@@ -155,8 +155,10 @@ class KeyedLine {
             return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
         };
         const std::uint64_t first = load(0);
-        const std::uint64_t second =
-            line.size() >= 16 ? load(8) : load(line.size() - 8) >> (8 * (16 - line.size()));
+        const std::uint64_t second = line.size() >= 16 ? load(8)
+                                     : line.size() > 8
+                                         ? load(line.size() - 8) >> (8 * (16 - line.size()))
+                                         : 0;
         std::size_t at;
         if (const std::uint64_t flags = equalsAt(first); flags != 0) {
             at = static_cast<std::size_t>(std::countr_zero(flags)) / 8;
