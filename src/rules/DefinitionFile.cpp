@@ -264,6 +264,19 @@ struct FleetsState {
     int hullArcLines = 0;
 };
 
+// The arcs of the hull being read, full width: the hull stores as many as it
+// got once its lines are over.
+struct HullArcs {
+    FixedText<64> rows[kMaxHullArcs];
+};
+
+void FinishHull(FleetsState& state, HullArcs& arcs) {
+    if (state.hull != nullptr) {
+        state.hull->arcs.Assign(arcs.rows, state.hull->arcCount);
+        state.hull = nullptr;
+    }
+}
+
 bool NeedFleet(const FleetsState& state, DefinitionReader& reader, std::string_view key) {
     if (state.fleet == nullptr) {
         reader.Note(std::string(key) + " ignored: no Fleet= before it");
@@ -279,10 +292,12 @@ bool NeedHull(const FleetsState& state, DefinitionReader& reader, std::string_vi
 }
 
 // One line of a [Fleets] section; false when it ends the section.
-bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader& reader) {
+bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
+                     DefinitionReader& reader) {
     const KeyedLine& line = reader.Line();
     std::optional<std::string_view> value;
     if ((value = Key(line, "Fleet="))) {
+        FinishHull(state, arcs);
         auto* fleet = new FleetRules{};
         AppendRecord(fleet, system.fleets);
         reader.Store(fleet->name, First(*value), "Fleet=");
@@ -305,6 +320,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
         }
     } else if ((value = Key(line, "Hull="))) {
         if (NeedFleet(state, reader, "Hull=")) {
+            FinishHull(state, arcs);
             auto* hull = new HullType{};
             AppendRecord(hull, state.fleet->hulls);
             hull->hullClass = ParseWholeNumber(First(*value));
@@ -352,7 +368,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
             HullType& hull = *state.hull;
             Count(state.hullArcLines);
             if (hull.arcCount < kMaxHullArcs) {
-                reader.Store(hull.arcs[hull.arcCount], First(*value), "Arc=");
+                reader.Store(arcs.rows[hull.arcCount], First(*value), "Arc=");
                 ++hull.arcCount;
             } else {
                 reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
@@ -369,12 +385,18 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
 void ParseFleetsSection(PointsSystem& system, DefinitionReader& reader) {
     const int start = reader.LineNumber();
     FleetsState state;
+    HullArcs arcs{};
+    bool ended = false;
     while (reader.Next()) {
-        if (!ParseFleetsLine(system, state, reader)) {
-            return;
+        if (!ParseFleetsLine(system, state, arcs, reader)) {
+            ended = true;
+            break;
         }
     }
-    reader.NoteAt(start, "[Fleets] has no [EndFleets]: it runs to the end of the file");
+    FinishHull(state, arcs);
+    if (!ended) {
+        reader.NoteAt(start, "[Fleets] has no [EndFleets]: it runs to the end of the file");
+    }
 }
 
 // ---- [Weapons] ----
@@ -389,6 +411,25 @@ struct WeaponsState {
     int arcLines = 0;
 };
 
+// The tables of the pending weapon type, full width, reused from one type to the
+// next: the type stores as many rows as it got when it is handed out. Rows past
+// the pending type's counts are empty, as a fresh type's would be.
+struct WeaponRows {
+    RatingRow ratings[kMaxRatings];
+    RangeRow ranges[kMaxRanges];
+    ArcRow arcs[kMaxWeaponArcs];
+    int ratingsUsed = 0;  // rows written since the last Clear, each table
+    int rangesUsed = 0;
+    int arcsUsed = 0;
+
+    void Clear() {
+        std::fill_n(ratings, ratingsUsed, RatingRow{});
+        std::fill_n(ranges, rangesUsed, RangeRow{});
+        std::fill_n(arcs, arcsUsed, ArcRow{});
+        ratingsUsed = rangesUsed = arcsUsed = 0;
+    }
+};
+
 // One short Fleets= line can name a fleet hundreds of times: without a bound a
 // small hostile file would fill memory with list entries. No real points system
 // comes near it.
@@ -397,7 +438,8 @@ constexpr int kMaxWeaponCopies = 10000;
 // Lets every fleet the pending list names mount the pending type, which then
 // joins the system's weapon types; a type that reaches no fleet is discarded.
 // `copiesMade` counts the fleet entries of the whole file.
-void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, DefinitionReader& reader) {
+void HandOut(PointsSystem& system, WeaponsState& state, WeaponRows& rows, int& copiesMade,
+             DefinitionReader& reader) {
     if (!state.pending) {
         return;
     }
@@ -436,6 +478,10 @@ void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, Definit
         state.pending.reset();
         return;
     }
+    WeaponType& stored = *state.pending;
+    stored.ratings.Assign(rows.ratings, stored.ratingCount);
+    stored.ranges.Assign(rows.ranges, stored.rangeCount);
+    stored.arcs.Assign(rows.arcs, stored.arcCount);
     AppendRecord(state.pending.release(), system.weaponTypes);
 }
 
@@ -448,7 +494,7 @@ bool NeedWeapon(const WeaponsState& state, DefinitionReader& reader, std::string
 
 // A later Ratings= line replaces the earlier one: names from the first row,
 // the count to match, rows no longer in use cleared whole.
-void ParseRatings(WeaponType& weapon, WeaponsState& state, std::string_view value,
+void ParseRatings(WeaponType& weapon, WeaponsState& state, WeaponRows& rows, std::string_view value,
                   DefinitionReader& reader) {
     if (state.ratingsGiven) {
         reader.Note("second Ratings= line replaces the first");
@@ -461,18 +507,20 @@ void ParseRatings(WeaponType& weapon, WeaponsState& state, std::string_view valu
         if (name.empty()) {
             break;
         }
-        reader.Store(weapon.ratings[count].name, name, "Ratings=");
+        reader.Store(rows.ratings[count].name, name, "Ratings=");
     }
     for (int k = count; k < weapon.ratingCount; ++k) {
-        weapon.ratings[k] = RatingRow{};
+        rows.ratings[k] = RatingRow{};
     }
     weapon.ratingCount = count;
+    rows.ratingsUsed = std::max(rows.ratingsUsed, count);
     if (count == kMaxRatings && reader.Reporting() && !names.Next().empty()) {
         reader.Note("more than " + std::to_string(kMaxRatings) + " ratings: the rest ignored");
     }
 }
 
-void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader& reader) {
+void ParseFirepower(const WeaponType& weapon, WeaponRows& rows, std::string_view value,
+                    DefinitionReader& reader) {
     if (weapon.ratingCount == 0) {
         reader.Note("Firepower= ignored: no ratings before it");
         return;
@@ -484,7 +532,7 @@ void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader
         if (firepower.empty()) {
             break;
         }
-        reader.Store(weapon.ratings[k].firepower, firepower, "Firepower=");
+        reader.Store(rows.ratings[k].firepower, firepower, "Firepower=");
     }
     // A value beyond the last rating, even after an empty one, is one too many.
     for (++k; k < weapon.ratingCount; ++k) {
@@ -495,14 +543,15 @@ void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader
     }
 }
 
-void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
+void ParseRange(WeaponType& weapon, WeaponsState& state, WeaponRows& rows, std::string_view value,
                 DefinitionReader& reader) {
     Count(state.rangeLines);
     if (weapon.rangeCount >= kMaxRanges) {
         reader.NoteExcess("Range=", state.rangeLines, kMaxRanges);
         return;
     }
-    RangeRow& row = weapon.ranges[weapon.rangeCount++];
+    RangeRow& row = rows.ranges[weapon.rangeCount++];
+    rows.rangesUsed = weapon.rangeCount;
     FieldCursor fields(value);
     reader.Store(row.rangeSpeed, fields.Next(), "Range=");
     reader.Store(row.minRating, fields.Next(), "Range=");
@@ -513,14 +562,15 @@ void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
     reader.Store(row.cost, fields.Next(), "Range=");
 }
 
-void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view value,
-                    DefinitionReader& reader) {
+void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, WeaponRows& rows,
+                    std::string_view value, DefinitionReader& reader) {
     Count(state.arcLines);
     if (weapon.arcCount >= kMaxWeaponArcs) {
         reader.NoteExcess("Arc=", state.arcLines, kMaxWeaponArcs);
         return;
     }
-    ArcRow& row = weapon.arcs[weapon.arcCount++];
+    ArcRow& row = rows.arcs[weapon.arcCount++];
+    rows.arcsUsed = weapon.arcCount;
     FieldCursor fields(value);
     reader.Store(row.name, fields.Next(), "Arc=");
     reader.Store(row.facing, fields.Next(), "Arc=");
@@ -528,21 +578,21 @@ void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view va
 }
 
 // One line of a [Weapons] section; false when it ends the section.
-bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade,
+bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, WeaponRows& rows, int& copiesMade,
                       DefinitionReader& reader) {
     const KeyedLine& line = reader.Line();
     std::optional<std::string_view> value;
     if ((value = Key(line, "Weapon="))) {
         if (state.pending) {
-            HandOut(system, state, copiesMade, reader);
+            HandOut(system, state, rows, copiesMade, reader);
             state.fleetList.clear();
         }
+        rows.Clear();
         // A Fleets= line before the section's first Weapon= still serves it.
         std::string fleetList = std::move(state.fleetList);
         const int fleetsLine = state.fleetsLine;
-        // Fresh pool slots are zero already: no need to clear 6 KB by hand.
-        state = WeaponsState{std::unique_ptr<WeaponType>(new (kZeroedRecord) WeaponType),
-                             reader.LineNumber(), std::move(fleetList), fleetsLine};
+        state = WeaponsState{std::unique_ptr<WeaponType>(new WeaponType{}), reader.LineNumber(),
+                             std::move(fleetList), fleetsLine};
         reader.Store(state.pending->code, First(*value), "Weapon=");
     } else if ((value = Key(line, "Fleets="))) {
         state.fleetList = std::string(*value);
@@ -553,19 +603,19 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
         }
     } else if ((value = Key(line, "Ratings="))) {
         if (NeedWeapon(state, reader, "Ratings=")) {
-            ParseRatings(*state.pending, state, *value, reader);
+            ParseRatings(*state.pending, state, rows, *value, reader);
         }
     } else if ((value = Key(line, "Firepower="))) {
         if (NeedWeapon(state, reader, "Firepower=")) {
-            ParseFirepower(*state.pending, *value, reader);
+            ParseFirepower(*state.pending, rows, *value, reader);
         }
     } else if ((value = Key(line, "Range="))) {
         if (NeedWeapon(state, reader, "Range=")) {
-            ParseRange(*state.pending, state, *value, reader);
+            ParseRange(*state.pending, state, rows, *value, reader);
         }
     } else if ((value = Key(line, "Arc="))) {
         if (NeedWeapon(state, reader, "Arc=")) {
-            ParseWeaponArc(*state.pending, state, *value, reader);
+            ParseWeaponArc(*state.pending, state, rows, *value, reader);
         }
     } else if (Key(line, "[EndWeapons]")) {
         return false;
@@ -578,9 +628,10 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
 void ParseWeaponsSection(PointsSystem& system, int& copiesMade, DefinitionReader& reader) {
     const int start = reader.LineNumber();
     WeaponsState state;
+    WeaponRows rows{};
     bool ended = false;
     while (reader.Next()) {
-        if (!ParseWeaponsLine(system, state, copiesMade, reader)) {
+        if (!ParseWeaponsLine(system, state, rows, copiesMade, reader)) {
             ended = true;
             break;
         }
@@ -588,7 +639,7 @@ void ParseWeaponsSection(PointsSystem& system, int& copiesMade, DefinitionReader
     if (!ended) {
         reader.NoteAt(start, "[Weapons] has no [EndWeapons]: it runs to the end of the file");
     }
-    HandOut(system, state, copiesMade, reader);
+    HandOut(system, state, rows, copiesMade, reader);
 }
 
 // ---- outside the sections ----

@@ -5,6 +5,7 @@
 #include "rules/FixedText.h"
 #include "rules/RecordLink.h"
 #include "rules/RecordPool.h"
+#include "rules/RowTable.h"
 
 enum RoundingMode : std::int32_t {
     RoundUp = 0,
@@ -85,7 +86,7 @@ struct HullType {
     std::int32_t speedIndex;
     std::int32_t speedMod;
     std::int32_t arcCount;
-    FixedText<64> arcs[kMaxHullArcs];
+    RowTable<FixedText<64>, kMaxHullArcs> arcs;
 
     ORVALIS_POOLED_RECORD(HullType)
 };
@@ -95,11 +96,11 @@ struct WeaponType {
     FixedText<8> code;
     FixedText<64> name;
     std::int32_t ratingCount;
-    RatingRow ratings[kMaxRatings];
+    RowTable<RatingRow, kMaxRatings> ratings;
     std::int32_t rangeCount;
-    RangeRow ranges[kMaxRanges];
+    RowTable<RangeRow, kMaxRanges> ranges;
     std::int32_t arcCount;
-    ArcRow arcs[kMaxWeaponArcs];
+    RowTable<ArcRow, kMaxWeaponArcs> arcs;
 
     ORVALIS_POOLED_RECORD(WeaponType)
 };

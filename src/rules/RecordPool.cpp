@@ -3,8 +3,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 // Lives at the start of its chunk, so a slot finds its chunk by masking its address.
 struct RecordPool::Chunk {
@@ -182,4 +184,54 @@ void* ZeroedGlobalRecord(std::size_t size) {
     void* record = ::operator new(size);
     std::memset(record, 0, size);
     return record;
+}
+
+namespace {
+
+// Row storage in steps of a slot's alignment up to 8 KB, which holds the largest
+// table whole: one pool per size, so a freed block is reused by its own size.
+constexpr std::size_t kRowPoolCount = 128;
+
+template <std::size_t... Index>
+constexpr std::array<RecordPool, sizeof...(Index)> RowPools(std::index_sequence<Index...>) {
+    return {RecordPool((Index + 1) * RecordPool::kSlotAlign)...};
+}
+
+constinit std::array<RecordPool, kRowPoolCount> rowPools =
+    RowPools(std::make_index_sequence<kRowPoolCount>());
+
+std::size_t RowPoolIndex(std::size_t bytes) {
+    return (bytes + RecordPool::kSlotAlign - 1) / RecordPool::kSlotAlign - 1;
+}
+
+}  // namespace
+
+void* AllocateRows(std::size_t bytes) {
+    if (bytes == 0) {
+        return nullptr;
+    }
+#if ORVALIS_RECORD_POOL
+    if (RowPoolIndex(bytes) < kRowPoolCount) {
+        return rowPools[RowPoolIndex(bytes)].Allocate();
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void ReleaseRows(void* rows, std::size_t bytes) noexcept {
+    if (rows == nullptr) {
+        return;
+    }
+#if ORVALIS_RECORD_POOL
+    if (RowPoolIndex(bytes) < kRowPoolCount) {
+        rowPools[RowPoolIndex(bytes)].Release(rows);
+        return;
+    }
+#endif
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(rows, bytes);
+#else
+    (void)bytes;
+    ::operator delete(rows);
+#endif
 }

@@ -121,6 +121,12 @@ void DeleteRecord(void* record, std::size_t size) noexcept {
 #endif
 }
 
+// Storage for `bytes` of a record's table rows, bytes unspecified, from pools of
+// a few sizes (the global allocator for large tables and under AddressSanitizer).
+// Null for 0 bytes. Give it back with the same size.
+void* AllocateRows(std::size_t bytes);
+void ReleaseRows(void* rows, std::size_t bytes) noexcept;
+
 // Members for a big record: new/delete through its pool. Static member
 // functions leave the record an aggregate with standard layout.
 #define ORVALIS_POOLED_RECORD(T)                                           \

@@ -294,6 +294,53 @@ TEST(DefinitionFile, ASecondRatingsLineReplacesTheFirst) {
     EXPECT_EQ(DescribeReport(report), "test.fdf:9: second Ratings= line replaces the first\n");
 }
 
+// Each weapon type and hull stores as many rows as it was given; a shorter one
+// read after a longer one (a discarded one too) keeps none of the other's rows.
+TEST(DefinitionFile, TablesHoldOnlyTheirOwnRows) {
+    const OwnedSystems system = ParseText(
+        "[Fleets]\nFleet=F\nHull=1\nName=Long\nArc=Bow\nArc=Port\nArc=Aft\n"
+        "Hull=2\nName=Short\nArc=Keel\nHull=3\nName=None\n[EndFleets]\n[Weapons]\n"
+        "Weapon=BIG\nFleets=F\nRatings=1,2,3,4\nFirepower=5,6,7,8\n"
+        "Range=10,1,4,Y,Y,Y,Y,*1\nRange=20,1,4,Y,Y,Y,Y,*2\nArc=Bow,Front,*0\nArc=Aft,Rear,*1\n"
+        "Weapon=LOST\nFleets=Nobody\nRatings=A,B,C,D,E,F\nFirepower=1,1,1,1,1,1\n"
+        "Range=99,1,2,Y,Y,Y,Y,*9\nArc=Keel,Down,*9\n"
+        "Weapon=SMALL\nFleets=F\nRatings=9\nArc=Port,Left,*3\n[EndWeapons]\n");
+    std::vector<const HullType*> hulls;
+    for (const HullType& hull : Records(system->fleets->hulls)) {
+        hulls.push_back(&hull);
+    }
+    ASSERT_EQ(hulls.size(), 3u);
+    EXPECT_EQ(hulls[0]->arcs.size(), 3);
+    EXPECT_EQ(hulls[0]->arcs[2].view(), "Aft");
+    EXPECT_EQ(hulls[1]->arcCount, 1);
+    EXPECT_EQ(hulls[1]->arcs.size(), 1);
+    EXPECT_EQ(hulls[1]->arcs[0].view(), "Keel");
+    EXPECT_TRUE(hulls[1]->arcs[1].empty());
+    EXPECT_EQ(hulls[2]->arcs.size(), 0);
+    EXPECT_TRUE(hulls[2]->arcs[0].empty());
+
+    const WeaponType* big = system->weaponTypes;
+    ASSERT_TRUE(big != nullptr && big->link.next != nullptr);
+    const WeaponType* small = big->link.next;
+    EXPECT_EQ(big->ratings.size(), 4);
+    EXPECT_EQ(big->ratings[3].firepower.view(), "8");
+    EXPECT_EQ(big->ranges.size(), 2);
+    EXPECT_EQ(big->ranges[1].cost.view(), "*2");
+    EXPECT_EQ(big->arcs.size(), 2);
+    ASSERT_EQ(small->code.view(), "SMALL");
+    ASSERT_EQ(small->ratingCount, 1);
+    EXPECT_EQ(small->ratings.size(), 1);
+    EXPECT_EQ(small->ratings[0].name.view(), "9");
+    EXPECT_TRUE(small->ratings[0].firepower.empty());
+    EXPECT_TRUE(small->ratings[1].name.empty());
+    EXPECT_EQ(small->rangeCount, 0);
+    EXPECT_EQ(small->ranges.size(), 0);
+    EXPECT_TRUE(small->ranges[0].rangeSpeed.empty());
+    EXPECT_EQ(small->arcs.size(), 1);
+    EXPECT_EQ(small->arcs[0].facing.view(), "Left");
+    EXPECT_TRUE(small->arcs[1].name.empty());
+}
+
 TEST(DefinitionFile, LinesNeedTheirFleetHullOrWeaponType) {
     ReadReport report;
     const OwnedSystems system = ParseText(

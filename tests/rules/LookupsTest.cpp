@@ -28,7 +28,7 @@ void AddRange(WeaponType& weapon, const char* rangeSpeed, const char* min, const
 // Which row FindRange picks, by its number from 1; 0 for none.
 int RowFound(const WeaponType& weapon, const char* range, const char* strength, int hullClass) {
     const RangeRow* row = FindRange(weapon, range, strength, hullClass);
-    return row == nullptr ? 0 : static_cast<int>(row - weapon.ranges) + 1;
+    return row == nullptr ? 0 : static_cast<int>(row - &weapon.ranges[0]) + 1;
 }
 
 struct BoundsCase {

@@ -39,6 +39,15 @@ bool HasStamp(const void* slot, std::size_t size, std::uint32_t id) {
                        [id](std::uint32_t w) { return w == id; });
 }
 
+// A slot of T's pool, filled with `byte` and freed, as a record that lived there
+// could leave it; no record is built or destroyed in it.
+template <class T>
+void FreeDirtySlot(unsigned char byte) {
+    void* slot = T::operator new(sizeof(T));
+    std::memset(slot, byte, sizeof(T));
+    T::operator delete(slot, sizeof(T));
+}
+
 constexpr std::size_t kRecordSize = 6000;
 
 TEST(RecordPool, HandsOutAlignedDistinctSlotsZeroedWhenAsked) {
@@ -161,13 +170,11 @@ TEST(RecordPool, RecordsAllocatedWithNewAreZeroFilledEvenOnReusedMemory) {
     // A record kept so its chunk, and the dirty slot, stay in the pool.
     auto* keep = new WeaponType{};
     for (int round = 0; round < 3; ++round) {
-        auto* dirty = new WeaponType{};
-        std::memset(static_cast<void*>(dirty), 0xEE, sizeof(WeaponType));
-        delete dirty;
+        FreeDirtySlot<WeaponType>(0xEE);
         auto* weapon = new WeaponType{};
         EXPECT_TRUE(AllZero(weapon, sizeof(WeaponType)));
-        std::memset(static_cast<void*>(weapon), 0xEE, sizeof(WeaponType));
         delete weapon;
+        FreeDirtySlot<WeaponType>(0xEE);
         auto* zeroed = new (kZeroedRecord) WeaponType;
         EXPECT_TRUE(AllZero(zeroed, sizeof(WeaponType)));
         delete zeroed;
@@ -192,18 +199,12 @@ TEST(RecordPool, RecordsAllocatedWithNewAreZeroFilledEvenOnReusedMemory) {
 #endif
 }
 
-// The reader takes a weapon type's slot as it comes from the pool and writes only
-// the rows in use: rows past the counts must still read empty, even in a slot that
-// held other bytes before and after a shorter second Ratings= line.
+// A weapon type read into a slot that held other bytes stores its tables' rows
+// and nothing else: as many rows as in use, and rows past them read empty.
 TEST(RecordPool, WeaponTypesReadFromDirtySlotsHoldNothingPastTheirRows) {
-    std::vector<WeaponType*> dirty;
     auto* keep = new WeaponType{};
     for (int k = 0; k < 8; ++k) {
-        dirty.push_back(new WeaponType{});
-        std::memset(static_cast<void*>(dirty.back()), 0x77, sizeof(WeaponType));
-    }
-    for (WeaponType* weapon : dirty) {
-        delete weapon;
+        FreeDirtySlot<WeaponType>(0x77);
     }
     const OwnedSystems system = ParseText(
         "[Fleets]\nFleet=A\nFleet=B\nFleet=C\n[EndFleets]\n[Weapons]\n"
@@ -218,12 +219,15 @@ TEST(RecordPool, WeaponTypesReadFromDirtySlotsHoldNothingPastTheirRows) {
         EXPECT_EQ(fleet.weaponTypes->type, weapon) << fleet.name.view();
     }
     EXPECT_EQ(weapon->ratingCount, 2);
+    EXPECT_EQ(weapon->ratings.size(), 2);
     EXPECT_EQ(weapon->ratings[1].firepower.view(), "4");
-    EXPECT_TRUE(AllZero(&weapon->ratings[2], sizeof(RatingRow) * (kMaxRatings - 2)));
+    EXPECT_TRUE(AllZero(&weapon->ratings[2], sizeof(RatingRow)));
     EXPECT_EQ(weapon->rangeCount, 2);
-    EXPECT_TRUE(AllZero(&weapon->ranges[2], sizeof(RangeRow) * (kMaxRanges - 2)));
+    EXPECT_EQ(weapon->ranges.size(), 2);
+    EXPECT_TRUE(AllZero(&weapon->ranges[kMaxRanges - 1], sizeof(RangeRow)));
     EXPECT_EQ(weapon->arcCount, 1);
-    EXPECT_TRUE(AllZero(&weapon->arcs[1], sizeof(ArcRow) * (kMaxWeaponArcs - 1)));
+    EXPECT_EQ(weapon->arcs.size(), 1);
+    EXPECT_TRUE(AllZero(&weapon->arcs[1], sizeof(ArcRow)));
     EXPECT_TRUE(AllZero(&weapon->link.linkName, sizeof(weapon->link.linkName)));
 }
 
