@@ -4,12 +4,27 @@
 # dialog with one label (the fonts set up, as any window with text needs), for
 # Orvalis on the bundled data and for Orvalis with 100 definition files. Runs are
 # interleaved so load on the machine hits all alike; the median of each is
-# reported with its ratio to the empty dialog.
+# reported with its ratio to the empty dialog. Measured offscreen, then, when
+# xvfb-run is there, on an X server (the xcb platform, as on a desktop) with one
+# session bus for all runs when dbus-run-session is there: without a bus every
+# program would launch one of its own while it starts.
 # Usage: bench/startup.sh [benchmark build folder] [runs]
 set -euo pipefail
 build=${1:-build-bench}
 runs=${2:-15}
 root=$(cd "$(dirname "$0")/.." && pwd)
+platform=${ORVALIS_STARTUP_PLATFORM:-offscreen}
+if [ "$platform" = offscreen ] && [ -z "${ORVALIS_STARTUP_INNER:-}" ]; then
+  ORVALIS_STARTUP_INNER=1 "$0" "$@"
+  if command -v xvfb-run >/dev/null; then
+    bus=()
+    if command -v dbus-run-session >/dev/null; then
+      bus=(dbus-run-session --)
+    fi
+    ORVALIS_STARTUP_INNER=1 ORVALIS_STARTUP_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "${bus[@]}" "$0" "$@"
+  fi
+  exit 0
+fi
 orvalis=$build/bin/orvalis
 empty=$build/bench/startup_empty_dialog
 for program in "$orvalis" "$empty"; do
@@ -21,7 +36,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export QT_QPA_PLATFORM=$platform XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -56,7 +71,7 @@ for _ in $(seq "$runs"); do
 done
 
 base=$(median <"$work/empty.txt")
-printf 'start-up to window shown, median of %d runs (QT_QPA_PLATFORM=offscreen)\n' "$runs"
+printf 'start-up to window shown, median of %d runs (QT_QPA_PLATFORM=%s)\n' "$runs" "$platform"
 for set in empty sized label bundled hundred; do
   case $set in
     empty) label="empty Qt dialog" ;;
