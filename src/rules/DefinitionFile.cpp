@@ -258,7 +258,7 @@ class DefinitionReader {
         : lines_(in, kDefinitionLineCapacity), file_(file), report_(report) {}
 
     // The next line that is not a comment; false at the end of the file.
-    bool Next() {
+    [[gnu::always_inline]] bool Next() {
         for (;;) {
             if (!lines_.Next(line_)) {
                 return false;

@@ -56,7 +56,7 @@ class FieldCursor {
 
     // Inline for the common field, unquoted and ended by a comma or the value's
     // end: readers take a million of them from a large program directory.
-    std::string_view Next() {
+    [[gnu::always_inline]] std::string_view Next() {
         if (done_) {
             return {};
         }
