@@ -405,40 +405,17 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
                      DefinitionReader& reader) {
     const KeyedLine& line = reader.Line();
     std::optional<std::string_view> value;
-    if ((value = Key(line, "Fleet="))) {
-        FinishHull(state, arcs);
-        auto* fleet = new FleetRules{};
-        AppendRecord(fleet, system.fleets);
-        reader.Store(fleet->name, First(*value), "Fleet=");
-        state = FleetsState{fleet};
-    } else if ((value = Key(line, "Speed="))) {
-        if (NeedFleet(state, reader, "Speed=")) {
-            if (Count(state.speedLines) <= kMaxSpeeds) {
-                reader.Store(state.fleet->speeds[state.speedLines - 1], First(*value), "Speed=");
+    // Most frequent first: a line matches one key at most.
+    if ((value = Key(line, "Arc="))) {
+        if (NeedHull(state, reader, "Arc=")) {
+            HullType& hull = *state.hull;
+            Count(state.hullArcLines);
+            if (hull.arcCount < kMaxHullArcs) {
+                reader.Store(arcs.rows[hull.arcCount], First(*value), "Arc=");
+                ++hull.arcCount;
             } else {
-                reader.NoteExcess("Speed=", state.speedLines, kMaxSpeeds);
+                reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
             }
-        }
-    } else if ((value = Key(line, "Turn="))) {
-        if (NeedFleet(state, reader, "Turn=")) {
-            if (Count(state.turnLines) <= kMaxTurns) {
-                reader.Store(state.fleet->turns[state.turnLines - 1], First(*value), "Turn=");
-            } else {
-                reader.NoteExcess("Turn=", state.turnLines, kMaxTurns);
-            }
-        }
-    } else if ((value = Key(line, "Hull="))) {
-        if (NeedFleet(state, reader, "Hull=")) {
-            FinishHull(state, arcs);
-            auto* hull = new HullType{};
-            AppendRecord(hull, state.fleet->hulls);
-            hull->hullClass = NumberOf(*value);
-            if (hull->hullClass < Defense || hull->hullClass > Battleship) {
-                reader.Note("Hull= class " + std::to_string(hull->hullClass) +
-                            " is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship");
-            }
-            state.hull = hull;
-            state.hullArcLines = 0;
         }
     } else if ((value = Key(line, "Name="))) {
         if (NeedHull(state, reader, "Name=")) {
@@ -456,14 +433,6 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
             state.hull->maxHits = ParseWholeNumber(fields.Next());
             state.hull->pointsPerExtraHit = ParseWholeNumber(fields.Next());
         }
-    } else if ((value = Key(line, "TurnIndex="))) {
-        if (NeedHull(state, reader, "TurnIndex=")) {
-            state.hull->turnIndex = NumberOf(*value);
-        }
-    } else if ((value = Key(line, "TurnMod="))) {
-        if (NeedHull(state, reader, "TurnMod=")) {
-            state.hull->turnMod = NumberOf(*value);
-        }
     } else if ((value = Key(line, "SpeedIndex="))) {
         if (NeedHull(state, reader, "SpeedIndex=")) {
             state.hull->speedIndex = NumberOf(*value);
@@ -472,17 +441,49 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
         if (NeedHull(state, reader, "SpeedMod=")) {
             state.hull->speedMod = NumberOf(*value);
         }
-    } else if ((value = Key(line, "Arc="))) {
-        if (NeedHull(state, reader, "Arc=")) {
-            HullType& hull = *state.hull;
-            Count(state.hullArcLines);
-            if (hull.arcCount < kMaxHullArcs) {
-                reader.Store(arcs.rows[hull.arcCount], First(*value), "Arc=");
-                ++hull.arcCount;
+    } else if ((value = Key(line, "TurnIndex="))) {
+        if (NeedHull(state, reader, "TurnIndex=")) {
+            state.hull->turnIndex = NumberOf(*value);
+        }
+    } else if ((value = Key(line, "TurnMod="))) {
+        if (NeedHull(state, reader, "TurnMod=")) {
+            state.hull->turnMod = NumberOf(*value);
+        }
+    } else if ((value = Key(line, "Hull="))) {
+        if (NeedFleet(state, reader, "Hull=")) {
+            FinishHull(state, arcs);
+            auto* hull = new HullType{};
+            AppendRecord(hull, state.fleet->hulls);
+            hull->hullClass = NumberOf(*value);
+            if (hull->hullClass < Defense || hull->hullClass > Battleship) {
+                reader.Note("Hull= class " + std::to_string(hull->hullClass) +
+                            " is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship");
+            }
+            state.hull = hull;
+            state.hullArcLines = 0;
+        }
+    } else if ((value = Key(line, "Speed="))) {
+        if (NeedFleet(state, reader, "Speed=")) {
+            if (Count(state.speedLines) <= kMaxSpeeds) {
+                reader.Store(state.fleet->speeds[state.speedLines - 1], First(*value), "Speed=");
             } else {
-                reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
+                reader.NoteExcess("Speed=", state.speedLines, kMaxSpeeds);
             }
         }
+    } else if ((value = Key(line, "Turn="))) {
+        if (NeedFleet(state, reader, "Turn=")) {
+            if (Count(state.turnLines) <= kMaxTurns) {
+                reader.Store(state.fleet->turns[state.turnLines - 1], First(*value), "Turn=");
+            } else {
+                reader.NoteExcess("Turn=", state.turnLines, kMaxTurns);
+            }
+        }
+    } else if ((value = Key(line, "Fleet="))) {
+        FinishHull(state, arcs);
+        auto* fleet = new FleetRules{};
+        AppendRecord(fleet, system.fleets);
+        reader.Store(fleet->name, First(*value), "Fleet=");
+        state = FleetsState{fleet};
     } else if (line.Marker("[EndFleets]")) {
         return false;
     } else {
@@ -691,7 +692,16 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, WeaponRows& row
                       DefinitionReader& reader) {
     const KeyedLine& line = reader.Line();
     std::optional<std::string_view> value;
-    if ((value = Key(line, "Weapon="))) {
+    // Most frequent first: a line matches one key at most.
+    if ((value = Key(line, "Arc="))) {
+        if (NeedWeapon(state, reader, "Arc=")) {
+            ParseWeaponArc(*state.pending, state, rows, *value, reader);
+        }
+    } else if ((value = Key(line, "Range="))) {
+        if (NeedWeapon(state, reader, "Range=")) {
+            ParseRange(*state.pending, state, rows, *value, reader);
+        }
+    } else if ((value = Key(line, "Weapon="))) {
         if (state.pending) {
             HandOut(system, state, rows, copiesMade, reader);
             state.fleetList.clear();
@@ -717,14 +727,6 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, WeaponRows& row
     } else if ((value = Key(line, "Firepower="))) {
         if (NeedWeapon(state, reader, "Firepower=")) {
             ParseFirepower(*state.pending, rows, *value, reader);
-        }
-    } else if ((value = Key(line, "Range="))) {
-        if (NeedWeapon(state, reader, "Range=")) {
-            ParseRange(*state.pending, state, rows, *value, reader);
-        }
-    } else if ((value = Key(line, "Arc="))) {
-        if (NeedWeapon(state, reader, "Arc=")) {
-            ParseWeaponArc(*state.pending, state, rows, *value, reader);
         }
     } else if (line.Marker("[EndWeapons]")) {
         return false;

@@ -118,7 +118,7 @@ std::string_view UntilLineEnd(std::string_view value) {
     return value.substr(0, end);
 }
 
-int ParseWholeNumber(std::string_view text) {
+int ParseWholeNumberInFull(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;

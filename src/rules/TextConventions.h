@@ -68,13 +68,16 @@ class FieldCursor {
         }
         for (std::size_t end = start; end < size; ++end) {
             const char c = data[end];
-            if (c == ',') {
-                pos_ = end + 1;
-                return {data + start, end - start};
-            }
-            // Line ends sort below every printable character: one test for most.
-            if (static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n')) {
-                return PastLineEnd(end);
+            // The comma and the line ends sort below every letter and digit: one
+            // test for most bytes.
+            if (static_cast<unsigned char>(c) <= ',') {
+                if (c == ',') {
+                    pos_ = end + 1;
+                    return {data + start, end - start};
+                }
+                if (c == '\r' || c == '\n') {
+                    return PastLineEnd(end);
+                }
             }
         }
         done_ = true;
@@ -122,9 +125,24 @@ std::string QuoteField(std::string_view value);
 // The value up to its line end (CR or LF), without it.
 std::string_view UntilLineEnd(std::string_view value);
 
+// ParseWholeNumber, every case.
+int ParseWholeNumberInFull(std::string_view text);
+
 // Decimal conversion like atoi: leading white space and a sign, digits up to the
 // first other character, 0 when there are none. Saturates instead of overflowing.
-int ParseWholeNumber(std::string_view text);
+inline int ParseWholeNumber(std::string_view text) {
+    // Up to nine plain digits, the usual case, inline: no blank, sign or overflow to mind.
+    std::size_t i = 0;
+    int value = 0;
+    while (i < text.size() && i < 9 && static_cast<unsigned char>(text[i] - '0') <= 9) {
+        value = value * 10 + (text[i] - '0');
+        ++i;
+    }
+    if (i > 0 && (i == text.size() || static_cast<unsigned char>(text[i] - '0') > 9)) {
+        return value;
+    }
+    return ParseWholeNumberInFull(text);
+}
 
 // Whole texts equal, ignoring the case of A-Z only.
 bool EqualsNoCase(std::string_view a, std::string_view b);
