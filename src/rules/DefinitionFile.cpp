@@ -1,6 +1,7 @@
 #include "rules/DefinitionFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <climits>
 #include <cstddef>
@@ -48,54 +49,137 @@ std::string Ordinal(int n) {
 // The longest key a definition file has ("HeavyWeapon=", "SpeedIndex=").
 constexpr std::size_t kLongestKey = 12;
 
-// A line with the length of its key, up to and including its first '=', found
-// once: each line is tried against a dozen keys, and a key ending in '=' can only
-// start a line whose key is as long as it is.
+// The letters of a key before its '=', each with bit 0x20 set, packed into two
+// words: a key ending in '=' has only letters before it, and a letter with that
+// bit set is its lower case, so keys that differ only in case pack alike.
+struct KeyWords {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+
+    bool operator==(const KeyWords&) const = default;
+};
+
+struct KeyBytes {
+    unsigned char bytes[16];
+};
+
+consteval KeyWords PackKey(std::string_view key) {
+    KeyBytes folded{};
+    for (std::size_t i = 0; i + 1 < key.size(); ++i) {
+        folded.bytes[i] = static_cast<unsigned char>(key[i] | 0x20);
+    }
+    return std::bit_cast<KeyWords>(folded);
+}
+
+// A key ending in '=', with its length and its packed letters, all known when compiling.
+struct EqualsKey {
+    std::string_view text;
+    KeyWords words;
+
+    consteval EqualsKey(const char* key) : text(key), words(PackKey(key)) {
+        if (text.size() < 2 || text.size() > kLongestKey || text.back() != '=') {
+            throw "a key of 1 to 11 letters and '='";
+        }
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            const char c = text[i];
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+                throw "a key of 1 to 11 letters and '='";
+            }
+        }
+    }
+};
+
+// A line with its key, up to and including its first '=', found and packed once:
+// each line is tried against a dozen keys, and a key can only start a line whose
+// key has its length and letters.
 class KeyedLine {
   public:
     void Assign(std::string_view line) {
         text_ = line;
         keyLength_ = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (line.size() >= 8) {
+                AssignWords(line);
+                return;
+            }
+        }
         const std::size_t reach = std::min(line.size(), kLongestKey);
+        KeyBytes folded{};
         for (std::size_t i = 0; i < reach; ++i) {
             if (line[i] == '=') {
                 keyLength_ = i + 1;
+                words_ = std::bit_cast<KeyWords>(folded);
                 break;
             }
+            folded.bytes[i] = static_cast<unsigned char>(line[i] | 0x20);
         }
     }
 
     std::string_view Text() const { return text_; }
     operator std::string_view() const { return text_; }
 
-    // What MatchKey gives for this line and `key`. A key ending in '=' has only
-    // letters before it, so setting bit 0x20 on both sides folds the case.
-    // Inlined, a literal key leaves one comparison of lengths for most lines.
-    [[gnu::always_inline]] std::optional<std::string_view> Value(std::string_view key) const {
-        if (key.back() != '=') {
-            return MatchKey(text_, key);
-        }
-        assert(std::all_of(key.begin(), key.end() - 1, [](char c) {
-            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        }));
-        if (keyLength_ != key.size()) {
+    // The rest of the line after `key` when the line starts with it, letter case ignored.
+    [[gnu::always_inline]] std::optional<std::string_view> Value(const EqualsKey& key) const {
+        if (keyLength_ != key.text.size() || words_ != key.words) {
             return std::nullopt;
         }
-        for (std::size_t i = 0; i + 1 < key.size(); ++i) {
-            if ((text_[i] | 0x20) != (key[i] | 0x20)) {
-                return std::nullopt;
-            }
-        }
-        return text_.substr(key.size());
+        return std::string_view(text_.data() + keyLength_, text_.size() - keyLength_);
+    }
+
+    // The same for a key without '=' (the section markers), as MatchKey reads it.
+    std::optional<std::string_view> Marker(std::string_view marker) const {
+        return MatchKey(text_, marker);
     }
 
   private:
+    // The same as the loop in Assign, eight bytes at a time, for a line of at
+    // least eight bytes on a little-endian machine: the first word holds bytes
+    // 0-7, the second bytes 8-15 with zeros past the line's end.
+    void AssignWords(std::string_view line) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighs = 0x8080808080808080;
+        constexpr std::uint64_t kEquals = kOnes * '=';
+        constexpr std::uint64_t kCaseBits = kOnes * 0x20;
+        const auto load = [&](std::size_t at) {
+            std::uint64_t word;
+            std::memcpy(&word, line.data() + at, sizeof word);
+            return word;
+        };
+        // The lowest flagged byte is exactly the first '=': a false flag only
+        // ever follows a true one.
+        const auto equalsAt = [](std::uint64_t word) {
+            const std::uint64_t x = word ^ kEquals;
+            return (x - kOnes) & ~x & kHighs;
+        };
+        const auto firstBytes = [](std::size_t count) {
+            return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+        };
+        const std::uint64_t first = load(0);
+        const std::uint64_t second = line.size() >= 16 ? load(8)
+                                     : line.size() > 8
+                                         ? load(line.size() - 8) >> (8 * (16 - line.size()))
+                                         : 0;
+        std::size_t at;
+        if (const std::uint64_t flags = equalsAt(first); flags != 0) {
+            at = static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+        } else if (const std::uint64_t more = equalsAt(second) & firstBytes(kLongestKey - 8);
+                   more != 0) {
+            at = 8 + static_cast<std::size_t>(std::countr_zero(more)) / 8;
+        } else {
+            return;
+        }
+        keyLength_ = at + 1;
+        words_.low = (first | kCaseBits) & firstBytes(at);
+        words_.high = at > 8 ? (second | kCaseBits) & firstBytes(at - 8) : 0;
+    }
+
     std::string_view text_;
     std::size_t keyLength_ = 0;
+    KeyWords words_;
 };
 
 [[gnu::always_inline]] inline std::optional<std::string_view> Key(const KeyedLine& line,
-                                                                  std::string_view key) {
+                                                                  const EqualsKey& key) {
     return line.Value(key);
 }
 
@@ -146,6 +230,22 @@ std::string_view First(std::string_view value) {
     return FieldCursor(value).Next();
 }
 
+// ParseWholeNumber of field 0. A value that starts with a digit or a sign is
+// read as it stands: the number ends before the field does, at the comma or
+// line end, neither of them a digit.
+int NumberOf(std::string_view value) {
+    if (!value.empty() &&
+        ((value[0] >= '0' && value[0] <= '9') || value[0] == '-' || value[0] == '+')) {
+        return ParseWholeNumber(value);
+    }
+    return ParseWholeNumber(First(value));
+}
+
+// "Y" in either case, as EqualsNoCase(field, "Y") tells.
+bool IsYes(std::string_view field) {
+    return field.size() == 1 && (field[0] | 0x20) == 'y';
+}
+
 bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
@@ -158,7 +258,7 @@ class DefinitionReader {
         : lines_(in, kDefinitionLineCapacity), file_(file), report_(report) {}
 
     // The next line that is not a comment; false at the end of the file.
-    bool Next() {
+    [[gnu::always_inline]] bool Next() {
         for (;;) {
             if (!lines_.Next(line_)) {
                 return false;
@@ -209,14 +309,18 @@ class DefinitionReader {
         Note(std::move(message));
     }
 
-    // Stores `value`, telling the report when the field cuts it.
+    // Stores `value`, telling the report when the field cuts it. Values come
+    // from lines cut at their first NUL.
     template <std::size_t N>
     void Store(FixedText<N>& target, std::string_view value, std::string_view key) {
         if (FixedText<N>::WouldCut(value)) {
-            Note(std::string(key) + " value cut to " +
-                 std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
+            NoteCut(key, FixedText<N>::CutLength(value, N - 1));
         }
-        target = value;
+        target.AssignWithoutNul(value);
+    }
+
+    [[gnu::noinline]] void NoteCut(std::string_view key, std::size_t kept) {
+        Note(std::string(key) + " value cut to " + std::to_string(kept) + " characters");
     }
 
     // A line beyond a table's capacity.
@@ -277,16 +381,21 @@ void FinishHull(FleetsState& state, HullArcs& arcs) {
     }
 }
 
+[[gnu::noinline]] void NoteMissing(DefinitionReader& reader, std::string_view key,
+                                   const char* before) {
+    reader.Note(std::string(key) + " ignored: no " + before + " before it");
+}
+
 bool NeedFleet(const FleetsState& state, DefinitionReader& reader, std::string_view key) {
     if (state.fleet == nullptr) {
-        reader.Note(std::string(key) + " ignored: no Fleet= before it");
+        NoteMissing(reader, key, "Fleet=");
     }
     return state.fleet != nullptr;
 }
 
 bool NeedHull(const FleetsState& state, DefinitionReader& reader, std::string_view key) {
     if (state.hull == nullptr) {
-        reader.Note(std::string(key) + " ignored: no Hull= before it");
+        NoteMissing(reader, key, "Hull=");
     }
     return state.hull != nullptr;
 }
@@ -323,7 +432,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
             FinishHull(state, arcs);
             auto* hull = new HullType{};
             AppendRecord(hull, state.fleet->hulls);
-            hull->hullClass = ParseWholeNumber(First(*value));
+            hull->hullClass = NumberOf(*value);
             if (hull->hullClass < Defense || hull->hullClass > Battleship) {
                 reader.Note("Hull= class " + std::to_string(hull->hullClass) +
                             " is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship");
@@ -337,7 +446,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
         }
     } else if ((value = Key(line, "Points="))) {
         if (NeedHull(state, reader, "Points=")) {
-            state.hull->points = ParseWholeNumber(First(*value));
+            state.hull->points = NumberOf(*value);
         }
     } else if ((value = Key(line, "Hits="))) {
         if (NeedHull(state, reader, "Hits=")) {
@@ -349,19 +458,19 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
         }
     } else if ((value = Key(line, "TurnIndex="))) {
         if (NeedHull(state, reader, "TurnIndex=")) {
-            state.hull->turnIndex = ParseWholeNumber(First(*value));
+            state.hull->turnIndex = NumberOf(*value);
         }
     } else if ((value = Key(line, "TurnMod="))) {
         if (NeedHull(state, reader, "TurnMod=")) {
-            state.hull->turnMod = ParseWholeNumber(First(*value));
+            state.hull->turnMod = NumberOf(*value);
         }
     } else if ((value = Key(line, "SpeedIndex="))) {
         if (NeedHull(state, reader, "SpeedIndex=")) {
-            state.hull->speedIndex = ParseWholeNumber(First(*value));
+            state.hull->speedIndex = NumberOf(*value);
         }
     } else if ((value = Key(line, "SpeedMod="))) {
         if (NeedHull(state, reader, "SpeedMod=")) {
-            state.hull->speedMod = ParseWholeNumber(First(*value));
+            state.hull->speedMod = NumberOf(*value);
         }
     } else if ((value = Key(line, "Arc="))) {
         if (NeedHull(state, reader, "Arc=")) {
@@ -374,7 +483,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
                 reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
             }
         }
-    } else if (Key(line, "[EndFleets]")) {
+    } else if (line.Marker("[EndFleets]")) {
         return false;
     } else {
         reader.NoteUnknown("[Fleets]");
@@ -487,7 +596,7 @@ void HandOut(PointsSystem& system, WeaponsState& state, WeaponRows& rows, int& c
 
 bool NeedWeapon(const WeaponsState& state, DefinitionReader& reader, std::string_view key) {
     if (!state.pending) {
-        reader.Note(std::string(key) + " ignored: no Weapon= before it");
+        NoteMissing(reader, key, "Weapon=");
     }
     return state.pending != nullptr;
 }
@@ -557,7 +666,7 @@ void ParseRange(WeaponType& weapon, WeaponsState& state, WeaponRows& rows, std::
     reader.Store(row.minRating, fields.Next(), "Range=");
     reader.Store(row.maxRating, fields.Next(), "Range=");
     for (int hullClass = 0; hullClass < kHullClassCount; ++hullClass) {
-        row.allowed[hullClass] = EqualsNoCase(fields.Next(), "Y") ? 1 : 0;
+        row.allowed[hullClass] = IsYes(fields.Next()) ? 1 : 0;
     }
     reader.Store(row.cost, fields.Next(), "Range=");
 }
@@ -617,7 +726,7 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, WeaponRows& row
         if (NeedWeapon(state, reader, "Arc=")) {
             ParseWeaponArc(*state.pending, state, rows, *value, reader);
         }
-    } else if (Key(line, "[EndWeapons]")) {
+    } else if (line.Marker("[EndWeapons]")) {
         return false;
     } else {
         reader.NoteUnknown("[Weapons]");
@@ -701,9 +810,9 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
         } else {
             reader.NoteExcess("HeavyWeapon=", state.heavyWeaponLines, kMaxHeavyWeapons);
         }
-    } else if (Key(line, "[Fleets]")) {
+    } else if (line.Marker("[Fleets]")) {
         ParseFleetsSection(system, reader);
-    } else if (Key(line, "[Weapons]")) {
+    } else if (line.Marker("[Weapons]")) {
         ParseWeaponsSection(system, state.weaponCopies, reader);
     } else {
         reader.NoteUnknown(nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,6 +28,25 @@ struct FixedText {
             std::memcpy(block, text.data(), length);
         }
         std::memcpy(data, block, N);
+        return *this;
+    }
+
+    // The same as assigning `text`, for a text known to hold no NUL byte (a reader
+    // that cut its line at the first one): no walk looking for it.
+    FixedText& AssignWithoutNul(std::string_view text) {
+        assert(text.find('\0') == std::string_view::npos);
+        // A text inside this field takes the general way, which keeps it intact.
+        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        if (at >= reinterpret_cast<std::uintptr_t>(data) &&
+            at < reinterpret_cast<std::uintptr_t>(data + N)) {
+            return *this = text;
+        }
+        const std::size_t length =
+            text.size() <= capacity ? text.size() : CutLength(text, capacity);
+        // Written in place, not through a block read back whole: reading a block
+        // just written a few bytes at a time would wait for every write.
+        std::memset(data, 0, N);
+        CopyShort(text.data(), length);
         return *this;
     }
 
@@ -61,6 +82,24 @@ struct FixedText {
     }
 
   private:
+    // `length` bytes to the start of the field: a short text, the usual case, in
+    // two overlapping moves each way, without a call.
+    void CopyShort(const char* text, std::size_t length) {
+        if (length >= 8 && length <= 16) {
+            std::memcpy(data, text, 8);
+            std::memcpy(data + length - 8, text + length - 8, 8);
+        } else if (length >= 4 && length < 8) {
+            std::memcpy(data, text, 4);
+            std::memcpy(data + length - 4, text + length - 4, 4);
+        } else if (length > 0 && length < 4) {
+            data[0] = text[0];
+            data[length / 2] = text[length / 2];
+            data[length - 1] = text[length - 1];
+        } else if (length > 16) {
+            std::memcpy(data, text, length);
+        }
+    }
+
     // The length up to the first NUL. The texts are a field wide at most, shorter
     // to walk than a call into the C library.
     static std::size_t UpToNul(std::string_view text) {

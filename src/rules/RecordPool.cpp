@@ -35,12 +35,126 @@ char* SlotAt(void* chunk, std::size_t index, std::size_t slotSize) {
 
 }  // namespace
 
-std::size_t RecordPool::SlotsPerChunk() const {
-    return (kChunkSize - HeaderSize()) / slotSize_;
+namespace {
+
+// The shared source of chunks. A region's first chunk holds its header; the
+// others are handed out in order, then again as they come back.
+struct Region {
+    Region* prev;  // regions with a chunk to hand out
+    Region* next;
+    void* freeChunks;       // chunks given back, linked through their first bytes
+    std::size_t untouched;  // index of the first chunk never handed out
+    std::size_t live;       // chunks handed out and not given back
+    std::size_t capacity;   // chunks this region hands out, its header's included
+};
+
+struct ChunkSource {
+    Region* open = nullptr;  // regions with a chunk to hand out
+    std::size_t regionCount = 0;
+};
+
+constinit ChunkSource source;
+
+bool RegionFull(const Region* region) {
+    return region->freeChunks == nullptr && region->untouched == region->capacity;
 }
 
-std::size_t RecordPool::SlotsInFirstChunk() const {
-    return std::max<std::size_t>(1, (kFirstChunkUse - HeaderSize()) / slotSize_);
+void OpenRegion(Region* region) {
+    region->prev = nullptr;
+    region->next = source.open;
+    if (source.open != nullptr) {
+        source.open->prev = region;
+    }
+    source.open = region;
+}
+
+void CloseRegion(Region* region) {
+    if (region->prev != nullptr) {
+        region->prev->next = region->next;
+    } else {
+        source.open = region->next;
+    }
+    if (region->next != nullptr) {
+        region->next->prev = region->prev;
+    }
+}
+
+Region* NewRegion() {
+    constexpr std::size_t size = RecordPool::kRegionSize;
+    // Twice the size, then trim, leaves a region on a 2 MB boundary, as huge pages need.
+    void* mapped =
+        mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + size - 1) & ~(size - 1);
+    if (aligned > start) {
+        munmap(mapped, aligned - start);
+    }
+    if (const std::uintptr_t tail = start + 2 * size - (aligned + size); tail > 0) {
+        munmap(reinterpret_cast<void*>(aligned + size), tail);
+    }
+    void* base = reinterpret_cast<void*>(aligned);
+    const bool first = source.regionCount == 0;
+    if (!first) {
+        // Only a hint: without huge pages the pools still work, with more faults.
+        madvise(base, size, MADV_HUGEPAGE);
+    }
+    auto* region = static_cast<Region*>(base);
+    const std::size_t use = first ? RecordPool::kFirstRegionUse : size;
+    *region = Region{nullptr, nullptr, nullptr, 1, 0, use / RecordPool::kChunkSize};
+    ++source.regionCount;
+    OpenRegion(region);
+    return region;
+}
+
+// A chunk whose bytes are all zero.
+void* TakeChunk() {
+    Region* region = source.open != nullptr ? source.open : NewRegion();
+    void* chunk;
+    if (region->freeChunks != nullptr) {
+        chunk = region->freeChunks;
+        std::memcpy(&region->freeChunks, chunk, sizeof(void*));
+        std::memset(chunk, 0, RecordPool::kChunkSize);
+    } else {
+        chunk = reinterpret_cast<char*>(region) + region->untouched++ * RecordPool::kChunkSize;
+    }
+    ++region->live;
+    if (RegionFull(region)) {
+        CloseRegion(region);
+    }
+    return chunk;
+}
+
+void GiveChunk(void* chunk) noexcept {
+    auto* region = reinterpret_cast<Region*>(reinterpret_cast<std::uintptr_t>(chunk) &
+                                             ~(RecordPool::kRegionSize - 1));
+    const bool wasFull = RegionFull(region);
+    --region->live;
+    if (region->live == 0) {
+        if (!wasFull) {
+            CloseRegion(region);
+        }
+        munmap(region, RecordPool::kRegionSize);
+        --source.regionCount;
+        return;
+    }
+    std::memcpy(chunk, &region->freeChunks, sizeof(void*));
+    region->freeChunks = chunk;
+    if (wasFull) {
+        OpenRegion(region);
+    }
+}
+
+}  // namespace
+
+std::size_t RecordPool::RegionCount() {
+    return source.regionCount;
+}
+
+std::size_t RecordPool::SlotsPerChunk() const {
+    return (kChunkSize - HeaderSize()) / slotSize_;
 }
 
 void* RecordPool::Allocate() {
@@ -54,16 +168,10 @@ void* RecordPool::AllocateZeroed() {
 void* RecordPool::Take(bool zeroed) {
     static_assert(sizeof(Chunk) <= HeaderSize());
     Chunk* chunk = chunks_;
-    if (chunk == nullptr || Full(chunk->freeSlots, chunk->untouched, chunk->capacity)) {
+    if (chunk == nullptr) {
         chunk = spare_ != nullptr ? spare_ : NewChunk();
         spare_ = nullptr;
-        // New room goes first, where the next allocation looks.
-        chunk->prev = nullptr;
-        chunk->next = chunks_;
-        if (chunks_ != nullptr) {
-            chunks_->prev = chunk;
-        }
-        chunks_ = chunk;
+        LinkFirst(chunk);
     }
     void* slot;
     if (chunk->freeSlots != nullptr) {
@@ -77,43 +185,26 @@ void* RecordPool::Take(bool zeroed) {
     }
     ++chunk->inUse;
     ++inUse_;
-    // A full chunk moves to the back, behind every chunk with room.
-    if (Full(chunk->freeSlots, chunk->untouched, chunk->capacity) && chunk->next != nullptr) {
+    // A full chunk leaves the list; a slot coming back brings it back.
+    if (Full(chunk->freeSlots, chunk->untouched, chunk->capacity)) {
         Unlink(chunk);
-        Chunk* last = chunks_;
-        while (last->next != nullptr) {
-            last = last->next;
-        }
-        last->next = chunk;
-        chunk->prev = last;
-        chunk->next = nullptr;
     }
     return slot;
 }
 
+void RecordPool::LinkFirst(Chunk* chunk) noexcept {
+    chunk->prev = nullptr;
+    chunk->next = chunks_;
+    if (chunks_ != nullptr) {
+        chunks_->prev = chunk;
+    }
+    chunks_ = chunk;
+}
+
 RecordPool::Chunk* RecordPool::NewChunk() {
-    // Twice the size, then trim, leaves a chunk on a 2 MB boundary, as huge pages need.
-    void* mapped =
-        mmap(nullptr, 2 * kChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) {
-        throw std::bad_alloc();
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kChunkSize - 1) & ~(kChunkSize - 1);
-    if (aligned > start) {
-        munmap(mapped, aligned - start);
-    }
-    if (const std::uintptr_t tail = start + 2 * kChunkSize - (aligned + kChunkSize); tail > 0) {
-        munmap(reinterpret_cast<void*>(aligned + kChunkSize), tail);
-    }
-    void* base = reinterpret_cast<void*>(aligned);
-    const bool first = chunkCount_ == 0;
-    if (!first) {
-        // Only a hint: without huge pages the pool still works, with more faults.
-        madvise(base, kChunkSize, MADV_HUGEPAGE);
-    }
-    auto* chunk = static_cast<Chunk*>(base);
-    *chunk = Chunk{nullptr, nullptr, nullptr, 0, 0, first ? SlotsInFirstChunk() : SlotsPerChunk()};
+    static_assert(kRegionSize % kChunkSize == 0 && kFirstRegionUse % kChunkSize == 0);
+    auto* chunk = static_cast<Chunk*>(TakeChunk());
+    *chunk = Chunk{nullptr, nullptr, nullptr, 0, 0, SlotsPerChunk()};
     ++chunkCount_;
     return chunk;
 }
@@ -132,7 +223,7 @@ void RecordPool::Unlink(Chunk* chunk) noexcept {
 }
 
 void RecordPool::Unmap(Chunk* chunk) noexcept {
-    munmap(chunk, kChunkSize);
+    GiveChunk(chunk);
     --chunkCount_;
 }
 
@@ -147,8 +238,12 @@ void RecordPool::Release(void* slot) noexcept {
     chunk->freeSlots = slot;
     --chunk->inUse;
     --inUse_;
+    if (wasFull) {
+        // It has room again: first, where the next allocation looks.
+        LinkFirst(chunk);
+    }
     if (inUse_ == 0) {
-        // Nothing left: every chunk goes back to the system, the spare too.
+        // Nothing left: every chunk goes back, the spare too.
         while (chunks_ != nullptr) {
             Chunk* next = chunks_->next;
             Unmap(chunks_);
@@ -167,16 +262,6 @@ void RecordPool::Release(void* slot) noexcept {
         } else {
             Unmap(chunk);
         }
-        return;
-    }
-    if (wasFull && chunk != chunks_) {
-        // It has room again: to the front.
-        Unlink(chunk);
-        chunk->next = chunks_;
-        if (chunks_ != nullptr) {
-            chunks_->prev = chunk;
-        }
-        chunks_ = chunk;
     }
 }
 
@@ -188,9 +273,10 @@ void* ZeroedGlobalRecord(std::size_t size) {
 
 namespace {
 
-// Row storage in steps of a slot's alignment up to 8 KB, which holds the largest
-// table whole: one pool per size, so a freed block is reused by its own size.
-constexpr std::size_t kRowPoolCount = 128;
+// Row storage in steps of a slot's alignment up to the largest slot, which holds
+// the largest table whole: one pool per size, so a freed block is reused by its
+// own size.
+constexpr std::size_t kRowPoolCount = RecordPool::kLargestSlot / RecordPool::kSlotAlign;
 
 template <std::size_t... Index>
 constexpr std::array<RecordPool, sizeof...(Index)> RowPools(std::index_sequence<Index...>) {

@@ -3,20 +3,25 @@
 #include <cstddef>
 #include <new>
 
-// Fixed-size slots for the big rules records, carved from 2 MB chunks that ask
-// for transparent huge pages. A large load then costs a few dozen page faults
-// instead of tens of thousands. A pool's first chunk uses ordinary pages and only
-// its first 256 KB: a huge page is cleared whole at its first record, 2 MB for
-// the few kilobytes that a handful of small definition files need, and the
-// window's start-up would wait for it. Single-threaded, like the rest of the core.
+// Fixed-size slots for the rules records and their table rows, in 32 KB chunks.
+// Every pool takes its chunks from one shared source of 2 MB regions that ask for
+// transparent huge pages: a large load then costs a few dozen page faults instead
+// of tens of thousands, and a huge page, cleared whole at its first use, serves
+// all sizes of record, so no pool leaves most of one untouched. The first region
+// uses ordinary pages and only its first megabyte: a handful of small definition
+// files need a few kilobytes, and the window's start-up would wait for 2 MB to be
+// cleared. Single-threaded, like the rest of the core.
 //
 // The pool has no destructor, so a record freed during static destruction
 // still finds it; chunks still held at exit go back with the process.
 class RecordPool {
   public:
-    static constexpr std::size_t kChunkSize = std::size_t{2} << 20;
-    static constexpr std::size_t kSlotAlign = 64;
-    static constexpr std::size_t kFirstChunkUse = std::size_t{256} << 10;
+    static constexpr std::size_t kChunkSize = std::size_t{32} << 10;
+    static constexpr std::size_t kRegionSize = std::size_t{2} << 20;
+    static constexpr std::size_t kFirstRegionUse = std::size_t{1} << 20;
+    static constexpr std::size_t kSlotAlign = 16;
+    // The largest slot: a chunk holds a few at least.
+    static constexpr std::size_t kLargestSlot = std::size_t{8} << 10;
 
     explicit constexpr RecordPool(std::size_t recordSize)
         : slotSize_((recordSize + kSlotAlign - 1) / kSlotAlign * kSlotAlign) {}
@@ -33,21 +38,23 @@ class RecordPool {
     void Release(void* slot) noexcept;
 
     std::size_t SlotSize() const { return slotSize_; }
-    // Slots in each chunk after the first, and in the first.
     std::size_t SlotsPerChunk() const;
-    std::size_t SlotsInFirstChunk() const;
     std::size_t SlotsInUse() const { return inUse_; }
     std::size_t ChunkCount() const { return chunkCount_; }
+
+    // Regions the shared source holds, for every pool together.
+    static std::size_t RegionCount();
 
   private:
     struct Chunk;
     void* Take(bool zeroed);
     Chunk* NewChunk();
+    void LinkFirst(Chunk* chunk) noexcept;
     void Unlink(Chunk* chunk) noexcept;
     void Unmap(Chunk* chunk) noexcept;
 
     std::size_t slotSize_;
-    Chunk* chunks_ = nullptr;  // every chunk; those with room come first
+    Chunk* chunks_ = nullptr;  // the chunks with room; full ones are in no list
     Chunk* spare_ = nullptr;   // one empty chunk kept so alloc/free at a boundary won't thrash
     std::size_t inUse_ = 0;
     std::size_t chunkCount_ = 0;
@@ -73,6 +80,7 @@ inline constexpr ZeroedRecordTag kZeroedRecord{};
 // dynamic initialiser could allocate a record.
 template <class T>
 RecordPool& PoolOf() {
+    static_assert(sizeof(T) <= RecordPool::kLargestSlot);
     static constinit RecordPool pool(sizeof(T));
     return pool;
 }

@@ -48,43 +48,26 @@ std::optional<std::string_view> MatchKey(std::string_view line, std::string_view
     return line.substr(key.size());
 }
 
-std::string_view FieldCursor::Next() {
-    if (done_) {
-        return {};
-    }
-    // Plain loops over the bytes: fields are a few characters, shorter than the
-    // call into the C library that a find would make.
+// A field starting with a double quote runs to the next one, or to the line end
+// when none follows; one more character after the closing quote is taken on
+// trust as the comma.
+std::string_view FieldCursor::NextQuoted() {
     const char* const data = value_.data();
     const std::size_t size = value_.size();
-    std::size_t start = pos_;
-    if (start < size && (data[start] == '\r' || data[start] == '\n')) {
-        done_ = true;
-        return {};
-    }
-    char delimiter = ',';
-    bool quoted = false;
-    if (start < size && data[start] == '"') {
-        quoted = true;
-        delimiter = '"';
-        ++start;
-    }
-    // One pass to the delimiter or the line end, whichever comes first. Past a
-    // line end the field still runs to a later delimiter, if the line has one.
+    const std::size_t start = pos_ + 1;
     std::size_t end = start;
     for (; end < size; ++end) {
         const char c = data[end];
-        // Line ends sort below every printable character: one test for most.
-        if (c == delimiter || (static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n'))) {
+        if (c == '"' || c == '\r' || c == '\n') {
             break;
         }
     }
-    if (end < size && data[end] != delimiter) {
+    if (end < size && data[end] != '"') {
         const std::size_t lineEnd = end;
-        while (end < size && data[end] != delimiter) {
+        while (end < size && data[end] != '"') {
             ++end;
         }
         if (end == size) {
-            // The last field runs to the line end; nothing follows it.
             done_ = true;
             return {data + start, lineEnd - start};
         }
@@ -92,8 +75,7 @@ std::string_view FieldCursor::Next() {
         done_ = true;
         return {data + start, size - start};
     }
-    // Past a closing quote one more character is taken on trust as the comma.
-    pos_ = end + 1 + (quoted ? 1 : 0);
+    pos_ = end + 2;
     done_ = pos_ > size;
     return {data + start, end - start};
 }

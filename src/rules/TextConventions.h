@@ -54,10 +54,60 @@ class FieldCursor {
   public:
     explicit FieldCursor(std::string_view value) : value_(value) {}
 
-    std::string_view Next();
+    // Inline for the common field, unquoted and ended by a comma or the value's
+    // end: readers take a million of them from a large program directory.
+    [[gnu::always_inline]] std::string_view Next() {
+        if (done_) {
+            return {};
+        }
+        const char* const data = value_.data();
+        const std::size_t size = value_.size();
+        const std::size_t start = pos_;
+        if (start < size && data[start] == '"') {
+            return NextQuoted();
+        }
+        for (std::size_t end = start; end < size; ++end) {
+            const char c = data[end];
+            if (c == ',') {
+                pos_ = end + 1;
+                return {data + start, end - start};
+            }
+            // Line ends sort below every printable character: one test for most.
+            if (static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n')) {
+                return PastLineEnd(end);
+            }
+        }
+        done_ = true;
+        return {data + start, size - start};
+    }
     bool Done() const { return done_; }
 
   private:
+    std::string_view NextQuoted();
+
+    // An unquoted field that meets a line end: a value that starts with one has no
+    // more fields; otherwise the field still runs to a later comma, if the line
+    // has one, and to the line end if not.
+    std::string_view PastLineEnd(std::size_t lineEnd) {
+        const char* const data = value_.data();
+        const std::size_t size = value_.size();
+        const std::size_t start = pos_;
+        if (lineEnd == start) {
+            done_ = true;
+            return {};
+        }
+        std::size_t end = lineEnd;
+        while (end < size && data[end] != ',') {
+            ++end;
+        }
+        if (end == size) {
+            done_ = true;
+            return {data + start, lineEnd - start};
+        }
+        pos_ = end + 1;
+        return {data + start, end - start};
+    }
+
     std::string_view value_;
     std::size_t pos_ = 0;
     bool done_ = false;

@@ -483,6 +483,53 @@ TEST(DefinitionFile, ValuesLongerThanTheirFieldAreCut) {
     }
 }
 
+// The reader packs a line's key into words: keys must match in any case, on
+// lines shorter and longer than a word, with the '=' in either word, and nothing
+// that only resembles a key may match.
+TEST(DefinitionFile, KeysMatchInAnyCaseWhateverTheLineLength) {
+    struct Case {
+        std::string line;
+        int speedIndex;  // what the hull reads; -1 for an unknown key
+    };
+    const Case cases[] = {
+        {"SpeedIndex=7", 7},
+        {"speedindex=7\n", 7},
+        {"SPEEDINDEX=12345\r\n", 12345},
+        {"sPeEdInDeX=3,9 and a long tail of text", 3},
+        {"SpeedIndex=", 0},
+        {"SpeedIndexX=9", -1},
+        {"SpeedInde=9", -1},
+        {"Speed Index=9", -1},
+        {"SpeedIndex =9", -1},
+        {"SpeedIndeX\t=9", -1},
+        {"Spe\xc5\xa5"
+         "dIndex=9",
+         -1},
+        {"SpeedMod=9", 0},
+    };
+    for (const Case& c : cases) {
+        ReadReport report;
+        const OwnedSystems system =
+            ParseText("[Fleets]\nFleet=F\nHull=1\n" + c.line + "\nArc=A\n[EndFleets]\n", &report);
+        const HullType* hull = system->fleets->hulls;
+        ASSERT_NE(hull, nullptr) << c.line;
+        EXPECT_EQ(hull->speedIndex, std::max(c.speedIndex, 0)) << c.line;
+        EXPECT_EQ(hull->arcCount, 1) << c.line;
+        const bool unknown = DescribeReport(report).find("unknown key") != std::string::npos;
+        EXPECT_EQ(unknown, c.speedIndex < 0) << c.line << ": " << DescribeReport(report);
+    }
+    // Short lines keep their keys too.
+    const OwnedSystems system =
+        ParseText("[Fleets]\nFLEET=F\nhull=2\nArc=\narc=B\nName=N\n[EndFleets]\n");
+    ASSERT_NE(system->fleets, nullptr);
+    const HullType* hull = system->fleets->hulls;
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->hullClass, 2);
+    EXPECT_EQ(hull->arcCount, 2);
+    EXPECT_EQ(hull->arcs[1].view(), "B");
+    EXPECT_EQ(hull->name.view(), "N");
+}
+
 TEST(DefinitionFile, ReportsUnknownKeysButNotCommentsOrBlankLines) {
     ReadReport report;
     ParseText(

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <set>
 #include <type_traits>
@@ -128,24 +129,18 @@ TEST(RecordPool, ManyCyclesOverSeveralChunksKeepEverySlotApart) {
 TEST(RecordPool, ReturnsEmptyChunksKeepingOneSpare) {
     RecordPool pool(kRecordSize);
     const std::size_t perChunk = pool.SlotsPerChunk();
-    // The first chunk is the small one.
-    const std::size_t first = pool.SlotsInFirstChunk();
-    ASSERT_LT(first, perChunk);
+    ASSERT_GE(perChunk, 2u);
     std::vector<void*> slots;
-    for (std::size_t k = 0; k < first; ++k) {
-        slots.push_back(pool.Allocate());
-    }
-    EXPECT_EQ(pool.ChunkCount(), 1u);
-    for (std::size_t k = 0; k < perChunk * 3; ++k) {
+    for (std::size_t k = 0; k < perChunk * 4; ++k) {
         slots.push_back(pool.Allocate());
     }
     EXPECT_EQ(pool.ChunkCount(), 4u);
     // Empty three chunks in turn: the first stays as the spare, the others go back.
-    for (std::size_t k = first; k < slots.size(); ++k) {
+    for (std::size_t k = perChunk; k < slots.size(); ++k) {
         pool.Release(slots[k]);
     }
     EXPECT_EQ(pool.ChunkCount(), 2u);
-    slots.resize(first);
+    slots.resize(perChunk);
     // Allocating and freeing across the chunk boundary reuses the spare.
     for (int k = 0; k < 100; ++k) {
         void* slot = pool.Allocate();
@@ -159,11 +154,60 @@ TEST(RecordPool, ReturnsEmptyChunksKeepingOneSpare) {
     }
     EXPECT_EQ(pool.ChunkCount(), 0u);
     EXPECT_EQ(pool.SlotsInUse(), 0u);
-    // And the pool starts over from fresh, zero pages.
+    // And the pool starts over from zero bytes.
     void* fresh = pool.Allocate();
     EXPECT_TRUE(AllZero(fresh, kRecordSize));
     EXPECT_EQ(pool.ChunkCount(), 1u);
     pool.Release(fresh);
+}
+
+// Pools of every size share the regions: chunks of different pools come from one
+// region, a chunk given back and taken again by another pool holds zero bytes,
+// and the regions go back once every pool is empty.
+TEST(RecordPool, PoolsShareRegionsAndGiveThemBack) {
+    const std::size_t regionsBefore = RecordPool::RegionCount();
+    // Twenty pools, a chunk each: 640 KB, one region or two.
+    std::vector<std::unique_ptr<RecordPool>> pools;
+    std::vector<void*> firsts;
+    for (std::size_t k = 1; k <= 20; ++k) {
+        pools.push_back(std::make_unique<RecordPool>(k * 100));
+        firsts.push_back(pools.back()->Allocate());
+    }
+    EXPECT_LE(RecordPool::RegionCount(), regionsBefore + 2);
+    RecordPool& small = *pools.front();
+    RecordPool& large = *pools.back();
+    const std::size_t smallSize = small.SlotSize();
+    const std::size_t largeSize = large.SlotSize();
+    // Fill the large pool past several regions, dirtying every slot.
+    std::vector<void*> slots;
+    const std::size_t count =
+        large.SlotsPerChunk() * (RecordPool::kRegionSize / RecordPool::kChunkSize) * 3;
+    for (std::size_t k = 0; k < count; ++k) {
+        slots.push_back(large.Allocate());
+        std::memset(slots.back(), 0xC3, largeSize);
+    }
+    EXPECT_GE(RecordPool::RegionCount(), regionsBefore + 3);
+    // Half of it back, every other slot: whole chunks return only when empty.
+    for (std::size_t k = 0; k < slots.size(); k += 2) {
+        large.Release(slots[k]);
+    }
+    for (std::size_t k = 1; k < slots.size(); k += 2) {
+        large.Release(slots[k]);
+    }
+    // Chunks given back serve the small pool clean.
+    std::vector<void*> smalls;
+    for (std::size_t k = 0; k < small.SlotsPerChunk() * 40; ++k) {
+        smalls.push_back(small.Allocate());
+        ASSERT_TRUE(AllZero(smalls.back(), smallSize));
+    }
+    for (void* slot : smalls) {
+        small.Release(slot);
+    }
+    for (std::size_t k = 0; k < pools.size(); ++k) {
+        pools[k]->Release(firsts[k]);
+        EXPECT_EQ(pools[k]->ChunkCount(), 0u);
+    }
+    EXPECT_EQ(RecordPool::RegionCount(), regionsBefore);
 }
 
 TEST(RecordPool, RecordsAllocatedWithNewAreZeroFilledEvenOnReusedMemory) {
