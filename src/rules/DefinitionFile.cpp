@@ -480,7 +480,8 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
         }
     } else if ((value = Key(line, "Fleet="))) {
         FinishHull(state, arcs);
-        auto* fleet = new FleetRules{};
+        // Fresh pool slots are zero already: no need to clear a kilobyte by hand.
+        auto* fleet = new (kZeroedRecord) FleetRules;
         AppendRecord(fleet, system.fleets);
         reader.Store(fleet->name, First(*value), "Fleet=");
         state = FleetsState{fleet};
@@ -739,7 +740,10 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, WeaponRows& row
 void ParseWeaponsSection(PointsSystem& system, int& copiesMade, DefinitionReader& reader) {
     const int start = reader.LineNumber();
     WeaponsState state;
-    WeaponRows rows{};
+    // Zeroed once per thread; each section leaves its rows to the next, which
+    // clears those written.
+    thread_local WeaponRows rows{};
+    rows.Clear();
     bool ended = false;
     while (reader.Next()) {
         if (!ParseWeaponsLine(system, state, rows, copiesMade, reader)) {
@@ -838,7 +842,7 @@ PointsSystem* LoadPointsSystems(const std::string& directory, ReadReport* report
     const std::string folder = WithSlash(directory);
     PointsSystem* systems = nullptr;
     for (const std::string& name : ListFilesWithExtension(folder, ".fdf")) {
-        auto* system = new PointsSystem{};
+        auto* system = new (kZeroedRecord) PointsSystem;  // zero already, as for fleets
         AppendRecord(system, systems);
         ParseDefinitionFile(*system, folder, name, report);
     }

@@ -170,7 +170,7 @@ inline FleetWeaponRange Records(FleetWeapon* head) {
 // Lets `fleet` mount `type`, after the types it has. The type must outlive the
 // fleet's list: loaded rules keep theirs in PointsSystem::weaponTypes.
 inline void AddFleetWeapon(FleetRules& fleet, const WeaponType& type) {
-    auto* entry = new FleetWeapon{};
+    auto* entry = new (kZeroedRecord) FleetWeapon;
     entry->type = &type;
     AppendRecord(entry, fleet.weaponTypes);
 }
