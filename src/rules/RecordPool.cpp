@@ -271,6 +271,7 @@ void* ZeroedGlobalRecord(std::size_t size) {
     return record;
 }
 
+#if ORVALIS_RECORD_POOL
 namespace {
 
 // Row storage in steps of a slot's alignment up to the largest slot, which holds
@@ -291,6 +292,7 @@ std::size_t RowPoolIndex(std::size_t bytes) {
 }
 
 }  // namespace
+#endif
 
 void* AllocateRows(std::size_t bytes) {
     if (bytes == 0) {
@@ -314,10 +316,5 @@ void ReleaseRows(void* rows, std::size_t bytes) noexcept {
         return;
     }
 #endif
-#if defined(__cpp_sized_deallocation)
-    ::operator delete(rows, bytes);
-#else
-    (void)bytes;
-    ::operator delete(rows);
-#endif
+    GlobalDelete(rows, bytes);
 }

@@ -109,6 +109,17 @@ void* NewZeroedRecord(std::size_t size) {
     return ZeroedGlobalRecord(size);
 }
 
+// Gives back what the global allocator served.
+inline void GlobalDelete(void* block, std::size_t size) noexcept {
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(block, size);
+#else
+    // clang 14 declares no sized global delete unless asked to.
+    (void)size;
+    ::operator delete(block);
+#endif
+}
+
 template <class T>
 void DeleteRecord(void* record, std::size_t size) noexcept {
     if (record == nullptr) {
@@ -120,13 +131,7 @@ void DeleteRecord(void* record, std::size_t size) noexcept {
         return;
     }
 #endif
-#if defined(__cpp_sized_deallocation)
-    ::operator delete(record, size);
-#else
-    // clang 14 declares no sized global delete unless asked to.
-    (void)size;
-    ::operator delete(record);
-#endif
+    GlobalDelete(record, size);
 }
 
 // Storage for `bytes` of a record's table rows, bytes unspecified, from pools of

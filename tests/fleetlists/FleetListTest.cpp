@@ -224,12 +224,12 @@ TEST(FleetListRead, EntriesBeyondTheTablesAreDroppedInOrder) {
     const FleetListExtra& extra = *read.list().extras;
     ASSERT_EQ(extra.effectCount, kMaxExtraEffects);
     for (int i = 0; i < kMaxExtraEffects; ++i) {
-        EXPECT_EQ(extra.effects[i].str(), "E" + std::to_string(i + 1));
+        EXPECT_EQ(extra.effects[i].str(), std::string("E").append(std::to_string(i + 1)));
     }
     const FleetListGroup& group = *read.list().groups;
     ASSERT_EQ(group.shipCount, kMaxGroupShips);
     for (int i = 0; i < kMaxGroupShips; ++i) {
-        EXPECT_EQ(group.ships[i].str(), "S" + std::to_string(i + 1));
+        EXPECT_EQ(group.ships[i].str(), std::string("S").append(std::to_string(i + 1)));
     }
 
     std::vector<int> droppedLines;
@@ -275,7 +275,8 @@ TEST(FleetListRead, ValueThatFitsExactlyIsNotReported) {
 
 TEST(FleetListRead, TheRestOfAnOverlongLineIsALineOfItsOwn) {
     // 510 bytes of comment, then what looks like a key: it is read as one.
-    const ReadList read(";" + Repeat('-', 509) + "Fleet=Hidden\r\nName=After\r\n");
+    const ReadList read(
+        std::string(";").append(Repeat('-', 509)).append("Fleet=Hidden\r\nName=After\r\n"));
     EXPECT_EQ(read.list().fleet.str(), "Hidden");
     EXPECT_EQ(read.list().name.str(), "After");
     ASSERT_EQ(read.report.issues.size(), 1u);

@@ -12,7 +12,9 @@ using Table = RowTable<FixedText<16>, 5>;
 std::string Rows(const Table& table) {
     std::string text;
     for (const FixedText<16>& row : table) {
-        text += "[" + row.str() + "]";
+        text += '[';
+        text += row.view();
+        text += ']';
     }
     return text;
 }
