@@ -33,6 +33,7 @@
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
 #include "ui/CDlgRosterChoice.h"
+#include "ui/DialogControls.h"
 #include "ui/FileChooser.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
@@ -120,24 +121,6 @@ RosterPlace SquadronPlace(int squadron, int ship = -1) {
 
 QString Points(std::int64_t points) {
     return QString::number(points);
-}
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
-    label->setBuddy(buddy);
-    QString plain = text;
-    buddy->setAccessibleName(plain.remove(QLatin1Char('&')));
-    return label;
-}
-
-QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    QString plain = text;
-    button->setAccessibleName(plain.remove(QLatin1Char('&')));
-    button->setAutoDefault(false);
-    return button;
 }
 
 std::string PathBytes(const QString& path) {

@@ -8,6 +8,7 @@
 
 #include "rules/TextConventions.h"
 #include "ui/CListColumns.h"
+#include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
@@ -21,16 +22,8 @@ CDlgPointSystems::CDlgPointSystems(AppState& app, QWidget* parent) : QDialog(par
     systemList->setAccessibleName(QStringLiteral("Point Systems"));
     systemList->setMinimumSize(380, 130);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
     buttons->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);

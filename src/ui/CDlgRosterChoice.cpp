@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/RecordText.h"
 
@@ -42,16 +43,8 @@ CDlgRosterChoice::CDlgRosterChoice(const QString& title, const QString& prompt,
     choicesList->resizeColumnToContents(1);
     choicesList->setMinimumWidth(420);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(promptLabel);
     layout->addWidget(choicesList, 1);

@@ -38,6 +38,7 @@
 #include "ui/CDlgWeaponSystem.h"
 #include "ui/CListColumns.h"
 #include "ui/CSpinButton.h"
+#include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
 #include "ui/MenuCommands.h"
@@ -96,14 +97,6 @@ const Record* RecordOf(const QComboBox* list, int index) {
     return reinterpret_cast<const Record*>(list->itemData(index, kRecordRole).value<quintptr>());
 }
 
-QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return label;
-}
-
 // A label above its control.
 QVBoxLayout* Field(QLabel* label, QWidget* control) {
     auto* column = new QVBoxLayout;
@@ -118,16 +111,6 @@ QComboBox* MakeCombo(const char* name, QWidget* parent) {
     combo->setObjectName(QLatin1String(name));
     combo->setMinimumContentsLength(4);
     return combo;
-}
-
-QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    QString plain = text;
-    button->setAccessibleName(plain.remove(QLatin1Char('&')));
-    // Enter saves the design; it never presses a button of the page.
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace

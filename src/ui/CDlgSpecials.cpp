@@ -14,6 +14,7 @@
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CSpinButton.h"
+#include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
@@ -69,11 +70,7 @@ CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
     specialsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     specialsList->setMinimumSize(420, 140);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
 
     auto* pointsRow = new QHBoxLayout;
     pointsRow->setSpacing(0);
@@ -85,11 +82,6 @@ CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Name"), nameEdit);
     form->addRow(QStringLiteral("Description"), descriptionEdit);
     form->addRow(QStringLiteral("Points"), pointsRow);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

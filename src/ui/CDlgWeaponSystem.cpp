@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/ShipChoices.h"
+#include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/RecordText.h"
 
@@ -79,11 +80,7 @@ CDlgWeaponSystem::CDlgWeaponSystem(QWidget* parent) : QDialog(parent) {
     alternateCheck->setAccessibleName(QStringLiteral("Alternate"));
     alternateCheck->setVisible(false);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
 
     auto* grid = new QGridLayout;
     grid->addWidget(MakeLabel(this, QStringLiteral("Weapon Type"), weaponTypeCombo), 0, 0);
@@ -97,11 +94,6 @@ CDlgWeaponSystem::CDlgWeaponSystem(QWidget* parent) : QDialog(parent) {
     grid->addWidget(unitLabel, 3, 2);
     grid->addWidget(alternateCheck, 4, 1);
     grid->setColumnStretch(1, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -1,0 +1,43 @@
+#include "ui/DialogControls.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString WithoutMnemonic(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+}  // namespace
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(WithoutMnemonic(text));
+    return label;
+}
+
+QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(WithoutMnemonic(text));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& okButton, QPushButton*& cancelButton) {
+    okButton = new QPushButton(QStringLiteral("OK"), dialog);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(okButton);
+    row->addWidget(cancelButton);
+    return row;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QString;
+class QWidget;
+
+// The controls every page and dialog builds the same way. Each keeps an object
+// name for the tests and an accessible name equal to its label, without the
+// mnemonic's '&'.
+
+// A label that names `buddy` (its mnemonic moves the focus there); it is called
+// after the buddy, "<buddy name>Label".
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent);
+
+// A button of a page: Enter belongs to the page's own action, so it never
+// presses one of these.
+QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent);
+
+// "OK" (the default button) and "Cancel" at the right of a row, as every dialog
+// ends; the caller connects them.
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& okButton, QPushButton*& cancelButton);
