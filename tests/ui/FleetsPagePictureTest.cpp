@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QImage>
-#include <QPixmap>
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
@@ -32,12 +30,7 @@ TEST_F(FleetsPagePictureTest, TheBundledRosterFillsThePage) {
     }
     EXPECT_TRUE(fleets->Costs().problems.empty());
 
-    const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.size(), window->size() * window->devicePixelRatio());
-    const QString target = qEnvironmentVariable("ORVALIS_RENDER_TO");
-    if (!target.isEmpty()) {
-        EXPECT_TRUE(picture.save(target, "PNG")) << target.toStdString();
-    }
+    GrabWindow();
 }
 
 }  // namespace

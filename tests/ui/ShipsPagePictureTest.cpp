@@ -1,5 +1,3 @@
-#include <QImage>
-#include <QPixmap>
 
 #include "WindowFixture.h"
 #include "ui/CListColumns.h"
@@ -27,12 +25,7 @@ TEST_F(ShipsPagePictureTest, ABundledShipFillsThePage) {
     EXPECT_EQ(Find<CListColumns>("weaponsList")->GetRowCount(), 3);
     EXPECT_EQ(Find<CListColumns>("specialsList")->GetRowCount(), 2);
 
-    const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.size(), window->size() * window->devicePixelRatio());
-    const QString target = qEnvironmentVariable("ORVALIS_RENDER_TO");
-    if (!target.isEmpty()) {
-        EXPECT_TRUE(picture.save(target, "PNG")) << target.toStdString();
-    }
+    GrabWindow();
 }
 
 }  // namespace

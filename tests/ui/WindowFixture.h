@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -129,6 +131,17 @@ class WindowTest : public testing::Test {
         QAction* action = window->findChild<QAction*>(QLatin1String(actionName));
         ASSERT_NE(action, nullptr) << actionName;
         action->trigger();
+    }
+
+    // The window as the player sees it, at its full size; also written to the
+    // file ORVALIS_RENDER_TO names, for the README's pictures.
+    void GrabWindow() {
+        const QImage picture = window->grab().toImage();
+        EXPECT_EQ(picture.size(), window->size() * window->devicePixelRatio());
+        const QString target = qEnvironmentVariable("ORVALIS_RENDER_TO");
+        if (!target.isEmpty()) {
+            EXPECT_TRUE(picture.save(target, "PNG")) << target.toStdString();
+        }
     }
 
     TestDirectory dir;
