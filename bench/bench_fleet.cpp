@@ -15,6 +15,7 @@
 
 #include "MeasureAgainstBaseline.h"
 #include "RandomDesign.h"
+#include "ScratchFolder.h"
 #include "app/AppState.h"
 #include "app/ShipChoices.h"
 #include "fleet/RosterFile.h"
@@ -54,7 +55,8 @@ ShipClass MakeShip(const PointsSystem& system, const FleetRules& fleet, const Hu
 // roster fielding each once, in a temporary program directory made once and
 // removed when the program ends.
 struct Fixture {
-    std::string directory;
+    ScratchFolder scratch;
+    const std::string& directory = scratch.Path();
     std::vector<std::string> shipFiles;
     AppState app;
     std::string error;
@@ -67,21 +69,15 @@ struct Fixture {
     ~Fixture() {
         FreePointsSystems(app.pointsSystems);
         FreeFleetLists(app.fleetLists);
-        if (!directory.empty()) {
-            std::error_code ignored;
-            fs::remove_all(directory, ignored);
-        }
     }
 
   private:
     Fixture() {
         const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
-        std::string pattern = (fs::temp_directory_path() / "orvalis-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (directory.empty()) {
             error = "cannot make a temporary directory";
             return;
         }
-        directory = pattern + "/";
         for (const char* extension : {".fdf", ".fls"}) {
             for (const std::string& name : ListFilesWithExtension(data.string(), extension)) {
                 fs::copy_file(data / name, directory + name);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
@@ -84,11 +85,9 @@ std::string DefinitionText(int number) {
 class Corpus {
   public:
     Corpus() {
-        std::string pattern = (fs::temp_directory_path() / "orvalis-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (directory_.empty()) {
             std::abort();
         }
-        directory_ = pattern + "/";
         for (int k = 0; k < kFileCount; ++k) {
             const std::string text = DefinitionText(k);
             std::ofstream(directory_ + "system" + std::to_string(k) + ".fdf", std::ios::binary)
@@ -96,16 +95,12 @@ class Corpus {
             bytes_ += static_cast<std::int64_t>(text.size());
         }
     }
-    ~Corpus() {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-
     const std::string& Directory() const { return directory_; }
     std::int64_t Bytes() const { return bytes_; }
 
   private:
-    std::string directory_;
+    ScratchFolder scratch_;
+    const std::string& directory_ = scratch_.Path();
     std::int64_t bytes_ = 0;
 };
 

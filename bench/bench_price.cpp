@@ -16,6 +16,7 @@
 
 #include "MeasureAgainstBaseline.h"
 #include "RandomDesign.h"
+#include "ScratchFolder.h"
 #include "app/ShipChoices.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
@@ -66,7 +67,8 @@ ShipClass RandomShip(const std::vector<const PointsSystem*>& systems, std::mt199
 // The bundled rules and 10,000 ship files in a temporary program directory,
 // made once and removed when the program ends.
 struct Fixture {
-    std::string directory;
+    ScratchFolder scratch;
+    const std::string& directory = scratch.Path();
     std::string bin;                 // where the programs and the bundled data are built
     std::vector<std::string> names;  // relative to the directory
     std::string error;
@@ -76,24 +78,15 @@ struct Fixture {
         return fixture;
     }
 
-    ~Fixture() {
-        if (!directory.empty()) {
-            std::error_code ignored;
-            fs::remove_all(directory, ignored);
-        }
-    }
-
   private:
     Fixture() {
         // The bench programs sit beside bin/, which holds the bundled data.
         const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
         bin = data.string();
-        std::string pattern = (fs::temp_directory_path() / "orvalis-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (directory.empty()) {
             error = "cannot make a temporary directory";
             return;
         }
-        directory = pattern + "/";
         // The settings the command line reads must not be the user's.
         setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
         for (const std::string& name : ListFilesWithExtension(data.string(), ".fdf")) {
