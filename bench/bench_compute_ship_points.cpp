@@ -4,7 +4,6 @@
 
 #include "app/WhatIfPrices.h"
 #include "rules/PointsSystem.h"
-#include "rules/RecordLink.h"
 #include "ship/PointsCost.h"
 #include "ship/ShipClass.h"
 

@@ -104,8 +104,9 @@ struct Fixture {
             for (int k = 0; k < kClassesPerSquadron; ++k) {
                 const std::string name = "Class " + std::to_string(s) + "-" + std::to_string(k);
                 const HullType* hull = nullptr;
-                if (group.shipCount > 0) {
-                    hull = FindHullType(*fleet, group.ships[random() % group.shipCount].view());
+                if (int(group.ships.size()) > 0) {
+                    hull = FindHullType(*fleet,
+                                        group.ships[random() % int(group.ships.size())].view());
                 }
                 if (hull == nullptr) {
                     hull = fleet->hulls;

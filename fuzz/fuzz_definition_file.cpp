@@ -17,21 +17,21 @@ namespace {
 void WalkWeaponType(const FleetRules& fleet, const WeaponType& weapon) {
     CheckedLength(weapon.code);
     CheckedLength(weapon.name);
-    FUZZ_CHECK(weapon.ratingCount >= 0 && weapon.ratingCount <= kMaxRatings);
-    FUZZ_CHECK(weapon.rangeCount >= 0 && weapon.rangeCount <= kMaxRanges);
-    FUZZ_CHECK(weapon.arcCount >= 0 && weapon.arcCount <= kMaxWeaponArcs);
+    FUZZ_CHECK(int(weapon.ratings.size()) >= 0 && int(weapon.ratings.size()) <= kMaxRatings);
+    FUZZ_CHECK(int(weapon.ranges.size()) >= 0 && int(weapon.ranges.size()) <= kMaxRanges);
+    FUZZ_CHECK(int(weapon.arcs.size()) >= 0 && int(weapon.arcs.size()) <= kMaxWeaponArcs);
 
     const WeaponType* found = FindWeaponType(fleet, weapon.name.view());
     FUZZ_CHECK(found != nullptr && EqualsNoCase(found->name.view(), weapon.name.view()));
 
-    for (int k = 0; k < weapon.ratingCount; ++k) {
+    for (int k = 0; k < int(weapon.ratings.size()); ++k) {
         const RatingRow& rating = weapon.ratings[k];
         CheckedLength(rating.name);
         CheckedLength(rating.firepower);
         const RatingRow* first = FindRating(weapon, rating.name.view());
         FUZZ_CHECK(first != nullptr && first <= &rating);
     }
-    for (int k = 0; k < weapon.rangeCount; ++k) {
+    for (int k = 0; k < int(weapon.ranges.size()); ++k) {
         const RangeRow& range = weapon.ranges[k];
         CheckedLength(range.rangeSpeed);
         CheckedLength(range.minRating);
@@ -46,7 +46,7 @@ void WalkWeaponType(const FleetRules& fleet, const WeaponType& weapon) {
                         match->allowed[hullClass] == 1));
         }
     }
-    for (int k = 0; k < weapon.arcCount; ++k) {
+    for (int k = 0; k < int(weapon.arcs.size()); ++k) {
         const ArcRow& arc = weapon.arcs[k];
         CheckedLength(arc.name);
         CheckedLength(arc.facing);
@@ -68,8 +68,8 @@ void WalkFleet(const PointsSystem& system, const FleetRules& fleet) {
     }
     for (const HullType& hull : Records(fleet.hulls)) {
         CheckedLength(hull.name);
-        FUZZ_CHECK(hull.arcCount >= 0 && hull.arcCount <= kMaxHullArcs);
-        for (int k = 0; k < hull.arcCount; ++k) {
+        FUZZ_CHECK(int(hull.arcs.size()) >= 0 && int(hull.arcs.size()) <= kMaxHullArcs);
+        for (int k = 0; k < int(hull.arcs.size()); ++k) {
             CheckedLength(hull.arcs[k]);
         }
     }
@@ -95,8 +95,9 @@ void WalkSystem(const PointsSystem& system) {
     }
     FUZZ_CHECK(system.firepowerRounding >= RoundUp && system.firepowerRounding <= NoRounding);
     FUZZ_CHECK(system.pointsRounding >= RoundUp && system.pointsRounding <= RoundNearest);
-    FUZZ_CHECK(system.heavyWeaponCount >= 0 && system.heavyWeaponCount <= kMaxHeavyWeapons);
-    for (int k = 0; k < system.heavyWeaponCount; ++k) {
+    FUZZ_CHECK(int(system.heavyWeapons.size()) >= 0 &&
+               int(system.heavyWeapons.size()) <= kMaxHeavyWeapons);
+    for (int k = 0; k < int(system.heavyWeapons.size()); ++k) {
         CheckedLength(system.heavyWeapons[k].weaponCode);
         CheckedLength(system.heavyWeapons[k].threshold);
     }
@@ -117,7 +118,7 @@ std::string Describe(const PointsSystem& system) {
     for (const ArmorRow& row : system.armor) {
         d << row.name << row.cost;
     }
-    d << system.firepowerRounding << system.pointsRounding << system.heavyWeaponCount;
+    d << system.firepowerRounding << system.pointsRounding << int(system.heavyWeapons.size());
     for (const HeavyWeaponRule& rule : system.heavyWeapons) {
         d << rule.weaponCode << rule.threshold << rule.points;
     }
@@ -132,24 +133,24 @@ std::string Describe(const PointsSystem& system) {
         for (const HullType& hull : Records(fleet.hulls)) {
             d << "hull" << hull.hullClass << hull.name << hull.points << hull.baseHits
               << hull.maxHits << hull.pointsPerExtraHit << hull.turnIndex << hull.turnMod
-              << hull.speedIndex << hull.speedMod << hull.arcCount;
+              << hull.speedIndex << hull.speedMod << int(hull.arcs.size());
             for (const auto& arc : hull.arcs) {
                 d << arc;
             }
         }
         for (const WeaponType& weapon : Records(fleet.weaponTypes)) {
-            d << "weapon" << weapon.code << weapon.name << weapon.ratingCount;
+            d << "weapon" << weapon.code << weapon.name << int(weapon.ratings.size());
             for (const RatingRow& row : weapon.ratings) {
                 d << row.name << row.firepower;
             }
-            d << weapon.rangeCount;
+            d << int(weapon.ranges.size());
             for (const RangeRow& row : weapon.ranges) {
                 d << row.rangeSpeed << row.minRating << row.maxRating << row.cost;
                 for (const std::int32_t allowed : row.allowed) {
                     d << allowed;
                 }
             }
-            d << weapon.arcCount;
+            d << int(weapon.arcs.size());
             for (const ArcRow& row : weapon.arcs) {
                 d << row.name << row.facing << row.cost;
             }
@@ -161,12 +162,9 @@ std::string Describe(const PointsSystem& system) {
 // The reader's result for `bytes`, described; with or without a report.
 std::string ReadQuietly(const std::string& bytes) {
     std::istringstream in(bytes, std::ios::binary);
-    PointsSystem* systems = nullptr;
-    AppendRecord(new PointsSystem{}, systems);
-    ParseDefinitionStream(*systems, in, "Fuzz.fdf");
-    std::string description = Describe(*systems);
-    FreePointsSystems(systems);
-    return description;
+    PointsSystem system;
+    ParseDefinitionStream(system, in, "Fuzz.fdf");
+    return Describe(system);
 }
 
 }  // namespace
@@ -174,17 +172,14 @@ std::string ReadQuietly(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(AsText(data, size));
     std::istringstream in(bytes, std::ios::binary);
-    PointsSystem* systems = nullptr;
-    AppendRecord(new PointsSystem{}, systems);
+    PointsSystems systems(1);
     ReadReport report;
-    ParseDefinitionStream(*systems, in, "Fuzz.fdf", &report);
-    WalkSystem(*systems);
-    FUZZ_CHECK(Describe(*systems) == ReadQuietly(bytes));
-    FUZZ_CHECK(FindPointsSystem(systems->name.view(), systems) == systems);
+    ParseDefinitionStream(systems.front(), in, "Fuzz.fdf", &report);
+    WalkSystem(systems.front());
+    FUZZ_CHECK(Describe(systems.front()) == ReadQuietly(bytes));
+    FUZZ_CHECK(FindPointsSystem(systems.front().name.view(), systems) == &systems.front());
     for (const ReadIssue& issue : report.issues) {
         FUZZ_CHECK(issue.line >= 0);
     }
-    FreePointsSystems(systems);
-    FUZZ_CHECK(systems == nullptr);
     return 0;
 }

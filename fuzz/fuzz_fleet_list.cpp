@@ -21,16 +21,16 @@ void WalkFleetList(const FleetList& list) {
     }
     for (const FleetListExtra& extra : Records(list.extras)) {
         CheckedLength(extra.name);
-        FUZZ_CHECK(extra.effectCount >= 0 && extra.effectCount <= kMaxExtraEffects);
-        for (int k = 0; k < extra.effectCount; ++k) {
+        FUZZ_CHECK(int(extra.effects.size()) >= 0 && int(extra.effects.size()) <= kMaxExtraEffects);
+        for (int k = 0; k < int(extra.effects.size()); ++k) {
             CheckedLength(extra.effects[k]);
         }
     }
     for (const FleetListGroup& group : Records(list.groups)) {
         CheckedLength(group.name);
         CheckedLength(group.requirements);
-        FUZZ_CHECK(group.shipCount >= 0 && group.shipCount <= kMaxGroupShips);
-        for (int k = 0; k < group.shipCount; ++k) {
+        FUZZ_CHECK(int(group.ships.size()) >= 0 && int(group.ships.size()) <= kMaxGroupShips);
+        for (int k = 0; k < int(group.ships.size()); ++k) {
             CheckedLength(group.ships[k]);
         }
     }
@@ -45,7 +45,7 @@ std::string Describe(const FleetList& list) {
           << commander.points;
     }
     for (const FleetListExtra& extra : Records(list.extras)) {
-        d << "extra" << extra.name << extra.effectCount;
+        d << "extra" << extra.name << int(extra.effects.size());
         for (const auto& effect : extra.effects) {
             d << effect;
         }
@@ -53,7 +53,7 @@ std::string Describe(const FleetList& list) {
     }
     for (const FleetListGroup& group : Records(list.groups)) {
         d << "group" << group.name << group.min << group.max << group.requirements
-          << group.shipCount;
+          << int(group.ships.size());
         for (const auto& ship : group.ships) {
             d << ship;
         }
@@ -63,12 +63,9 @@ std::string Describe(const FleetList& list) {
 
 std::string ReadQuietly(const std::string& bytes) {
     std::istringstream in(bytes, std::ios::binary);
-    FleetList* lists = nullptr;
-    AppendRecord(new FleetList{}, lists);
-    ReadFleetListStream(*lists, in, "Fuzz.fls");
-    std::string description = Describe(*lists);
-    FreeFleetLists(lists);
-    return description;
+    FleetList list;
+    ReadFleetListStream(list, in, "Fuzz.fls");
+    return Describe(list);
 }
 
 }  // namespace
@@ -76,16 +73,13 @@ std::string ReadQuietly(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(AsText(data, size));
     std::istringstream in(bytes, std::ios::binary);
-    FleetList* lists = nullptr;
-    AppendRecord(new FleetList{}, lists);
+    FleetList list;
     ReadReport report;
-    ReadFleetListStream(*lists, in, "Fuzz.fls", &report);
-    WalkFleetList(*lists);
-    FUZZ_CHECK(Describe(*lists) == ReadQuietly(bytes));
+    ReadFleetListStream(list, in, "Fuzz.fls", &report);
+    WalkFleetList(list);
+    FUZZ_CHECK(Describe(list) == ReadQuietly(bytes));
     for (const ReadIssue& issue : report.issues) {
         FUZZ_CHECK(issue.line >= 0);
     }
-    FreeFleetLists(lists);
-    FUZZ_CHECK(lists == nullptr);
     return 0;
 }

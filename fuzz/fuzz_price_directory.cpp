@@ -75,9 +75,9 @@ int Count(const std::vector<std::string>& entries) {
     return static_cast<int>(entries.size());
 }
 
-template <class T>
-bool InList(const T* record, T* head) {
-    for (const T& candidate : Records(head)) {
+template <class T, class List>
+bool InList(const T* record, const List& list) {
+    for (const T& candidate : list) {
         if (&candidate == record) {
             return true;
         }
@@ -85,7 +85,7 @@ bool InList(const T* record, T* head) {
     return false;
 }
 
-void CheckResolved(const LoadedShip& loaded, PointsSystem* systems) {
+void CheckResolved(const LoadedShip& loaded, const PointsSystems& systems) {
     FUZZ_CHECK(loaded.system == nullptr || InList<PointsSystem>(loaded.system, systems));
     if (loaded.system == nullptr) {
         FUZZ_CHECK(!loaded.priced);
@@ -159,14 +159,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     WriteFile(directory / kShipName, parts.back());
 
-    PointsSystem* systems = LoadPointsSystems(directory.string());
+    PointsSystems systems = LoadPointsSystems(directory.string());
     ShipClass* fresh = new ShipClass{};
     FUZZ_CHECK(ReadShipFile((directory / kShipName).string(), *fresh));
-    const LoadedShip loaded = ResolveLoadedShip(*fresh, systems, systems);
+    const LoadedShip loaded =
+        ResolveLoadedShip(*fresh, systems, systems.empty() ? nullptr : &systems.front());
     CheckResolved(loaded, systems);
 
     delete fresh;
     FreeSpecials();
-    FreePointsSystems(systems);
     return 0;
 }

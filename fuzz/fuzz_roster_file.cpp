@@ -49,13 +49,11 @@ struct Rules {
         Write("Skiff.osf", kSkiff);
         Write("Stranger.osf", kStranger);
         app.pointsSystems = LoadPointsSystems(directory);
-        app.activeSystem = app.pointsSystems;
         app.fleetLists = LoadFleetLists(directory);
-        FUZZ_CHECK(app.pointsSystems != nullptr && app.fleetLists != nullptr);
+        FUZZ_CHECK(!app.pointsSystems.empty() && !app.fleetLists.empty());
+        app.activeSystem = &app.pointsSystems.front();
     }
     ~Rules() {
-        FreePointsSystems(app.pointsSystems);
-        FreeFleetLists(app.fleetLists);
         std::error_code ignored;
         fs::remove_all(directory, ignored);
     }
@@ -156,7 +154,7 @@ void CheckCosts(const Roster& roster, const RosterCosts& costs) {
     FUZZ_CHECK(sum == costs.total);
     FUZZ_CHECK(RosterLines(roster, costs).size() == entries);
 
-    const FleetList* list = FixedRules().app.fleetLists;
+    const FleetList* list = &FixedRules().app.fleetLists.front();
     for (const RosterProblem& problem : costs.problems) {
         FUZZ_CHECK(!problem.text.empty());
         const RosterPlace& place = problem.place;

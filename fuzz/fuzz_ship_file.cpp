@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckFields(*reread);
     CheckSameDesign(*read, *reread);
     FreeSpecials();
-    FUZZ_CHECK(specialsCatalogue == nullptr);
+    FUZZ_CHECK(specialsCatalogue.empty());
 
     delete read;
     delete reread;

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Special> loaded = Snapshot(/*asSaved=*/true);
     const std::string saved = FormatSpecialsFile(specialsCatalogue);
     FreeSpecials();
-    FUZZ_CHECK(specialsCatalogue == nullptr);
+    FUZZ_CHECK(specialsCatalogue.empty());
 
     Load(saved);
     FUZZ_CHECK(Snapshot() == loaded);
@@ -87,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckStoreUpdatesInPlace(loaded);
     FreeSpecials();
-    FUZZ_CHECK(specialsCatalogue == nullptr);
+    FUZZ_CHECK(specialsCatalogue.empty());
     return 0;
 }

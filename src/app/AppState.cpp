@@ -11,7 +11,7 @@
 StartUpResult StartUp(AppState& app) {
     LoadSpecials();
     app.pointsSystems = LoadPointsSystems();
-    if (app.pointsSystems == nullptr) {
+    if (app.pointsSystems.empty()) {
         return StartUpResult::NoDefinitionFiles;
     }
     ReadRegistryValue(kSettingsKey, kSettingsValue, app.activeSystemName, kSettingsSize);
@@ -20,7 +20,7 @@ StartUpResult StartUp(AppState& app) {
     app.activeSystemName[kSettingsSize - 1] = '\0';
     app.activeSystem = FindPointsSystem(app.activeSystemName, app.pointsSystems);
     if (app.activeSystem == nullptr) {
-        app.activeSystem = app.pointsSystems;
+        app.activeSystem = &app.pointsSystems.front();
     }
     app.fleetLists = LoadFleetLists();
     return StartUpResult::Ready;
@@ -40,7 +40,7 @@ void ChooseActiveSystem(AppState& app, PointsSystem* system) {
 
 void ShutDown(AppState& app) {
     FreeSpecials();
-    FreePointsSystems(app.pointsSystems);
-    FreeFleetLists(app.fleetLists);
     app.activeSystem = nullptr;
+    app.pointsSystems.clear();
+    app.fleetLists.clear();
 }

@@ -12,10 +12,10 @@ inline constexpr const char* kNoDefinitionFiles = "No fleet definition files wer
 
 // The application-wide state the window and orvalis-cli share.
 struct AppState {
-    PointsSystem* pointsSystems = nullptr;
-    PointsSystem* activeSystem = nullptr;
+    PointsSystems pointsSystems;
+    PointsSystem* activeSystem = nullptr;  // one of pointsSystems
     char activeSystemName[kSettingsSize] = {};
-    FleetList* fleetLists = nullptr;
+    FleetLists fleetLists;
 };
 
 enum class StartUpResult { Ready, NoDefinitionFiles };

@@ -10,11 +10,6 @@
 
 namespace {
 
-// Counts come from files; never trust one beyond its table.
-int Bounded(std::int32_t count, int capacity) {
-    return std::clamp<int>(count, 0, capacity);
-}
-
 template <std::size_t N, std::size_t Rows>
 std::vector<std::string> UpToFirstEmpty(const FixedText<N> (&texts)[Rows]) {
     std::vector<std::string> entries;
@@ -137,9 +132,8 @@ int ClampHits(int n, const HullType& hull) {
 }
 
 bool HullAllowsArc(std::string_view arc, const HullType& hull) {
-    const int count = Bounded(hull.arcCount, kMaxHullArcs);
-    for (int i = 0; i < count; ++i) {
-        if (EqualsNoCase(hull.arcs[i].view(), arc)) {
+    for (const FixedText<64>& allowed : hull.arcs) {
+        if (EqualsNoCase(allowed.view(), arc)) {
             return true;
         }
     }
@@ -148,10 +142,9 @@ bool HullAllowsArc(std::string_view arc, const HullType& hull) {
 
 std::vector<std::string> AllowedArcs(const WeaponType& weapon, const HullType& hull) {
     std::vector<std::string> entries;
-    const int count = Bounded(weapon.arcCount, kMaxWeaponArcs);
-    for (int i = 0; i < count; ++i) {
-        if (HullAllowsArc(weapon.arcs[i].name.view(), hull)) {
-            entries.push_back(weapon.arcs[i].name.str());
+    for (const ArcRow& row : weapon.arcs) {
+        if (HullAllowsArc(row.name.view(), hull)) {
+            entries.push_back(row.name.str());
         }
     }
     return entries;
@@ -159,9 +152,8 @@ std::vector<std::string> AllowedArcs(const WeaponType& weapon, const HullType& h
 
 std::vector<std::string> StrengthEntries(const WeaponType& weapon) {
     std::vector<std::string> entries;
-    const int count = Bounded(weapon.ratingCount, kMaxRatings);
-    for (int i = 0; i < count; ++i) {
-        entries.push_back(weapon.ratings[i].name.str());
+    for (const RatingRow& row : weapon.ratings) {
+        entries.push_back(row.name.str());
     }
     return entries;
 }
@@ -174,9 +166,7 @@ std::vector<std::string> RangeEntries(const WeaponType& weapon, int hullClass) {
     // A band the file splits over consecutive rows (by strength) is listed once;
     // rows closed to the hull class don't break the run.
     std::string_view last;
-    const int count = Bounded(weapon.rangeCount, kMaxRanges);
-    for (int i = 0; i < count; ++i) {
-        const RangeRow& row = weapon.ranges[i];
+    for (const RangeRow& row : weapon.ranges) {
         if (row.allowed[hullClass] == 0) {
             continue;
         }
@@ -250,20 +240,24 @@ void TakeSelected(FixedText<N>& field, int selection, const std::vector<std::str
 
 }  // namespace
 
-LoadedShip ResolveLoadedShip(const ShipClass& fresh, PointsSystem* systems, PointsSystem* active) {
+LoadedShip ResolveLoadedShip(const ShipClass& fresh, const PointsSystems& systems,
+                             PointsSystem* active) {
     LoadedShip loaded;
     loaded.design = fresh;
+    // The caller's own systems: the one found becomes active, as a pointer.
+    auto& own = const_cast<PointsSystems&>(systems);
+    PointsSystem* const first = own.empty() ? nullptr : &own.front();
 
     // A file naming a system makes it active (the first one when it isn't
     // loaded); a file naming none keeps the active one.
     if (!fresh.system.empty()) {
-        loaded.system = FindPointsSystem(fresh.system.view(), systems);
+        loaded.system = FindPointsSystem(fresh.system.view(), own);
         if (loaded.system == nullptr) {
             loaded.unresolved.push_back("system");
-            loaded.system = systems;
+            loaded.system = first;
         }
     } else {
-        loaded.system = active != nullptr ? active : systems;
+        loaded.system = active != nullptr ? active : first;
     }
     if (loaded.system == nullptr) {
         return loaded;

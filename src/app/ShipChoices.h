@@ -85,4 +85,5 @@ struct LoadedShip {
 
 // `fresh` is the record the file read into; `systems` every loaded system;
 // `active` the system active before the load (used when the file names none).
-LoadedShip ResolveLoadedShip(const ShipClass& fresh, PointsSystem* systems, PointsSystem* active);
+LoadedShip ResolveLoadedShip(const ShipClass& fresh, const PointsSystems& systems,
+                             PointsSystem* active);

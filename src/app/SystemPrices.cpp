@@ -10,13 +10,15 @@ std::string Points(std::int32_t points) {
 
 }  // namespace
 
-std::vector<SystemPrice> PricesUnderEverySystem(const ShipClass& fresh, PointsSystem* systems) {
+std::vector<SystemPrice> PricesUnderEverySystem(const ShipClass& fresh,
+                                                const PointsSystems& systems) {
     std::vector<SystemPrice> prices;
     // Each system by its record, not its name: two files may give the same name.
     ShipClass unnamed = fresh;
     unnamed.system = "";
-    for (PointsSystem& system : Records(systems)) {
-        const LoadedShip loaded = ResolveLoadedShip(unnamed, systems, &system);
+    for (const PointsSystem& system : systems) {
+        const LoadedShip loaded =
+            ResolveLoadedShip(unnamed, systems, const_cast<PointsSystem*>(&system));
         SystemPrice price{&system, std::nullopt};
         if (loaded.priced) {
             price.points = loaded.design.points;

@@ -19,7 +19,8 @@ struct SystemPrice {
 
 // `fresh` priced under every loaded system in order, each as Load Ship prices it
 // when that system is the one the file names.
-std::vector<SystemPrice> PricesUnderEverySystem(const ShipClass& fresh, PointsSystem* systems);
+std::vector<SystemPrice> PricesUnderEverySystem(const ShipClass& fresh,
+                                                const PointsSystems& systems);
 
 // A saved price that no longer holds: the file says one figure, the rules now
 // give another. A file saved with 0 (never priced) is never stale.

@@ -147,15 +147,13 @@ class Checker {
         }
         switch (kind) {
             case FileKind::Definition: {
-                auto* system = new PointsSystem{};
-                ParseDefinitionStream(*system, in, path, &report_);
-                FreePointsSystems(system);
+                PointsSystem system;
+                ParseDefinitionStream(system, in, path, &report_);
                 break;
             }
             case FileKind::FleetList: {
-                auto* list = new FleetList{};
-                ReadFleetListStream(*list, in, path, &report_);
-                FreeFleetLists(list);
+                FleetList list;
+                ReadFleetListStream(list, in, path, &report_);
                 break;
             }
             case FileKind::Specials:

@@ -90,7 +90,7 @@ std::string PointsText(long long points) {
     return std::to_string(points) + (points == 1 || points == -1 ? " point" : " points");
 }
 
-bool FindNamedSystem(PointsSystem* systems, const std::string& name, std::ostream& err,
+bool FindNamedSystem(const PointsSystems& systems, const std::string& name, std::ostream& err,
                      const PointsSystem*& chosen) {
     chosen = nullptr;
     if (name.empty()) {

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-struct PointsSystem;
+#include "rules/PointsSystem.h"
+
 struct ShipClass;
 
 // Exit statuses of orvalis-cli.
@@ -22,7 +23,7 @@ std::string Quoted(std::string_view text);
 
 // The loaded system that --system names in `chosen`, null when `name` is empty.
 // False, with the message on `err`, when no loaded system has that name.
-bool FindNamedSystem(PointsSystem* systems, const std::string& name, std::ostream& err,
+bool FindNamedSystem(const PointsSystems& systems, const std::string& name, std::ostream& err,
                      const PointsSystem*& chosen);
 
 // Reads a ship file given on the command line; false, with the message on

@@ -17,7 +17,7 @@ std::string HullClassName(int hullClass) {
 namespace {
 
 // The widest ship type name of every system, so all tables line up.
-std::size_t HullNameWidth(const PointsSystem* systems) {
+std::size_t HullNameWidth(const PointsSystems& systems) {
     std::size_t width = 0;
     for (const PointsSystem& system : Records(systems)) {
         for (const FleetRules& fleet : Records(system.fleets)) {
@@ -30,7 +30,7 @@ std::size_t HullNameWidth(const PointsSystem* systems) {
 }
 
 void PrintHulls(const FleetRules& fleet, std::size_t width, std::ostream& out) {
-    if (fleet.hulls == nullptr) {
+    if (fleet.hulls.empty()) {
         out << "      (no ship types)\n";
         return;
     }
@@ -55,7 +55,7 @@ int RunSystems(const AppState& app, std::ostream& out) {
         if (!system.author.empty()) {
             out << "    author: " << ForDisplay(system.author.view()) << "\n";
         }
-        if (system.fleets == nullptr) {
+        if (system.fleets.empty()) {
             out << "    (no fleets)\n";
         }
         for (const FleetRules& fleet : Records(system.fleets)) {

@@ -14,8 +14,8 @@ std::string Quote(std::string_view text) {
 }
 
 template <class Record>
-const Record* FindByName(const Record* head, std::string_view name) {
-    for (const Record& record : Records(head)) {
+const Record* FindByName(const std::vector<Record>& records, std::string_view name) {
+    for (const Record& record : records) {
         if (EqualsNoCase(record.name.view(), name)) {
             return &record;
         }
@@ -24,9 +24,8 @@ const Record* FindByName(const Record* head, std::string_view name) {
 }
 
 bool GroupTakes(const FleetListGroup& group, std::string_view type) {
-    const int count = std::clamp<int>(group.shipCount, 0, kMaxGroupShips);
-    for (int i = 0; i < count; ++i) {
-        if (EqualsNoCase(group.ships[i].view(), type)) {
+    for (const FixedText<64>& ship : group.ships) {
+        if (EqualsNoCase(ship.view(), type)) {
             return true;
         }
     }
@@ -35,8 +34,8 @@ bool GroupTakes(const FleetListGroup& group, std::string_view type) {
 
 std::string GroupShipTypes(const FleetListGroup& group) {
     std::string types;
-    const int count = std::clamp<int>(group.shipCount, 0, kMaxGroupShips);
-    for (int i = 0; i < count; ++i) {
+    const std::size_t count = group.ships.size();
+    for (std::size_t i = 0; i < count; ++i) {
         types += (i == 0 ? "" : i + 1 == count ? " or " : ", ") + group.ships[i].str();
     }
     return types.empty() ? "no ship types" : types;
@@ -328,15 +327,20 @@ class RosterPricer {
 }  // namespace
 
 PointsSystem* RosterSystem(const Roster& roster, const AppState& app) {
+    // The application's systems, handed out for pricing as the active one is.
+    auto& systems = const_cast<PointsSystems&>(app.pointsSystems);
     if (!roster.system.empty()) {
-        if (PointsSystem* named = FindPointsSystem(roster.system, app.pointsSystems)) {
+        if (PointsSystem* named = FindPointsSystem(roster.system, systems)) {
             return named;
         }
     }
-    return app.activeSystem != nullptr ? app.activeSystem : app.pointsSystems;
+    if (app.activeSystem != nullptr) {
+        return app.activeSystem;
+    }
+    return systems.empty() ? nullptr : &systems.front();
 }
 
-const FleetList* FindFleetList(std::string_view name, const FleetList* lists) {
+const FleetList* FindFleetList(std::string_view name, const FleetLists& lists) {
     return FindByName(lists, name);
 }
 
@@ -441,7 +445,7 @@ std::vector<RosterChoice> ShipClassChoices(const FleetList& list, const FleetLis
     return choices;
 }
 
-std::vector<const FleetList*> ListsForSystem(const FleetList* lists, const PointsSystem* system) {
+std::vector<const FleetList*> ListsForSystem(const FleetLists& lists, const PointsSystem* system) {
     std::vector<const FleetList*> found;
     for (const FleetList& list : Records(lists)) {
         if (system != nullptr && FindFleetRules(system, list.fleet.view()) != nullptr) {

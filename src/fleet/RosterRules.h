@@ -68,7 +68,7 @@ struct RosterCosts {
 PointsSystem* RosterSystem(const Roster& roster, const AppState& app);
 
 // The loaded fleet list of that name (case ignored); null when none.
-const FleetList* FindFleetList(std::string_view name, const FleetList* lists);
+const FleetList* FindFleetList(std::string_view name, const FleetLists& lists);
 
 // Prices every entry and checks the list's rules: rank maxima, extras per
 // commander and their limit levels, required ship types, squadrons per group,
@@ -104,7 +104,7 @@ std::vector<RosterChoice> ShipClassChoices(const FleetList& list, const FleetLis
                                            ShipPriceBook& prices);
 
 // The fleet lists whose fleet the system has, in load order.
-std::vector<const FleetList*> ListsForSystem(const FleetList* lists, const PointsSystem* system);
+std::vector<const FleetList*> ListsForSystem(const FleetLists& lists, const PointsSystem* system);
 
 // What loading says when the file's [Points]= differs from the total now
 // ("saved at 1245 points, 1260 now"); empty when it matches or was not saved.

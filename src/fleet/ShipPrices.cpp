@@ -52,7 +52,7 @@ std::string ShipPriceBook::FindFileIgnoringCase(std::string_view shipClass) {
 
 // Reads the class's file (its own name first, else one differing in letter
 // case) and prices it.
-ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, PointsSystem* systems,
+ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, const PointsSystems& systems,
                                        PointsSystem* system) {
     ClassPrice price;
     price.shipClass = shipClass;
@@ -83,7 +83,7 @@ ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, PointsSystem*
     return price;
 }
 
-void ShipPriceBook::PriceShip(ShipClass& fresh, PointsSystem* systems, PointsSystem* system,
+void ShipPriceBook::PriceShip(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
                               ClassPrice& price) {
     price.fleet = fresh.fleet.str();
     price.type = fresh.type.str();
@@ -109,7 +109,7 @@ void ShipPriceBook::PriceShip(ShipClass& fresh, PointsSystem* systems, PointsSys
     price.type = loaded.design.type.str();
 }
 
-const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, PointsSystem* systems,
+const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, const PointsSystems& systems,
                                        PointsSystem* system) {
     if (system != system_) {
         prices_.clear();
@@ -129,7 +129,8 @@ const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, PointsSystem*
     return prices_.emplace(std::string(shipClass), std::move(price)).first->second;
 }
 
-std::vector<ClassPrice> ShipPriceBook::AllClasses(PointsSystem* systems, PointsSystem* system) {
+std::vector<ClassPrice> ShipPriceBook::AllClasses(const PointsSystems& systems,
+                                                  PointsSystem* system) {
     std::vector<ClassPrice> all;
     for (const std::string& file : ListFilesWithExtension(directory_, kShipFileExtension)) {
         const std::string_view shipClass = Stem(file);

@@ -41,19 +41,19 @@ class ShipPriceBook {
     explicit ShipPriceBook(std::string directory = {});
 
     // The class priced under `system`; `systems` is every loaded system.
-    const ClassPrice& Price(std::string_view shipClass, PointsSystem* systems,
+    const ClassPrice& Price(std::string_view shipClass, const PointsSystems& systems,
                             PointsSystem* system);
 
     // Every ship file of the directory, priced, in file-name order.
-    std::vector<ClassPrice> AllClasses(PointsSystem* systems, PointsSystem* system);
+    std::vector<ClassPrice> AllClasses(const PointsSystems& systems, PointsSystem* system);
 
     void Forget();
 
   private:
     std::string FindFileIgnoringCase(std::string_view shipClass);
-    ClassPrice ReadAndPrice(std::string_view shipClass, PointsSystem* systems,
+    ClassPrice ReadAndPrice(std::string_view shipClass, const PointsSystems& systems,
                             PointsSystem* system);
-    static void PriceShip(ShipClass& fresh, PointsSystem* systems, PointsSystem* system,
+    static void PriceShip(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
                           ClassPrice& price);
 
     std::string directory_;

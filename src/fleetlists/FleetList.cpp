@@ -141,8 +141,7 @@ void ReadSection(ListReader& reader, std::string_view beginMarker, std::string_v
 }
 
 void ReadCommanderSection(ListReader& reader, FleetList& list) {
-    auto* commander = new FleetListCommander{};
-    AppendRecord(commander, list.commanders);
+    FleetListCommander* commander = &list.commanders.emplace_back();
     ReadSection(reader, kCommanderBegin, kCommanderEnd, [&](std::string_view line) {
         if (auto value = MatchKey(line, "Name=")) {
             StoreField(commander->name, *value, "Name=", reader);
@@ -168,15 +167,13 @@ void ReadCommanderSection(ListReader& reader, FleetList& list) {
 }
 
 void ReadExtraSection(ListReader& reader, FleetList& list) {
-    auto* extra = new FleetListExtra{};
-    AppendRecord(extra, list.extras);
+    FleetListExtra* extra = &list.extras.emplace_back();
     ReadSection(reader, kExtraBegin, kExtraEnd, [&](std::string_view line) {
         if (auto value = MatchKey(line, "Name=")) {
             StoreField(extra->name, *value, "Name=", reader);
         } else if ((value = MatchKey(line, "Effect="))) {
-            if (extra->effectCount < kMaxExtraEffects) {
-                StoreField(extra->effects[extra->effectCount], *value, "Effect=", reader);
-                ++extra->effectCount;
+            if (extra->effects.size() < kMaxExtraEffects) {
+                StoreField(extra->effects.emplace_back(), *value, "Effect=", reader);
             } else {
                 reader.Note("Effect= line ignored: an extra holds at most " +
                             std::to_string(kMaxExtraEffects) + " effects");
@@ -193,8 +190,7 @@ void ReadExtraSection(ListReader& reader, FleetList& list) {
 }
 
 void ReadGroupSection(ListReader& reader, FleetList& list) {
-    auto* group = new FleetListGroup{};
-    AppendRecord(group, list.groups);
+    FleetListGroup* group = &list.groups.emplace_back();
     ReadSection(reader, kGroupBegin, kGroupEnd, [&](std::string_view line) {
         if (auto value = MatchKey(line, "Name=")) {
             StoreField(group->name, *value, "Name=", reader);
@@ -205,9 +201,8 @@ void ReadGroupSection(ListReader& reader, FleetList& list) {
         } else if ((value = MatchKey(line, "Requirements="))) {
             StoreField(group->requirements, *value, "Requirements=", reader);
         } else if ((value = MatchKey(line, "Ship="))) {
-            if (group->shipCount < kMaxGroupShips) {
-                StoreField(group->ships[group->shipCount], *value, "Ship=", reader);
-                ++group->shipCount;
+            if (group->ships.size() < kMaxGroupShips) {
+                StoreField(group->ships.emplace_back(), *value, "Ship=", reader);
             } else {
                 reader.Note("Ship= line ignored: a group holds at most " +
                             std::to_string(kMaxGroupShips) + " ships");
@@ -228,17 +223,15 @@ std::string JoinPath(const std::string& directory, const std::string& fileName) 
 
 }  // namespace
 
-FleetList* LoadFleetLists(ReadReport* report) {
+std::vector<FleetList> LoadFleetLists(ReadReport* report) {
     return LoadFleetLists(GetProgramDirectory(), report);
 }
 
-FleetList* LoadFleetLists(const std::string& directory, ReadReport* report) {
-    FleetList* lists = nullptr;
+std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report) {
+    std::vector<FleetList> lists;
     for (const std::string& fileName : ListFilesWithExtension(directory, ".fls")) {
-        // Appended before reading, so an unreadable file keeps its place.
-        auto* list = new FleetList{};
-        AppendRecord(list, lists);
-        ReadFleetListFile(*list, directory, fileName, report);
+        // Added before reading, so an unreadable file keeps its place.
+        ReadFleetListFile(lists.emplace_back(), directory, fileName, report);
     }
     return lists;
 }
@@ -286,13 +279,4 @@ void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& f
             reader.Note("unknown key " + QuotedKeyOf(line));
         }
     }
-}
-
-void FreeFleetLists(FleetList*& lists) {
-    for (FleetList& list : Records(lists)) {
-        FreeList(list.commanders);
-        FreeList(list.extras);
-        FreeList(list.groups);
-    }
-    FreeList(lists);
 }

@@ -3,63 +3,58 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "rules/FixedText.h"
 #include "rules/ReadReport.h"
-#include "rules/RecordLink.h"
+#include "rules/Records.h"
 
 struct FleetListCommander {
-    RecordLink<FleetListCommander> link;
     FixedText<32> name;
     FixedText<32> required;
     FixedText<32> leadership;
-    std::int32_t reRolls;
-    std::int32_t max;
-    std::int32_t limitLevel;
-    std::int32_t extraCount;
-    std::int32_t points;
+    std::int32_t reRolls = 0;
+    std::int32_t max = 0;
+    std::int32_t limitLevel = 0;
+    std::int32_t extraCount = 0;
+    std::int32_t points = 0;
 };
 
 inline constexpr int kMaxExtraEffects = 10;
 inline constexpr int kMaxGroupShips = 20;
 
 struct FleetListExtra {
-    RecordLink<FleetListExtra> link;
     FixedText<32> name;
-    std::int32_t effectCount;
-    FixedText<64> effects[kMaxExtraEffects];
-    std::int32_t limitLevel;
-    std::int32_t points;
+    std::vector<FixedText<64>> effects;  // at most kMaxExtraEffects
+    std::int32_t limitLevel = 0;
+    std::int32_t points = 0;
 };
 
 struct FleetListGroup {
-    RecordLink<FleetListGroup> link;
     FixedText<32> name;
-    std::int32_t min;
-    std::int32_t max;
+    std::int32_t min = 0;
+    std::int32_t max = 0;
     FixedText<256> requirements;
-    std::int32_t shipCount;
-    FixedText<64> ships[kMaxGroupShips];
+    std::vector<FixedText<64>> ships;  // at most kMaxGroupShips
 };
 
 struct FleetList {
-    RecordLink<FleetList> link;
     FixedText<64> name;
     FixedText<64> fleet;
-    FleetListCommander* commanders;
-    FleetListExtra* extras;
-    FleetListGroup* groups;
+    std::vector<FleetListCommander> commanders;
+    std::vector<FleetListExtra> extras;
+    std::vector<FleetListGroup> groups;
 };
+
+using FleetLists = std::vector<FleetList>;
 
 // Every *.fls of the directory (the program directory when none is given), in
 // file-name order; a file that cannot be opened stays as an empty record.
-FleetList* LoadFleetLists(ReadReport* report = nullptr);
-FleetList* LoadFleetLists(const std::string& directory, ReadReport* report = nullptr);
+std::vector<FleetList> LoadFleetLists(ReadReport* report = nullptr);
+std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report = nullptr);
 
 void ReadFleetListFile(FleetList& list, const std::string& fileName, ReadReport* report = nullptr);
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
                        ReadReport* report);
 void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& fileName,
                          ReadReport* report = nullptr);
-
-void FreeFleetLists(FleetList*& lists);

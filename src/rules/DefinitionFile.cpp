@@ -1,14 +1,10 @@
 #include "rules/DefinitionFile.h"
 
 #include <algorithm>
-#include <bit>
-#include <cassert>
 #include <climits>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/ProgramDirectory.h"
@@ -46,174 +42,10 @@ std::string Ordinal(int n) {
     return std::to_string(n) + suffix;
 }
 
-// The longest key a definition file has ("HeavyWeapon=", "SpeedIndex=").
-constexpr std::size_t kLongestKey = 12;
-
-// The letters of a key before its '=', each with bit 0x20 set, packed into two
-// words: a key ending in '=' has only letters before it, and a letter with that
-// bit set is its lower case, so keys that differ only in case pack alike.
-struct KeyWords {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-
-    bool operator==(const KeyWords&) const = default;
-};
-
-struct KeyBytes {
-    unsigned char bytes[16];
-};
-
-consteval KeyWords PackKey(std::string_view key) {
-    KeyBytes folded{};
-    for (std::size_t i = 0; i + 1 < key.size(); ++i) {
-        folded.bytes[i] = static_cast<unsigned char>(key[i] | 0x20);
-    }
-    return std::bit_cast<KeyWords>(folded);
-}
-
-// A key ending in '=', with its length and its packed letters, all known when compiling.
-struct EqualsKey {
-    std::string_view text;
-    KeyWords words;
-
-    consteval EqualsKey(const char* key) : text(key), words(PackKey(key)) {
-        if (text.size() < 2 || text.size() > kLongestKey || text.back() != '=') {
-            throw "a key of 1 to 11 letters and '='";
-        }
-        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-            const char c = text[i];
-            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
-                throw "a key of 1 to 11 letters and '='";
-            }
-        }
-    }
-};
-
-// A line with its key, up to and including its first '=', found and packed once:
-// each line is tried against a dozen keys, and a key can only start a line whose
-// key has its length and letters.
-class KeyedLine {
-  public:
-    void Assign(std::string_view line) {
-        text_ = line;
-        keyLength_ = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            if (line.size() >= 8) {
-                AssignWords(line);
-                return;
-            }
-        }
-        const std::size_t reach = std::min(line.size(), kLongestKey);
-        KeyBytes folded{};
-        for (std::size_t i = 0; i < reach; ++i) {
-            if (line[i] == '=') {
-                keyLength_ = i + 1;
-                words_ = std::bit_cast<KeyWords>(folded);
-                break;
-            }
-            folded.bytes[i] = static_cast<unsigned char>(line[i] | 0x20);
-        }
-    }
-
-    std::string_view Text() const { return text_; }
-    operator std::string_view() const { return text_; }
-
-    // The rest of the line after `key` when the line starts with it, letter case ignored.
-    [[gnu::always_inline]] std::optional<std::string_view> Value(const EqualsKey& key) const {
-        if (keyLength_ != key.text.size() || words_ != key.words) {
-            return std::nullopt;
-        }
-        return std::string_view(text_.data() + keyLength_, text_.size() - keyLength_);
-    }
-
-    // The same for a key without '=' (the section markers), as MatchKey reads it.
-    std::optional<std::string_view> Marker(std::string_view marker) const {
-        return MatchKey(text_, marker);
-    }
-
-  private:
-    // The same as the loop in Assign, eight bytes at a time, for a line of at
-    // least eight bytes on a little-endian machine: the first word holds bytes
-    // 0-7, the second bytes 8-15 with zeros past the line's end.
-    void AssignWords(std::string_view line) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighs = 0x8080808080808080;
-        constexpr std::uint64_t kEquals = kOnes * '=';
-        constexpr std::uint64_t kCaseBits = kOnes * 0x20;
-        const auto load = [&](std::size_t at) {
-            std::uint64_t word;
-            std::memcpy(&word, line.data() + at, sizeof word);
-            return word;
-        };
-        // The lowest flagged byte is exactly the first '=': a false flag only
-        // ever follows a true one.
-        const auto equalsAt = [](std::uint64_t word) {
-            const std::uint64_t x = word ^ kEquals;
-            return (x - kOnes) & ~x & kHighs;
-        };
-        const auto firstBytes = [](std::size_t count) {
-            return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-        };
-        const std::uint64_t first = load(0);
-        const std::uint64_t second = line.size() >= 16 ? load(8)
-                                     : line.size() > 8
-                                         ? load(line.size() - 8) >> (8 * (16 - line.size()))
-                                         : 0;
-        std::size_t at;
-        if (const std::uint64_t flags = equalsAt(first); flags != 0) {
-            at = static_cast<std::size_t>(std::countr_zero(flags)) / 8;
-        } else if (const std::uint64_t more = equalsAt(second) & firstBytes(kLongestKey - 8);
-                   more != 0) {
-            at = 8 + static_cast<std::size_t>(std::countr_zero(more)) / 8;
-        } else {
-            return;
-        }
-        keyLength_ = at + 1;
-        words_.low = (first | kCaseBits) & firstBytes(at);
-        words_.high = at > 8 ? (second | kCaseBits) & firstBytes(at - 8) : 0;
-    }
-
-    std::string_view text_;
-    std::size_t keyLength_ = 0;
-    KeyWords words_;
-};
-
-[[gnu::always_inline]] inline std::optional<std::string_view> Key(const KeyedLine& line,
-                                                                  const EqualsKey& key) {
-    return line.Value(key);
-}
-
-// Where the first NUL of the line is, eight bytes at a time: every line is
-// searched and hardly any holds one.
-std::size_t FindNul(std::string_view line) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto hasNul = [&](std::size_t at) {
-        std::uint64_t word;
-        std::memcpy(&word, line.data() + at, sizeof word);
-        return ((word - kOnes) & ~word & kHighs) != 0;
-    };
-    std::size_t i = 0;
-    if (line.size() >= 8) {
-        for (; i + 8 <= line.size(); i += 8) {
-            if (hasNul(i)) {
-                break;
-            }
-        }
-        // The last word overlaps the one before: no byte-wise tail.
-        if (i + 8 > line.size()) {
-            if (!hasNul(line.size() - 8)) {
-                return std::string_view::npos;
-            }
-            i = line.size() - 8;
-        }
-    }
-    for (; i < line.size(); ++i) {
-        if (line[i] == '\0') {
-            return i;
-        }
-    }
-    return std::string_view::npos;
+// The rest of the line after `key` (which ends in '=') when the line starts with
+// it, letter case ignored.
+std::optional<std::string_view> Key(std::string_view line, std::string_view key) {
+    return MatchKey(line, key);
 }
 
 // Counts a line for the report's ordinals; a file of billions of lines cannot
@@ -258,7 +90,7 @@ class DefinitionReader {
         : lines_(in, kDefinitionLineCapacity), file_(file), report_(report) {}
 
     // The next line that is not a comment; false at the end of the file.
-    [[gnu::always_inline]] bool Next() {
+    bool Next() {
         for (;;) {
             if (!lines_.Next(line_)) {
                 return false;
@@ -266,7 +98,7 @@ class DefinitionReader {
             continuation_ = !previousEnded_;
             previousEnded_ = line_.back() == '\n';
             // The line is a C text in the files' own world: a NUL ends it.
-            const std::size_t nul = FindNul(line_);
+            const std::size_t nul = line_.find('\0');
             if (nul != std::string::npos) {
                 line_.resize(nul);
                 Note("NUL byte: the rest of the line is ignored");
@@ -280,13 +112,12 @@ class DefinitionReader {
                 reportedLong_ = false;
             }
             if (!IsCommentLine(line_)) {
-                keyed_.Assign(line_);
                 return true;
             }
         }
     }
 
-    const KeyedLine& Line() const { return keyed_; }
+    std::string_view Line() const { return line_; }
     int LineNumber() const { return lines_.LineNumber(); }
 
     void Note(std::string message) { NoteAt(LineNumber(), std::move(message)); }
@@ -309,18 +140,14 @@ class DefinitionReader {
         Note(std::move(message));
     }
 
-    // Stores `value`, telling the report when the field cuts it. Values come
-    // from lines cut at their first NUL.
+    // Stores `value`, telling the report when the field cuts it.
     template <std::size_t N>
     void Store(FixedText<N>& target, std::string_view value, std::string_view key) {
         if (FixedText<N>::WouldCut(value)) {
-            NoteCut(key, FixedText<N>::CutLength(value, N - 1));
+            Note(std::string(key) + " value cut to " +
+                 std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
         }
-        target.AssignWithoutNul(value);
-    }
-
-    [[gnu::noinline]] void NoteCut(std::string_view key, std::size_t kept) {
-        Note(std::string(key) + " value cut to " + std::to_string(kept) + " characters");
+        target = value;
     }
 
     // A line beyond a table's capacity.
@@ -334,7 +161,6 @@ class DefinitionReader {
     const std::string& file_;
     ReadReport* report_;
     std::string line_;
-    KeyedLine keyed_;
     bool previousEnded_ = true;
     bool continuation_ = false;
     bool reportedLong_ = false;
@@ -360,6 +186,7 @@ RoundingMode PointsRounding(std::string_view word) {
 
 // ---- [Fleets] ----
 
+// The fleet and hull being read are the last of their lists.
 struct FleetsState {
     FleetRules* fleet = nullptr;
     HullType* hull = nullptr;
@@ -368,21 +195,7 @@ struct FleetsState {
     int hullArcLines = 0;
 };
 
-// The arcs of the hull being read, full width: the hull stores as many as it
-// got once its lines are over.
-struct HullArcs {
-    FixedText<64> rows[kMaxHullArcs];
-};
-
-void FinishHull(FleetsState& state, HullArcs& arcs) {
-    if (state.hull != nullptr) {
-        state.hull->arcs.Assign(arcs.rows, state.hull->arcCount);
-        state.hull = nullptr;
-    }
-}
-
-[[gnu::noinline]] void NoteMissing(DefinitionReader& reader, std::string_view key,
-                                   const char* before) {
+void NoteMissing(DefinitionReader& reader, std::string_view key, const char* before) {
     reader.Note(std::string(key) + " ignored: no " + before + " before it");
 }
 
@@ -401,18 +214,16 @@ bool NeedHull(const FleetsState& state, DefinitionReader& reader, std::string_vi
 }
 
 // One line of a [Fleets] section; false when it ends the section.
-bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
-                     DefinitionReader& reader) {
-    const KeyedLine& line = reader.Line();
+bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader& reader) {
+    const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
     // Most frequent first: a line matches one key at most.
     if ((value = Key(line, "Arc="))) {
         if (NeedHull(state, reader, "Arc=")) {
             HullType& hull = *state.hull;
             Count(state.hullArcLines);
-            if (hull.arcCount < kMaxHullArcs) {
-                reader.Store(arcs.rows[hull.arcCount], First(*value), "Arc=");
-                ++hull.arcCount;
+            if (hull.arcs.size() < kMaxHullArcs) {
+                reader.Store(hull.arcs.emplace_back(), First(*value), "Arc=");
             } else {
                 reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
             }
@@ -451,9 +262,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
         }
     } else if ((value = Key(line, "Hull="))) {
         if (NeedFleet(state, reader, "Hull=")) {
-            FinishHull(state, arcs);
-            auto* hull = new HullType{};
-            AppendRecord(hull, state.fleet->hulls);
+            HullType* hull = &state.fleet->hulls.emplace_back();
             hull->hullClass = NumberOf(*value);
             if (hull->hullClass < Defense || hull->hullClass > Battleship) {
                 reader.Note("Hull= class " + std::to_string(hull->hullClass) +
@@ -479,13 +288,10 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
             }
         }
     } else if ((value = Key(line, "Fleet="))) {
-        FinishHull(state, arcs);
-        // Fresh pool slots are zero already: no need to clear a kilobyte by hand.
-        auto* fleet = new (kZeroedRecord) FleetRules;
-        AppendRecord(fleet, system.fleets);
+        FleetRules* fleet = &system.fleets.emplace_back();
         reader.Store(fleet->name, First(*value), "Fleet=");
         state = FleetsState{fleet};
-    } else if (line.Marker("[EndFleets]")) {
+    } else if (MatchKey(line, "[EndFleets]")) {
         return false;
     } else {
         reader.NoteUnknown("[Fleets]");
@@ -496,15 +302,13 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, HullArcs& arcs,
 void ParseFleetsSection(PointsSystem& system, DefinitionReader& reader) {
     const int start = reader.LineNumber();
     FleetsState state;
-    HullArcs arcs{};
     bool ended = false;
     while (reader.Next()) {
-        if (!ParseFleetsLine(system, state, arcs, reader)) {
+        if (!ParseFleetsLine(system, state, reader)) {
             ended = true;
             break;
         }
     }
-    FinishHull(state, arcs);
     if (!ended) {
         reader.NoteAt(start, "[Fleets] has no [EndFleets]: it runs to the end of the file");
     }
@@ -513,32 +317,13 @@ void ParseFleetsSection(PointsSystem& system, DefinitionReader& reader) {
 // ---- [Weapons] ----
 
 struct WeaponsState {
-    std::unique_ptr<WeaponType> pending;
+    std::optional<WeaponType> pending;
     int weaponLine = 0;  // the Weapon= line of the pending type
     std::string fleetList;
     int fleetsLine = 0;
     bool ratingsGiven = false;
     int rangeLines = 0;
     int arcLines = 0;
-};
-
-// The tables of the pending weapon type, full width, reused from one type to the
-// next: the type stores as many rows as it got when it is handed out. Rows past
-// the pending type's counts are empty, as a fresh type's would be.
-struct WeaponRows {
-    RatingRow ratings[kMaxRatings];
-    RangeRow ranges[kMaxRanges];
-    ArcRow arcs[kMaxWeaponArcs];
-    int ratingsUsed = 0;  // rows written since the last Clear, each table
-    int rangesUsed = 0;
-    int arcsUsed = 0;
-
-    void Clear() {
-        std::fill_n(ratings, ratingsUsed, RatingRow{});
-        std::fill_n(ranges, rangesUsed, RangeRow{});
-        std::fill_n(arcs, arcsUsed, ArcRow{});
-        ratingsUsed = rangesUsed = arcsUsed = 0;
-    }
 };
 
 // One short Fleets= line can name a fleet hundreds of times: without a bound a
@@ -549,13 +334,13 @@ constexpr int kMaxWeaponCopies = 10000;
 // Lets every fleet the pending list names mount the pending type, which then
 // joins the system's weapon types; a type that reaches no fleet is discarded.
 // `copiesMade` counts the fleet entries of the whole file.
-void HandOut(PointsSystem& system, WeaponsState& state, WeaponRows& rows, int& copiesMade,
-             DefinitionReader& reader) {
+void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, DefinitionReader& reader) {
     if (!state.pending) {
         return;
     }
     const WeaponType& type = *state.pending;
-    int copies = 0;
+    // The fleets in the order named, a fleet as often as named.
+    std::vector<FleetRules*> mounting;
     FieldCursor names(state.fleetList);
     for (;;) {
         const std::string_view name = names.Next();
@@ -578,10 +363,9 @@ void HandOut(PointsSystem& system, WeaponsState& state, WeaponRows& rows, int& c
             continue;
         }
         ++copiesMade;
-        AddFleetWeapon(*fleet, type);
-        ++copies;
+        mounting.push_back(fleet);
     }
-    if (copies == 0) {
+    if (mounting.empty()) {
         if (copiesMade <= kMaxWeaponCopies) {
             reader.NoteAt(state.weaponLine,
                           "weapon type '" + Printable(type.code.view()) + "' reaches no fleet");
@@ -589,23 +373,23 @@ void HandOut(PointsSystem& system, WeaponsState& state, WeaponRows& rows, int& c
         state.pending.reset();
         return;
     }
-    WeaponType& stored = *state.pending;
-    stored.ratings.Assign(rows.ratings, stored.ratingCount);
-    stored.ranges.Assign(rows.ranges, stored.rangeCount);
-    stored.arcs.Assign(rows.arcs, stored.arcCount);
-    AppendRecord(state.pending.release(), system.weaponTypes);
+    const WeaponType& stored = system.weaponTypes.emplace_back(std::move(*state.pending));
+    state.pending.reset();
+    for (FleetRules* fleet : mounting) {
+        AddFleetWeapon(*fleet, stored);
+    }
 }
 
 bool NeedWeapon(const WeaponsState& state, DefinitionReader& reader, std::string_view key) {
     if (!state.pending) {
         NoteMissing(reader, key, "Weapon=");
     }
-    return state.pending != nullptr;
+    return state.pending.has_value();
 }
 
 // A later Ratings= line replaces the earlier one: names from the first row,
-// the count to match, rows no longer in use cleared whole.
-void ParseRatings(WeaponType& weapon, WeaponsState& state, WeaponRows& rows, std::string_view value,
+// the count to match, rows no longer in use dropped whole.
+void ParseRatings(WeaponType& weapon, WeaponsState& state, std::string_view value,
                   DefinitionReader& reader) {
     if (state.ratingsGiven) {
         reader.Note("second Ratings= line replaces the first");
@@ -618,35 +402,34 @@ void ParseRatings(WeaponType& weapon, WeaponsState& state, WeaponRows& rows, std
         if (name.empty()) {
             break;
         }
-        reader.Store(rows.ratings[count].name, name, "Ratings=");
+        if (static_cast<std::size_t>(count) == weapon.ratings.size()) {
+            weapon.ratings.emplace_back();
+        }
+        reader.Store(weapon.ratings[static_cast<std::size_t>(count)].name, name, "Ratings=");
     }
-    for (int k = count; k < weapon.ratingCount; ++k) {
-        rows.ratings[k] = RatingRow{};
-    }
-    weapon.ratingCount = count;
-    rows.ratingsUsed = std::max(rows.ratingsUsed, count);
+    weapon.ratings.resize(static_cast<std::size_t>(count));
     if (count == kMaxRatings && reader.Reporting() && !names.Next().empty()) {
         reader.Note("more than " + std::to_string(kMaxRatings) + " ratings: the rest ignored");
     }
 }
 
-void ParseFirepower(const WeaponType& weapon, WeaponRows& rows, std::string_view value,
-                    DefinitionReader& reader) {
-    if (weapon.ratingCount == 0) {
+void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader& reader) {
+    if (weapon.ratings.empty()) {
         reader.Note("Firepower= ignored: no ratings before it");
         return;
     }
     FieldCursor values(value);
-    int k = 0;
-    for (; k < weapon.ratingCount; ++k) {
+    const std::size_t ratings = weapon.ratings.size();
+    std::size_t k = 0;
+    for (; k < ratings; ++k) {
         const std::string_view firepower = values.Next();
         if (firepower.empty()) {
             break;
         }
-        reader.Store(rows.ratings[k].firepower, firepower, "Firepower=");
+        reader.Store(weapon.ratings[k].firepower, firepower, "Firepower=");
     }
     // A value beyond the last rating, even after an empty one, is one too many.
-    for (++k; k < weapon.ratingCount; ++k) {
+    for (++k; k < ratings; ++k) {
         values.Next();
     }
     if (reader.Reporting() && !values.Next().empty()) {
@@ -654,15 +437,14 @@ void ParseFirepower(const WeaponType& weapon, WeaponRows& rows, std::string_view
     }
 }
 
-void ParseRange(WeaponType& weapon, WeaponsState& state, WeaponRows& rows, std::string_view value,
+void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
                 DefinitionReader& reader) {
     Count(state.rangeLines);
-    if (weapon.rangeCount >= kMaxRanges) {
+    if (weapon.ranges.size() >= kMaxRanges) {
         reader.NoteExcess("Range=", state.rangeLines, kMaxRanges);
         return;
     }
-    RangeRow& row = rows.ranges[weapon.rangeCount++];
-    rows.rangesUsed = weapon.rangeCount;
+    RangeRow& row = weapon.ranges.emplace_back();
     FieldCursor fields(value);
     reader.Store(row.rangeSpeed, fields.Next(), "Range=");
     reader.Store(row.minRating, fields.Next(), "Range=");
@@ -673,15 +455,14 @@ void ParseRange(WeaponType& weapon, WeaponsState& state, WeaponRows& rows, std::
     reader.Store(row.cost, fields.Next(), "Range=");
 }
 
-void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, WeaponRows& rows,
-                    std::string_view value, DefinitionReader& reader) {
+void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view value,
+                    DefinitionReader& reader) {
     Count(state.arcLines);
-    if (weapon.arcCount >= kMaxWeaponArcs) {
+    if (weapon.arcs.size() >= kMaxWeaponArcs) {
         reader.NoteExcess("Arc=", state.arcLines, kMaxWeaponArcs);
         return;
     }
-    ArcRow& row = rows.arcs[weapon.arcCount++];
-    rows.arcsUsed = weapon.arcCount;
+    ArcRow& row = weapon.arcs.emplace_back();
     FieldCursor fields(value);
     reader.Store(row.name, fields.Next(), "Arc=");
     reader.Store(row.facing, fields.Next(), "Arc=");
@@ -689,30 +470,28 @@ void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, WeaponRows& rows,
 }
 
 // One line of a [Weapons] section; false when it ends the section.
-bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, WeaponRows& rows, int& copiesMade,
+bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade,
                       DefinitionReader& reader) {
-    const KeyedLine& line = reader.Line();
+    const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
     // Most frequent first: a line matches one key at most.
     if ((value = Key(line, "Arc="))) {
         if (NeedWeapon(state, reader, "Arc=")) {
-            ParseWeaponArc(*state.pending, state, rows, *value, reader);
+            ParseWeaponArc(*state.pending, state, *value, reader);
         }
     } else if ((value = Key(line, "Range="))) {
         if (NeedWeapon(state, reader, "Range=")) {
-            ParseRange(*state.pending, state, rows, *value, reader);
+            ParseRange(*state.pending, state, *value, reader);
         }
     } else if ((value = Key(line, "Weapon="))) {
         if (state.pending) {
-            HandOut(system, state, rows, copiesMade, reader);
+            HandOut(system, state, copiesMade, reader);
             state.fleetList.clear();
         }
-        rows.Clear();
         // A Fleets= line before the section's first Weapon= still serves it.
         std::string fleetList = std::move(state.fleetList);
         const int fleetsLine = state.fleetsLine;
-        state = WeaponsState{std::unique_ptr<WeaponType>(new WeaponType{}), reader.LineNumber(),
-                             std::move(fleetList), fleetsLine};
+        state = WeaponsState{WeaponType{}, reader.LineNumber(), std::move(fleetList), fleetsLine};
         reader.Store(state.pending->code, First(*value), "Weapon=");
     } else if ((value = Key(line, "Fleets="))) {
         state.fleetList = std::string(*value);
@@ -723,13 +502,13 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, WeaponRows& row
         }
     } else if ((value = Key(line, "Ratings="))) {
         if (NeedWeapon(state, reader, "Ratings=")) {
-            ParseRatings(*state.pending, state, rows, *value, reader);
+            ParseRatings(*state.pending, state, *value, reader);
         }
     } else if ((value = Key(line, "Firepower="))) {
         if (NeedWeapon(state, reader, "Firepower=")) {
-            ParseFirepower(*state.pending, rows, *value, reader);
+            ParseFirepower(*state.pending, *value, reader);
         }
-    } else if (line.Marker("[EndWeapons]")) {
+    } else if (MatchKey(line, "[EndWeapons]")) {
         return false;
     } else {
         reader.NoteUnknown("[Weapons]");
@@ -740,13 +519,9 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, WeaponRows& row
 void ParseWeaponsSection(PointsSystem& system, int& copiesMade, DefinitionReader& reader) {
     const int start = reader.LineNumber();
     WeaponsState state;
-    // Zeroed once per thread; each section leaves its rows to the next, which
-    // clears those written.
-    thread_local WeaponRows rows{};
-    rows.Clear();
     bool ended = false;
     while (reader.Next()) {
-        if (!ParseWeaponsLine(system, state, rows, copiesMade, reader)) {
+        if (!ParseWeaponsLine(system, state, copiesMade, reader)) {
             ended = true;
             break;
         }
@@ -754,7 +529,7 @@ void ParseWeaponsSection(PointsSystem& system, int& copiesMade, DefinitionReader
     if (!ended) {
         reader.NoteAt(start, "[Weapons] has no [EndWeapons]: it runs to the end of the file");
     }
-    HandOut(system, state, rows, copiesMade, reader);
+    HandOut(system, state, copiesMade, reader);
 }
 
 // ---- outside the sections ----
@@ -768,7 +543,7 @@ struct SystemState {
 };
 
 void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader& reader) {
-    const KeyedLine& line = reader.Line();
+    const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
     if ((value = Key(line, "Name="))) {
         reader.Store(system.name, First(*value), "Name=");
@@ -807,8 +582,8 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
         system.pointsRounding = PointsRounding(First(*value));
     } else if ((value = Key(line, "HeavyWeapon="))) {
         Count(state.heavyWeaponLines);
-        if (system.heavyWeaponCount < kMaxHeavyWeapons) {
-            HeavyWeaponRule& rule = system.heavyWeapons[system.heavyWeaponCount++];
+        if (system.heavyWeapons.size() < kMaxHeavyWeapons) {
+            HeavyWeaponRule& rule = system.heavyWeapons.emplace_back();
             FieldCursor fields(*value);
             reader.Store(rule.weaponCode, fields.Next(), "HeavyWeapon=");
             reader.Store(rule.threshold, fields.Next(), "HeavyWeapon=");
@@ -816,9 +591,9 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
         } else {
             reader.NoteExcess("HeavyWeapon=", state.heavyWeaponLines, kMaxHeavyWeapons);
         }
-    } else if (line.Marker("[Fleets]")) {
+    } else if (MatchKey(line, "[Fleets]")) {
         ParseFleetsSection(system, reader);
-    } else if (line.Marker("[Weapons]")) {
+    } else if (MatchKey(line, "[Weapons]")) {
         ParseWeaponsSection(system, state.weaponCopies, reader);
     } else {
         reader.NoteUnknown(nullptr);
@@ -834,17 +609,15 @@ std::string WithSlash(const std::string& directory) {
 
 }  // namespace
 
-PointsSystem* LoadPointsSystems(ReadReport* report) {
+std::vector<PointsSystem> LoadPointsSystems(ReadReport* report) {
     return LoadPointsSystems(GetProgramDirectory(), report);
 }
 
-PointsSystem* LoadPointsSystems(const std::string& directory, ReadReport* report) {
+std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadReport* report) {
     const std::string folder = WithSlash(directory);
-    PointsSystem* systems = nullptr;
+    std::vector<PointsSystem> systems;
     for (const std::string& name : ListFilesWithExtension(folder, ".fdf")) {
-        auto* system = new (kZeroedRecord) PointsSystem;  // zero already, as for fleets
-        AppendRecord(system, systems);
-        ParseDefinitionFile(*system, folder, name, report);
+        ParseDefinitionFile(systems.emplace_back(), folder, name, report);
     }
     return systems;
 }
@@ -874,8 +647,8 @@ void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::st
     }
 }
 
-PointsSystem* FindPointsSystem(std::string_view name, PointsSystem* systems) {
-    for (PointsSystem& system : Records(systems)) {
+PointsSystem* FindPointsSystem(std::string_view name, std::vector<PointsSystem>& systems) {
+    for (PointsSystem& system : systems) {
         if (EqualsNoCase(system.name.view(), name)) {
             return &system;
         }
@@ -883,11 +656,16 @@ PointsSystem* FindPointsSystem(std::string_view name, PointsSystem* systems) {
     return nullptr;
 }
 
-FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name) {
+const PointsSystem* FindPointsSystem(std::string_view name,
+                                     const std::vector<PointsSystem>& systems) {
+    return FindPointsSystem(name, const_cast<std::vector<PointsSystem>&>(systems));
+}
+
+FleetRules* FindFleetRules(PointsSystem* system, std::string_view name) {
     if (system == nullptr) {
         return nullptr;
     }
-    for (FleetRules& fleet : Records(system->fleets)) {
+    for (FleetRules& fleet : system->fleets) {
         if (EqualsNoCase(fleet.name.view(), name)) {
             return &fleet;
         }
@@ -895,14 +673,6 @@ FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name) {
     return nullptr;
 }
 
-void FreePointsSystems(PointsSystem*& systems) {
-    for (PointsSystem& system : Records(systems)) {
-        for (FleetRules& fleet : Records(system.fleets)) {
-            FreeList(fleet.hulls);
-            FreeList(fleet.weaponTypes);
-        }
-        FreeList(system.fleets);
-        FreeList(system.weaponTypes);
-    }
-    FreeList(systems);
+const FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name) {
+    return FindFleetRules(const_cast<PointsSystem*>(system), name);
 }

@@ -2,19 +2,22 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "rules/PointsSystem.h"
 #include "rules/ReadReport.h"
 
 // Every *.fdf in `directory` (the program directory when none is given), one
-// system per file in file-name order; null when there is none. A file that cannot
-// be opened still gives an empty system. `report`, when given, collects what the
+// system per file in file-name order; none when there is no file. A file that
+// cannot be opened still gives an empty system. `report`, when given, collects what the
 // reader skipped or cut.
-PointsSystem* LoadPointsSystems(ReadReport* report = nullptr);
-PointsSystem* LoadPointsSystems(const std::string& directory, ReadReport* report = nullptr);
+std::vector<PointsSystem> LoadPointsSystems(ReadReport* report = nullptr);
+std::vector<PointsSystem> LoadPointsSystems(const std::string& directory,
+                                            ReadReport* report = nullptr);
 
 // Reads one definition file (a name in the program directory, or a stream) into
-// a zero-filled system. `fileName` only labels the report.
+// a new system. `fileName` only labels the report.
 void ParseDefinitionFile(PointsSystem& system, const std::string& fileName,
                          ReadReport* report = nullptr);
 void ParseDefinitionFile(PointsSystem& system, const std::string& directory,
@@ -22,9 +25,10 @@ void ParseDefinitionFile(PointsSystem& system, const std::string& directory,
 void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::string& fileName,
                            ReadReport* report = nullptr);
 
-// First system (from the head) whose name equals `name`, case ignored.
-PointsSystem* FindPointsSystem(std::string_view name, PointsSystem* systems);
+// First system whose name equals `name`, case ignored.
+PointsSystem* FindPointsSystem(std::string_view name, std::vector<PointsSystem>& systems);
+const PointsSystem* FindPointsSystem(std::string_view name,
+                                     const std::vector<PointsSystem>& systems);
 // First fleet of the system whose name equals `name`, case ignored.
-FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name);
-
-void FreePointsSystems(PointsSystem*& systems);
+FleetRules* FindFleetRules(PointsSystem* system, std::string_view name);
+const FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name);

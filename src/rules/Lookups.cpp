@@ -46,11 +46,6 @@ std::string_view ShortText(const FixedText<N>& field) {
     return {field.data, length};
 }
 
-// Rows in use, never beyond the table, whatever the count says.
-int RowsInUse(std::int32_t count, int capacity) {
-    return std::clamp<int>(count, 0, capacity);
-}
-
 // A text right-aligned in a field of `width` blanks ("%*s"); a longer text
 // stands as it is.
 struct RightAligned {
@@ -107,7 +102,7 @@ int ScalePosition(const FixedText<N>* scale, int capacity, std::string_view want
 }  // namespace
 
 const WeaponType* FindWeaponType(const FleetRules& fleet, std::string_view name) {
-    for (const WeaponType& weapon : Records(fleet.weaponTypes)) {
+    for (const WeaponType& weapon : fleet.weaponTypes) {
         if (FieldEquals(weapon.name, name)) {
             return &weapon;
         }
@@ -116,20 +111,18 @@ const WeaponType* FindWeaponType(const FleetRules& fleet, std::string_view name)
 }
 
 const RatingRow* FindRating(const WeaponType& weapon, std::string_view strength) {
-    const int rows = RowsInUse(weapon.ratingCount, kMaxRatings);
-    for (int i = 0; i < rows; ++i) {
-        if (FieldEquals(weapon.ratings[i].name, strength)) {
-            return &weapon.ratings[i];
+    for (const RatingRow& row : weapon.ratings) {
+        if (FieldEquals(row.name, strength)) {
+            return &row;
         }
     }
     return nullptr;
 }
 
 const ArcRow* FindArc(const WeaponType& weapon, std::string_view arc) {
-    const int rows = RowsInUse(weapon.arcCount, kMaxWeaponArcs);
-    for (int i = 0; i < rows; ++i) {
-        if (FieldEquals(weapon.arcs[i].name, arc)) {
-            return &weapon.arcs[i];
+    for (const ArcRow& row : weapon.arcs) {
+        if (FieldEquals(row.name, arc)) {
+            return &row;
         }
     }
     return nullptr;
@@ -141,9 +134,7 @@ const RangeRow* FindRange(const WeaponType& weapon, std::string_view rangeSpeed,
     if (hullClass < 0 || hullClass >= kHullClassCount) {
         return nullptr;
     }
-    const int rows = RowsInUse(weapon.rangeCount, kMaxRanges);
-    for (int i = 0; i < rows; ++i) {
-        const RangeRow& row = weapon.ranges[i];
+    for (const RangeRow& row : weapon.ranges) {
         if (FieldEquals(row.rangeSpeed, rangeSpeed) && StrengthWithin(row, strength) &&
             row.allowed[hullClass] != 0) {
             return &row;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <list>
+#include <vector>
 
 #include "rules/FixedText.h"
-#include "rules/RecordLink.h"
-#include "rules/RecordPool.h"
-#include "rules/RowTable.h"
+#include "rules/Records.h"
 
 enum RoundingMode : std::int32_t {
     RoundUp = 0,
@@ -40,7 +41,7 @@ struct ArmorRow {
 struct HeavyWeaponRule {
     FixedText<8> weaponCode;
     FixedText<32> threshold;
-    std::int32_t points;
+    std::int32_t points = 0;
 };
 
 struct RatingRow {
@@ -53,7 +54,7 @@ struct RangeRow {
     FixedText<32> minRating;
     FixedText<32> maxRating;
     FixedText<32> cost;
-    std::int32_t allowed[kHullClassCount];  // 1 or 0, by HullClass
+    std::int32_t allowed[kHullClassCount] = {};  // 1 or 0, by HullClass
 };
 
 struct ArcRow {
@@ -62,6 +63,7 @@ struct ArcRow {
     FixedText<32> cost;
 };
 
+// The most rows a definition file gives each table; the reader reports the rest.
 inline constexpr int kMaxShieldRows = 8;
 inline constexpr int kMaxTurretRows = 7;
 inline constexpr int kMaxArmorRows = 8;
@@ -74,103 +76,68 @@ inline constexpr int kMaxRanges = 30;
 inline constexpr int kMaxWeaponArcs = 8;
 
 struct HullType {
-    RecordLink<HullType> link;
-    std::int32_t hullClass;
+    std::int32_t hullClass = 0;
     FixedText<32> name;
-    std::int32_t points;
-    std::int32_t baseHits;
-    std::int32_t maxHits;
-    std::int32_t pointsPerExtraHit;
-    std::int32_t turnIndex;
-    std::int32_t turnMod;
-    std::int32_t speedIndex;
-    std::int32_t speedMod;
-    std::int32_t arcCount;
-    RowTable<FixedText<64>, kMaxHullArcs> arcs;
-
-    ORVALIS_POOLED_RECORD(HullType)
+    std::int32_t points = 0;
+    std::int32_t baseHits = 0;
+    std::int32_t maxHits = 0;
+    std::int32_t pointsPerExtraHit = 0;
+    std::int32_t turnIndex = 0;
+    std::int32_t turnMod = 0;
+    std::int32_t speedIndex = 0;
+    std::int32_t speedMod = 0;
+    std::vector<FixedText<64>> arcs;
 };
 
 struct WeaponType {
-    RecordLink<WeaponType> link;
     FixedText<8> code;
     FixedText<64> name;
-    std::int32_t ratingCount;
-    RowTable<RatingRow, kMaxRatings> ratings;
-    std::int32_t rangeCount;
-    RowTable<RangeRow, kMaxRanges> ranges;
-    std::int32_t arcCount;
-    RowTable<ArcRow, kMaxWeaponArcs> arcs;
-
-    ORVALIS_POOLED_RECORD(WeaponType)
-};
-
-// One entry of a fleet's weapon list. Every fleet a weapon section names mounts
-// the same weapon type: the points system owns the types, a fleet only its entries.
-struct FleetWeapon {
-    RecordLink<FleetWeapon> link;
-    const WeaponType* type;
-
-    ORVALIS_POOLED_RECORD(FleetWeapon)
+    std::vector<RatingRow> ratings;
+    std::vector<RangeRow> ranges;
+    std::vector<ArcRow> arcs;
 };
 
 struct FleetRules {
-    RecordLink<FleetRules> link;
     FixedText<32> name;
+    // Scales end at their first empty entry.
     FixedText<64> turns[kMaxTurns];
     FixedText<64> speeds[kMaxSpeeds];
-    HullType* hulls;
-    FleetWeapon* weaponTypes;  // walk it with Records(): it yields the weapon types
-
-    ORVALIS_POOLED_RECORD(FleetRules)
+    std::vector<HullType> hulls;
+    // Every fleet a weapon section names mounts the same weapon type: the points
+    // system owns the types, a fleet refers to them. Range-for gives the types:
+    // `for (const WeaponType& weapon : fleet.weaponTypes)`.
+    std::vector<std::reference_wrapper<const WeaponType>> weaponTypes;
 };
 
+// Fleets refer to the system's own weapon types, so a system moves but is never
+// copied: a copy's fleets would refer to the original's types.
 struct PointsSystem {
-    RecordLink<PointsSystem> link;
+    PointsSystem() = default;
+    PointsSystem(const PointsSystem&) = delete;
+    PointsSystem& operator=(const PointsSystem&) = delete;
+    PointsSystem(PointsSystem&&) = default;
+    PointsSystem& operator=(PointsSystem&&) = default;
+
     FixedText<64> name;
     FixedText<256> author;
+    // Tables end at their first row without a name (count).
     ShieldRow shields[kMaxShieldRows];
     TurretRow turrets[kMaxTurretRows];
     ArmorRow armor[kMaxArmorRows];
-    std::int32_t firepowerRounding;
-    std::int32_t pointsRounding;
-    std::int32_t heavyWeaponCount;
-    HeavyWeaponRule heavyWeapons[kMaxHeavyWeapons];
-    FleetRules* fleets;
-    WeaponType* weaponTypes;  // every weapon type that reaches a fleet, in file order
-
-    ORVALIS_POOLED_RECORD(PointsSystem)
+    std::int32_t firepowerRounding = 0;
+    std::int32_t pointsRounding = 0;
+    std::vector<HeavyWeaponRule> heavyWeapons;
+    std::vector<FleetRules> fleets;
+    // Every weapon type that reaches a fleet, in file order; a list, so the
+    // types stay where the fleets refer to them.
+    std::list<WeaponType> weaponTypes;
 };
 
-// Range-for over a fleet's weapon list gives the weapon types themselves:
-// `for (const WeaponType& weapon : Records(fleet.weaponTypes))`. They are shared
-// between fleets, so only a const view is handed out.
-struct FleetWeaponRange {
-    const FleetWeapon* first;
-    struct Iterator {
-        const FleetWeapon* entry;
-        const WeaponType& operator*() const { return *entry->type; }
-        Iterator& operator++() {
-            entry = entry->link.next;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return entry != other.entry; }
-    };
-    Iterator begin() const { return {first}; }
-    Iterator end() const { return {nullptr}; }
-};
-
-inline FleetWeaponRange Records(const FleetWeapon* head) {
-    return {head};
-}
-inline FleetWeaponRange Records(FleetWeapon* head) {
-    return {head};
-}
+// Every loaded system, one per definition file in file-name order.
+using PointsSystems = std::vector<PointsSystem>;
 
 // Lets `fleet` mount `type`, after the types it has. The type must outlive the
-// fleet's list: loaded rules keep theirs in PointsSystem::weaponTypes.
+// fleet: loaded rules keep theirs in PointsSystem::weaponTypes.
 inline void AddFleetWeapon(FleetRules& fleet, const WeaponType& type) {
-    auto* entry = new (kZeroedRecord) FleetWeapon;
-    entry->type = &type;
-    AppendRecord(entry, fleet.weaponTypes);
+    fleet.weaponTypes.push_back(std::cref(type));
 }

@@ -205,7 +205,7 @@ Currency SumWeapons(const ResolvedWeapons& resolved, std::int32_t hullClass, Ter
 template <class Terms>
 Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& system,
                          Terms& terms) {
-    const int rules = InUse(system.heavyWeaponCount, kMaxHeavyWeapons);
+    const int rules = static_cast<int>(system.heavyWeapons.size());
     if (rules == 0) {
         return Currency{};
     }
@@ -230,7 +230,7 @@ Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& sy
 
     Currency cost;
     for (int r = 0; r < rules; ++r) {
-        const HeavyWeaponRule& rule = system.heavyWeapons[r];
+        const HeavyWeaponRule& rule = system.heavyWeapons[static_cast<std::size_t>(r)];
         const std::string_view code = Text(rule.weaponCode);
         const std::uint64_t packed = PackedCode(code);
         // Ten 32-bit firepowers cannot overflow 64 bits.

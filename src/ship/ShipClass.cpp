@@ -55,10 +55,7 @@ bool RemoveWeaponSystem(ShipClass& ship, int index) {
 }
 
 bool AppendSpecial(ShipClass& ship, const ShipSpecial& special) {
-    // A catalogue entry's links would dangle in the ship's copy.
-    ShipSpecial copy = special;
-    copy.link = {};
-    return AppendEntry(ship.specials, ship.specialCount, copy);
+    return AppendEntry(ship.specials, ship.specialCount, special);
 }
 
 bool RemoveSpecial(ShipClass& ship, int index) {

@@ -4,7 +4,6 @@
 
 #include "rules/FixedText.h"
 #include "rules/PointsSystem.h"
-#include "rules/RecordLink.h"
 
 inline constexpr int kMaxWeaponSystems = 10;
 inline constexpr int kMaxSpecials = 10;
@@ -17,13 +16,11 @@ struct WeaponSystem {
     std::int32_t alternate;  // kept in memory only
 };
 
-// A ship's special; the specials catalogue links the same record through `link`,
-// which stays unused in a ship's copy.
+// A ship's special, and an entry of the specials catalogue.
 struct ShipSpecial {
-    RecordLink<ShipSpecial> link;
     FixedText<32> name;
     FixedText<64> effect;
-    std::int32_t points;
+    std::int32_t points = 0;
 };
 
 struct ShipClass {

@@ -6,7 +6,7 @@
 #include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
 
-ShipSpecial* specialsCatalogue = nullptr;
+SpecialsCatalogue specialsCatalogue;
 
 namespace {
 
@@ -60,23 +60,21 @@ void LoadSpecialsStream(std::istream& in, const std::string& fileName, ReadRepor
                         "line longer than " + std::to_string(kSpecialsLineCapacity) +
                             " characters: the rest is read as a special of its own");
         }
-        auto* special = new ShipSpecial{};
-        AppendRecord(special, specialsCatalogue);
+        ShipSpecial* special = &specialsCatalogue.emplace_back();
         SetText(special->name, GetField(line, 0), "name", fileName, number, report);
         SetText(special->effect, GetField(line, 1), "effect", fileName, number, report);
         special->points = ParseWholeNumber(GetField(line, 2));
     }
 }
 
-std::string FormatSpecialsFile(const ShipSpecial* catalogue) {
+std::string FormatSpecialsFile(const SpecialsCatalogue& catalogue) {
     std::string out;
-    for (const ShipSpecial* special = catalogue; special != nullptr;
-         special = NextRecord(special)) {
-        out.append(QuoteField(special->name.view()))
+    for (const ShipSpecial& special : catalogue) {
+        out.append(QuoteField(special.name.view()))
             .append(",")
-            .append(QuoteField(special->effect.view()))
+            .append(QuoteField(special.effect.view()))
             .append(",")
-            .append(std::to_string(special->points))
+            .append(std::to_string(special.points))
             .append("\r\n");
     }
     return out;
@@ -91,13 +89,15 @@ ShipSpecial* StoreSpecial(const char* name, const char* effect, int points) {
     // Compare as stored, so a name longer than the field finds its own record.
     using NameText = decltype(ShipSpecial::name);
     wanted = wanted.substr(0, NameText::CutLength(wanted, NameText::capacity));
-    ShipSpecial* found = specialsCatalogue;
-    while (found != nullptr && !EqualsNoCase(found->name.view(), wanted)) {
-        found = NextRecord(found);
+    ShipSpecial* found = nullptr;
+    for (ShipSpecial& special : specialsCatalogue) {
+        if (EqualsNoCase(special.name.view(), wanted)) {
+            found = &special;
+            break;
+        }
     }
     if (found == nullptr) {
-        found = new ShipSpecial{};
-        AppendRecord(found, specialsCatalogue);
+        found = &specialsCatalogue.emplace_back();
     }
     found->name = wanted;
     found->effect = effect != nullptr ? effect : "";
@@ -105,6 +105,10 @@ ShipSpecial* StoreSpecial(const char* name, const char* effect, int points) {
     return found;
 }
 
+void RemoveFromCatalogue(const ShipSpecial* special) {
+    specialsCatalogue.remove_if([special](const ShipSpecial& entry) { return &entry == special; });
+}
+
 void FreeSpecials() {
-    FreeList(specialsCatalogue);
+    specialsCatalogue.clear();
 }

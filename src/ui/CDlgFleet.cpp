@@ -163,9 +163,8 @@ QString CommanderNotes(const FleetListCommander& rank) {
 
 QString ExtraNotes(const FleetListExtra& extra) {
     QStringList effects;
-    const int count = std::clamp<int>(extra.effectCount, 0, kMaxExtraEffects);
-    for (int i = 0; i < count; ++i) {
-        effects << FromRecordText(extra.effects[i].view());
+    for (const FixedText<64>& effect : extra.effects) {
+        effects << FromRecordText(effect.view());
     }
     return effects.join(QStringLiteral("; "));
 }

@@ -182,7 +182,7 @@ void CDlgSpecials::ApplyColumnWidths() {
 
 void CDlgSpecials::FillList() {
     specialsList->clear();
-    for (ShipSpecial& special : Records(specialsCatalogue)) {
+    for (ShipSpecial& special : specialsCatalogue) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, FromRecordText(special.name.view()));
         item->setText(1, FromRecordText(special.effect.view()));
@@ -226,8 +226,7 @@ void CDlgSpecials::DeleteSelectedSpecial() {
     ShipSpecial* record = RowRecord(row);
     delete specialsList->takeTopLevelItem(row);
     if (record != nullptr) {
-        UnlinkRecord(record, specialsCatalogue);
-        delete record;
+        RemoveFromCatalogue(record);
     }
     if (row >= specialsList->topLevelItemCount()) {
         --row;

@@ -49,7 +49,7 @@ TEST_F(AppStateTest, WithoutDefinitionFilesNothingElseIsLoaded) {
     EXPECT_EQ(app.pointsSystems, nullptr);
     EXPECT_EQ(app.activeSystem, nullptr);
     EXPECT_EQ(app.fleetLists, nullptr);
-    EXPECT_NE(specialsCatalogue, nullptr) << "the catalogue comes first";
+    EXPECT_FALSE(specialsCatalogue.empty()) << "the catalogue comes first";
     EXPECT_STREQ(kNoDefinitionFiles, "No fleet definition files were found.");
 }
 
@@ -59,8 +59,8 @@ TEST_F(AppStateTest, StartUpLoadsEverythingInOrder) {
     dir.Write("Home.fls", "Name=Home\r\nFleet=Anyone\r\n");
     Remember("Beta");
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
-    ASSERT_NE(specialsCatalogue, nullptr);
-    EXPECT_EQ(specialsCatalogue->name.view(), "Mist Veil");
+    ASSERT_FALSE(specialsCatalogue.empty());
+    EXPECT_EQ(specialsCatalogue.front().name.view(), "Mist Veil");
     ASSERT_NE(app.fleetLists, nullptr);
     EXPECT_EQ(app.fleetLists->name.view(), "Home");
     EXPECT_EQ(ActiveName(), "Beta");
@@ -131,7 +131,7 @@ TEST_F(AppStateTest, ShutDownFreesEverything) {
     dir.Write("Home.fls", "Name=Home\r\n");
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     ShutDown(app);
-    EXPECT_EQ(specialsCatalogue, nullptr);
+    EXPECT_TRUE(specialsCatalogue.empty());
     EXPECT_EQ(app.pointsSystems, nullptr);
     EXPECT_EQ(app.activeSystem, nullptr);
     EXPECT_EQ(app.fleetLists, nullptr);

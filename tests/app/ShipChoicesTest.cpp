@@ -441,9 +441,9 @@ WeaponType* MakeWeapon() {
     weapon->name = "Lance Battery";
     const char* arcs[][2] = {{"Front", "Front"}, {"Left", "Left"}, {"Rear Quarter", "Rear"}};
     for (const auto& arc : arcs) {
-        weapon->arcs[weapon->arcCount].name = arc[0];
-        weapon->arcs[weapon->arcCount].facing = arc[1];
-        ++weapon->arcCount;
+        weapon->arcs[int(weapon->arcs.size())].name = arc[0];
+        weapon->arcs[int(weapon->arcs.size())].facing = arc[1];
+        ++int(weapon->arcs.size());
     }
     weapon->ratings[0].name = "1";
     weapon->ratings[1].name = "2";

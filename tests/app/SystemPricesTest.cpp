@@ -81,13 +81,13 @@ TEST(PricesUnderEverySystem, EachSystemInOrderWhateverTheFileNames) {
     // prices the ship as if the file named it.
     for (const char* named : {"Keel Rules", "Bare Rules", "", "Nowhere"}) {
         SCOPED_TRACE(named);
-        const std::vector<SystemPrice> prices = PricesUnderEverySystem(Warden(named), systems.head);
+        const std::vector<SystemPrice> prices = PricesUnderEverySystem(Warden(named), systems.list);
         ASSERT_EQ(prices.size(), 3u);
-        EXPECT_EQ(prices[0].system, systems.head);
+        EXPECT_EQ(prices[0].system, systems.list);
         EXPECT_EQ(prices[0].points, 100 + 10 + 10);  // hull, shields, one extra hit
         EXPECT_EQ(prices[1].points, std::nullopt);   // no fleet Alpha there
         // The same name twice: each file is priced by its own rules.
-        EXPECT_EQ(prices[2].system, systems.head->link.next->link.next);
+        EXPECT_EQ(prices[2].system, systems.list->link.next->link.next);
         EXPECT_EQ(prices[2].points, 150 + 20 + 10);
     }
     EXPECT_TRUE(PricesUnderEverySystem(Warden(""), nullptr).empty());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -12,27 +13,23 @@
 
 namespace {
 
-// Owns one fleet list read from text, freed with the list's own free operation.
+// One fleet list read from text.
 struct ReadList {
-    FleetList* lists = nullptr;
+    FleetList read;
     ReadReport report;
 
     explicit ReadList(const std::string& text) {
-        lists = new FleetList{};
         std::istringstream in(text);
-        ReadFleetListStream(*lists, in, "test.fls", &report);
+        ReadFleetListStream(read, in, "test.fls", &report);
     }
-    ~ReadList() { FreeFleetLists(lists); }
-    ReadList(const ReadList&) = delete;
-    ReadList& operator=(const ReadList&) = delete;
 
-    FleetList& list() const { return *lists; }
+    const FleetList& list() const { return read; }
 };
 
 template <class T>
-std::vector<const T*> All(T* head) {
+std::vector<const T*> All(const std::vector<T>& records_) {
     std::vector<const T*> records;
-    for (const T& record : Records(head)) {
+    for (const T& record : records_) {
         records.push_back(&record);
     }
     return records;
@@ -64,7 +61,7 @@ TEST(FleetListRead, ReadsEverySectionOfACompleteFile) {
     const auto extras = All(list.extras);
     ASSERT_EQ(extras.size(), 1u);
     EXPECT_EQ(extras[0]->name.str(), "Signal Kites");
-    ASSERT_EQ(extras[0]->effectCount, 2);
+    ASSERT_EQ(int(extras[0]->effects.size()), 2);
     EXPECT_EQ(extras[0]->effects[0].str(), "One re-roll of a squadron order");
     EXPECT_EQ(extras[0]->effects[1].str(), "Range, not line of sight");
     EXPECT_EQ(extras[0]->limitLevel, 1);
@@ -76,7 +73,7 @@ TEST(FleetListRead, ReadsEverySectionOfACompleteFile) {
     EXPECT_EQ(groups[0]->min, 2);
     EXPECT_EQ(groups[0]->max, 6);
     EXPECT_EQ(groups[0]->requirements.str(), "One Warden per two Lantern Skiffs");
-    ASSERT_EQ(groups[0]->shipCount, 2);
+    ASSERT_EQ(int(groups[0]->ships.size()), 2);
     EXPECT_EQ(groups[0]->ships[0].str(), "Warden");
     EXPECT_EQ(groups[0]->ships[1].str(), "Lantern Skiff");
 
@@ -87,9 +84,9 @@ TEST(FleetListRead, CommentsAndIndentedKeysChangeNothing) {
     const ReadList read(";Name=Commented\r\n Name=Indented\r\n\tFleet=Tabbed\r\n\r\n");
     EXPECT_TRUE(read.list().name.empty());
     EXPECT_TRUE(read.list().fleet.empty());
-    EXPECT_EQ(read.list().commanders, nullptr);
-    EXPECT_EQ(read.list().extras, nullptr);
-    EXPECT_EQ(read.list().groups, nullptr);
+    EXPECT_TRUE(read.list().commanders.empty());
+    EXPECT_TRUE(read.list().extras.empty());
+    EXPECT_TRUE(read.list().groups.empty());
 }
 
 TEST(FleetListRead, ListNameIsTheWholeLineButSectionNamesStopAtAComma) {
@@ -99,8 +96,8 @@ TEST(FleetListRead, ListNameIsTheWholeLineButSectionNamesStopAtAComma) {
         "[CommanderBegin]\r\nName=Captain, acting\r\n[CommanderEnd]\r\n");
     EXPECT_EQ(read.list().name.str(), "\"Quoted\", with a comma");
     EXPECT_EQ(read.list().fleet.str(), "Sable Compact");
-    ASSERT_NE(read.list().commanders, nullptr);
-    EXPECT_EQ(read.list().commanders->name.str(), "Captain");
+    ASSERT_FALSE(read.list().commanders.empty());
+    EXPECT_EQ(read.list().commanders.front().name.str(), "Captain");
 }
 
 TEST(FleetListRead, NameOnTheLastLineWithoutLineEndIsTakenWhole) {
@@ -113,7 +110,7 @@ TEST(FleetListRead, LaterKeysReplaceEarlierOnes) {
         "Name=First\r\nName=Second\r\n"
         "[GroupBegin]\r\nMin=1\r\nMin=3\r\n[GroupEnd]\r\n");
     EXPECT_EQ(read.list().name.str(), "Second");
-    EXPECT_EQ(read.list().groups->min, 3);
+    EXPECT_EQ(read.list().groups.front().min, 3);
 }
 
 TEST(FleetListRead, NumbersAreReadLikeAtoi) {
@@ -135,8 +132,8 @@ TEST(FleetListRead, NumbersAreReadLikeAtoi) {
     for (const Case& c : cases) {
         const ReadList read(std::string("[CommanderBegin]\r\nPoints=") + c.value +
                             "\r\n[CommanderEnd]\r\n");
-        ASSERT_NE(read.list().commanders, nullptr);
-        EXPECT_EQ(read.list().commanders->points, c.expected) << "Points=" << c.value;
+        ASSERT_FALSE(read.list().commanders.empty());
+        EXPECT_EQ(read.list().commanders.front().points, c.expected) << "Points=" << c.value;
     }
 }
 
@@ -172,9 +169,9 @@ TEST(FleetListRead, KeysOfOtherSectionsAreIgnoredInside) {
         "[ExtraBegin]\r\nMin=4\r\nShip=Warden\r\nFleet=Halvren Dominion\r\nPoints=5\r\n"
         "[ExtraEnd]\r\n");
     EXPECT_TRUE(read.list().fleet.empty());
-    ASSERT_NE(read.list().extras, nullptr);
-    EXPECT_EQ(read.list().extras->points, 5);
-    EXPECT_EQ(read.list().extras->effectCount, 0);
+    ASSERT_FALSE(read.list().extras.empty());
+    EXPECT_EQ(read.list().extras.front().points, 5);
+    EXPECT_EQ(read.list().extras.front().effects.size(), 0u);
     EXPECT_EQ(read.report.issues.size(), 3u);
 }
 
@@ -198,7 +195,7 @@ TEST(FleetListRead, MissingEndMarkerSwallowsTheLaterSections) {
     // The group's keys land in the open commander section.
     EXPECT_EQ(commanders[0]->name.str(), "Raiders");
     EXPECT_EQ(commanders[0]->points, 35);
-    EXPECT_EQ(list.groups, nullptr);
+    EXPECT_TRUE(list.groups.empty());
 
     ASSERT_EQ(read.report.issues.size(), 3u);
     EXPECT_EQ(read.report.issues[0].line, 6);
@@ -221,13 +218,13 @@ TEST(FleetListRead, EntriesBeyondTheTablesAreDroppedInOrder) {
     text += "[GroupEnd]\r\n";
     const ReadList read(text);
 
-    const FleetListExtra& extra = *read.list().extras;
-    ASSERT_EQ(extra.effectCount, kMaxExtraEffects);
+    const FleetListExtra& extra = read.list().extras.front();
+    ASSERT_EQ(int(extra.effects.size()), kMaxExtraEffects);
     for (int i = 0; i < kMaxExtraEffects; ++i) {
         EXPECT_EQ(extra.effects[i].str(), std::string("E").append(std::to_string(i + 1)));
     }
-    const FleetListGroup& group = *read.list().groups;
-    ASSERT_EQ(group.shipCount, kMaxGroupShips);
+    const FleetListGroup& group = read.list().groups.front();
+    ASSERT_EQ(int(group.ships.size()), kMaxGroupShips);
     for (int i = 0; i < kMaxGroupShips; ++i) {
         EXPECT_EQ(group.ships[i].str(), std::string("S").append(std::to_string(i + 1)));
     }
@@ -249,13 +246,13 @@ TEST(FleetListRead, LongValuesAreCutToTheirFieldAndReported) {
         {"Name=" + Repeat('n', 100), 63, [](const FleetList& l) { return l.name.str(); }},
         {"Fleet=" + Repeat('f', 70), 63, [](const FleetList& l) { return l.fleet.str(); }},
         {"[CommanderBegin]\r\nLeadership=" + Repeat('l', 40), 31,
-         [](const FleetList& l) { return l.commanders->leadership.str(); }},
+         [](const FleetList& l) { return l.commanders.front().leadership.str(); }},
         {"[GroupBegin]\r\nRequirements=" + Repeat('r', 300), 255,
-         [](const FleetList& l) { return l.groups->requirements.str(); }},
+         [](const FleetList& l) { return l.groups.front().requirements.str(); }},
         {"[GroupBegin]\r\nShip=" + Repeat('s', 64), 63,
-         [](const FleetList& l) { return l.groups->ships[0].str(); }},
+         [](const FleetList& l) { return l.groups.front().ships[0].str(); }},
         {"[ExtraBegin]\r\nEffect=" + Repeat('e', 64), 63,
-         [](const FleetList& l) { return l.extras->effects[0].str(); }},
+         [](const FleetList& l) { return l.extras.front().effects[0].str(); }},
     };
     for (const Case& c : cases) {
         const ReadList read(c.text + "\r\n");
@@ -334,10 +331,10 @@ TEST(FleetListRead, SurvivesBinaryJunk) {
         const ReadList read(junk);
         EXPECT_LE(read.list().name.str().size(), 63u);
         for (const FleetListGroup& group : Records(read.list().groups)) {
-            EXPECT_LE(group.shipCount, kMaxGroupShips);
+            EXPECT_LE(int(group.ships.size()), kMaxGroupShips);
         }
         for (const FleetListExtra& extra : Records(read.list().extras)) {
-            EXPECT_LE(extra.effectCount, kMaxExtraEffects);
+            EXPECT_LE(int(extra.effects.size()), kMaxExtraEffects);
         }
     }
 }
@@ -351,35 +348,29 @@ TEST(FleetListLoad, ReadsEveryFleetListInNameOrder) {
     dir.Write("notes.txt", "Name=Not a fleet list\r\n");
     dir.Write("e.fls.bak", "Name=Not a fleet list either\r\n");
 
-    FleetList* lists = LoadFleetLists();
+    const FleetLists lists = LoadFleetLists();
     std::vector<std::string> names;
-    for (const FleetList& list : Records(lists)) {
+    for (const FleetList& list : lists) {
         names.push_back(list.name.str());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"First", "Second", "Third", "Second"}));
-
-    FreeFleetLists(lists);
-    EXPECT_EQ(lists, nullptr);
 }
 
 TEST(FleetListLoad, NoFleetListGivesAnEmptyList) {
     TestDirectory dir;
-    FleetList* lists = LoadFleetLists();
-    EXPECT_EQ(lists, nullptr);
-    FreeFleetLists(lists);
+    EXPECT_TRUE(LoadFleetLists().empty());
 }
 
 TEST(FleetListLoad, FileThatCannotBeOpenedLeavesAnEmptyRecordAndSaysSo) {
     TestDirectory dir;
-    auto* list = new FleetList{};
+    auto list = std::make_unique<FleetList>();
     ReadReport report;
     ReadFleetListFile(*list, "missing.fls", &report);
     EXPECT_TRUE(list->name.empty());
-    EXPECT_EQ(list->commanders, nullptr);
+    EXPECT_TRUE(list->commanders.empty());
     ASSERT_EQ(report.issues.size(), 1u);
     EXPECT_EQ(report.issues[0].file, "missing.fls");
     EXPECT_EQ(report.issues[0].line, 0);
-    FreeFleetLists(list);
 }
 
 }  // namespace

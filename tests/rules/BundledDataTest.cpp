@@ -16,7 +16,7 @@ class BundledData : public testing::Test {
   protected:
     BundledData() {
         folder.CopyBundledData();
-        systems.head = LoadPointsSystems(folder.Path(), &report);
+        systems.list = LoadPointsSystems(folder.Path(), &report);
     }
 
     TestDirectory folder;
@@ -45,14 +45,14 @@ TEST_F(BundledData, HoldsTwoSystemsWithDifferentRounding) {
          RoundDown,
          {"Vessik Hegemony", "Ember Covenant", "Loomspire Guild"}},
     };
-    const PointsSystem* system = systems.head;
+    ASSERT_EQ(systems.list.size(), std::size(expected));
+    const PointsSystem* system = systems.list.data();
     for (const Expected& e : expected) {
-        ASSERT_NE(system, nullptr);
         EXPECT_EQ(system->name.view(), e.name);
         EXPECT_FALSE(system->author.empty());
         EXPECT_EQ(system->firepowerRounding, e.firepower);
         EXPECT_EQ(system->pointsRounding, e.points);
-        EXPECT_GT(system->heavyWeaponCount, 0);
+        EXPECT_GT(int(system->heavyWeapons.size()), 0);
         EXPECT_FALSE(system->shields[0].name.empty());
         EXPECT_FALSE(system->turrets[0].count.empty());
         EXPECT_NE(system->armor[1].cost.view().find('+'), std::string_view::npos);
@@ -61,15 +61,14 @@ TEST_F(BundledData, HoldsTwoSystemsWithDifferentRounding) {
             fleets.push_back(fleet.name.str());
         }
         EXPECT_EQ(fleets, e.fleets);
-        system = system->link.next;
+        ++system;
     }
-    EXPECT_EQ(system, nullptr);
 }
 
 // What ship files and the page rely on: every fleet can build every class of hull,
 // mounts weapons, and each weapon arc is one some hull of the fleet offers.
 TEST_F(BundledData, EveryFleetIsComplete) {
-    for (const PointsSystem& system : Records(systems.head)) {
+    for (const PointsSystem& system : Records(systems.list)) {
         for (const FleetRules& fleet : Records(system.fleets)) {
             SCOPED_TRACE(fleet.name.str());
             EXPECT_FALSE(fleet.speeds[0].empty());
@@ -80,17 +79,17 @@ TEST_F(BundledData, EveryFleetIsComplete) {
                 classes.insert(hull.hullClass);
                 EXPECT_FALSE(hull.name.empty());
                 EXPECT_GT(hull.maxHits, hull.baseHits);
-                for (int k = 0; k < hull.arcCount; ++k) {
+                for (int k = 0; k < int(hull.arcs.size()); ++k) {
                     hullArcs.insert(hull.arcs[k].str());
                 }
             }
             EXPECT_EQ(classes, (std::set<int>{Defense, Escort, Cruiser, Battleship}));
-            ASSERT_NE(fleet.weaponTypes, nullptr);
+            ASSERT_FALSE(fleet.weaponTypes.empty());
             for (const WeaponType& weapon : Records(fleet.weaponTypes)) {
-                EXPECT_GT(weapon.ratingCount, 0);
-                EXPECT_FALSE(weapon.ratings[weapon.ratingCount - 1].firepower.empty());
-                EXPECT_GT(weapon.rangeCount, 0);
-                for (int k = 0; k < weapon.arcCount; ++k) {
+                EXPECT_GT(int(weapon.ratings.size()), 0);
+                EXPECT_FALSE(weapon.ratings[int(weapon.ratings.size()) - 1].firepower.empty());
+                EXPECT_GT(int(weapon.ranges.size()), 0);
+                for (int k = 0; k < int(weapon.arcs.size()); ++k) {
                     EXPECT_TRUE(hullArcs.count(weapon.arcs[k].name.str()))
                         << weapon.name.view() << " arc " << weapon.arcs[k].name.view();
                 }
@@ -100,7 +99,7 @@ TEST_F(BundledData, EveryFleetIsComplete) {
 }
 
 TEST_F(BundledData, WeaponTypesReachTheFleetsTheyName) {
-    const PointsSystem* concord = FindPointsSystem("Tidewake Concord", systems.head);
+    const PointsSystem* concord = FindPointsSystem("Tidewake Concord", systems.list);
     ASSERT_NE(concord, nullptr);
     struct Expected {
         const char* fleet;
@@ -123,12 +122,12 @@ TEST_F(BundledData, WeaponTypesReachTheFleetsTheyName) {
 }
 
 TEST_F(BundledData, HeavyWeaponRulesNameWeaponTypesAndFacingsUseTheWords) {
-    for (const PointsSystem& system : Records(systems.head)) {
+    for (const PointsSystem& system : Records(systems.list)) {
         std::set<std::string> codes;
         for (const FleetRules& fleet : Records(system.fleets)) {
             for (const WeaponType& weapon : Records(fleet.weaponTypes)) {
                 codes.insert(weapon.code.str());
-                for (int k = 0; k < weapon.arcCount; ++k) {
+                for (int k = 0; k < int(weapon.arcs.size()); ++k) {
                     const std::string facing = weapon.arcs[k].facing.str();
                     bool known = false;
                     for (const char* word : {"Left", "Right", "Front", "Rear", "All Round"}) {
@@ -138,7 +137,7 @@ TEST_F(BundledData, HeavyWeaponRulesNameWeaponTypesAndFacingsUseTheWords) {
                 }
             }
         }
-        for (int k = 0; k < system.heavyWeaponCount; ++k) {
+        for (int k = 0; k < int(system.heavyWeapons.size()); ++k) {
             EXPECT_TRUE(codes.count(system.heavyWeapons[k].weaponCode.str()))
                 << system.heavyWeapons[k].weaponCode.view();
         }
@@ -152,18 +151,18 @@ namespace {
 // The example players see in the README must read as it says.
 TEST(ReadmeExample, ReadsCleanlyAsAnnotated) {
     ReadReport report;
-    OwnedSystems system(new PointsSystem{});
+    OwnedSystems system;
     ParseDefinitionFile(*system, FixturePath("rules"), "readme_example.fdf", &report);
     EXPECT_EQ(DescribeReport(report), "");
     EXPECT_EQ(system->author.view(), "A. Player, Tidewater Club");
     EXPECT_EQ(system->pointsRounding, RoundNearest);
     const FleetRules* fleet = FindFleetRules(&*system, "harbour league");
     ASSERT_NE(fleet, nullptr);
-    ASSERT_NE(fleet->hulls, nullptr);
-    EXPECT_EQ(fleet->hulls->hullClass, Cruiser);
-    EXPECT_EQ(fleet->hulls->maxHits, 8);
-    ASSERT_NE(fleet->weaponTypes, nullptr);
-    EXPECT_EQ(fleet->weaponTypes->type->ranges[0].cost.view(), "*0.5");
+    ASSERT_FALSE(fleet->hulls.empty());
+    EXPECT_EQ(fleet->hulls.front().hullClass, Cruiser);
+    EXPECT_EQ(fleet->hulls.front().maxHits, 8);
+    ASSERT_FALSE(fleet->weaponTypes.empty());
+    EXPECT_EQ(fleet->weaponTypes.front().get().ranges[0].cost.view(), "*0.5");
 }
 
 }  // namespace

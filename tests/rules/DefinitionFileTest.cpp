@@ -26,7 +26,7 @@ std::vector<std::string> WeaponCodes(const FleetRules* fleet) {
 const std::string kOneFleet = "[Fleets]\nFleet=F\n[EndFleets]\n";
 
 TEST(DefinitionFile, ReadsEveryKeyOfTheCompleteFixture) {
-    OwnedSystems system(new PointsSystem{});
+    OwnedSystems system;
     ParseDefinitionFile(*system, FixturePath("rules"), "complete.fdf", nullptr);
 
     EXPECT_EQ(system->name.view(), "Complete Rules");
@@ -38,20 +38,19 @@ TEST(DefinitionFile, ReadsEveryKeyOfTheCompleteFixture) {
     EXPECT_TRUE(system->shields[2].name.empty());
     EXPECT_EQ(system->turrets[1].count.view(), "1");
     EXPECT_EQ(system->armor[0].cost.view(), "2+5/10/15/20");
-    ASSERT_EQ(system->heavyWeaponCount, 1);
+    ASSERT_EQ(int(system->heavyWeapons.size()), 1);
     EXPECT_EQ(system->heavyWeapons[0].weaponCode.view(), "BLS");
     EXPECT_EQ(system->heavyWeapons[0].threshold.view(), "6");
     EXPECT_EQ(system->heavyWeapons[0].points, 10);
 
-    const FleetRules* fleet = system->fleets;
-    ASSERT_NE(fleet, nullptr);
-    EXPECT_EQ(fleet->link.next, nullptr);
+    ASSERT_EQ(system->fleets.size(), 1u);
+    const FleetRules* fleet = &system->fleets.front();
     EXPECT_EQ(fleet->name.view(), "Kestrel Union");
     EXPECT_EQ(fleet->speeds[2].view(), "20") << "a Speed= among the hulls is the fleet's";
     EXPECT_EQ(fleet->turns[0].view(), "45");
 
-    const HullType* heron = fleet->hulls;
-    ASSERT_NE(heron, nullptr);
+    ASSERT_EQ(fleet->hulls.size(), 2u);
+    const HullType* heron = &fleet->hulls[0];
     EXPECT_EQ(heron->hullClass, Cruiser);
     EXPECT_EQ(heron->name.view(), "Heron");
     EXPECT_EQ(heron->points, 55);
@@ -62,20 +61,19 @@ TEST(DefinitionFile, ReadsEveryKeyOfTheCompleteFixture) {
     EXPECT_EQ(heron->turnMod, 3);
     EXPECT_EQ(heron->speedIndex, 1);
     EXPECT_EQ(heron->speedMod, 5);
-    ASSERT_EQ(heron->arcCount, 2);
+    ASSERT_EQ(int(heron->arcs.size()), 2);
     EXPECT_EQ(heron->arcs[1].view(), "Broadside");
-    ASSERT_NE(heron->link.next, nullptr);
-    EXPECT_EQ(heron->link.next->hullClass, Battleship);
-    EXPECT_EQ(heron->link.next->name.view(), "Albatross");
+    EXPECT_EQ(fleet->hulls[1].hullClass, Battleship);
+    EXPECT_EQ(fleet->hulls[1].name.view(), "Albatross");
 
-    const WeaponType* blaster = fleet->weaponTypes->type;
+    const WeaponType* blaster = &fleet->weaponTypes.front().get();
     ASSERT_NE(blaster, nullptr);
     EXPECT_EQ(blaster->code.view(), "BLS");
     EXPECT_EQ(blaster->name.view(), "Blaster");
-    ASSERT_EQ(blaster->ratingCount, 3);
+    ASSERT_EQ(int(blaster->ratings.size()), 3);
     EXPECT_EQ(blaster->ratings[2].name.view(), "10");
     EXPECT_EQ(blaster->ratings[2].firepower.view(), "9.5");
-    ASSERT_EQ(blaster->rangeCount, 1);
+    ASSERT_EQ(int(blaster->ranges.size()), 1);
     const RangeRow& range = blaster->ranges[0];
     EXPECT_EQ(range.rangeSpeed.view(), "30");
     EXPECT_EQ(range.minRating.view(), "1");
@@ -83,22 +81,22 @@ TEST(DefinitionFile, ReadsEveryKeyOfTheCompleteFixture) {
     EXPECT_EQ(range.cost.view(), "*0.5+1");
     // Y, n, y and an empty field: Defense and Cruiser only.
     EXPECT_EQ(std::vector<int>(range.allowed, range.allowed + 4), (std::vector<int>{1, 0, 1, 0}));
-    ASSERT_EQ(blaster->arcCount, 2);
+    ASSERT_EQ(int(blaster->arcs.size()), 2);
     EXPECT_EQ(blaster->arcs[1].name.view(), "Broadside");
     EXPECT_EQ(blaster->arcs[1].facing.view(), "Left/Right");
     EXPECT_EQ(blaster->arcs[1].cost.view(), "+1");
 }
 
 TEST(DefinitionFile, CrLfAndLfFilesReadAlike) {
-    OwnedSystems system(new PointsSystem{});
+    OwnedSystems system;
     ParseDefinitionFile(*system, FixturePath("rules"), "crlf.fdf", nullptr);
     EXPECT_EQ(system->name.view(), "Windows Lines");
     EXPECT_EQ(system->author.view(), "Someone");
-    ASSERT_NE(system->fleets, nullptr);
-    EXPECT_EQ(system->fleets->name.view(), "Crlf Fleet");
-    EXPECT_EQ(system->fleets->speeds[0].view(), "10");
-    ASSERT_NE(system->fleets->hulls, nullptr);
-    EXPECT_EQ(system->fleets->hulls->name.view(), "Cutter");
+    ASSERT_FALSE(system->fleets.empty());
+    EXPECT_EQ(system->fleets.front().name.view(), "Crlf Fleet");
+    EXPECT_EQ(system->fleets.front().speeds[0].view(), "10");
+    ASSERT_FALSE(system->fleets.front().hulls.empty());
+    EXPECT_EQ(system->fleets.front().hulls.front().name.view(), "Cutter");
 }
 
 TEST(DefinitionFile, RoundingWords) {
@@ -129,7 +127,7 @@ TEST(DefinitionFile, RoundingWords) {
 TEST(DefinitionFile, TablesStopAtTheirCapacity) {
     const std::string weaponHead = kOneFleet + "[Weapons]\nWeapon=W\nFleets=F\n";
     const auto weapon = [](const PointsSystem& s) -> const WeaponType& {
-        return *s.fleets->weaponTypes->type;
+        return s.fleets.front().weaponTypes.front().get();
     };
     struct Case {
         std::string head;
@@ -168,27 +166,27 @@ TEST(DefinitionFile, TablesStopAtTheirCapacity) {
          [](const PointsSystem& s, int k) { return s.armor[k].name.str(); },
          "ninth Armor= line ignored (at most 8)"},
         {"", [](int n) { return "HeavyWeapon=S" + std::to_string(n) + ",6,10"; }, 10,
-         [](const PointsSystem& s) { return s.heavyWeaponCount; },
+         [](const PointsSystem& s) { return int(s.heavyWeapons.size()); },
          [](const PointsSystem& s, int k) { return s.heavyWeapons[k].weaponCode.str(); },
          "eleventh HeavyWeapon= line ignored (at most 10)"},
         {"[Fleets]\nFleet=F\n", [](int n) { return "Speed=S" + std::to_string(n); }, 10,
          [](const PointsSystem&) { return 10; },
-         [](const PointsSystem& s, int k) { return s.fleets->speeds[k].str(); },
+         [](const PointsSystem& s, int k) { return s.fleets.front().speeds[k].str(); },
          "eleventh Speed= line ignored (at most 10)"},
         {"[Fleets]\nFleet=F\n", [](int n) { return "Turn=S" + std::to_string(n); }, 6,
          [](const PointsSystem&) { return 6; },
-         [](const PointsSystem& s, int k) { return s.fleets->turns[k].str(); },
+         [](const PointsSystem& s, int k) { return s.fleets.front().turns[k].str(); },
          "seventh Turn= line ignored (at most 6)"},
         {"[Fleets]\nFleet=F\nHull=1\n", [](int n) { return "Arc=S" + std::to_string(n); }, 8,
-         [](const PointsSystem& s) { return s.fleets->hulls->arcCount; },
-         [](const PointsSystem& s, int k) { return s.fleets->hulls->arcs[k].str(); },
+         [](const PointsSystem& s) { return int(s.fleets.front().hulls.front().arcs.size()); },
+         [](const PointsSystem& s, int k) { return s.fleets.front().hulls.front().arcs[k].str(); },
          "ninth Arc= line ignored (at most 8)"},
         {weaponHead, [](int n) { return "Range=S" + std::to_string(n) + ",1,2,Y,Y,Y,Y,*1"; }, 30,
-         [=](const PointsSystem& s) { return weapon(s).rangeCount; },
+         [=](const PointsSystem& s) { return int(weapon(s).ranges.size()); },
          [=](const PointsSystem& s, int k) { return weapon(s).ranges[k].rangeSpeed.str(); },
          "thirty-first Range= line ignored (at most 30)"},
         {weaponHead, [](int n) { return "Arc=S" + std::to_string(n) + ",Front,*0"; }, 8,
-         [=](const PointsSystem& s) { return weapon(s).arcCount; },
+         [=](const PointsSystem& s) { return int(weapon(s).arcs.size()); },
          [=](const PointsSystem& s, int k) { return weapon(s).arcs[k].name.str(); },
          "ninth Arc= line ignored (at most 8)"},
     };
@@ -222,10 +220,10 @@ TEST(DefinitionFile, MissingFieldsAreEmptyOrZero) {
     EXPECT_EQ(system->shields[0].name.view(), "Lone");
     EXPECT_TRUE(system->shields[0].cost.empty());
     EXPECT_EQ(system->heavyWeapons[0].points, 0);
-    const HullType& hull = *system->fleets->hulls;
+    const HullType& hull = system->fleets.front().hulls.front();
     EXPECT_EQ(hull.baseHits, 4);
     EXPECT_EQ(hull.maxHits, 0);
-    const WeaponType& weapon = *system->fleets->weaponTypes->type;
+    const WeaponType& weapon = system->fleets.front().weaponTypes.front().get();
     EXPECT_EQ(weapon.ranges[0].minRating.view(), "1");
     EXPECT_TRUE(weapon.ranges[0].maxRating.empty());
     EXPECT_TRUE(weapon.ranges[0].cost.empty());
@@ -244,8 +242,8 @@ TEST(DefinitionFile, RatingsAndFirepowerShareTheRows) {
         ParseText(kOneFleet + "[Weapons]\nWeapon=W\nFleets=F\nRatings=" + names +
                       "\nFirepower=2,4\n[EndWeapons]\n",
                   &report);
-    const WeaponType& weapon = *system->fleets->weaponTypes->type;
-    ASSERT_EQ(weapon.ratingCount, 30);
+    const WeaponType& weapon = system->fleets.front().weaponTypes.front().get();
+    ASSERT_EQ(int(weapon.ratings.size()), 30);
     EXPECT_EQ(weapon.ratings[29].name.view(), "30");
     // A shorter Firepower= line leaves the remaining firepower empty.
     EXPECT_EQ(weapon.ratings[1].firepower.view(), "4");
@@ -260,14 +258,12 @@ TEST(DefinitionFile, RatingsStopAtTheFirstEmptyFieldAndFirepowerNeedsThem) {
                       "[Weapons]\nWeapon=W\nFleets=F\nFirepower=9\nRatings=A,B,,D\n"
                       "Firepower=1,,3\nFirepower=5,6,7\n[EndWeapons]\n",
                   &report);
-    const WeaponType& weapon = *system->fleets->weaponTypes->type;
-    ASSERT_EQ(weapon.ratingCount, 2);
+    const WeaponType& weapon = system->fleets.front().weaponTypes.front().get();
+    ASSERT_EQ(int(weapon.ratings.size()), 2);
     // The first Firepower= came before any rating; the second stopped at its empty
     // field; the third overwrote both rows and had one value too many.
     EXPECT_EQ(weapon.ratings[0].firepower.view(), "5");
     EXPECT_EQ(weapon.ratings[1].firepower.view(), "6");
-    EXPECT_TRUE(weapon.ratings[2].name.empty());
-    EXPECT_TRUE(weapon.ratings[2].firepower.empty());
     EXPECT_EQ(DescribeReport(report),
               "test.fdf:7: Firepower= ignored: no ratings before it\n"
               "test.fdf:9: Firepower= has more values than there are ratings: the rest "
@@ -283,14 +279,12 @@ TEST(DefinitionFile, ASecondRatingsLineReplacesTheFirst) {
                       "[Weapons]\nWeapon=W\nFleets=F\nRatings=1,2,3\nFirepower=4,5,6\nRatings=A,B\n"
                       "[EndWeapons]\n",
                   &report);
-    const WeaponType& weapon = *system->fleets->weaponTypes->type;
-    ASSERT_EQ(weapon.ratingCount, 2);
+    const WeaponType& weapon = system->fleets.front().weaponTypes.front().get();
+    ASSERT_EQ(int(weapon.ratings.size()), 2);
     EXPECT_EQ(weapon.ratings[0].name.view(), "A");
     EXPECT_EQ(weapon.ratings[1].name.view(), "B");
     // Firepower stays with the rows still in use; the row no longer used is cleared.
     EXPECT_EQ(weapon.ratings[1].firepower.view(), "5");
-    EXPECT_TRUE(weapon.ratings[2].name.empty());
-    EXPECT_TRUE(weapon.ratings[2].firepower.empty());
     EXPECT_EQ(DescribeReport(report), "test.fdf:9: second Ratings= line replaces the first\n");
 }
 
@@ -306,39 +300,31 @@ TEST(DefinitionFile, TablesHoldOnlyTheirOwnRows) {
         "Range=99,1,2,Y,Y,Y,Y,*9\nArc=Keel,Down,*9\n"
         "Weapon=SMALL\nFleets=F\nRatings=9\nArc=Port,Left,*3\n[EndWeapons]\n");
     std::vector<const HullType*> hulls;
-    for (const HullType& hull : Records(system->fleets->hulls)) {
+    for (const HullType& hull : Records(system->fleets.front().hulls)) {
         hulls.push_back(&hull);
     }
     ASSERT_EQ(hulls.size(), 3u);
-    EXPECT_EQ(hulls[0]->arcs.size(), 3);
+    EXPECT_EQ(hulls[0]->arcs.size(), 3u);
     EXPECT_EQ(hulls[0]->arcs[2].view(), "Aft");
-    EXPECT_EQ(hulls[1]->arcCount, 1);
-    EXPECT_EQ(hulls[1]->arcs.size(), 1);
+    EXPECT_EQ(hulls[1]->arcs.size(), 1u);
     EXPECT_EQ(hulls[1]->arcs[0].view(), "Keel");
-    EXPECT_TRUE(hulls[1]->arcs[1].empty());
-    EXPECT_EQ(hulls[2]->arcs.size(), 0);
-    EXPECT_TRUE(hulls[2]->arcs[0].empty());
+    EXPECT_EQ(hulls[2]->arcs.size(), 0u);
 
-    const WeaponType* big = system->weaponTypes;
-    ASSERT_TRUE(big != nullptr && big->link.next != nullptr);
-    const WeaponType* small = big->link.next;
-    EXPECT_EQ(big->ratings.size(), 4);
+    ASSERT_EQ(system->weaponTypes.size(), 2u);
+    const WeaponType* big = &system->weaponTypes.front();
+    const WeaponType* small = &system->weaponTypes.back();
+    EXPECT_EQ(big->ratings.size(), 4u);
     EXPECT_EQ(big->ratings[3].firepower.view(), "8");
-    EXPECT_EQ(big->ranges.size(), 2);
+    EXPECT_EQ(big->ranges.size(), 2u);
     EXPECT_EQ(big->ranges[1].cost.view(), "*2");
-    EXPECT_EQ(big->arcs.size(), 2);
+    EXPECT_EQ(big->arcs.size(), 2u);
     ASSERT_EQ(small->code.view(), "SMALL");
-    ASSERT_EQ(small->ratingCount, 1);
-    EXPECT_EQ(small->ratings.size(), 1);
+    ASSERT_EQ(small->ratings.size(), 1u);
     EXPECT_EQ(small->ratings[0].name.view(), "9");
     EXPECT_TRUE(small->ratings[0].firepower.empty());
-    EXPECT_TRUE(small->ratings[1].name.empty());
-    EXPECT_EQ(small->rangeCount, 0);
-    EXPECT_EQ(small->ranges.size(), 0);
-    EXPECT_TRUE(small->ranges[0].rangeSpeed.empty());
-    EXPECT_EQ(small->arcs.size(), 1);
+    EXPECT_EQ(small->ranges.size(), 0u);
+    EXPECT_EQ(small->arcs.size(), 1u);
     EXPECT_EQ(small->arcs[0].facing.view(), "Left");
-    EXPECT_TRUE(small->arcs[1].name.empty());
 }
 
 TEST(DefinitionFile, LinesNeedTheirFleetHullOrWeaponType) {
@@ -363,12 +349,12 @@ TEST(DefinitionFile, LinesNeedTheirFleetHullOrWeaponType) {
         &report);
     EXPECT_TRUE(system->name.empty());
     EXPECT_EQ(system->pointsRounding, RoundUp);
-    ASSERT_NE(system->fleets, nullptr);
-    EXPECT_EQ(system->fleets->link.next, nullptr);
-    EXPECT_TRUE(system->fleets->speeds[0].empty());
-    EXPECT_EQ(system->fleets->turns[0].view(), "1");
-    EXPECT_TRUE(system->fleets->turns[1].empty());
-    EXPECT_EQ(system->fleets->hulls, nullptr);
+    ASSERT_FALSE(system->fleets.empty());
+    EXPECT_EQ(system->fleets.size(), 1u);
+    EXPECT_TRUE(system->fleets.front().speeds[0].empty());
+    EXPECT_EQ(system->fleets.front().turns[0].view(), "1");
+    EXPECT_TRUE(system->fleets.front().turns[1].empty());
+    EXPECT_TRUE(system->fleets.front().hulls.empty());
     EXPECT_EQ(DescribeReport(report),
               "test.fdf:2: Speed= ignored: no Fleet= before it\n"
               "test.fdf:3: Hull= ignored: no Fleet= before it\n"
@@ -384,21 +370,20 @@ TEST(DefinitionFile, SectionsAppendFleetsAndMarkersIgnoreCase) {
     const OwnedSystems system =
         ParseText("[fleets]\nfleet=A\n[ENDFLEETS]\nName=After\n[Fleets]\nFleet=B\n[EndFleets]\n");
     EXPECT_EQ(system->name.view(), "After");
-    ASSERT_NE(system->fleets, nullptr);
-    EXPECT_EQ(system->fleets->name.view(), "A");
-    ASSERT_NE(system->fleets->link.next, nullptr);
-    EXPECT_EQ(system->fleets->link.next->name.view(), "B");
+    ASSERT_EQ(system->fleets.size(), 2u);
+    EXPECT_EQ(system->fleets[0].name.view(), "A");
+    EXPECT_EQ(system->fleets[1].name.view(), "B");
 }
 
 TEST(DefinitionFile, WithoutEndFleetsTheSectionRunsToTheEnd) {
     ReadReport report;
-    OwnedSystems system(new PointsSystem{});
+    OwnedSystems system;
     ParseDefinitionFile(*system, FixturePath("rules"), "no_end_fleets.fdf", &report);
     EXPECT_EQ(system->name.view(), "Unfinished");
     EXPECT_TRUE(system->shields[0].name.empty());
     EXPECT_EQ(system->firepowerRounding, RoundUp);
-    ASSERT_NE(system->fleets, nullptr);
-    EXPECT_EQ(system->fleets->speeds[0].view(), "10");
+    ASSERT_FALSE(system->fleets.empty());
+    EXPECT_EQ(system->fleets.front().speeds[0].view(), "10");
     EXPECT_EQ(DescribeReport(report),
               "no_end_fleets.fdf:6: unknown key 'Shields=' in [Fleets]\n"
               "no_end_fleets.fdf:7: unknown key 'Firepower=' in [Fleets]\n"
@@ -409,7 +394,7 @@ TEST(DefinitionFile, WithoutEndFleetsTheSectionRunsToTheEnd) {
 
 TEST(DefinitionFile, WeaponTypesAreHandedOutToTheFleetsNamedBeforeThem) {
     ReadReport report;
-    OwnedSystems system(new PointsSystem{});
+    OwnedSystems system;
     ParseDefinitionFile(*system, FixturePath("rules"), "handout.fdf", &report);
     const FleetRules* alpha = FindFleetRules(&*system, "Alpha");
     const FleetRules* beta = FindFleetRules(&*system, "Beta");
@@ -431,25 +416,20 @@ TEST(DefinitionFile, FleetsNamedByOneWeaponSectionShareItsType) {
     const OwnedSystems system = ParseText(
         "[Fleets]\nFleet=A\nFleet=B\n[EndFleets]\n[Weapons]\nWeapon=W\nFleets=A,B,A\n"
         "Name=Wide\nRatings=1\nFirepower=2\nWeapon=V\nFleets=B\nName=Narrow\n[EndWeapons]\n");
-    const FleetWeapon* first = system->fleets->weaponTypes;
-    const FleetWeapon* second = NextRecord(first);
-    const FleetWeapon* other = system->fleets->link.next->weaponTypes;
-    ASSERT_TRUE(first && second && other);
+    const auto& mounted = system->fleets[0].weaponTypes;
+    const auto& other = system->fleets[1].weaponTypes;
     // A fleet named twice has two entries, as it had two copies.
-    EXPECT_EQ(second->link.next, nullptr);
-    EXPECT_EQ(first->link.prev, second);
-    const WeaponType* wide = system->weaponTypes;
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(wide->name.view(), "Wide");
-    EXPECT_EQ(first->type, wide);
-    EXPECT_EQ(second->type, wide);
-    EXPECT_EQ(other->type, wide);
-    ASSERT_NE(other->link.next, nullptr);
-    EXPECT_EQ(other->link.next->type->name.view(), "Narrow");
+    ASSERT_EQ(mounted.size(), 2u);
+    ASSERT_EQ(other.size(), 2u);
     // The system owns each type once, in file order.
-    ASSERT_NE(wide->link.next, nullptr);
-    EXPECT_EQ(wide->link.next, other->link.next->type);
-    EXPECT_EQ(wide->link.next->link.next, nullptr);
+    ASSERT_EQ(system->weaponTypes.size(), 2u);
+    const WeaponType* wide = &system->weaponTypes.front();
+    EXPECT_EQ(wide->name.view(), "Wide");
+    EXPECT_EQ(&mounted[0].get(), wide);
+    EXPECT_EQ(&mounted[1].get(), wide);
+    EXPECT_EQ(&other[0].get(), wide);
+    EXPECT_EQ(other[1].get().name.view(), "Narrow");
+    EXPECT_EQ(&other[1].get(), &system->weaponTypes.back());
 }
 
 TEST(DefinitionFile, ValuesLongerThanTheirFieldAreCut) {
@@ -467,11 +447,14 @@ TEST(DefinitionFile, ValuesLongerThanTheirFieldAreCut) {
          "Author= value cut to 255 characters"},
         {"Shields=" + longText, [](const PointsSystem& s) { return s.shields[0].name.str(); }, 16,
          "Shields= value cut to 15 characters"},
-        {"[Fleets]\nFleet=" + longText, [](const PointsSystem& s) { return s.fleets->name.str(); },
-         32, "Fleet= value cut to 31 characters"},
+        {"[Fleets]\nFleet=" + longText,
+         [](const PointsSystem& s) { return s.fleets.front().name.str(); }, 32,
+         "Fleet= value cut to 31 characters"},
         {kOneFleet + "[Weapons]\nFleets=F\nWeapon=" + longText,
-         [](const PointsSystem& s) { return s.fleets->weaponTypes->type->code.str(); }, 8,
-         "Weapon= value cut to 7 characters"},
+         [](const PointsSystem& s) {
+             return s.fleets.front().weaponTypes.front().get().code.str();
+         },
+         8, "Weapon= value cut to 7 characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -511,21 +494,21 @@ TEST(DefinitionFile, KeysMatchInAnyCaseWhateverTheLineLength) {
         ReadReport report;
         const OwnedSystems system =
             ParseText("[Fleets]\nFleet=F\nHull=1\n" + c.line + "\nArc=A\n[EndFleets]\n", &report);
-        const HullType* hull = system->fleets->hulls;
-        ASSERT_NE(hull, nullptr) << c.line;
+        ASSERT_FALSE(system->fleets.front().hulls.empty()) << c.line;
+        const HullType* hull = &system->fleets.front().hulls.front();
         EXPECT_EQ(hull->speedIndex, std::max(c.speedIndex, 0)) << c.line;
-        EXPECT_EQ(hull->arcCount, 1) << c.line;
+        EXPECT_EQ(int(hull->arcs.size()), 1) << c.line;
         const bool unknown = DescribeReport(report).find("unknown key") != std::string::npos;
         EXPECT_EQ(unknown, c.speedIndex < 0) << c.line << ": " << DescribeReport(report);
     }
     // Short lines keep their keys too.
     const OwnedSystems system =
         ParseText("[Fleets]\nFLEET=F\nhull=2\nArc=\narc=B\nName=N\n[EndFleets]\n");
-    ASSERT_NE(system->fleets, nullptr);
-    const HullType* hull = system->fleets->hulls;
-    ASSERT_NE(hull, nullptr);
+    ASSERT_FALSE(system->fleets.empty());
+    ASSERT_FALSE(system->fleets.front().hulls.empty());
+    const HullType* hull = &system->fleets.front().hulls.front();
     EXPECT_EQ(hull->hullClass, 2);
-    EXPECT_EQ(hull->arcCount, 2);
+    EXPECT_EQ(int(hull->arcs.size()), 2);
     EXPECT_EQ(hull->arcs[1].view(), "B");
     EXPECT_EQ(hull->name.view(), "N");
 }
@@ -553,7 +536,7 @@ TEST(DefinitionFile, ReportsHullClassesOutsideTheFour) {
     ReadReport report;
     const OwnedSystems system =
         ParseText("[Fleets]\nFleet=F\nHull=7\nHull=3\nHull=-1\n[EndFleets]\n", &report);
-    EXPECT_EQ(system->fleets->hulls->hullClass, 7) << "kept as written";
+    EXPECT_EQ(system->fleets.front().hulls.front().hullClass, 7) << "kept as written";
     EXPECT_EQ(DescribeReport(report),
               "test.fdf:3: Hull= class 7 is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship\n"
               "test.fdf:5: Hull= class -1 is not 0 Defense, 1 Escort, 2 Cruiser or 3 "
@@ -582,7 +565,7 @@ TEST(DefinitionFile, ReportingChangesNothingThatIsRead) {
         ReadReport report;
         const OwnedSystems plain = ParseText(text);
         const OwnedSystems reported = ParseText(text, &report);
-        EXPECT_EQ(DescribeSystems(plain.head), DescribeSystems(reported.head));
+        EXPECT_EQ(DescribeSystems(plain.list), DescribeSystems(reported.list));
     }
 }
 
@@ -593,18 +576,18 @@ TEST(PointsSystems, FindByNameIgnoresCaseAndTakesTheFirst) {
     folder.Write("c.fdf", "Author=nameless\n");
     OwnedSystems systems(LoadPointsSystems(folder.Path()));
 
-    PointsSystem* shared = FindPointsSystem("shared", systems.head);
+    PointsSystem* shared = FindPointsSystem("shared", systems.list);
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->author.view(), "first");
-    ASSERT_NE(FindPointsSystem("", systems.head), nullptr);
-    EXPECT_EQ(FindPointsSystem("", systems.head)->author.view(), "nameless");
-    EXPECT_EQ(FindPointsSystem("Shared ", systems.head), nullptr);
-    EXPECT_EQ(FindPointsSystem("Shared", nullptr), nullptr);
+    ASSERT_NE(FindPointsSystem("", systems.list), nullptr);
+    EXPECT_EQ(FindPointsSystem("", systems.list)->author.view(), "nameless");
+    EXPECT_EQ(FindPointsSystem("Shared ", systems.list), nullptr);
+    EXPECT_EQ(FindPointsSystem("Shared", PointsSystems{}), nullptr);
 
-    EXPECT_EQ(FindFleetRules(shared, "TWIN"), shared->fleets);
+    EXPECT_EQ(FindFleetRules(shared, "TWIN"), &shared->fleets.front());
     EXPECT_EQ(FindFleetRules(shared, "Twi"), nullptr);
-    EXPECT_EQ(FindFleetRules(nullptr, "Twin"), nullptr);
-    EXPECT_EQ(FindFleetRules(NextRecord(shared), "Twin"), nullptr);
+    EXPECT_EQ(FindFleetRules(static_cast<PointsSystem*>(nullptr), "Twin"), nullptr);
+    EXPECT_EQ(FindFleetRules(&systems.list[1], "Twin"), nullptr);
 }
 
 TEST(PointsSystems, LoadReadsEveryDefinitionFileInNameOrder) {
@@ -618,7 +601,7 @@ TEST(PointsSystems, LoadReadsEveryDefinitionFileInNameOrder) {
     // The program directory is the default.
     OwnedSystems systems(LoadPointsSystems());
     std::vector<std::string> names;
-    for (const PointsSystem& system : Records(systems.head)) {
+    for (const PointsSystem& system : Records(systems.list)) {
         names.push_back(system.name.str());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"First", "Second", "Second"}));
@@ -626,11 +609,8 @@ TEST(PointsSystems, LoadReadsEveryDefinitionFileInNameOrder) {
 
 TEST(PointsSystems, NoDefinitionFilesGiveNoList) {
     TestDirectory folder;
-    EXPECT_EQ(LoadPointsSystems(folder.Path()), nullptr);
-    EXPECT_EQ(LoadPointsSystems(folder.File("missing")), nullptr);
-    PointsSystem* none = nullptr;
-    FreePointsSystems(none);
-    EXPECT_EQ(none, nullptr);
+    EXPECT_TRUE(LoadPointsSystems(folder.Path()).empty());
+    EXPECT_TRUE(LoadPointsSystems(folder.File("missing")).empty());
 }
 
 TEST(PointsSystems, AFileThatCannotBeOpenedGivesAnEmptySystem) {
@@ -643,22 +623,21 @@ TEST(PointsSystems, AFileThatCannotBeOpenedGivesAnEmptySystem) {
     std::filesystem::permissions(folder.File("a.fdf"), std::filesystem::perms::none);
     ReadReport report;
     OwnedSystems systems(LoadPointsSystems(folder.Path(), &report));
-    ASSERT_NE(systems.head, nullptr);
+    ASSERT_EQ(systems.list.size(), 2u);
     EXPECT_TRUE(systems->name.empty());
-    EXPECT_EQ(systems->fleets, nullptr);
-    ASSERT_NE(NextRecord(systems.head), nullptr);
-    EXPECT_EQ(NextRecord(systems.head)->name.view(), "Open");
-    EXPECT_EQ(FindPointsSystem("", systems.head), systems.head);
+    EXPECT_TRUE(systems->fleets.empty());
+    EXPECT_EQ(systems.list[1].name.view(), "Open");
+    EXPECT_EQ(FindPointsSystem("", systems.list), &systems.list[0]);
     EXPECT_EQ(DescribeReport(report), "a.fdf:0: cannot be opened: the points system stays empty\n");
 }
 
 TEST(PointsSystems, ParseDefinitionFileReadsFromTheProgramDirectory) {
     TestDirectory folder;
     folder.CopyFixture("rules/complete.fdf", "mine.fdf");
-    OwnedSystems system(new PointsSystem{});
+    OwnedSystems system;
     ParseDefinitionFile(*system, "mine.fdf");
     EXPECT_EQ(system->name.view(), "Complete Rules");
-    OwnedSystems missing(new PointsSystem{});
+    OwnedSystems missing;
     ParseDefinitionFile(*missing, "absent.fdf");
     EXPECT_TRUE(missing->name.empty());
 }

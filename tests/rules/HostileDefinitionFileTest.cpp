@@ -62,49 +62,36 @@ bool Terminated(const FixedText<N>& text) {
     return text.data[N - 1] == '\0';
 }
 
-template <class T>
-bool WellLinked(T* head) {
-    T* last = head;
-    for (T* record = head; record != nullptr; record = record->link.next) {
-        last = record;
-    }
-    return head == nullptr || head->link.prev == last;
-}
-
-// Counts within their tables, every text ended inside its field, lists sound.
+// Counts within their tables, every text ended inside its field.
 void ExpectSound(const PointsSystem& system) {
     EXPECT_TRUE(Terminated(system.name) && Terminated(system.author));
-    EXPECT_GE(system.heavyWeaponCount, 0);
-    EXPECT_LE(system.heavyWeaponCount, kMaxHeavyWeapons);
+    EXPECT_GE(int(system.heavyWeapons.size()), 0);
+    EXPECT_LE(int(system.heavyWeapons.size()), kMaxHeavyWeapons);
     for (const ShieldRow& row : system.shields) {
         EXPECT_TRUE(Terminated(row.name) && Terminated(row.cost));
     }
     for (const ArmorRow& row : system.armor) {
         EXPECT_TRUE(Terminated(row.name) && Terminated(row.cost));
     }
-    EXPECT_TRUE(WellLinked(system.fleets));
-    EXPECT_TRUE(WellLinked(system.weaponTypes));
     for (const FleetRules& fleet : Records(system.fleets)) {
         EXPECT_TRUE(Terminated(fleet.name));
         for (const auto& speed : fleet.speeds) {
             EXPECT_TRUE(Terminated(speed));
         }
-        EXPECT_TRUE(WellLinked(fleet.hulls));
         for (const HullType& hull : Records(fleet.hulls)) {
             EXPECT_TRUE(Terminated(hull.name));
-            EXPECT_GE(hull.arcCount, 0);
-            EXPECT_LE(hull.arcCount, kMaxHullArcs);
+            EXPECT_GE(int(hull.arcs.size()), 0);
+            EXPECT_LE(int(hull.arcs.size()), kMaxHullArcs);
         }
-        EXPECT_TRUE(WellLinked(fleet.weaponTypes));
         for (const WeaponType& weapon : Records(fleet.weaponTypes)) {
             EXPECT_TRUE(Terminated(weapon.code) && Terminated(weapon.name));
-            EXPECT_GE(weapon.ratingCount, 0);
-            EXPECT_LE(weapon.ratingCount, kMaxRatings);
-            EXPECT_GE(weapon.rangeCount, 0);
-            EXPECT_LE(weapon.rangeCount, kMaxRanges);
-            EXPECT_GE(weapon.arcCount, 0);
-            EXPECT_LE(weapon.arcCount, kMaxWeaponArcs);
-            for (int k = 0; k < weapon.rangeCount; ++k) {
+            EXPECT_GE(int(weapon.ratings.size()), 0);
+            EXPECT_LE(int(weapon.ratings.size()), kMaxRatings);
+            EXPECT_GE(int(weapon.ranges.size()), 0);
+            EXPECT_LE(int(weapon.ranges.size()), kMaxRanges);
+            EXPECT_GE(int(weapon.arcs.size()), 0);
+            EXPECT_LE(int(weapon.arcs.size()), kMaxWeaponArcs);
+            for (int k = 0; k < int(weapon.ranges.size()); ++k) {
                 for (int allowed : weapon.ranges[k].allowed) {
                     EXPECT_TRUE(allowed == 0 || allowed == 1);
                 }
@@ -166,7 +153,7 @@ TEST(HostileDefinitionFile, LoadsWithoutHarm) {
             EXPECT_LT(issue.message.size(), 200u) << issue.message;
         }
         // What the reader stores never depends on whether anyone listens.
-        EXPECT_EQ(DescribeSystems(system.head), DescribeSystems(ParseText(c.text).head));
+        EXPECT_EQ(DescribeSystems(system.list), DescribeSystems(ParseText(c.text).list));
     }
 }
 
@@ -231,7 +218,7 @@ TEST(HostileDefinitionFile, WeaponTypeCopiesHaveABound) {
     ReadReport report;
     const OwnedSystems system = ParseText(text, &report);
     int copies = 0;
-    for (const WeaponType& weapon : Records(system->fleets->weaponTypes)) {
+    for (const WeaponType& weapon : Records(system->fleets.front().weaponTypes)) {
         (void)weapon;
         ++copies;
     }
@@ -257,16 +244,16 @@ TEST(HostileDefinitionFile, BadFilesInTheProgramDirectoryLeaveTheGoodOnesAlone) 
     ReadReport report;
     const OwnedSystems systems(LoadPointsSystems(folder.Path(), &report));
 
-    const std::string bundled = DescribeSystems(expected.head);
+    const std::string bundled = DescribeSystems(expected.list);
     ASSERT_FALSE(bundled.empty());
-    EXPECT_EQ(DescribeSystems(systems.head).substr(0, bundled.size()), bundled);
+    EXPECT_EQ(DescribeSystems(systems.list).substr(0, bundled.size()), bundled);
     int count = 0;
-    for (const PointsSystem& system : Records(systems.head)) {
+    for (const PointsSystem& system : Records(systems.list)) {
         ExpectSound(system);
         ++count;
     }
     int bundledCount = 0;
-    for (const PointsSystem& system : Records(expected.head)) {
+    for (const PointsSystem& system : Records(expected.list)) {
         (void)system;
         ++bundledCount;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -15,11 +16,11 @@ constexpr Allowed kAll = {1, 1, 1, 1};
 
 void AddRange(WeaponType& weapon, const char* rangeSpeed, const char* min, const char* max,
               Allowed allowed = kAll) {
-    RangeRow& row = weapon.ranges[weapon.rangeCount++];
+    RangeRow& row = weapon.ranges.emplace_back();
     row.rangeSpeed = rangeSpeed;
     row.minRating = min;
     row.maxRating = max;
-    row.cost = std::to_string(weapon.rangeCount);  // tells the rows apart
+    row.cost = std::to_string(int(weapon.ranges.size()));  // tells the rows apart
     for (int c = 0; c < kHullClassCount; ++c) {
         row.allowed[c] = allowed[c];
     }
@@ -109,41 +110,33 @@ TEST_F(RangeRowsTest, FirstRowOfTheBandOpenToTheClass) {
 
 TEST(FindByNameTest, WeaponTypeByNameNeverByCode) {
     FleetRules fleet{};
-    WeaponType* types = nullptr;
+    std::list<WeaponType> types;
     for (const auto& [code, name] :
          {std::pair{"LS", "Lance"}, std::pair{"TP", "LS"}, std::pair{"L2", "lance"}}) {
-        auto* weapon = new WeaponType{};
-        weapon->code = code;
-        weapon->name = name;
-        AppendRecord(weapon, types);
-        AddFleetWeapon(fleet, *weapon);
+        WeaponType& weapon = types.emplace_back();
+        weapon.code = code;
+        weapon.name = name;
+        AddFleetWeapon(fleet, weapon);
     }
-    const WeaponType* first = types;
+    const WeaponType* first = &types.front();
     EXPECT_EQ(FindWeaponType(fleet, "LANCE"), first);
     EXPECT_EQ(FindWeaponType(fleet, "ls")->code.str(), "TP");  // the name that equals it
     EXPECT_EQ(FindWeaponType(fleet, "L2"), nullptr);
     EXPECT_EQ(FindWeaponType(fleet, ""), nullptr);
-    FreeList(fleet.weaponTypes);
+    fleet.weaponTypes.clear();
     EXPECT_EQ(FindWeaponType(fleet, "Lance"), nullptr);
-    FreeList(types);
 }
 
-TEST(FindByNameTest, RatingAndArcAmongTheRowsInUse) {
+TEST(FindByNameTest, RatingAndArcTakeTheFirstMatch) {
     auto weapon = std::make_unique<WeaponType>();
-    const char* names[] = {"Light", "Heavy", "heavy"};
-    for (int i = 0; i < 3; ++i) {
-        weapon->ratings[i].name = names[i];
-        weapon->arcs[i].name = names[i];
+    for (const char* name : {"Light", "Heavy", "heavy"}) {
+        weapon->ratings.emplace_back().name = name;
+        weapon->arcs.emplace_back().name = name;
     }
-    weapon->ratings[3].name = "Beyond";
-    weapon->arcs[3].name = "Beyond";
-    weapon->ratingCount = 3;
-    weapon->arcCount = 3;
 
     EXPECT_EQ(FindRating(*weapon, "HEAVY"), &weapon->ratings[1]);
     EXPECT_EQ(FindArc(*weapon, "HEAVY"), &weapon->arcs[1]);
-    EXPECT_EQ(FindRating(*weapon, "Beyond"), nullptr);
-    EXPECT_EQ(FindArc(*weapon, "Beyond"), nullptr);
+    EXPECT_EQ(FindRating(*weapon, "Lighter"), nullptr);
     EXPECT_EQ(FindRating(*weapon, "Heav"), nullptr);
     EXPECT_EQ(FindArc(*weapon, ""), nullptr);
 }

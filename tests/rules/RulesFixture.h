@@ -2,27 +2,27 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "rules/DefinitionFile.h"
 
-// A list of points systems freed at the end of a test.
+// Points systems a test reads, the first reachable as the system.
 struct OwnedSystems {
-    PointsSystem* head = nullptr;
+    PointsSystems list;
 
-    OwnedSystems() = default;
-    explicit OwnedSystems(PointsSystem* systems) : head(systems) {}
-    ~OwnedSystems() { FreePointsSystems(head); }
-    OwnedSystems(const OwnedSystems&) = delete;
-    OwnedSystems& operator=(const OwnedSystems&) = delete;
+    OwnedSystems() : list(1) {}
+    explicit OwnedSystems(PointsSystems systems) : list(std::move(systems)) {}
 
-    PointsSystem& operator*() const { return *head; }
-    PointsSystem* operator->() const { return head; }
+    PointsSystem& operator*() { return list.front(); }
+    const PointsSystem& operator*() const { return list.front(); }
+    PointsSystem* operator->() { return &list.front(); }
+    const PointsSystem* operator->() const { return &list.front(); }
 };
 
 // One system read from `text` as the file "test.fdf".
 inline OwnedSystems ParseText(const std::string& text, ReadReport* report = nullptr) {
-    auto* system = new PointsSystem{};
+    OwnedSystems systems;
     std::istringstream in(text);
-    ParseDefinitionStream(*system, in, "test.fdf", report);
-    return OwnedSystems(system);
+    ParseDefinitionStream(*systems, in, "test.fdf", report);
+    return systems;
 }

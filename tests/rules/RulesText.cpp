@@ -6,17 +6,17 @@ namespace {
 
 void DescribeWeapon(std::ostringstream& out, const WeaponType& weapon) {
     out << "    weapon " << weapon.code.view() << " '" << weapon.name.view() << "'\n";
-    for (int k = 0; k < weapon.ratingCount; ++k) {
+    for (int k = 0; k < int(weapon.ratings.size()); ++k) {
         out << "      rating " << weapon.ratings[k].name.view() << " = "
             << weapon.ratings[k].firepower.view() << "\n";
     }
-    for (int k = 0; k < weapon.rangeCount; ++k) {
+    for (int k = 0; k < int(weapon.ranges.size()); ++k) {
         const RangeRow& row = weapon.ranges[k];
         out << "      range " << row.rangeSpeed.view() << " " << row.minRating.view() << ".."
             << row.maxRating.view() << " " << row.allowed[0] << row.allowed[1] << row.allowed[2]
             << row.allowed[3] << " " << row.cost.view() << "\n";
     }
-    for (int k = 0; k < weapon.arcCount; ++k) {
+    for (int k = 0; k < int(weapon.arcs.size()); ++k) {
         const ArcRow& arc = weapon.arcs[k];
         out << "      arc " << arc.name.view() << " " << arc.facing.view() << " " << arc.cost.view()
             << "\n";
@@ -38,7 +38,7 @@ void DescribeFleet(std::ostringstream& out, const FleetRules& fleet) {
             << " hits " << hull.baseHits << "/" << hull.maxHits << "/" << hull.pointsPerExtraHit
             << " turn " << hull.turnIndex << "/" << hull.turnMod << " speed " << hull.speedIndex
             << "/" << hull.speedMod << " arcs";
-        for (int k = 0; k < hull.arcCount; ++k) {
+        for (int k = 0; k < int(hull.arcs.size()); ++k) {
             out << " '" << hull.arcs[k].view() << "'";
         }
         out << "\n";
@@ -50,7 +50,7 @@ void DescribeFleet(std::ostringstream& out, const FleetRules& fleet) {
 
 }  // namespace
 
-std::string DescribeSystems(const PointsSystem* systems) {
+std::string DescribeSystems(const PointsSystems& systems) {
     std::ostringstream out;
     for (const PointsSystem& system : Records(systems)) {
         out << "system '" << system.name.view() << "' by '" << system.author.view() << "' rounding "
@@ -64,7 +64,7 @@ std::string DescribeSystems(const PointsSystem* systems) {
         for (const ArmorRow& row : system.armor) {
             out << "  armor '" << row.name.view() << "' " << row.cost.view() << "\n";
         }
-        for (int k = 0; k < system.heavyWeaponCount; ++k) {
+        for (int k = 0; k < int(system.heavyWeapons.size()); ++k) {
             const HeavyWeaponRule& rule = system.heavyWeapons[k];
             out << "  heavy " << rule.weaponCode.view() << " " << rule.threshold.view() << " "
                 << rule.points << "\n";

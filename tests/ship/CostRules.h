@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "rules/PointsSystem.h"
-#include "rules/RecordLink.h"
 #include "ship/ShipClass.h"
 
 // A points system built in code, one fleet and one hull of it, freed at the end.
@@ -16,47 +16,38 @@ class CostRules {
     CostRules() {
         system->firepowerRounding = NoRounding;
         system->pointsRounding = NoRounding;
+        fleet = &system->fleets.emplace_back();
         fleet->name = "Vessari Reach";
-        AppendRecord(fleet, system->fleets);
+        hull = &fleet->hulls.emplace_back();
         hull->name = "Frigate";
         hull->hullClass = Escort;
-        AppendRecord(hull, fleet->hulls);
-    }
-    ~CostRules() {
-        for (FleetRules& each : Records(system->fleets)) {
-            FreeList(each.hulls);
-            FreeList(each.weaponTypes);
-        }
-        FreeList(system->fleets);
-        FreeList(system->weaponTypes);
-        delete system;
     }
     CostRules(const CostRules&) = delete;
     CostRules& operator=(const CostRules&) = delete;
 
     WeaponType& AddWeapon(std::string_view code, std::string_view name) {
-        auto* weapon = new WeaponType{};
-        weapon->code = code;
-        weapon->name = name;
-        AppendRecord(weapon, system->weaponTypes);
-        AddFleetWeapon(*fleet, *weapon);
-        return *weapon;
+        WeaponType& weapon = system->weaponTypes.emplace_back();
+        weapon.code = code;
+        weapon.name = name;
+        AddFleetWeapon(*fleet, weapon);
+        return weapon;
     }
 
     void AddHeavyRule(std::string_view code, std::string_view threshold, std::int32_t points) {
-        HeavyWeaponRule& rule = system->heavyWeapons[system->heavyWeaponCount++];
+        HeavyWeaponRule& rule = system->heavyWeapons.emplace_back();
         rule.weaponCode = code;
         rule.threshold = threshold;
         rule.points = points;
     }
 
-    PointsSystem* system = new PointsSystem{};
-    FleetRules* fleet = new FleetRules{};
-    HullType* hull = new HullType{};
+    std::unique_ptr<PointsSystem> owned = std::make_unique<PointsSystem>();
+    PointsSystem* system = owned.get();
+    FleetRules* fleet = nullptr;  // the one fleet, which holds the one hull
+    HullType* hull = nullptr;
 };
 
 inline void AddRating(WeaponType& weapon, std::string_view name, std::string_view firepower) {
-    RatingRow& row = weapon.ratings[weapon.ratingCount++];
+    RatingRow& row = weapon.ratings.emplace_back();
     row.name = name;
     row.firepower = firepower;
 }
@@ -64,7 +55,7 @@ inline void AddRating(WeaponType& weapon, std::string_view name, std::string_vie
 inline void AddRange(WeaponType& weapon, std::string_view rangeSpeed, std::string_view minRating,
                      std::string_view maxRating, std::string_view cost,
                      std::array<std::int32_t, kHullClassCount> allowed = {1, 1, 1, 1}) {
-    RangeRow& row = weapon.ranges[weapon.rangeCount++];
+    RangeRow& row = weapon.ranges.emplace_back();
     row.rangeSpeed = rangeSpeed;
     row.minRating = minRating;
     row.maxRating = maxRating;
@@ -76,7 +67,7 @@ inline void AddRange(WeaponType& weapon, std::string_view rangeSpeed, std::strin
 
 inline void AddArc(WeaponType& weapon, std::string_view name, std::string_view facing,
                    std::string_view cost) {
-    ArcRow& row = weapon.arcs[weapon.arcCount++];
+    ArcRow& row = weapon.arcs.emplace_back();
     row.name = name;
     row.facing = facing;
     row.cost = cost;

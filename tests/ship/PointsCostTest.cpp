@@ -255,7 +255,7 @@ TEST_F(HeavyWeaponTest, EveryRuleInUseCountsOnItsOwn) {
     rules.AddHeavyRule("TP", "3", 7);
     rules.AddHeavyRule("HL", "4", 100);
     rules.AddHeavyRule("HL", "0", 1000);
-    rules.system->heavyWeaponCount = 3;  // the fourth is not in use
+    rules.system->heavyWeapons.resize(3);  // the fourth is not in use
     Mount("Heavy Lance", "F", "", "3");
     Mount("Torpedo", "F", "", "3");
     EXPECT_EQ(Text(Heavy()), "17");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,25 +134,20 @@ TEST(ShipClassTest, CountsOutsideTheTableNeverReachBeyondIt) {
     EXPECT_EQ(ship.weaponCount, 9);
 }
 
-TEST(ShipClassTest, SpecialCopiedFromACatalogueKeepsNoLinks) {
-    ShipSpecial* catalogue = nullptr;
-    auto* first = new ShipSpecial{};
-    auto* second = new ShipSpecial{};
-    first->name = "Cloak";
-    first->effect = "Hidden until it fires";
-    first->points = 12;
-    AppendRecord(first, catalogue);
-    AppendRecord(second, catalogue);
+TEST(ShipClassTest, SpecialCopiedFromACatalogueOutlivesIt) {
+    auto catalogue = std::make_unique<std::list<ShipSpecial>>(2);
+    ShipSpecial& first = catalogue->front();
+    first.name = "Cloak";
+    first.effect = "Hidden until it fires";
+    first.points = 12;
 
     ShipClass ship{};
-    ASSERT_TRUE(AppendSpecial(ship, *first));
-    FreeList(catalogue);
+    ASSERT_TRUE(AppendSpecial(ship, first));
+    catalogue.reset();
 
     EXPECT_EQ(ship.specials[0].name.str(), "Cloak");
     EXPECT_EQ(ship.specials[0].effect.str(), "Hidden until it fires");
     EXPECT_EQ(ship.specials[0].points, 12);
-    EXPECT_EQ(ship.specials[0].link.prev, nullptr);
-    EXPECT_EQ(ship.specials[0].link.next, nullptr);
 }
 
 }  // namespace

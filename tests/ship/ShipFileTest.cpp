@@ -98,13 +98,12 @@ TEST_F(ShipFileTest, ReadingStoresEverySpecialInTheCatalogue) {
     ShipClass ship{};
     ASSERT_TRUE(ReadShipFile(FixturePath("ship/plain.osf"), ship));
 
-    ASSERT_NE(specialsCatalogue, nullptr);
-    EXPECT_EQ(specialsCatalogue->name.view(), "Decoy Buoys");
-    EXPECT_EQ(specialsCatalogue->effect.view(), "Enemies re-roll one hit");
-    EXPECT_EQ(specialsCatalogue->points, 5);
-    ASSERT_NE(NextRecord(specialsCatalogue), nullptr);
-    EXPECT_EQ(NextRecord(specialsCatalogue)->name.view(), "Ram Prow");
-    EXPECT_EQ(NextRecord(NextRecord(specialsCatalogue)), nullptr);
+    ASSERT_FALSE(specialsCatalogue.empty());
+    EXPECT_EQ(specialsCatalogue.front().name.view(), "Decoy Buoys");
+    EXPECT_EQ(specialsCatalogue.front().effect.view(), "Enemies re-roll one hit");
+    EXPECT_EQ(specialsCatalogue.front().points, 5);
+    ASSERT_EQ(specialsCatalogue.size(), 2u);
+    EXPECT_EQ(specialsCatalogue.back().name.view(), "Ram Prow");
 }
 
 TEST_F(ShipFileTest, ReadingFollowsTheKeyRules) {

@@ -75,7 +75,7 @@ TEST_F(SpecialsCatalogueTest, LoadingAppendsToWhatIsThere) {
 
 TEST_F(SpecialsCatalogueTest, NoFileLeavesTheCatalogueEmptyAndASaveCreatesIt) {
     LoadSpecials();
-    EXPECT_EQ(specialsCatalogue, nullptr);
+    EXPECT_TRUE(specialsCatalogue.empty());
     ASSERT_TRUE(SaveSpecials());
     EXPECT_TRUE(dir.Exists("Specials.txt"));
     EXPECT_EQ(dir.Read("Specials.txt"), "");
@@ -117,10 +117,10 @@ TEST_F(SpecialsCatalogueTest, LongLinesAreReadInPieces) {
 TEST_F(SpecialsCatalogueTest, OverLongFieldsAreCutAndReported) {
     ReadReport report;
     LoadText(std::string(40, 'N') + "," + std::string(100, 'E') + ",99999999999\r\n", &report);
-    ASSERT_NE(specialsCatalogue, nullptr);
-    EXPECT_EQ(specialsCatalogue->name.view(), std::string(31, 'N'));
-    EXPECT_EQ(specialsCatalogue->effect.view(), std::string(63, 'E'));
-    EXPECT_EQ(specialsCatalogue->points, 2147483647);
+    ASSERT_FALSE(specialsCatalogue.empty());
+    EXPECT_EQ(specialsCatalogue.front().name.view(), std::string(31, 'N'));
+    EXPECT_EQ(specialsCatalogue.front().effect.view(), std::string(63, 'E'));
+    EXPECT_EQ(specialsCatalogue.front().points, 2147483647);
     ASSERT_EQ(report.issues.size(), 2u);
     EXPECT_EQ(report.issues[0].file, "Specials.txt");
     EXPECT_EQ(report.issues[0].line, 1);
@@ -132,7 +132,7 @@ TEST_F(SpecialsCatalogueTest, StoreSpecialFindsByNameOrAppends) {
     StoreSpecial("Mist Veil", "A", 5);
     StoreSpecial("Tow Cables", "T", 2);
     ShipSpecial* stored = StoreSpecial("MIST VEIL", "B", 7);
-    EXPECT_EQ(stored, specialsCatalogue);
+    EXPECT_EQ(stored, &specialsCatalogue.front());
     StoreSpecial("Decoy", "", 0);
     EXPECT_EQ(Catalogue(), (std::vector<Entry>{
                                {"MIST VEIL", "B", 7}, {"Tow Cables", "T", 2}, {"Decoy", "", 0}}));
@@ -219,7 +219,7 @@ TEST_F(SpecialsCatalogueTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
 TEST_F(SpecialsCatalogueTest, AFolderNamedSpecialsTxtIsNeitherReadNorReplaced) {
     fs::create_directory(dir.File("Specials.txt"));
     LoadSpecials();
-    EXPECT_EQ(specialsCatalogue, nullptr);
+    EXPECT_TRUE(specialsCatalogue.empty());
     StoreSpecial("Mist Veil", "Hides", 15);
     const WriteResult result = SaveSpecials();
     EXPECT_EQ(result.error, "cannot write " + dir.File("Specials.txt") + ": Is a directory");
@@ -233,7 +233,7 @@ TEST_F(SpecialsCatalogueTest, AnUnreadableFileLeavesTheCatalogueAlone) {
     dir.CopyFixture("specials/plain.txt", "Specials.txt");
     ASSERT_EQ(chmod(dir.File("Specials.txt").c_str(), 0), 0);
     LoadSpecials();
-    EXPECT_EQ(specialsCatalogue, nullptr);
+    EXPECT_TRUE(specialsCatalogue.empty());
 }
 
 TEST_F(SpecialsCatalogueTest, JunkNeverBreaksTheReader) {

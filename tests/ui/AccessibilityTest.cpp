@@ -390,7 +390,7 @@ TEST_F(AccessibilityTest, AScreenReaderReadsTheWeaponAndSpecialRows) {
 TEST_F(AccessibilityTest, TheWeaponSystemDialogNamesItsControlsInTabOrder) {
     const FleetRules* fleet = app.activeSystem->fleets;
     ShipClass ship{};
-    ship.hullClass = fleet->hulls->hullClass;
+    ship.hullClass = fleet->hulls.front().hullClass;
     Inspect([&] { CDlgWeaponSystem().EditWeaponSystem(&ship, fleet, fleet->hulls, -1); },
             [](QDialog& dialog) {
                 EXPECT_EQ(UnnamedControls(&dialog), QStringList());
