@@ -120,20 +120,6 @@ void CWndMain::LoadShipMenu() {
     // Read when opened: the list may have grown in another window since.
     connect(recentShipsMenu, &QMenu::aboutToShow, this, [this] { FillRecentShipsMenu(); });
 
-    addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
-
-    QMenu* help = shipMenu->addMenu(QString::fromUtf8(kMenuHelp));
-    help->setObjectName(QStringLiteral("helpMenu"));
-    help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
-    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout)
-        ->setShortcut(QKeySequence(Qt::Key_F1));
-
-    QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
-    cost->setObjectName(QStringLiteral("costMenu"));
-    cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
-    addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
-    addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
-
     QMenu* edit = shipMenu->addMenu(QString::fromUtf8(kMenuEdit));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->menuAction()->setObjectName(QStringLiteral("editMenuAction"));
@@ -152,6 +138,20 @@ void CWndMain::LoadShipMenu() {
     edit->addAction(redo);
     edit->addSeparator()->setObjectName(QStringLiteral("editSeparator"));
     designActions << addCommand(edit, kMenuCopyAsText, "copyAsTextAction", kCommandCopyAsText);
+
+    addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
+
+    QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
+    cost->setObjectName(QStringLiteral("costMenu"));
+    cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
+    addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
+    addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
+
+    QMenu* help = shipMenu->addMenu(QString::fromUtf8(kMenuHelp));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
+    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout)
+        ->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 void CWndMain::FillRecentShipsMenu() {

@@ -47,5 +47,6 @@ inline constexpr const char* kMenuUndo = "&Undo";
 inline constexpr const char* kMenuRedo = "&Redo";
 inline constexpr const char* kMenuCopyAsText = "&Copy as Text";
 
-// The Points System item's place on the menu bar; it is renamed by position.
-inline constexpr int kPointsSystemMenuPosition = 1;
+// The Points System item's place on the menu bar (File, Edit, Points System,
+// Cost, Help); it is renamed by position.
+inline constexpr int kPointsSystemMenuPosition = 2;
