@@ -405,8 +405,10 @@ void CDlgFleet::CreateMenu() {
     QMenu* help = fleetMenu->addMenu(QString::fromUtf8(kMenuHelp));
     help->setObjectName(QStringLiteral("fleetHelpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("fleetHelpMenuAction"));
-    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout))
+    add(help, kMenuGuide, "fleetHelpAction", window(kCommandHelp))
         ->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout));
     ShowPointsSystemName();
 }
 

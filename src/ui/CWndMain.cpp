@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
+#include "ui/CDlgGuide.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
@@ -150,8 +151,9 @@ void CWndMain::LoadShipMenu() {
     QMenu* help = shipMenu->addMenu(QString::fromUtf8(kMenuHelp));
     help->setObjectName(QStringLiteral("helpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
-    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout)
-        ->setShortcut(QKeySequence(Qt::Key_F1));
+    addCommand(help, kMenuGuide, "helpAction", kCommandHelp)->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
+    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout);
 }
 
 void CWndMain::FillRecentShipsMenu() {
@@ -317,6 +319,9 @@ void CWndMain::OnCommand(int command) {
         case kCommandAppAbout:
             OnAppAbout();
             break;
+        case kCommandHelp:
+            OnHelp();
+            break;
         case kCommandPrint:
             shipsPage->OnPrint();
             break;
@@ -352,6 +357,16 @@ void CWndMain::OnPointsSystem() {
 void CWndMain::OnAppAbout() {
     CDlgAbout about(this);
     RunDialog(about);
+}
+
+void CWndMain::OnHelp() {
+    if (guideWindow == nullptr) {
+        // Made when first asked for, so start-up does not pay for it.
+        guideWindow = new CDlgGuide(this);
+    }
+    guideWindow->show();
+    guideWindow->raise();
+    guideWindow->activateWindow();
 }
 
 bool CWndMain::event(QEvent* event) {

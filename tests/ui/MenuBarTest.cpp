@@ -5,9 +5,13 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include "WindowFixture.h"
 #include "ui/CDlgFleet.h"
+#include "ui/CDlgGuide.h"
 
 namespace {
 
@@ -102,6 +106,63 @@ TEST_F(MenuBarTest, NoAltLetterServesTwoThingsOnAPage) {
         for (auto it = users.cbegin(); it != users.cend(); ++it) {
             EXPECT_EQ(it.value().size(), 1) << it.value().join(QStringLiteral(", ")).toStdString();
         }
+    }
+}
+
+// The guide's headings, as a player scans them.
+QStringList Headings(const QTextDocument* document) {
+    QStringList headings;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0) {
+            headings << block.text().trimmed();
+        }
+    }
+    return headings;
+}
+
+// F1 on either page opens the guide beside the window, not in the way of it;
+// About stays in the Help menu.
+TEST_F(MenuBarTest, F1OpensThePlayersGuideAndAboutStaysInTheHelpMenu) {
+    CDlgGuide* guide = nullptr;
+    for (const auto& [tab, aboutAction] : {std::pair{0, "aboutAction"}, {1, "fleetAboutAction"}}) {
+        SCOPED_TRACE(tab);
+        ShowPage(tab);
+        // As a click on the window brings it back once the guide is closed.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        ASSERT_NE(window->GuideWindow(), nullptr);
+        if (guide != nullptr) {
+            EXPECT_EQ(window->GuideWindow(), guide) << "one guide, brought forward";
+        }
+        guide = window->GuideWindow();
+        EXPECT_TRUE(guide->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(guide)) << "brought forward";
+        EXPECT_FALSE(guide->isModal());
+        EXPECT_TRUE(guide->isWindow());
+        EXPECT_EQ(guide->windowTitle(), "Orvalis Help");
+        EXPECT_TRUE(dialogs.isEmpty()) << "F1 is no longer About";
+        EXPECT_TRUE(window->isEnabled()) << "the window stays usable beside the guide";
+
+        Command(aboutAction);
+        EXPECT_EQ(dialogs, QStringList({"aboutDialog"}));
+        dialogs.clear();
+        guide->close();
+    }
+
+    const QTextDocument* document = guide->Browser()->document();
+    EXPECT_EQ(Headings(document),
+              QStringList({"Orvalis Help", "Your first ship", "Your first fleet",
+                           "Choosing a points system", "The Ships page", "What makes up the price",
+                           "The Fleets page", "Keys", "Where your files live"}));
+    // This computer's folders, not placeholders.
+    const QString text = document->toPlainText();
+    const QString folder = QString::fromStdString(dir.Path()).chopped(1);
+    EXPECT_TRUE(text.contains(folder)) << folder.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("{{")));
+    for (const char* term : {"Hull", "Heavy weapon", "Firepower rounding", "Points rounding",
+                             "Extra hits", "Fudge", "Turrets", "Armor"}) {
+        EXPECT_TRUE(text.contains(QLatin1String(term))) << term;
     }
 }
 

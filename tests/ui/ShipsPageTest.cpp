@@ -252,9 +252,14 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
                        "&Print...", "&Export PDF...", "-", "&Recent Ships"}));
     EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, 1027, 0, 2, 0, kCommandPrint,
                                     kCommandExportPdf, 0, 0}));
-    QAction* about = bar->actions().at(4)->menu()->actions().at(0);
-    EXPECT_EQ(about->text(), "&About Orvalis...");
-    EXPECT_EQ(about->data().toInt(), 57664);
+    QStringList help;
+    QList<int> helpCommands;
+    for (QAction* action : bar->actions().at(4)->menu()->actions()) {
+        help << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        helpCommands << action->data().toInt();
+    }
+    EXPECT_EQ(Strings(help), Strings({"Orvalis &Help", "-", "&About Orvalis..."}));
+    EXPECT_EQ(helpCommands, QList<int>({kCommandHelp, 0, 57664}));
     QStringList cost;
     QList<int> costCommands;
     for (QAction* action : bar->actions().at(3)->menu()->actions()) {
