@@ -37,7 +37,7 @@ TEST_F(BundledData, StartsWithBothSystemsTheFleetListAndTheSpecials) {
         ++systems;
     }
     EXPECT_GE(systems, 2);
-    EXPECT_NE(app.fleetLists, nullptr);
+    EXPECT_FALSE(app.fleetLists.empty());
     int specials = 0;
     for (const ShipSpecial& special : Records(specialsCatalogue)) {
         EXPECT_FALSE(special.name.empty());

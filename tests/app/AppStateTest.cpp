@@ -46,9 +46,9 @@ TEST_F(AppStateTest, WithoutDefinitionFilesNothingElseIsLoaded) {
     dir.Write("Specials.txt", "Mist Veil,Hides,12\r\n");
     dir.Write("Home.fls", "Name=Home\r\nFleet=Anyone\r\n");
     EXPECT_EQ(StartUp(app), StartUpResult::NoDefinitionFiles);
-    EXPECT_EQ(app.pointsSystems, nullptr);
+    EXPECT_TRUE(app.pointsSystems.empty());
     EXPECT_EQ(app.activeSystem, nullptr);
-    EXPECT_EQ(app.fleetLists, nullptr);
+    EXPECT_TRUE(app.fleetLists.empty());
     EXPECT_FALSE(specialsCatalogue.empty()) << "the catalogue comes first";
     EXPECT_STREQ(kNoDefinitionFiles, "No fleet definition files were found.");
 }
@@ -61,8 +61,8 @@ TEST_F(AppStateTest, StartUpLoadsEverythingInOrder) {
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     ASSERT_FALSE(specialsCatalogue.empty());
     EXPECT_EQ(specialsCatalogue.front().name.view(), "Mist Veil");
-    ASSERT_NE(app.fleetLists, nullptr);
-    EXPECT_EQ(app.fleetLists->name.view(), "Home");
+    ASSERT_FALSE(app.fleetLists.empty());
+    EXPECT_EQ(app.fleetLists.front().name.view(), "Home");
     EXPECT_EQ(ActiveName(), "Beta");
 }
 
@@ -107,7 +107,7 @@ TEST_F(AppStateTest, ChoosingASystemMakesItActiveAndRemembersIt) {
     Remember("Beta");
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     std::memset(app.activeSystemName, 'x', sizeof app.activeSystemName);
-    ChooseActiveSystem(app, app.pointsSystems);  // Alpha
+    ChooseActiveSystem(app, &app.pointsSystems.front());  // Alpha
 
     EXPECT_EQ(ActiveName(), "Alpha");
     EXPECT_EQ(std::string(app.activeSystemName, sizeof app.activeSystemName),
@@ -132,9 +132,9 @@ TEST_F(AppStateTest, ShutDownFreesEverything) {
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     ShutDown(app);
     EXPECT_TRUE(specialsCatalogue.empty());
-    EXPECT_EQ(app.pointsSystems, nullptr);
+    EXPECT_TRUE(app.pointsSystems.empty());
     EXPECT_EQ(app.activeSystem, nullptr);
-    EXPECT_EQ(app.fleetLists, nullptr);
+    EXPECT_TRUE(app.fleetLists.empty());
     ShutDown(app);  // twice is harmless
 }
 

@@ -33,12 +33,12 @@ int ForEveryPricedShip(const std::function<void(const LoadedShip&)>& check) {
                 dir.Write(name, ReadWholeFile(source + name));
             }
         }
-        PointsSystem* systems = LoadPointsSystems(dir.Path());
+        PointsSystems systems = LoadPointsSystems(dir.Path());
         for (const std::string& name : ListFilesWithExtension(folder, ".osf")) {
             ShipClass fresh{};
             EXPECT_TRUE(ReadShipFile(folder + name, fresh)) << name;
             fresh.system = "";
-            for (PointsSystem& system : Records(systems)) {
+            for (PointsSystem& system : systems) {
                 SCOPED_TRACE(folder + name + " under " + system.name.str());
                 const LoadedShip loaded = ResolveLoadedShip(fresh, systems, &system);
                 if (loaded.priced) {
@@ -47,7 +47,6 @@ int ForEveryPricedShip(const std::function<void(const LoadedShip&)>& check) {
                 }
             }
         }
-        FreePointsSystems(systems);
         FreeSpecials();
     }
     return priced;

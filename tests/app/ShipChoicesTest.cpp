@@ -79,29 +79,25 @@ TurnIndex=0
 [EndFleets]
 )";
 
-// Two loaded systems, freed with their own free operation.
+// Two loaded systems.
 class Rules {
   public:
     Rules() {
         Add(kTestRules);
         Add(kOtherRules);
     }
-    ~Rules() { FreePointsSystems(systems_); }
-    Rules(const Rules&) = delete;
-    Rules& operator=(const Rules&) = delete;
 
-    PointsSystem* systems() const { return systems_; }
-    PointsSystem* test() const { return systems_; }
-    PointsSystem* other() const { return systems_->link.next; }
+    const PointsSystems& systems() const { return systems_; }
+    PointsSystem* test() { return &systems_[0]; }
+    PointsSystem* other() { return &systems_[1]; }
 
   private:
     void Add(const char* text) {
-        auto* system = new PointsSystem{};
-        AppendRecord(system, systems_);
+        PointsSystem& system = systems_.emplace_back();
         std::istringstream in(text);
-        ParseDefinitionStream(*system, in, "rules.fdf");
+        ParseDefinitionStream(system, in, "rules.fdf");
     }
-    PointsSystem* systems_ = nullptr;
+    PointsSystems systems_;
 };
 
 // A ship as the page saves it under the test rules: 100 + shields 10 +
@@ -293,7 +289,7 @@ TEST(ResolveLoadedShip, OddShipRecordsResolveAsThePageWould) {
          "speed",
          "12"},
     };
-    const Rules rules;
+    Rules rules;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ShipClass fresh = WardenShip();
@@ -309,7 +305,7 @@ TEST(ResolveLoadedShip, OddShipRecordsResolveAsThePageWould) {
 }
 
 TEST(ResolveLoadedShip, FileWithoutSystemKeepsTheActiveOne) {
-    const Rules rules;
+    Rules rules;
     ShipClass fresh = WardenShip();
     fresh.system = "";
     const LoadedShip loaded = ResolveLoadedShip(fresh, rules.systems(), rules.other());
@@ -319,7 +315,7 @@ TEST(ResolveLoadedShip, FileWithoutSystemKeepsTheActiveOne) {
 }
 
 TEST(ResolveLoadedShip, SelectionsAreWhatThePageShows) {
-    const Rules rules;
+    Rules rules;
     ShipClass fresh = WardenShip();
     fresh.speed = "17";  // not listed: the hull's speedIndex 1
     fresh.fudge = 5;
@@ -341,7 +337,7 @@ TEST(ResolveLoadedShip, SelectionsAreWhatThePageShows) {
 }
 
 TEST(ResolveLoadedShip, UnknownFleetSelectsOnlyWhatTheSystemListsHold) {
-    const Rules rules;
+    Rules rules;
     ShipClass fresh = WardenShip();
     fresh.fleet = "Gamma";
     fresh.fudge = 7;
@@ -362,7 +358,7 @@ TEST(ResolveLoadedShip, UnknownFleetSelectsOnlyWhatTheSystemListsHold) {
 }
 
 TEST(ResolveLoadedShip, NoSystemsAtAllPricesNothing) {
-    const LoadedShip loaded = ResolveLoadedShip(WardenShip(), nullptr, nullptr);
+    const LoadedShip loaded = ResolveLoadedShip(WardenShip(), PointsSystems{}, nullptr);
     EXPECT_EQ(loaded.system, nullptr);
     EXPECT_FALSE(loaded.priced);
 }
@@ -413,8 +409,8 @@ TEST(PageLists, FudgePositionMatchesTheValueWithItsSign) {
 }
 
 TEST(PageLists, HullAtCountsFromTheFirstHull) {
-    const Rules rules;
-    const FleetRules& alpha = *rules.test()->fleets;
+    Rules rules;
+    const FleetRules& alpha = rules.test()->fleets.front();
     EXPECT_EQ(HullAt(alpha, 0)->name.str(), "Skiff");
     EXPECT_EQ(HullAt(alpha, 2)->name.str(), "Drifter");
     EXPECT_EQ(HullAt(alpha, 3), nullptr);
@@ -436,34 +432,33 @@ TEST(HitsSpin, StaysWithinOneAndTheHullsMaximum) {
     }
 }
 
-WeaponType* MakeWeapon() {
-    auto* weapon = new WeaponType{};
-    weapon->name = "Lance Battery";
+WeaponType MakeWeapon() {
+    WeaponType weapon;
+    weapon.name = "Lance Battery";
     const char* arcs[][2] = {{"Front", "Front"}, {"Left", "Left"}, {"Rear Quarter", "Rear"}};
     for (const auto& arc : arcs) {
-        weapon->arcs[int(weapon->arcs.size())].name = arc[0];
-        weapon->arcs[int(weapon->arcs.size())].facing = arc[1];
-        ++int(weapon->arcs.size());
+        ArcRow& row = weapon.arcs.emplace_back();
+        row.name = arc[0];
+        row.facing = arc[1];
     }
-    weapon->ratings[0].name = "1";
-    weapon->ratings[1].name = "2";
-    weapon->ratingCount = 2;
+    weapon.ratings.resize(2);
+    weapon.ratings[0].name = "1";
+    weapon.ratings[1].name = "2";
     return weapon;
 }
 
 TEST(WeaponChoices, ArcsAreTheWeaponsThatTheHullAllows) {
-    WeaponType* weapon = MakeWeapon();
+    const WeaponType weapon = MakeWeapon();
     HullType hull{};
+    hull.arcs.resize(2);
     hull.arcs[0] = "front";
     hull.arcs[1] = "rear quarter";
-    hull.arcCount = 2;
-    EXPECT_EQ(AllowedArcs(*weapon, hull), (Names{"Front", "Rear Quarter"}));
+    EXPECT_EQ(AllowedArcs(weapon, hull), (Names{"Front", "Rear Quarter"}));
     EXPECT_TRUE(HullAllowsArc("FRONT", hull));
     EXPECT_FALSE(HullAllowsArc("Left", hull));
-    hull.arcCount = 0;
-    EXPECT_TRUE(AllowedArcs(*weapon, hull).empty());
-    EXPECT_EQ(StrengthEntries(*weapon), (Names{"1", "2"}));
-    delete weapon;
+    hull.arcs.clear();
+    EXPECT_TRUE(AllowedArcs(weapon, hull).empty());
+    EXPECT_EQ(StrengthEntries(weapon), (Names{"1", "2"}));
 }
 
 TEST(WeaponChoices, RangeBandsOpenToTheHullClassListedOncePerRun) {
@@ -498,40 +493,35 @@ TEST(WeaponChoices, RangeBandsOpenToTheHullClassListedOncePerRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* weapon = new WeaponType{};
+        WeaponType weapon;
         for (const Row& row : c.rows) {
-            RangeRow& range = weapon->ranges[weapon->rangeCount++];
+            RangeRow& range = weapon.ranges.emplace_back();
             range.rangeSpeed = row.band;
             std::copy(std::begin(row.allowed), std::end(row.allowed), range.allowed);
         }
-        EXPECT_EQ(RangeEntries(*weapon, c.hullClass), c.expected);
-        delete weapon;
+        EXPECT_EQ(RangeEntries(weapon, c.hullClass), c.expected);
     }
 }
 
 TEST(WeaponChoices, RowTextsShowTheRulesOrTheShipsOwnNames) {
-    auto* fleet = new FleetRules{};
-    WeaponType* lance = MakeWeapon();
-    AddFleetWeapon(*fleet, *lance);
+    const WeaponType lance = MakeWeapon();
+    FleetRules fleet;
+    AddFleetWeapon(fleet, lance);
     WeaponSystem weapon{};
     weapon.weaponType = "lance battery";
     weapon.fireArc = "rear quarter";
     weapon.range = "30";
     weapon.strength = "2";
     using Row = std::array<std::string, 4>;
-    EXPECT_EQ(WeaponRowTexts(fleet, weapon), (Row{"Rear Lance Battery", "30", "2", "Rear"}));
+    EXPECT_EQ(WeaponRowTexts(&fleet, weapon), (Row{"Rear Lance Battery", "30", "2", "Rear"}));
 
     weapon.fireArc = "Dorsal Spine";
-    EXPECT_EQ(WeaponRowTexts(fleet, weapon), (Row{"Dorsal Lance Battery", "30", "2", ""}));
+    EXPECT_EQ(WeaponRowTexts(&fleet, weapon), (Row{"Dorsal Lance Battery", "30", "2", ""}));
 
     weapon.weaponType = "Mystery Gun";
-    EXPECT_EQ(WeaponRowTexts(fleet, weapon), (Row{"Dorsal Mystery Gun", "30", "2", ""}));
+    EXPECT_EQ(WeaponRowTexts(&fleet, weapon), (Row{"Dorsal Mystery Gun", "30", "2", ""}));
     weapon.fireArc = "";
     EXPECT_EQ(WeaponRowTexts(nullptr, weapon), (Row{"Mystery Gun", "30", "2", ""}));
-
-    FreeList(fleet->weaponTypes);
-    delete fleet;
-    delete lance;
 }
 
 }  // namespace

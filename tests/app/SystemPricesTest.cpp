@@ -46,22 +46,14 @@ Hits=4,0,8,10
 [EndFleets]
 )"};
 
-class Systems {
-  public:
-    Systems() {
-        for (const char* text : kSystems) {
-            auto* system = new PointsSystem{};
-            AppendRecord(system, head);
-            std::istringstream in(text);
-            ParseDefinitionStream(*system, in, "rules.fdf");
-        }
+PointsSystems LoadSystems() {
+    PointsSystems systems;
+    for (const char* text : kSystems) {
+        std::istringstream in(text);
+        ParseDefinitionStream(systems.emplace_back(), in, "rules.fdf");
     }
-    ~Systems() { FreePointsSystems(head); }
-    Systems(const Systems&) = delete;
-    Systems& operator=(const Systems&) = delete;
-
-    PointsSystem* head = nullptr;
-};
+    return systems;
+}
 
 ShipClass Warden(const char* system) {
     ShipClass ship{};
@@ -76,21 +68,21 @@ ShipClass Warden(const char* system) {
 }
 
 TEST(PricesUnderEverySystem, EachSystemInOrderWhateverTheFileNames) {
-    const Systems systems;
+    const PointsSystems systems = LoadSystems();
     // The file's own system, another one, or none changes nothing: every system
     // prices the ship as if the file named it.
     for (const char* named : {"Keel Rules", "Bare Rules", "", "Nowhere"}) {
         SCOPED_TRACE(named);
-        const std::vector<SystemPrice> prices = PricesUnderEverySystem(Warden(named), systems.list);
+        const std::vector<SystemPrice> prices = PricesUnderEverySystem(Warden(named), systems);
         ASSERT_EQ(prices.size(), 3u);
-        EXPECT_EQ(prices[0].system, systems.list);
+        EXPECT_EQ(prices[0].system, &systems[0]);
         EXPECT_EQ(prices[0].points, 100 + 10 + 10);  // hull, shields, one extra hit
         EXPECT_EQ(prices[1].points, std::nullopt);   // no fleet Alpha there
         // The same name twice: each file is priced by its own rules.
-        EXPECT_EQ(prices[2].system, systems.list->link.next->link.next);
+        EXPECT_EQ(prices[2].system, &systems[2]);
         EXPECT_EQ(prices[2].points, 150 + 20 + 10);
     }
-    EXPECT_TRUE(PricesUnderEverySystem(Warden(""), nullptr).empty());
+    EXPECT_TRUE(PricesUnderEverySystem(Warden(""), PointsSystems{}).empty());
 }
 
 TEST(StalePrice, OnlyASavedNonZeroFigureThatDiffers) {

@@ -43,10 +43,10 @@ class WhatIfPricesTest : public testing::Test {
   protected:
     WhatIfPricesTest() {
         std::istringstream in(kRules);
-        ParseDefinitionStream(*system, in, "rules.fdf");
+        ParseDefinitionStream(system, in, "rules.fdf");
         // A file always rounds the points; unrounded, every difference shows as it is.
-        system->pointsRounding = NoRounding;
-        fleet = FindFleetRules(system, "Alpha");
+        system.pointsRounding = NoRounding;
+        fleet = FindFleetRules(&system, "Alpha");
         hull = HullAt(*fleet, 0);
         design.system = "Step Rules";
         design.fleet = "Alpha";
@@ -59,9 +59,7 @@ class WhatIfPricesTest : public testing::Test {
         design.turrets = 3;
         design.armor = "Plate";
     }
-    ~WhatIfPricesTest() override { FreePointsSystems(system); }
-
-    PriceExplanation Explain() const { return ExplainPrice(design, *system, *fleet, *hull); }
+    PriceExplanation Explain() const { return ExplainPrice(design, system, *fleet, *hull); }
 
     // "entry points" for each entry, "*" marking the chosen one.
     static std::vector<std::string> Shown(const WhatIfList& list) {
@@ -73,7 +71,7 @@ class WhatIfPricesTest : public testing::Test {
         return shown;
     }
 
-    PointsSystem* system = new PointsSystem{};
+    PointsSystem system;
     const FleetRules* fleet = nullptr;
     const HullType* hull = nullptr;
     ShipClass design{};

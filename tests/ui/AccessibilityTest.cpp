@@ -389,10 +389,10 @@ TEST_F(AccessibilityTest, AScreenReaderReadsTheWeaponAndSpecialRows) {
 }
 
 TEST_F(AccessibilityTest, TheWeaponSystemDialogNamesItsControlsInTabOrder) {
-    const FleetRules* fleet = app.activeSystem->fleets;
+    const FleetRules* fleet = &app.activeSystem->fleets.front();
     ShipClass ship{};
     ship.hullClass = fleet->hulls.front().hullClass;
-    Inspect([&] { CDlgWeaponSystem().EditWeaponSystem(&ship, fleet, fleet->hulls, -1); },
+    Inspect([&] { CDlgWeaponSystem().EditWeaponSystem(&ship, fleet, &fleet->hulls.front(), -1); },
             [](QDialog& dialog) {
                 EXPECT_EQ(UnnamedControls(&dialog), QStringList());
                 EXPECT_EQ(AccessibleName(&dialog, "weaponTypeCombo"), "Weapon Type");

@@ -71,21 +71,22 @@ class DlgPointSystemsTest : public ::testing::Test {
         SetDialogHandler({});
         SetMessageHandler({});
         SetQuestionHandler({});
-        FreePointsSystems(app.pointsSystems);
+        app.activeSystem = nullptr;
+        app.pointsSystems.clear();
     }
 
     // Loaded systems of these names, the first one active, none remembered.
     void Load(const std::vector<const char*>& names) {
-        FreePointsSystems(app.pointsSystems);
+        app.pointsSystems.clear();
+        app.pointsSystems.reserve(names.size());
         systems.clear();
         for (const char* name : names) {
-            auto* system = new PointsSystem{};
-            system->name = name;
-            system->author = std::string("Author of ") + name;
-            AppendRecord(system, app.pointsSystems);
-            systems.push_back(system);
+            PointsSystem& system = app.pointsSystems.emplace_back();
+            system.name = name;
+            system.author = std::string("Author of ") + name;
+            systems.push_back(&system);
         }
-        app.activeSystem = app.pointsSystems;
+        app.activeSystem = app.pointsSystems.empty() ? nullptr : &app.pointsSystems.front();
         Remember("");
     }
 

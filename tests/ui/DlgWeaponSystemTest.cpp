@@ -72,17 +72,14 @@ class DlgWeaponSystemTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::ifstream in(FixturePath("ui/weapons.fdf"), std::ios::binary);
-        auto* system = new PointsSystem{};
-        AppendRecord(system, systems);
-        ParseDefinitionStream(*system, in, "weapons.fdf");
-        fleet = FindFleetRules(systems, "Test Fleet");
+        ParseDefinitionStream(system, in, "weapons.fdf");
+        fleet = FindFleetRules(&system, "Test Fleet");
         ASSERT_NE(fleet, nullptr);
         ResetShipClass(ship);
     }
 
     void TearDown() override {
         SetDialogHandler({});
-        FreePointsSystems(systems);
     }
 
     const HullType* Hull(const FleetRules* rules, std::string_view name) const {
@@ -119,7 +116,7 @@ class DlgWeaponSystemTest : public ::testing::Test {
                std::memcmp(ship.weapons, other.weapons, sizeof ship.weapons) == 0;
     }
 
-    PointsSystem* systems = nullptr;
+    PointsSystem system;
     FleetRules* fleet = nullptr;
     ShipClass ship{};
     bool opened = false;
@@ -278,7 +275,7 @@ TEST_F(DlgWeaponSystemTest, ANewSlotStartsEmptyWhereTheFleetOffersNothing) {
     ship.weaponCount = 1;
     SetWeapon(ship.weapons[0], "Beam", "Front", "30", "1");
     SetWeapon(ship.weapons[1], "Lance", "Turret", "90", "5", 1);
-    const FleetRules* empty = FindFleetRules(systems, "Empty Fleet");
+    const FleetRules* empty = FindFleetRules(&system, "Empty Fleet");
     ASSERT_NE(empty, nullptr);
 
     const int result = Edit(

@@ -28,7 +28,7 @@ TEST_F(FleetsPagePictureTest, TheBundledRosterFillsThePage) {
             tree->setCurrentItem(*it);
         }
     }
-    EXPECT_TRUE(fleets.front().Costs().problems.empty());
+    EXPECT_TRUE(fleets->Costs().problems.empty());
 
     GrabWindow();
 }

@@ -148,18 +148,17 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
     StartWindow();
     CDlgFleet* fleets = window->FleetsPage();
     ASSERT_NE(fleets, nullptr);
-    EXPECT_FALSE(fleets.front().IsBuilt());
+    EXPECT_FALSE(fleets->IsBuilt());
     EXPECT_EQ(window->findChild<QTreeWidget*>("rosterTree"), nullptr);
     EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
 
     ShowFleetsPage();
-    EXPECT_TRUE(fleets.front().IsBuilt());
-    EXPECT_EQ(window->CurrentMenuBar(), fleets.front().FleetMenu());
-    EXPECT_TRUE(fleets.front().FleetMenu()->isVisible());
+    EXPECT_TRUE(fleets->IsBuilt());
+    EXPECT_EQ(window->CurrentMenuBar(), fleets->FleetMenu());
+    EXPECT_TRUE(fleets->FleetMenu()->isVisible());
     EXPECT_FALSE(window->ShipMenu()->isVisible());
     QStringList items;
-    for (QAction* action :
-         fleets.front().FleetMenu()->findChild<QMenu*>("fleetFileMenu")->actions()) {
+    for (QAction* action : fleets->FleetMenu()->findChild<QMenu*>("fleetFileMenu")->actions()) {
         if (!action->isSeparator()) {
             items << action->text();
         }
@@ -176,7 +175,7 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
     QApplication::processEvents();
     EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
     EXPECT_TRUE(window->ShipMenu()->isVisible());
-    EXPECT_FALSE(fleets.front().FleetMenu()->isVisible());
+    EXPECT_FALSE(fleets->FleetMenu()->isVisible());
 }
 
 // A whole evening at the table: a fleet built from nothing, a rule broken and
@@ -185,7 +184,7 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
     Command("newFleetAction");
-    ASSERT_TRUE(fleets.front().IsRosterOpen());
+    ASSERT_TRUE(fleets->IsRosterOpen());
     EXPECT_EQ(Entries(Combo("fleetListCombo")), Strings({"Halvren Home Fleet, Tidewake Concord"}));
     EXPECT_EQ(Total().toStdString(), "0 points");
     EXPECT_TRUE(Problems().contains("Lantern Screen: no squadron, at least 1"));
@@ -246,24 +245,24 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     EXPECT_EQ(offered, QStringList({"Emberwick 25"}));
     EXPECT_EQ(Total().toStdString(), "555 / 600 points");
     EXPECT_EQ(Problems(), QStringList({"None: the fleet keeps every rule of its list."}));
-    EXPECT_TRUE(fleets.front().IsModified());
+    EXPECT_TRUE(fleets->IsModified());
 
     // Saved under a name typed without its extension.
     saveFile = QString::fromStdString(dir.File("Harbour Night"));
     Command("saveFleetAsAction");
     EXPECT_EQ(saveFilter, "Orvalis Fleet Rosters (*.ofr)");
     ASSERT_TRUE(dir.Exists("Harbour Night.ofr"));
-    EXPECT_FALSE(fleets.front().IsModified());
+    EXPECT_FALSE(fleets->IsModified());
     EXPECT_EQ(CliTotal(QString::fromStdString(dir.File("Harbour Night.ofr"))).toStdString(), "555");
 
     Command("closeFleetAction");
-    EXPECT_FALSE(fleets.front().IsRosterOpen());
+    EXPECT_FALSE(fleets->IsRosterOpen());
     EXPECT_EQ(Tree()->topLevelItemCount(), 0);
     EXPECT_TRUE(questions.isEmpty());
 
     openFile = QString::fromStdString(dir.File("Harbour Night.ofr"));
     Command("loadFleetAction");
-    ASSERT_TRUE(fleets.front().IsRosterOpen());
+    ASSERT_TRUE(fleets->IsRosterOpen());
     EXPECT_EQ(chooserFilter, "Orvalis Fleet Rosters (*.ofr)");
     EXPECT_EQ(Total().toStdString(), "555 / 600 points");
     EXPECT_EQ(Row("Stormcrown", "Squadron 1")->text(2), "240");
@@ -275,7 +274,7 @@ TEST_F(FleetsPageTest, AProblemSelectsTheRowItIsAbout) {
     dir.CopyFixture("fleet/broken.ofr");
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
-    ASSERT_TRUE(fleets.front().OpenRosterFile(QString::fromStdString(dir.File("broken.ofr"))));
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("broken.ofr"))));
     const QStringList problems = Problems();
     auto* list = Find<QListWidget>("problemsList");
     struct Case {
@@ -322,8 +321,7 @@ TEST_F(FleetsPageTest, WhatCannotBeOpenedLeavesTheOpenRosterAlone) {
     ASSERT_EQ(mkfifo(dir.File("pipe.ofr").c_str(), 0600), 0);
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
-    ASSERT_TRUE(
-        fleets.front().OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Select(Row("Harbour Captain", "Commanders"));
     Click("removeButton");
     const std::pair<const char*, const char*> cases[] = {
@@ -345,19 +343,18 @@ TEST_F(FleetsPageTest, WhatCannotBeOpenedLeavesTheOpenRosterAlone) {
         EXPECT_EQ(messages[1], messages[0]);
         // Load Fleet asks before the chooser; a file given by name is looked at first.
         EXPECT_EQ(questions.size(), 1);
-        EXPECT_TRUE(fleets.front().IsModified());
-        EXPECT_EQ(fleets.front().RosterPath().toStdString(), dir.File("Greyreach Patrol.ofr"));
+        EXPECT_TRUE(fleets->IsModified());
+        EXPECT_EQ(fleets->RosterPath().toStdString(), dir.File("Greyreach Patrol.ofr"));
     }
 }
 
 TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
-    ASSERT_TRUE(
-        fleets.front().OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Select(Row("Harbour Captain", "Commanders"));
     Click("removeButton");
-    ASSERT_TRUE(fleets.front().IsModified());
+    ASSERT_TRUE(fleets->IsModified());
     const std::string before = dir.Read("Greyreach Patrol.ofr");
 
     answer = QMessageBox::Cancel;
@@ -366,13 +363,13 @@ TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
     window->reject();
     EXPECT_EQ(questions.size(), 3);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(fleets.front().IsRosterOpen());
+    EXPECT_TRUE(fleets->IsRosterOpen());
     EXPECT_TRUE(questions[0].contains("Greyreach Patrol.ofr")) << questions[0].toStdString();
 
     // Save writes it where it came from, then the roster closes.
     answer = QMessageBox::Save;
     Command("closeFleetAction");
-    EXPECT_FALSE(fleets.front().IsRosterOpen());
+    EXPECT_FALSE(fleets->IsRosterOpen());
     EXPECT_NE(dir.Read("Greyreach Patrol.ofr"), before);
     Roster saved;
     ASSERT_TRUE(ReadRosterFile(dir.File("Greyreach Patrol.ofr"), saved));
@@ -380,23 +377,21 @@ TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
     EXPECT_EQ(saved.savedPoints, 1180);
 
     // Discard drops the change.
-    ASSERT_TRUE(
-        fleets.front().OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Select(Row("Lord of the Tide", "Commanders"));
     Click("removeButton");
     answer = QMessageBox::Discard;
     questions.clear();
     Command("newFleetAction");
     EXPECT_EQ(questions.size(), 1);
-    EXPECT_TRUE(fleets.front().RosterPath().isEmpty());
+    EXPECT_TRUE(fleets->RosterPath().isEmpty());
     EXPECT_EQ(dir.Read("Greyreach Patrol.ofr").find("Lord of the Tide") != std::string::npos, true);
 }
 
 TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
-    ASSERT_TRUE(
-        fleets.front().OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     EXPECT_EQ(Total().toStdString(), "1190 / 1200 points");
 
     // One more hit for the Lamplighter on the Ships page: 8 points, rounded up
@@ -413,25 +408,23 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
 
     // Under rules without the list's fleet nothing can be priced.
     ChooseActiveSystem(app, FindPointsSystem("Ashen Meridian", app.pointsSystems));
-    fleets.front().OnPointsSystemChanged();
-    EXPECT_EQ(fleets.front().CurrentRoster().system, "Ashen Meridian");
+    fleets->OnPointsSystemChanged();
+    EXPECT_EQ(fleets->CurrentRoster().system, "Ashen Meridian");
     EXPECT_EQ(Total().toStdString(), "150 / 1200 points");
-    EXPECT_TRUE(fleets.front().IsModified());
+    EXPECT_TRUE(fleets->IsModified());
     EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian");
 }
 
 TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
-    ASSERT_TRUE(
-        fleets.front().OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Command("copyRosterAction");
     const QString text = QApplication::clipboard()->text();
     EXPECT_TRUE(text.contains("360  Line of Battle, squadron 1: 3 x Lamplighter\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("Total: 1190 / 1200 points\n"));
-    EXPECT_EQ(text, QString::fromStdString(
-                        RosterText(fleets.front().CurrentRoster(), fleets.front().Costs())));
+    EXPECT_EQ(text, QString::fromStdString(RosterText(fleets->CurrentRoster(), fleets->Costs())));
 
     saveFile = QString::fromStdString(dir.File("sheet"));
     Command("exportRosterPdfAction");
@@ -463,8 +456,7 @@ TEST_F(FleetsPageTest, ARosterGivenByNameOpensOnTheFleetsPage) {
 TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
-    ASSERT_TRUE(
-        fleets.front().OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     // What the player folds stays folded while the roster changes.
     Row("Lord of the Tide", "Commanders")->setExpanded(false);
     Select(Row("Emberwick", "Squadron 2"));
@@ -503,14 +495,13 @@ TEST_F(FleetsPageTest, ShortcutsActOnThePageShown) {
                      [&] { shipSaved = true; });
     CDlgFleet* fleets = ShowFleetsPage();
     QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(
-        fleets.front().OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Select(Row("Harbour Captain", "Commanders"));
     Click("removeButton");
-    ASSERT_TRUE(fleets.front().IsModified());
+    ASSERT_TRUE(fleets->IsModified());
 
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(fleets.front().IsModified());
+    EXPECT_FALSE(fleets->IsModified());
     EXPECT_FALSE(shipSaved);
     EXPECT_EQ(dir.Read("Greyreach Patrol.ofr").find("Harbour Captain"), std::string::npos);
 
