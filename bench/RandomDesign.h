@@ -9,10 +9,10 @@
 #include "ship/ShipClass.h"
 
 // Every record of a list, for picking from.
-template <class T>
-std::vector<const T*> All(const T* head) {
-    std::vector<const T*> records;
-    for (const T& record : Records(head)) {
+template <class List>
+std::vector<const typename List::value_type*> All(const List& list) {
+    std::vector<const typename List::value_type*> records;
+    for (const auto& record : list) {
         records.push_back(&record);
     }
     return records;
@@ -28,7 +28,7 @@ const T& Pick(const std::vector<T>& items, std::mt19937& random) {
 inline void AppendRandomWeapons(ShipClass& ship, const FleetRules& fleet, const HullType& hull,
                                 int count, std::mt19937& random) {
     std::vector<const WeaponType*> weapons;
-    for (const WeaponType& type : Records(fleet.weaponTypes)) {
+    for (const WeaponType& type : fleet.weaponTypes) {
         weapons.push_back(&type);
     }
     for (int i = 0; i < count && !weapons.empty(); ++i) {

@@ -23,6 +23,8 @@ std::string Numbered(const char* prefix, int n) {
 class Scenario {
   public:
     Scenario() {
+        fleet = &system->fleets.emplace_back();
+        hull = &fleet->hulls.emplace_back();
         system->pointsRounding = RoundNearest;
         system->firepowerRounding = RoundUp;
         system->shields[0].name = "Light";
@@ -38,7 +40,6 @@ class Scenario {
         }
         fleet->turns[0] = "45";
         fleet->turns[1] = "90";
-        AppendRecord(fleet, system->fleets);
 
         hull->hullClass = Cruiser;
         hull->points = 120;
@@ -48,18 +49,16 @@ class Scenario {
         hull->turnMod = 4;
         hull->baseHits = 6;
         hull->pointsPerExtraHit = 8;
-        AppendRecord(hull, fleet->hulls);
 
         for (int w = 0; w < kWeaponTypes; ++w) {
             AddWeaponType(w);
         }
         for (int r = 0; r < kMaxHeavyWeapons; ++r) {
-            HeavyWeaponRule& rule = system->heavyWeapons[r];
+            HeavyWeaponRule& rule = system->heavyWeapons.emplace_back();
             rule.weaponCode = Numbered("W", r);
             rule.threshold = std::to_string(4 + r % 3);
             rule.points = 5 + r;
         }
-        system->heavyWeaponCount = kMaxHeavyWeapons;
 
         ship.hullClass = Cruiser;
         ship.speed = "25";
@@ -83,34 +82,31 @@ class Scenario {
             AppendSpecial(ship, special);
         }
     }
-    ~Scenario() {
-        FreeList(fleet->hulls);
-        FreeList(fleet->weaponTypes);
-        FreeList(system->fleets);
-        FreeList(system->weaponTypes);
-        delete system;
-    }
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
 
-    PointsSystem* system = new PointsSystem{};
-    FleetRules* fleet = new FleetRules{};
-    HullType* hull = new HullType{};
+  private:
+    PointsSystem rules_;
+
+  public:
+    PointsSystem* system = &rules_;
+    FleetRules* fleet = nullptr;
+    HullType* hull = nullptr;
     ShipClass ship{};
 
   private:
     void AddWeaponType(int w) {
-        auto* weapon = new WeaponType{};
+        WeaponType* weapon = &system->weaponTypes.emplace_back();
         weapon->code = Numbered("W", w);
         weapon->name = Numbered("Weapon type ", w);
+        weapon->ratings.resize(6);
         for (int r = 0; r < 6; ++r) {
             weapon->ratings[r].name = std::to_string(1 + r);
             weapon->ratings[r].firepower = Numbered("", 1 + r) + ".5";
         }
-        weapon->ratingCount = 6;
         for (int b = 0; b < 8; ++b) {
             for (int half = 0; half < 2; ++half) {
-                RangeRow& row = weapon->ranges[weapon->rangeCount++];
+                RangeRow& row = weapon->ranges.emplace_back();
                 row.rangeSpeed = Numbered("Band ", b);
                 row.minRating = half == 0 ? "1" : "4";
                 row.maxRating = half == 0 ? "3" : "6";
@@ -125,12 +121,11 @@ class Scenario {
                                  {"Aft", "Rear", "-1"},
                                  {"Turret", "All Round", "*1+1"}};
         for (const auto& arc : arcs) {
-            ArcRow& row = weapon->arcs[weapon->arcCount++];
+            ArcRow& row = weapon->arcs.emplace_back();
             row.name = arc[0];
             row.facing = arc[1];
             row.cost = arc[2];
         }
-        AppendRecord(weapon, system->weaponTypes);
         AddFleetWeapon(*fleet, *weapon);
     }
 };

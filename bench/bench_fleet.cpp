@@ -66,11 +66,6 @@ struct Fixture {
         return fixture;
     }
 
-    ~Fixture() {
-        FreePointsSystems(app.pointsSystems);
-        FreeFleetLists(app.fleetLists);
-    }
-
   private:
     Fixture() {
         const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
@@ -84,19 +79,19 @@ struct Fixture {
             }
         }
         app.pointsSystems = LoadPointsSystems(directory);
-        app.activeSystem = app.pointsSystems;
+        app.activeSystem = app.pointsSystems.empty() ? nullptr : &app.pointsSystems.front();
         app.fleetLists = LoadFleetLists(directory);
-        const FleetList* list = app.fleetLists;
+        const FleetList* list = app.fleetLists.empty() ? nullptr : &app.fleetLists.front();
         const FleetRules* fleet =
-            list != nullptr ? FindFleetRules(app.pointsSystems, list->fleet.view()) : nullptr;
-        if (fleet == nullptr || list->groups == nullptr) {
+            list != nullptr ? FindFleetRules(app.activeSystem, list->fleet.view()) : nullptr;
+        if (fleet == nullptr || list->groups.empty()) {
             error = "no bundled rules and fleet list in " + data.string();
             return;
         }
         std::mt19937 random(20261215);
         Roster roster;
         roster.list = list->name.view();
-        roster.system = app.pointsSystems->name.view();
+        roster.system = app.activeSystem->name.view();
         const std::vector<const FleetListGroup*> groups = All(list->groups);
         for (int s = 0; s < kSquadrons; ++s) {
             const FleetListGroup& group = *groups[static_cast<std::size_t>(s) % groups.size()];
@@ -109,10 +104,10 @@ struct Fixture {
                                         group.ships[random() % int(group.ships.size())].view());
                 }
                 if (hull == nullptr) {
-                    hull = fleet->hulls;
+                    hull = &fleet->hulls.front();
                 }
                 std::ofstream(directory + name + kShipFileExtension, std::ios::binary)
-                    << FormatShipFile(MakeShip(*app.pointsSystems, *fleet, *hull, name, random));
+                    << FormatShipFile(MakeShip(*app.activeSystem, *fleet, *hull, name, random));
                 shipFiles.push_back(name + kShipFileExtension);
                 squadron.ships.push_back({name, 1 + static_cast<int>(random() % 4)});
             }
@@ -122,7 +117,7 @@ struct Fixture {
     }
 
     static const HullType* FindHullType(const FleetRules& fleet, std::string_view name) {
-        for (const HullType& hull : Records(fleet.hulls)) {
+        for (const HullType& hull : fleet.hulls) {
             if (hull.name.view() == name) {
                 return &hull;
             }

@@ -92,20 +92,19 @@ struct Fixture {
         for (const std::string& name : ListFilesWithExtension(data.string(), ".fdf")) {
             fs::copy_file(data / name, directory + name);
         }
-        PointsSystem* systems = LoadPointsSystems(directory);
-        if (systems == nullptr) {
+        const PointsSystems systems = LoadPointsSystems(directory);
+        if (systems.empty()) {
             error = "no bundled definition files in " + data.string();
             return;
         }
         std::mt19937 random(20261214);
-        const std::vector<const PointsSystem*> all = All<PointsSystem>(systems);
+        const std::vector<const PointsSystem*> all = All(systems);
         for (int i = 0; i < kShipFiles; ++i) {
             const std::string name = "ship" + std::to_string(i) + kShipFileExtension;
             std::ofstream(directory + name, std::ios::binary)
                 << FormatShipFile(RandomShip(all, random, i));
             names.push_back(name);
         }
-        FreePointsSystems(systems);
     }
 };
 
@@ -127,20 +126,20 @@ void BM_ReadShipFiles(benchmark::State& state) {
 
 // What `price` does per file, in process: read, resolve, format the line.
 void BM_PriceShipFiles(benchmark::State& state) {
-    PointsSystem* systems = LoadPointsSystems(Fixture::Get().directory);
-    Measure(state, false, [systems](const Fixture& fixture) {
+    PointsSystems systems = LoadPointsSystems(Fixture::Get().directory);
+    PointsSystem* active = systems.empty() ? nullptr : &systems.front();
+    Measure(state, false, [&systems, active](const Fixture& fixture) {
         std::string out;
         for (const std::string& name : fixture.names) {
             ShipClass fresh{};
             ReadShipFile(fixture.directory + name, fresh);
-            const LoadedShip loaded = ResolveLoadedShip(fresh, systems, systems);
+            const LoadedShip loaded = ResolveLoadedShip(fresh, systems, active);
             if (loaded.priced) {
                 out += std::to_string(loaded.design.points) + '\t' + name + '\n';
             }
         }
         benchmark::DoNotOptimize(out);
     });
-    FreePointsSystems(systems);
     FreeSpecials();
 }
 

@@ -78,9 +78,7 @@ class DlgWeaponSystemTest : public ::testing::Test {
         ResetShipClass(ship);
     }
 
-    void TearDown() override {
-        SetDialogHandler({});
-    }
+    void TearDown() override { SetDialogHandler({}); }
 
     const HullType* Hull(const FleetRules* rules, std::string_view name) const {
         for (const HullType& hull : Records(rules->hulls)) {
