@@ -158,12 +158,13 @@ void ShipDocument::New() {
     design.fudge = ParseWholeNumber(kFudgeEntries[kFudgeZeroPosition]);
     if (system_ != nullptr) {
         design.system = system_->name.str();
-        for (const FleetRules& fleet : Records(system_->fleets)) {
-            design.fleet = fleet.name.str();
-            if (const HullType* first = HullAt(fleet, 0); first != nullptr) {
-                ApplyHullDefaults(design, *system_, fleet, *first);
+        const std::vector<std::string> fleets = FleetEntries(*system_);
+        if (const FleetRules* fleet =
+                fleets.empty() ? nullptr : FindFleetRules(system_, fleets.front())) {
+            design.fleet = fleet->name.str();
+            if (const HullType* first = HullAt(*fleet, 0); first != nullptr) {
+                ApplyHullDefaults(design, *system_, *fleet, *first);
             }
-            break;
         }
     }
     Start(std::move(design), {}, {});

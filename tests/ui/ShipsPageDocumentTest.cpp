@@ -22,6 +22,13 @@ std::string ShipFile(const std::string& name) {
            "[Shields]=0\r\n[Turrets]=0\r\n[Fudge]=0\r\n";
 }
 
+// Typed key by key; QTest's own typing knows only ASCII.
+void TypeText(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 class ShipsPageDocumentTest : public WindowTest {
   protected:
     void SetUp() override {
@@ -205,7 +212,7 @@ TEST_F(ShipsPageDocumentTest, TheClassNameBoxStopsAtWhatAShipFileHoldsAndSaysWhy
         SCOPED_TRACE(row.what);
         name->clear();
         name->setFocus();
-        QTest::keyClicks(name, row.typed);
+        TypeText(name, row.typed);
         EXPECT_EQ(name->text(), row.kept);
         EXPECT_EQ(Note("classNameLimitLabel")->isVisible(), row.said);
     }
