@@ -737,6 +737,8 @@ void CDlgShip::ShowPointsSystemName() {
 void CDlgShip::OnActiveSystemChanged() {
     document.ChangeSystem();
     AfterChange();
+    // The item names the system once one is chosen, also the one already active.
+    ShowPointsSystemName();
 }
 
 void CDlgShip::OnRulesReloaded() {
