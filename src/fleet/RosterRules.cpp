@@ -1,6 +1,7 @@
 #include "fleet/RosterRules.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
@@ -73,6 +74,66 @@ int CountNamed(const std::vector<RosterSquadron>& squadrons, std::string_view gr
 
 std::string Plural(int n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// A limit of the list on how many of something there may be. Each is asked one
+// question, Breaks: the problem lines ask it of what the roster holds, the Add
+// choices of what the roster would hold with one more.
+struct CountLimit {
+    bool most = true;  // false: a least
+    int bound = 0;
+
+    bool Breaks(int count) const { return most ? count > bound : count < bound; }
+    // "at most 2", "at least 1"
+    std::string Text() const { return (most ? "at most " : "at least ") + std::to_string(bound); }
+};
+
+// "Commodore: 2 in the fleet, at most 1": what breaks a limit and how.
+std::string BreachText(std::string_view what, std::string_view held, const CountLimit& limit) {
+    return std::string(what) + ": " + std::string(held) + ", " + limit.Text();
+}
+
+// A rank's maximum in a fleet; none when its Max= is 0 or less.
+std::vector<CountLimit> RankLimits(const FleetListCommander& rank) {
+    if (rank.max > 0) {
+        return {{true, rank.max}};
+    }
+    return {};
+}
+
+// A group's squadrons: at most Max= (none when 0 or less), at least Min=.
+std::vector<CountLimit> GroupLimits(const FleetListGroup& group) {
+    std::vector<CountLimit> limits;
+    if (group.max > 0) {
+        limits.push_back({true, group.max});
+    }
+    if (group.min > 0) {
+        limits.push_back({false, group.min});
+    }
+    return limits;
+}
+
+// How many extras a commander of the rank may take.
+CountLimit ExtrasLimit(const FleetListCommander& rank) {
+    return {true, std::max(rank.extraCount, 0)};
+}
+
+// A commander takes each extra once.
+constexpr CountLimit kOncePerCommander{true, 1};
+
+// Whether the rank's limit level is below the extra's.
+bool AboveLevel(const FleetListExtra& extra, const FleetListCommander& rank) {
+    return extra.limitLevel > rank.limitLevel;
+}
+
+// The first limit that one more would break; none when one more may be added.
+std::optional<CountLimit> BrokenByOneMore(const std::vector<CountLimit>& limits, int count) {
+    for (const CountLimit& limit : limits) {
+        if (limit.most && limit.Breaks(count + 1)) {
+            return limit;
+        }
+    }
+    return std::nullopt;
 }
 
 class RosterPricer {
@@ -159,18 +220,18 @@ class RosterPricer {
             }
             const auto [taken, ignored] =
                 Ordinal(commander.extras, j, [](const RosterExtra& e) { return e.name; });
-            if (taken == 2) {
+            // Said once, at the first time too many.
+            if (kOncePerCommander.Breaks(taken) && !kOncePerCommander.Breaks(taken - 1)) {
                 Problem(extraPlace, cost.label + ": " + extra.name + " is taken twice");
             }
             costs_.total += extraCost.points;
             cost.extras.push_back(extraCost);
         }
         if (cost.rank != nullptr) {
-            const int allowed = std::max(cost.rank->extraCount, 0);
+            const CountLimit limit = ExtrasLimit(*cost.rank);
             const int taken = static_cast<int>(commander.extras.size());
-            if (taken > allowed) {
-                Problem(place, cost.label + ": " + Plural(taken, "extra", "extras") + ", at most " +
-                                   std::to_string(allowed));
+            if (limit.Breaks(taken)) {
+                Problem(place, BreachText(cost.label, Plural(taken, "extra", "extras"), limit));
             }
         }
         costs_.commanders.push_back(std::move(cost));
@@ -178,7 +239,7 @@ class RosterPricer {
 
     void CheckExtra(const CommanderCost& commander, const FleetListExtra& extra,
                     const RosterPlace& place) {
-        if (commander.rank != nullptr && extra.limitLevel > commander.rank->limitLevel) {
+        if (commander.rank != nullptr && AboveLevel(extra, *commander.rank)) {
             Problem(place, commander.label + ": " + extra.name.str() + " needs limit level " +
                                std::to_string(extra.limitLevel) + ", " +
                                commander.rank->name.str() + " has " +
@@ -192,20 +253,26 @@ class RosterPricer {
         }
         for (const FleetListCommander& rank : Records(costs_.list->commanders)) {
             const int count = CountNamed(roster_.commanders, rank.name.view());
-            if (rank.max <= 0 || count <= rank.max) {
-                continue;
-            }
-            // About the first commander beyond the maximum.
-            int seen = 0;
-            for (std::size_t i = 0; i < roster_.commanders.size(); ++i) {
-                if (EqualsNoCase(roster_.commanders[i].rank, rank.name.view()) &&
-                    ++seen == rank.max + 1) {
-                    Problem({RosterPlace::Kind::Commander, static_cast<int>(i)},
-                            rank.name.str() + ": " + std::to_string(count) +
-                                " in the fleet, at most " + std::to_string(rank.max));
+            for (const CountLimit& limit : RankLimits(rank)) {
+                if (limit.Breaks(count)) {
+                    Problem(FirstBeyond(rank, limit),
+                            BreachText(rank.name.view(), std::to_string(count) + " in the fleet",
+                                       limit));
                 }
             }
         }
+    }
+
+    // About the first commander of the rank beyond the limit.
+    RosterPlace FirstBeyond(const FleetListCommander& rank, const CountLimit& limit) const {
+        int seen = 0;
+        for (std::size_t i = 0; i < roster_.commanders.size(); ++i) {
+            if (EqualsNoCase(roster_.commanders[i].rank, rank.name.view()) &&
+                limit.Breaks(++seen)) {
+                return {RosterPlace::Kind::Commander, static_cast<int>(i)};
+            }
+        }
+        return {};
     }
 
     void PriceSquadron(std::size_t s) {
@@ -299,14 +366,12 @@ class RosterPricer {
         for (const FleetListGroup& group : Records(costs_.list->groups)) {
             const RosterPlace place{RosterPlace::Kind::Group, -1, -1, position++};
             const int count = CountNamed(roster_.squadrons, group.name.view());
-            if (group.max > 0 && count > group.max) {
-                Problem(place, group.name.str() + ": " + Plural(count, "squadron", "squadrons") +
-                                   ", at most " + std::to_string(group.max));
-            } else if (count < group.min) {
-                Problem(place, group.name.str() + ": " +
-                                   (count == 0 ? std::string("no squadron")
-                                               : Plural(count, "squadron", "squadrons")) +
-                                   ", at least " + std::to_string(group.min));
+            const std::string held =
+                count == 0 ? "no squadron" : Plural(count, "squadron", "squadrons");
+            for (const CountLimit& limit : GroupLimits(group)) {
+                if (limit.Breaks(count)) {
+                    Problem(place, BreachText(group.name.view(), held, limit));
+                }
             }
         }
     }
@@ -379,8 +444,9 @@ std::vector<RosterChoice> RankChoices(const Roster& roster, const FleetList& lis
     std::vector<RosterChoice> choices;
     for (const FleetListCommander& rank : Records(list.commanders)) {
         RosterChoice choice{rank.name.str(), rank.points, {}};
-        if (rank.max > 0 && CountNamed(roster.commanders, rank.name.view()) >= rank.max) {
-            choice.whyNot = "at most " + std::to_string(rank.max) + " in a fleet";
+        const int count = CountNamed(roster.commanders, rank.name.view());
+        if (const std::optional<CountLimit> limit = BrokenByOneMore(RankLimits(rank), count)) {
+            choice.whyNot = limit->Text() + " in a fleet";
         }
         choices.push_back(std::move(choice));
     }
@@ -394,21 +460,20 @@ std::vector<RosterChoice> ExtraChoices(const Roster& roster, const FleetList& li
     }
     const RosterCommander& taker = roster.commanders[static_cast<std::size_t>(commander)];
     const FleetListCommander* rank = FindByName(list.commanders, taker.rank);
-    const bool full =
-        rank != nullptr && static_cast<int>(taker.extras.size()) >= std::max(rank->extraCount, 0);
+    const int extras = static_cast<int>(taker.extras.size());
     for (const FleetListExtra& extra : Records(list.extras)) {
         RosterChoice choice{extra.name.str(), extra.points, {}};
-        const bool taken =
-            std::any_of(taker.extras.begin(), taker.extras.end(),
-                        [&](const auto& e) { return EqualsNoCase(e.name, extra.name.view()); });
+        const int taken = static_cast<int>(
+            std::count_if(taker.extras.begin(), taker.extras.end(),
+                          [&](const auto& e) { return EqualsNoCase(e.name, extra.name.view()); }));
         if (rank == nullptr) {
             choice.whyNot = "the commander's rank is not in this list";
-        } else if (taken) {
+        } else if (kOncePerCommander.Breaks(taken + 1)) {
             choice.whyNot = "already taken";
-        } else if (full) {
-            choice.whyNot = rank->name.str() + " takes at most " +
-                            Plural(std::max(rank->extraCount, 0), "extra", "extras");
-        } else if (extra.limitLevel > rank->limitLevel) {
+        } else if (const CountLimit limit = ExtrasLimit(*rank); limit.Breaks(extras + 1)) {
+            choice.whyNot =
+                rank->name.str() + " takes at most " + Plural(limit.bound, "extra", "extras");
+        } else if (AboveLevel(extra, *rank)) {
             choice.whyNot = "needs limit level " + std::to_string(extra.limitLevel);
         }
         choices.push_back(std::move(choice));
@@ -420,8 +485,9 @@ std::vector<RosterChoice> GroupChoices(const Roster& roster, const FleetList& li
     std::vector<RosterChoice> choices;
     for (const FleetListGroup& group : Records(list.groups)) {
         RosterChoice choice{group.name.str(), 0, {}};
-        if (group.max > 0 && CountNamed(roster.squadrons, group.name.view()) >= group.max) {
-            choice.whyNot = "at most " + Plural(group.max, "squadron", "squadrons");
+        const int count = CountNamed(roster.squadrons, group.name.view());
+        if (const std::optional<CountLimit> limit = BrokenByOneMore(GroupLimits(group), count)) {
+            choice.whyNot = "at most " + Plural(limit->bound, "squadron", "squadrons");
         }
         choices.push_back(std::move(choice));
     }
