@@ -5,6 +5,7 @@
 
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
+#include "ship/ShipFile.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ class RosterPricer {
         : roster_(roster), app_(app), prices_(prices) {}
 
     RosterCosts Run() {
+        prices_.ForgetMissing();
         costs_.system = RosterSystem(roster_, app_);
         costs_.list = FindFleetList(roster_.list, app_.fleetLists);
         CheckList();
@@ -307,6 +309,11 @@ class RosterPricer {
     ShipCost PriceShip(const RosterShip& ship, const SquadronCost& squadron,
                        const RosterPlace& place) {
         ShipCost cost;
+        if (ship.shipClass.empty()) {
+            Problem(place, squadron.label + ": ship " + std::to_string(place.ship + 1) +
+                               " names no ship class");
+            return cost;
+        }
         cost.price = prices_.Price(ship.shipClass, app_.pointsSystems, costs_.system);
         const ClassPrice& price = cost.price;
         const std::string where = squadron.label + ": " + ship.shipClass;
@@ -319,16 +326,24 @@ class RosterPricer {
             Problem(place, squadron.label + ": " + price.why);
             return cost;
         }
-        cost.points = static_cast<std::int64_t>(RosterCount(ship.count)) * price.points;
+        const int counted = CountedShips(ship.count);
+        cost.points = static_cast<std::int64_t>(counted) * price.points;
+        if (RosterCount(ship.count) != ship.count) {
+            Problem(place, where + " count " + std::to_string(ship.count) + " is outside 1 to " +
+                               std::to_string(kMaxRosterShipCount) + "; the total counts " +
+                               Plural(counted, "ship", "ships"));
+        }
         if (costs_.list == nullptr) {
             return cost;
         }
+        // Worded without an article, which no fleet or type name could be sure of.
         if (!EqualsNoCase(price.fleet, costs_.list->fleet.view())) {
-            Problem(place, where + " is a " + price.fleet + " ship, the list is for " +
+            Problem(place, where + " belongs to fleet " + price.fleet + ", the list is for " +
                                costs_.list->fleet.str());
         } else if (squadron.group != nullptr && !GroupTakes(*squadron.group, price.type)) {
-            Problem(place, where + " is a " + price.type + "; " + squadron.group->name.str() +
-                               " takes " + GroupShipTypes(*squadron.group));
+            Problem(place, where + " is of ship type " + price.type + "; " +
+                               squadron.group->name.str() + " takes " +
+                               GroupShipTypes(*squadron.group));
         }
         return cost;
     }
@@ -339,9 +354,9 @@ class RosterPricer {
             if (rank == nullptr || rank->required.empty() || Fields(rank->required.view())) {
                 continue;
             }
-            Problem(
-                {RosterPlace::Kind::Commander, static_cast<int>(i)},
-                costs_.commanders[i].label + ": needs a " + rank->required.str() + " in the fleet");
+            Problem({RosterPlace::Kind::Commander, static_cast<int>(i)},
+                    costs_.commanders[i].label + ": needs a ship of type " + rank->required.str() +
+                        " in the fleet");
         }
     }
 
@@ -432,7 +447,7 @@ std::vector<RosterLine> RosterLines(const Roster& roster, const RosterCosts& cos
             place.squadron = static_cast<int>(s);
             place.ship = static_cast<int>(k);
             lines.push_back({squadron.ships[k].points,
-                             squadron.label + ": " + std::to_string(RosterCount(ships[k].count)) +
+                             squadron.label + ": " + std::to_string(CountedShips(ships[k].count)) +
                                  " x " + ships[k].shipClass,
                              place});
         }
@@ -523,6 +538,29 @@ std::string SavedTotalNote(const Roster& roster, std::int64_t total) {
     }
     return "saved at " + std::to_string(*roster.savedPoints) + " points, " + std::to_string(total) +
            " now";
+}
+
+std::string SavedTotalReason(const Roster& roster, const RosterCosts& costs) {
+    std::vector<std::string> missing;
+    for (std::size_t s = 0; s < roster.squadrons.size() && s < costs.squadrons.size(); ++s) {
+        const auto& ships = roster.squadrons[s].ships;
+        for (std::size_t k = 0; k < ships.size() && k < costs.squadrons[s].ships.size(); ++k) {
+            const std::string file = Quote(ships[k].shipClass + kShipFileExtension);
+            if (costs.squadrons[s].ships[k].price.state == ClassPrice::State::NoFile &&
+                std::find(missing.begin(), missing.end(), file) == missing.end()) {
+                missing.push_back(file);
+            }
+        }
+    }
+    if (missing.empty()) {
+        return "A rules file or a ship class has changed since it was saved";
+    }
+    std::string files;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        files += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    }
+    return (missing.size() == 1 ? "The ship file " : "The ship files ") + files +
+           (missing.size() == 1 ? " is missing" : " are missing");
 }
 
 std::string TotalText(const Roster& roster, std::int64_t total) {

@@ -110,6 +110,10 @@ std::vector<const FleetList*> ListsForSystem(const FleetList* lists, const Point
 // ("saved at 1245 points, 1260 now"); empty when it matches or was not saved.
 std::string SavedTotalNote(const Roster& roster, std::int64_t total);
 
+// Why the total differs from the saved one, as a sentence without a full stop:
+// the ship files that are missing, by name, else that rules or classes changed.
+std::string SavedTotalReason(const Roster& roster, const RosterCosts& costs);
+
 // The roster as plain text for a player to paste: the list and system, one line
 // per entry with its points, the total against the limit, then the problems.
 std::string RosterText(const Roster& roster, const RosterCosts& costs);

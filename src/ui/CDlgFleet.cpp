@@ -1070,9 +1070,9 @@ bool CDlgFleet::ReadRoster(const QString& path) {
     const std::string note = SavedTotalNote(roster, costs.total);
     if (!note.empty()) {
         ShowMessage(this,
-                    QStringLiteral("%1: %2. A rules file or a ship class has changed since it was "
-                                   "saved.")
-                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note)),
+                    QStringLiteral("%1: %2. %3.")
+                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note),
+                             FromRecordText(SavedTotalReason(roster, costs))),
                     QMessageBox::Information);
     }
     return true;

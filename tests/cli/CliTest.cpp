@@ -486,10 +486,50 @@ TEST_F(Cli, FleetNamesWhatBreaksTheListAndAChangedTotal) {
                   "240\tLine of Battle, squadron 1: 2 x Lamplighter",
                   "35\tLine of Battle, squadron 1: 1 x Swiftwater", "total\t340", "limit\t300",
                   "Commodore: Tide Charts needs limit level 2, Commodore has 1",
-                  "Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the list "
-                  "is for Halvren Dominion",
+                  "Line of Battle, squadron 1: Swiftwater belongs to fleet Quorin Free Worlds, "
+                  "the list is for Halvren Dominion",
                   "Line of Battle, squadron 2: no ships", "Lantern Screen: no squadron, at least 1",
                   "Total: 340 points, limit 300"}));
+}
+
+// A ship line the rules cannot take as written is a problem for both commands,
+// at its line for check; a valid roster saved at 0 points is no finding.
+TEST_F(Cli, FleetAndCheckAgreeOnShipLinesAndSavedTotals) {
+    struct Case {
+        const char* shipLine;
+        int status;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"[Ship]=0,Lamplighter", 1,
+         "Line of Battle, squadron 1: Lamplighter count 0 is outside 1 to 999; the total counts 0 "
+         "ships"},
+        {"[Ship]=1000,Lamplighter", 1,
+         "Line of Battle, squadron 1: Lamplighter count 1000 is outside 1 to 999; the total "
+         "counts 1000 ships"},
+        {"[Ship]=3,", 1, "Line of Battle, squadron 1: ship 1 names no ship class"},
+        {"[Ship]=2, Lamplighter ", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shipLine);
+        dir.Write("edge.ofr", std::string("List=Halvren Home Fleet, Tidewake Concord \r\n"
+                                          "[Commander]=Harbour Captain\r\n"
+                                          "[Squadron]=Lantern Screen\r\n[Ship]=4,Emberwick\r\n"
+                                          "[Squadron]=Line of Battle\r\n") +
+                                  c.shipLine + "\r\n[Points]=0\r\n");
+        const CliRun fleet = Invoke({"fleet", "edge.ofr"});
+        const CliRun check = Invoke({"check", "edge.ofr"});
+        EXPECT_EQ(fleet.status, c.status);
+        EXPECT_EQ(check.status, c.status);
+        EXPECT_EQ(fleet.err, "");
+        if (c.status == 0) {
+            EXPECT_EQ(check.out, "");
+        } else {
+            EXPECT_TRUE(Contains(fleet.out, std::string(c.problem) + "\n")) << fleet.out;
+            EXPECT_TRUE(Contains(check.out, std::string("edge.ofr:6: ") + c.problem + "\n"))
+                << check.out;
+        }
+    }
 }
 
 TEST_F(Cli, FleetJsonDescribesEveryRoster) {
@@ -570,8 +610,8 @@ TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
                   "broken.ofr: Lantern Screen: no squadron, at least 1",
                   "broken.ofr:4: Total: 340 points, limit 300",
                   "broken.ofr:6: Commodore: Tide Charts needs limit level 2, Commodore has 1",
-                  "broken.ofr:9: Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds "
-                  "ship, the list is for Halvren Dominion",
+                  "broken.ofr:9: Line of Battle, squadron 1: Swiftwater belongs to fleet Quorin "
+                  "Free Worlds, the list is for Halvren Dominion",
                   "broken.ofr:11: Line of Battle, squadron 2: no ships",
                   "broken.ofr:12: saved at 300 points, 340 now"}));
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"TheRequiredShipTypeMissing",
                  "[Commander]=Lord of the Tide\n" + kLine + kScreen,
                  435,
-                 {"Lord of the Tide: needs a Monarch in the fleet"}},
+                 {"Lord of the Tide: needs a ship of type Monarch in the fleet"}},
         RuleCase{"TheRequiredShipTypePresent",
                  "[Commander]=Lord of the Tide\n" + kLine +
                      "[Squadron]=Line of Battle\n[Ship]=1,Stormcrown\n" + kScreen,
@@ -148,13 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AShipTypeTheGroupDoesNotTake",
                  kCaptain + kLine + "[Ship]=1,Emberwick\n" + kScreen,
                  365,
-                 {"Line of Battle, squadron 1: Emberwick is a Lantern Skiff; Line of Battle "
-                  "takes Warden or Monarch"}},
+                 {"Line of Battle, squadron 1: Emberwick is of ship type Lantern Skiff; Line of "
+                  "Battle takes Warden or Monarch"}},
         RuleCase{"AShipOfAnotherFleet",
                  kCaptain + "[Squadron]=Line of Battle\n[Ship]=1,Swiftwater\n" + kScreen,
                  135,
-                 {"Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the "
-                  "list is for Halvren Dominion"}},
+                 {"Line of Battle, squadron 1: Swiftwater belongs to fleet Quorin Free Worlds, "
+                  "the list is for Halvren Dominion"}},
         RuleCase{"ASquadronWithoutShips",
                  kCaptain + kLine + "[Squadron]=Line of Battle\n" + kScreen,
                  340,
@@ -184,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Admiral: " + kListName + " has no such rank",
                   "Harbour Captain: " + kListName + " has no extra \"Banner\"",
                   "Reserve, squadron 1: " + kListName + " has no such group"}},
+        RuleCase{"CountsOutsideOneTo999AreProblemsThatSayWhatIsCounted",
+                 kCaptain +
+                     "[Squadron]=Line of Battle\n[Ship]=0,Lamplighter\n"
+                     "[Ship]=1000,Stormcrown\n[Ship]=many,Lamplighter\n[Ship]=-2,Lamplighter\n" +
+                     kScreen,
+                 1000 * 240 + 100,
+                 {"Line of Battle, squadron 1: Lamplighter count 0 is outside 1 to 999; the total "
+                  "counts 0 ships",
+                  "Line of Battle, squadron 1: Stormcrown count 1000 is outside 1 to 999; the "
+                  "total counts 1000 ships",
+                  "Line of Battle, squadron 1: Lamplighter count 0 is outside 1 to 999; the total "
+                  "counts 0 ships",
+                  "Line of Battle, squadron 1: Lamplighter count -2 is outside 1 to 999; the "
+                  "total counts 0 ships"}},
+        RuleCase{"AShipLineWithoutAClass",
+                 kCaptain + kLine + "[Ship]=3,\n" + kScreen,
+                 340,
+                 {"Line of Battle, squadron 1: ship 2 names no ship class"}},
+        RuleCase{"BlanksAroundNamesAreNoPartOfThem",
+                 "List=Halvren Home Fleet, Tidewake Concord \n[Commander]= Harbour Captain\n"
+                 "[Squadron]=Line of Battle \n[Ship]=2, Lamplighter \n" +
+                     kScreen,
+                 340,
+                 {}},
         RuleCase{"NamesIgnoreLetterCase",
                  "List=HALVREN home fleet, tidewake concord\nSystem=TIDEWAKE CONCORD\n"
                  "[Commander]=HARBOUR CAPTAIN\n[Extra]=signal kites\n[Squadron]=line of battle\n"
@@ -229,6 +254,41 @@ TEST_F(RosterRulesTest, EveryEntryAndProblemKnowsWhatItIsAbout) {
     EXPECT_EQ(lines, (std::vector<std::string>{"40 Commodore", "25 Commodore: Tide Charts",
                                                "240 Line of Battle, squadron 1: 2 x Lamplighter",
                                                "25 Line of Battle, squadron 1: 1 x Emberwick"}));
+}
+
+// A file name is no record field: a class is looked up by its whole name.
+TEST_F(RosterRulesTest, AClassNameLongerThanARecordFieldFindsItsFile) {
+    const std::string name = "Indomitable Sovereign of the Earth";
+    dir.Write(name + ".osf", dir.Read("Lamplighter.osf"));
+    const RosterCosts costs =
+        Price(kList + kCaptain + "[Squadron]=Line of Battle\n[Ship]=2," + name + "\n" + kScreen);
+    EXPECT_TRUE(costs.problems.empty()) << testing::PrintToString(Texts(costs.problems));
+    EXPECT_EQ(costs.total, 340);
+    // And saved whole, so it is found again.
+    EXPECT_EQ(ParseRoster(FormatRosterFile(roster, costs.total)).squadrons[0].ships[0].shipClass,
+              name);
+}
+
+// Loading names the missing file, and the next pricing finds it back, even
+// under another letter case.
+TEST_F(RosterRulesTest, AMissingShipFileIsNamedAndFoundWhenItComesBack) {
+    roster = ParseRoster(kList + kCaptain + "[Squadron]=Line of Battle\n[Ship]=2,Stormcrown\n" +
+                         kScreen + "[Points]=580\n");
+    std::filesystem::rename(dir.File("Stormcrown.osf"), dir.File("elsewhere"));
+    ShipPriceBook prices(dir.Path());
+    const RosterCosts missing = PriceRoster(roster, app, prices);
+    EXPECT_EQ(missing.total, 100);
+    EXPECT_EQ(SavedTotalNote(roster, missing.total), "saved at 580 points, 100 now");
+    EXPECT_EQ(SavedTotalReason(roster, missing), "The ship file \"Stormcrown.osf\" is missing");
+
+    std::filesystem::rename(dir.File("elsewhere"), dir.File("stormcrown.osf"));
+    const RosterCosts back = PriceRoster(roster, app, prices);
+    EXPECT_EQ(back.total, 580);
+    EXPECT_TRUE(back.problems.empty()) << testing::PrintToString(Texts(back.problems));
+
+    // With every file there, the total changed for another reason.
+    EXPECT_EQ(SavedTotalReason(roster, back),
+              "A rules file or a ship class has changed since it was saved");
 }
 
 TEST_F(RosterRulesTest, TheBundledSampleIsValidAndCostsWhatItWasSavedAt) {

@@ -284,8 +284,8 @@ TEST_F(FleetsPageTest, AProblemSelectsTheRowItIsAbout) {
     };
     const Case cases[] = {
         {"Commodore: Tide Charts needs limit level 2, Commodore has 1", "Tide Charts", "Commodore"},
-        {"Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the list is for "
-         "Halvren Dominion",
+        {"Line of Battle, squadron 1: Swiftwater belongs to fleet Quorin Free Worlds, the list is "
+         "for Halvren Dominion",
          "Swiftwater", "Squadron 1"},
         {"Line of Battle, squadron 2: no ships", "Squadron 2", "Line of Battle"},
         {"Lantern Screen: no squadron, at least 1", "Lantern Screen", ""},
