@@ -1,6 +1,7 @@
 #include "fleet/RosterRules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "rules/DefinitionFile.h"
@@ -61,6 +62,17 @@ std::pair<int, int> Ordinal(const std::vector<Entry>& entries, std::size_t index
     return {before, all};
 }
 
+// The ships a squadron holds, as the total counts them.
+int SquadronShips(const RosterSquadron& squadron) {
+    std::int64_t ships = 0;
+    for (const RosterShip& ship : squadron.ships) {
+        if (!ship.shipClass.empty()) {
+            ships += CountedShips(ship.count);
+        }
+    }
+    return static_cast<int>(std::min<std::int64_t>(ships, INT32_MAX));
+}
+
 int CountNamed(const std::vector<RosterCommander>& commanders, std::string_view rank) {
     return static_cast<int>(std::count_if(commanders.begin(), commanders.end(), [&](const auto& c) {
         return EqualsNoCase(c.rank, rank);
@@ -83,27 +95,56 @@ std::string Plural(int n, std::string_view one, std::string_view many) {
 struct CountLimit {
     bool most = true;  // false: a least
     int bound = 0;
+    // A limit that scales: `step` for every full `per` points of `pointsLimit`.
+    int step = 0;
+    int per = 0;
+    int pointsLimit = 0;
 
     bool Breaks(int count) const { return most ? count > bound : count < bound; }
-    // "at most 2", "at least 1"
-    std::string Text() const { return (most ? "at most " : "at least ") + std::to_string(bound); }
+    // "at most 2", "at least 1 per full 500 points of a 1200-point limit"
+    std::string Text() const {
+        std::string text =
+            (most ? "at most " : "at least ") + std::to_string(per > 0 ? step : bound);
+        if (per > 0) {
+            text += " per full " + std::to_string(per) + " points of a " +
+                    std::to_string(pointsLimit) + "-point limit";
+        }
+        return text;
+    }
 };
 
 // "Commodore: 2 in the fleet, at most 1": what breaks a limit and how.
 std::string BreachText(std::string_view what, std::string_view held, const CountLimit& limit) {
-    return std::string(what) + ": " + std::string(held) + ", " + limit.Text();
+    return std::string(what) + ": " + std::string(held) + (limit.per > 0 ? "; " : ", ") +
+           limit.Text();
 }
 
-// A rank's maximum in a fleet; none when its Max= is 0 or less.
-std::vector<CountLimit> RankLimits(const FleetListCommander& rank) {
-    if (rank.max > 0) {
-        return {{true, rank.max}};
+// N per full P points of the roster's limit; none without a limit to scale with.
+std::optional<CountLimit> ScaledLimit(bool most, const PerPoints& perPoints, int pointsLimit) {
+    if (perPoints.per <= 0 || pointsLimit <= 0) {
+        return std::nullopt;
     }
-    return {};
+    const std::int64_t bound =
+        static_cast<std::int64_t>(perPoints.count) * (pointsLimit / perPoints.per);
+    return CountLimit{most, static_cast<int>(std::min<std::int64_t>(bound, INT32_MAX)),
+                      perPoints.count, perPoints.per, pointsLimit};
 }
 
-// A group's squadrons: at most Max= (none when 0 or less), at least Min=.
-std::vector<CountLimit> GroupLimits(const FleetListGroup& group) {
+// A rank's maxima in a fleet: Max= (none when 0 or less) and MaxPerPoints=.
+std::vector<CountLimit> RankLimits(const FleetListCommander& rank, int pointsLimit) {
+    std::vector<CountLimit> limits;
+    if (rank.max > 0) {
+        limits.push_back({true, rank.max});
+    }
+    if (auto scaled = ScaledLimit(true, rank.maxPerPoints, pointsLimit)) {
+        limits.push_back(*scaled);
+    }
+    return limits;
+}
+
+// A group's squadrons: at most Max= (none when 0 or less), at least Min=, and
+// the same per full points of the limit.
+std::vector<CountLimit> GroupLimits(const FleetListGroup& group, int pointsLimit) {
     std::vector<CountLimit> limits;
     if (group.max > 0) {
         limits.push_back({true, group.max});
@@ -111,7 +152,83 @@ std::vector<CountLimit> GroupLimits(const FleetListGroup& group) {
     if (group.min > 0) {
         limits.push_back({false, group.min});
     }
+    for (auto scaled : {ScaledLimit(true, group.maxPerPoints, pointsLimit),
+                        ScaledLimit(false, group.minPerPoints, pointsLimit)}) {
+        if (scaled) {
+            limits.push_back(*scaled);
+        }
+    }
     return limits;
+}
+
+// The ships one squadron of the group holds, counted as the total counts them.
+std::vector<CountLimit> SquadronSizeLimits(const FleetListGroup& group) {
+    std::vector<CountLimit> limits;
+    if (group.minShips > 0) {
+        limits.push_back({false, group.minShips});
+    }
+    if (group.maxShips > 0) {
+        limits.push_back({true, group.maxShips});
+    }
+    return limits;
+}
+
+bool HasScaledLimits(const FleetListCommander& rank) {
+    return rank.maxPerPoints.per > 0;
+}
+
+bool HasScaledLimits(const FleetListGroup& group) {
+    return group.maxPerPoints.per > 0 || group.minPerPoints.per > 0;
+}
+
+// A class of ship in a squadron, as far as it is known.
+struct ShipKind {
+    std::string shipClass;
+    std::string type;  // empty when the class could not be read
+};
+
+// Only ships the group may field can mix: one of another fleet or type, or
+// that cannot be priced, or counted as none, is a problem of its own.
+void AddKind(std::vector<ShipKind>& kinds, const RosterShip& ship, const ClassPrice& price,
+             const FleetList& list, const FleetListGroup& group) {
+    if (price.priced() && CountedShips(ship.count) > 0 &&
+        EqualsNoCase(price.fleet, list.fleet.view()) && GroupTakes(group, price.type)) {
+        kinds.push_back({ship.shipClass, price.type});
+    }
+}
+
+// Two kinds a squadron of the group may not hold together: the first kind and
+// the first that differs from it in class (or type), when the group keeps one.
+struct Mix {
+    const char* aspect;  // "class" or "type"
+    const char* aspects;
+    std::string first;
+    std::string other;
+};
+std::optional<Mix> FindMix(const FleetListGroup& group, const std::vector<ShipKind>& kinds) {
+    const auto find = [&](bool keeps, const char* aspect, const char* aspects,
+                          std::string ShipKind::*name) -> std::optional<Mix> {
+        if (!keeps) {
+            return std::nullopt;
+        }
+        const std::string* first = nullptr;
+        for (const ShipKind& kind : kinds) {
+            const std::string& each = kind.*name;
+            if (each.empty()) {
+                continue;
+            }
+            if (first == nullptr) {
+                first = &each;
+            } else if (!EqualsNoCase(*first, each)) {
+                return Mix{aspect, aspects, *first, each};
+            }
+        }
+        return std::nullopt;
+    };
+    if (auto mix = find(group.sameClass, "class", "classes", &ShipKind::shipClass)) {
+        return mix;
+    }
+    return find(group.sameType, "type", "types", &ShipKind::type);
 }
 
 // How many extras a commander of the rank may take.
@@ -157,6 +274,7 @@ class RosterPricer {
         CheckRequiredTypes();
         CheckGroupSizes();
         CheckLimit();
+        NoteUncheckedScaledLimits();
         return std::move(costs_);
     }
 
@@ -255,7 +373,7 @@ class RosterPricer {
         }
         for (const FleetListCommander& rank : Records(costs_.list->commanders)) {
             const int count = CountNamed(roster_.commanders, rank.name.view());
-            for (const CountLimit& limit : RankLimits(rank)) {
+            for (const CountLimit& limit : RankLimits(rank, roster_.limit)) {
                 if (limit.Breaks(count)) {
                     Problem(FirstBeyond(rank, limit),
                             BreachText(rank.name.view(), std::to_string(count) + " in the fleet",
@@ -301,6 +419,9 @@ class RosterPricer {
             shipPlace.ship = static_cast<int>(k);
             cost.ships.push_back(PriceShip(squadron.ships[k], cost, shipPlace));
             cost.points += cost.ships.back().points;
+        }
+        if (cost.group != nullptr && !squadron.ships.empty()) {
+            CheckSquadron(squadron, cost, place);
         }
         costs_.total += cost.points;
         costs_.squadrons.push_back(std::move(cost));
@@ -348,6 +469,26 @@ class RosterPricer {
         return cost;
     }
 
+    // How many ships the squadron holds, and whether it mixes what its group keeps apart.
+    void CheckSquadron(const RosterSquadron& squadron, const SquadronCost& cost,
+                       const RosterPlace& place) {
+        const int ships = SquadronShips(squadron);
+        for (const CountLimit& limit : SquadronSizeLimits(*cost.group)) {
+            if (limit.Breaks(ships)) {
+                Problem(place, BreachText(cost.label, Plural(ships, "ship", "ships"), limit));
+            }
+        }
+        std::vector<ShipKind> kinds;
+        for (std::size_t k = 0; k < squadron.ships.size() && k < cost.ships.size(); ++k) {
+            AddKind(kinds, squadron.ships[k], cost.ships[k].price, *costs_.list, *cost.group);
+        }
+        if (const auto mix = FindMix(*cost.group, kinds)) {
+            Problem(place, cost.label + ": ship " + mix->aspects + " " + mix->first + " and " +
+                               mix->other + " mixed; " + cost.group->name.str() + " takes one " +
+                               mix->aspect + " to a squadron");
+        }
+    }
+
     void CheckRequiredTypes() {
         for (std::size_t i = 0; i < costs_.commanders.size(); ++i) {
             const FleetListCommander* rank = costs_.commanders[i].rank;
@@ -383,12 +524,39 @@ class RosterPricer {
             const int count = CountNamed(roster_.squadrons, group.name.view());
             const std::string held =
                 count == 0 ? "no squadron" : Plural(count, "squadron", "squadrons");
-            for (const CountLimit& limit : GroupLimits(group)) {
+            for (const CountLimit& limit : GroupLimits(group, roster_.limit)) {
                 if (limit.Breaks(count)) {
                     Problem(place, BreachText(group.name.view(), held, limit));
                 }
             }
         }
+    }
+
+    // Without a points limit a per-points limit means nothing; say so rather
+    // than pass the roster silently.
+    void NoteUncheckedScaledLimits() {
+        if (costs_.list == nullptr || roster_.limit > 0) {
+            return;
+        }
+        std::vector<std::string> names;
+        for (const FleetListCommander& rank : Records(costs_.list->commanders)) {
+            if (HasScaledLimits(rank)) {
+                names.push_back(rank.name.str());
+            }
+        }
+        for (const FleetListGroup& group : Records(costs_.list->groups)) {
+            if (HasScaledLimits(group)) {
+                names.push_back(group.name.str());
+            }
+        }
+        if (names.empty()) {
+            return;
+        }
+        std::string text = "No points limit is set, so the per-points limits of ";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        }
+        costs_.problems.push_back({{RosterPlace::Kind::Limit}, text + " are not checked", true});
     }
 
     void CheckLimit() {
@@ -406,6 +574,11 @@ class RosterPricer {
 };
 
 }  // namespace
+
+bool BreaksRules(const std::vector<RosterProblem>& problems) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const RosterProblem& problem) { return !problem.notice; });
+}
 
 PointsSystem* RosterSystem(const Roster& roster, const AppState& app) {
     if (!roster.system.empty()) {
@@ -460,8 +633,9 @@ std::vector<RosterChoice> RankChoices(const Roster& roster, const FleetList& lis
     for (const FleetListCommander& rank : Records(list.commanders)) {
         RosterChoice choice{rank.name.str(), rank.points, {}};
         const int count = CountNamed(roster.commanders, rank.name.view());
-        if (const std::optional<CountLimit> limit = BrokenByOneMore(RankLimits(rank), count)) {
-            choice.whyNot = limit->Text() + " in a fleet";
+        if (const std::optional<CountLimit> limit =
+                BrokenByOneMore(RankLimits(rank, roster.limit), count)) {
+            choice.whyNot = limit->per > 0 ? limit->Text() : limit->Text() + " in a fleet";
         }
         choices.push_back(std::move(choice));
     }
@@ -501,8 +675,11 @@ std::vector<RosterChoice> GroupChoices(const Roster& roster, const FleetList& li
     for (const FleetListGroup& group : Records(list.groups)) {
         RosterChoice choice{group.name.str(), 0, {}};
         const int count = CountNamed(roster.squadrons, group.name.view());
-        if (const std::optional<CountLimit> limit = BrokenByOneMore(GroupLimits(group), count)) {
-            choice.whyNot = "at most " + Plural(limit->bound, "squadron", "squadrons");
+        if (const std::optional<CountLimit> limit =
+                BrokenByOneMore(GroupLimits(group, roster.limit), count)) {
+            choice.whyNot = limit->per > 0
+                                ? limit->Text()
+                                : "at most " + Plural(limit->bound, "squadron", "squadrons");
         }
         choices.push_back(std::move(choice));
     }
@@ -511,13 +688,33 @@ std::vector<RosterChoice> GroupChoices(const Roster& roster, const FleetList& li
 
 std::vector<RosterChoice> ShipClassChoices(const FleetList& list, const FleetListGroup& group,
                                            const AppState& app, PointsSystem* system,
-                                           ShipPriceBook& prices) {
+                                           ShipPriceBook& prices, const RosterSquadron* squadron) {
     std::vector<RosterChoice> choices;
-    for (const ClassPrice& price : prices.AllClasses(app.pointsSystems, system)) {
-        if (price.priced() && EqualsNoCase(price.fleet, list.fleet.view()) &&
-            GroupTakes(group, price.type)) {
-            choices.push_back({price.shipClass, price.points, {}});
+    std::vector<ShipKind> kinds;
+    int ships = 0;
+    if (squadron != nullptr) {
+        ships = SquadronShips(*squadron);
+        for (const RosterShip& ship : squadron->ships) {
+            AddKind(kinds, ship, prices.Price(ship.shipClass, app.pointsSystems, system), list,
+                    group);
         }
+    }
+    const std::optional<CountLimit> full = BrokenByOneMore(SquadronSizeLimits(group), ships);
+    for (const ClassPrice& price : prices.AllClasses(app.pointsSystems, system)) {
+        if (!price.priced() || !EqualsNoCase(price.fleet, list.fleet.view()) ||
+            !GroupTakes(group, price.type)) {
+            continue;
+        }
+        RosterChoice choice{price.shipClass, price.points, {}};
+        kinds.push_back({price.shipClass, price.type});
+        if (full) {
+            choice.whyNot = full->Text() + " ships in a squadron";
+        } else if (const auto mix = FindMix(group, kinds)) {
+            choice.whyNot = group.name.str() + " takes one ship " + mix->aspect +
+                            " to a squadron, this one holds " + mix->first;
+        }
+        kinds.pop_back();
+        choices.push_back(std::move(choice));
     }
     return choices;
 }
@@ -584,13 +781,20 @@ std::string RosterText(const Roster& roster, const RosterCosts& costs) {
         text += std::string(width - points.size(), ' ') + points + "  " + line.what + "\n";
     }
     text += "\nTotal: " + TotalText(roster, costs.total) + "\n";
-    if (costs.problems.empty()) {
+    if (!BreaksRules(costs.problems)) {
         text += "No problems.\n";
-        return text;
+    } else {
+        text += "\nProblems:\n";
+        for (const RosterProblem& problem : costs.problems) {
+            if (!problem.notice) {
+                text += "- " + problem.text + "\n";
+            }
+        }
     }
-    text += "\nProblems:\n";
     for (const RosterProblem& problem : costs.problems) {
-        text += "- " + problem.text + "\n";
+        if (problem.notice) {
+            text += "Note: " + problem.text + ".\n";
+        }
     }
     return text;
 }

@@ -897,7 +897,7 @@ void CDlgFleet::OnAddShip() {
         return;
     }
     const std::vector<RosterChoice> choices =
-        ShipClassChoices(*list, *group, app, costs.system, *prices);
+        ShipClassChoices(*list, *group, app, costs.system, *prices, &roster.squadrons[s]);
     if (choices.empty()) {
         ShowMessage(
             this, QStringLiteral("No ship class in the program directory is a %1 ship "

@@ -532,6 +532,51 @@ TEST_F(Cli, FleetAndCheckAgreeOnShipLinesAndSavedTotals) {
     }
 }
 
+// The bundled list states its limits: a broken one is a problem with its
+// numbers; without a points limit the per-points ones are only noted.
+TEST_F(Cli, FleetAndCheckHoldRostersToTheStatedLimits) {
+    const std::string head =
+        "List=Halvren Home Fleet, Tidewake Concord\r\n[Commander]=Harbour Captain\r\n"
+        "[Squadron]=Lantern Screen\r\n[Ship]=4,Emberwick\r\n"
+        "[Squadron]=Line of Battle\r\n[Ship]=2,Lamplighter\r\n";
+    dir.Write("watch.ofr",
+              "Limit=900\r\n" + head + "[Squadron]=Harbour Watch\r\n[Squadron]=Harbour Watch\r\n");
+    const std::string watch =
+        "Harbour Watch: 2 squadrons; at most 1 per full 500 points of a 900-point limit";
+    const CliRun fleet = Invoke({"fleet", "watch.ofr"});
+    EXPECT_EQ(fleet.status, 1);
+    EXPECT_TRUE(Contains(fleet.out, "\n" + watch + "\n")) << fleet.out;
+    const CliRun check = Invoke({"check", "watch.ofr"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(Contains(check.out, "watch.ofr: " + watch + "\n")) << check.out;
+
+    dir.Write("open.ofr", head);
+    const CliRun open = Invoke({"fleet", "open.ofr"});
+    EXPECT_EQ(open.status, 0);
+    EXPECT_TRUE(Contains(open.out,
+                         "limit\t0\nNo points limit is set, so the per-points limits of "
+                         "Lord of the Tide and Harbour Watch are not checked\n"))
+        << open.out;
+    const CliRun openJson = Invoke({"fleet", "--json", "open.ofr"});
+    const nlohmann::json result = nlohmann::json::parse(openJson.out);
+    EXPECT_EQ(result[0]["problems"], nlohmann::json::array());
+    EXPECT_EQ(result[0]["notices"].size(), 1u);
+    const CliRun openCheck = Invoke({"check", "open.ofr"});
+    EXPECT_EQ(openCheck.status, 0);
+    EXPECT_EQ(openCheck.out, "");
+}
+
+TEST_F(Cli, CheckReportsAMalformedLimitLine) {
+    dir.Write("limits.fls",
+              "Name=Limits\r\nFleet=Halvren Dominion\r\n[GroupBegin]\r\nName=Watch\r\n"
+              "MaxPerPoints=1/500\r\nMaxShips=4\r\nShip=Warden\r\n[GroupEnd]\r\n");
+    const CliRun run = Invoke({"check", "limits.fls"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "limits.fls:5: MaxPerPoints= '1/500' is not a number per a number of points, as in "
+              "'1 per 500': ignored\n");
+}
+
 TEST_F(Cli, FleetJsonDescribesEveryRoster) {
     dir.CopyFixture("fleet/broken.ofr");
     const CliRun run = Invoke({"fleet", "--json", kSampleRoster, "broken.ofr"});
@@ -619,7 +664,7 @@ TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
               "List=Halvren Home Fleet, Tidewake Concord\r\nSystem=Elsewhere\r\n"
               "[Commander]=Admiral\r\n[Squadron]=Lantern Screen\r\n"
               "[Ship]=4,Emberwick\r\n[Squadron]=Line of Battle\r\n"
-              "[Ship]=1,Lamplighter\r\n");
+              "[Ship]=2,Lamplighter\r\n");
     EXPECT_EQ(Lines(Invoke({"check", "odd.ofr"}).out),
               (std::vector<std::string>{
                   "odd.ofr:2: System= \"Elsewhere\" is not a loaded points system; \"Tidewake "
