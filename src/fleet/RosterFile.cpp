@@ -100,7 +100,8 @@ class RosterReader {
             Note(std::string(key) + " value cut to " +
                  std::to_string(FixedText<2>::CutLength(value, limit)) + " characters");
         }
-        return RosterName(value, limit);
+        // Trimmed again: a cut or a line break made a blank may end it now.
+        return std::string(TrimBlanks(RosterName(value, limit)));
     }
 
     void ReadLine(std::string_view line) {
