@@ -149,6 +149,17 @@ std::string CardText(std::string_view bytes) {
     return out;
 }
 
+std::string Utf8Text(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    std::string out;
+    for (const char c : bytes) {
+        AppendLatin1(out, static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
 ShipCard BuildShipCard(const ShipClass& design, std::string_view systemName,
                        const FleetRules* fleet, bool priced) {
     ShipCard card;

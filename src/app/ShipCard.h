@@ -51,3 +51,5 @@ std::string FormatCardMarkdown(const ShipCard& card);
 // A record's bytes as the card shows them (see ShipCard); control characters
 // become blanks.
 std::string CardText(std::string_view bytes);
+// A record's bytes as UTF-8: kept when they are UTF-8, else read as Latin-1.
+std::string Utf8Text(std::string_view bytes);

@@ -9,6 +9,13 @@
 #include "rules/ReadReport.h"
 #include "rules/Records.h"
 
+// "N per P": N for every full P points of a roster's points limit. `per` is 0
+// when the list gives no such limit.
+struct PerPoints {
+    std::int32_t count = 0;
+    std::int32_t per = 0;
+};
+
 struct FleetListCommander {
     FixedText<32> name;
     FixedText<32> required;
@@ -18,6 +25,7 @@ struct FleetListCommander {
     std::int32_t limitLevel = 0;
     std::int32_t extraCount = 0;
     std::int32_t points = 0;
+    PerPoints maxPerPoints;  // "MaxPerPoints="
 };
 
 inline constexpr int kMaxExtraEffects = 10;
@@ -36,6 +44,13 @@ struct FleetListGroup {
     std::int32_t max = 0;
     FixedText<256> requirements;
     std::vector<FixedText<64>> ships;  // at most kMaxGroupShips
+    // Limits a roster is checked against; 0 or false when the list gives none.
+    PerPoints maxPerPoints;     // squadrons, "MaxPerPoints="
+    PerPoints minPerPoints;     // squadrons, "MinPerPoints="
+    std::int32_t minShips = 0;  // ships in one squadron, "MinShips="
+    std::int32_t maxShips = 0;  // "MaxShips="
+    bool sameClass = false;     // "SameClass=Yes": one ship class to a squadron
+    bool sameType = false;      // "SameType=Yes": one ship type to a squadron
 };
 
 struct FleetList {

@@ -42,6 +42,13 @@ QString Change(std::int32_t points, std::int32_t now) {
     return change > 0 ? QStringLiteral("+%1").arg(change) : QString::number(change);
 }
 
+QString HeavyWeaponTip() {
+    return QStringLiteral(
+        "A surcharge for heavy weapons: the firepower of the ship's weapons of this code is "
+        "added up for each side they bear on, and when one side reaches the system's threshold "
+        "the surcharge is paid once.");
+}
+
 QString EntryText(ChoiceList list, const std::string& entry) {
     QString text = FromRecordText(entry);
     return list == ChoiceList::Speed ? text + QStringLiteral(" cm") : text;
@@ -95,6 +102,16 @@ CDlgCostBreakdown::CDlgCostBreakdown(const AppState& appState, QWidget* parent)
     layout->addWidget(summaryLabel);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
+    summaryLabel->setToolTip(QStringLiteral("The design and its price under the active system."));
+    breakdownTree->setToolTip(
+        QStringLiteral("Every term of the price in the order it is added up; together they make "
+                       "exactly the points shown."));
+    whatIfTree->setToolTip(
+        QStringLiteral("The price with each other entry of a list chosen instead, and with a hit "
+                       "more or fewer."));
+    everySystemButton->setToolTip(
+        QStringLiteral("The design's price under each loaded points system."));
+    closeButton->setToolTip(QStringLiteral("Closes this window; the design stays as it is."));
     setTabOrder(breakdownTree, whatIfTree);
     setTabOrder(whatIfTree, everySystemButton);
     setTabOrder(everySystemButton, closeButton);
@@ -134,6 +151,9 @@ void CDlgCostBreakdown::ShowBreakdown(const PriceExplanation& explanation) {
         AlignAmount(row, 1);
         // A weapon system's detail is longer than the column.
         row->setToolTip(2, row->text(2));
+        if (term.kind == CostTermKind::HeavyWeapon) {
+            row->setToolTip(0, HeavyWeaponTip());
+        }
     }
     auto* total = new QTreeWidgetItem(
         breakdownTree,

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <vector>
@@ -27,9 +29,6 @@
 #include "app/SystemPrices.h"
 #include "app/WhatIfPrices.h"
 #include "platform/ProgramDirectory.h"
-#include "rules/DefinitionFile.h"
-#include "rules/TextConventions.h"
-#include "ship/PointsCost.h"
 #include "ship/ShipFile.h"
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CCompactCombo.h"
@@ -38,6 +37,7 @@
 #include "ui/CDlgWeaponSystem.h"
 #include "ui/CListColumns.h"
 #include "ui/CSpinButton.h"
+#include "ui/ClassNameLimit.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
@@ -47,27 +47,32 @@
 #include "ui/RecordText.h"
 #include "ui/ShipCardPrinter.h"
 
+// One step of the document's history as the Edit menu shows it: Undo and Redo
+// go to the document. The change is already made when the step is pushed.
+class DocumentStep : public QUndoCommand {
+  public:
+    DocumentStep(CDlgShip& page, const QString& text) : QUndoCommand(text), page_(page) {}
+
+    void redo() override {
+        if (done_) {
+            page_.RedoStep();
+        }
+        done_ = true;
+    }
+    void undo() override { page_.UndoStep(); }
+
+  private:
+    CDlgShip& page_;
+    bool done_ = false;
+};
+
 namespace {
 
 // Each combo entry keeps the bytes the rules spell it with, so choices compare
 // and store exactly as the files have them, whatever the display shows.
 constexpr int kBytesRole = Qt::UserRole;
-constexpr int kRecordRole = Qt::UserRole + 1;
-
-constexpr std::size_t kNotesLimit = decltype(ShipClass::notes)::capacity;
-
-// Typing in one box, keystroke after keystroke, is one step of Undo.
-constexpr int kMergeClassName = 1;
-constexpr int kMergeNotes = 2;
-
-void FillCombo(QComboBox* list, const std::vector<std::string>& entries) {
-    list->clear();
-    for (const std::string& entry : entries) {
-        list->addItem(FromRecordText(entry), QByteArray::fromStdString(entry));
-    }
-    // A filled list starts without a selection.
-    list->setCurrentIndex(-1);
-}
+// An entry the rules don't offer: the design's own value, shown as it stands.
+constexpr int kKeptRole = Qt::UserRole + 1;
 
 std::vector<std::string> ComboEntries(const QComboBox* list) {
     std::vector<std::string> entries;
@@ -77,24 +82,20 @@ std::vector<std::string> ComboEntries(const QComboBox* list) {
     return entries;
 }
 
-bool HasSelection(const QComboBox* list) {
-    return list->currentIndex() >= 0;
+bool HasKeptEntry(const QComboBox* list) {
+    return list->count() > 0 && list->itemData(list->count() - 1, kKeptRole).toBool();
 }
 
-std::string SelectedBytes(const QComboBox* list) {
-    return list->currentData(kBytesRole).toByteArray().toStdString();
+std::string EntryBytes(const QComboBox* list, int index) {
+    return list->itemData(index, kBytesRole).toByteArray().toStdString();
 }
 
-void SelectPosition(QComboBox* list, int position) {
-    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
-}
-
-template <class Record>
-const Record* RecordOf(const QComboBox* list, int index) {
-    if (index < 0) {
-        return nullptr;
+void FillCombo(QComboBox* list, const std::vector<std::string>& entries) {
+    list->clear();
+    for (const std::string& entry : entries) {
+        list->addItem(FromRecordText(entry), QByteArray::fromStdString(entry));
     }
-    return reinterpret_cast<const Record*>(list->itemData(index, kRecordRole).value<quintptr>());
+    list->setCurrentIndex(-1);
 }
 
 // A label above its control.
@@ -113,20 +114,45 @@ QComboBox* MakeCombo(const char* name, QWidget* parent) {
     return combo;
 }
 
+QLabel* MakeNote(const char* name, QWidget* parent) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(QLatin1String(name));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->hide();
+    return note;
+}
+
+QString FudgeText(int fudge) {
+    return fudge > 0 ? QStringLiteral("+%1").arg(fudge) : QString::number(fudge);
+}
+
+QString SystemName(const PointsSystem* system) {
+    return system != nullptr ? FromRecordText(system->name.view()) : QString();
+}
+
 }  // namespace
 
-CDlgShip::CDlgShip(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+CDlgShip::CDlgShip(AppState& appState, QWidget* parent)
+    : QWidget(parent), app(appState), document(appState), undoStack(new QUndoStack) {
     setObjectName(QStringLiteral("shipsPage"));
-    ResetShipClass(design);
+    undoStack->setObjectName(QStringLiteral("shipUndoStack"));
+    undoStack->setUndoLimit(kShipUndoLimit);
+    namedSystem = app.activeSystem;
     CreateControls();
     LayOutControls();
     ConnectControls();
-    ConnectHistory();
-    // What the page's initialisation does: lists set up, rules filled, no design.
     SetUpLists();
-    EnableDesignControls();
-    WriteControls();
-    FillFromPointsSystem();
+    SetToolTips();
+    // What the page's initialisation does: lists set up, rules filled, no design.
+    EnableDesignControls(false);
+    ShowClosed();
+}
+
+CDlgShip::~CDlgShip() {
+    // The page is going: clearing the steps must not report to it.
+    undoStack->blockSignals(true);
+    delete undoStack;
 }
 
 void CDlgShip::CreateControls() {
@@ -171,6 +197,8 @@ void CDlgShip::CreateControls() {
     notesEdit->setAccessibleName(QStringLiteral("Notes"));
     notesEdit->setPlaceholderText(QStringLiteral("Notes"));
     notesEdit->setTabChangesFocus(true);
+    // The boxes' own undo would take back typing behind the document's back.
+    notesEdit->setUndoRedoEnabled(false);
     // A few lines in view; spare height goes to the lists.
     const int line = notesEdit->fontMetrics().lineSpacing();
     notesEdit->setMinimumHeight(line * 3 + 12);
@@ -188,10 +216,10 @@ void CDlgShip::CreateControls() {
 
     costBreakdownButton =
         MakeButton(QStringLiteral("Cost &Breakdown"), "costBreakdownButton", generalGroup);
-    stalePriceLabel = new QLabel(generalGroup);
-    stalePriceLabel->setObjectName(QStringLiteral("stalePriceLabel"));
-    stalePriceLabel->setTextFormat(Qt::PlainText);
-    stalePriceLabel->hide();
+    stalePriceLabel = MakeNote("stalePriceLabel", generalGroup);
+    stalePriceLabel->setWordWrap(false);
+    unpricedLabel = MakeNote("unpricedLabel", generalGroup);
+    classNameLimitLabel = MakeNote("classNameLimitLabel", generalGroup);
 
     std::vector<std::string> fudges(kFudgeEntries.begin(), kFudgeEntries.end());
     FillCombo(fudgeCombo, fudges);
@@ -260,11 +288,15 @@ void CDlgShip::LayOutControls() {
 
     auto* group = new QVBoxLayout(generalGroup);
     group->addLayout(identity);
-    // A saved price the rules no longer give, said under the Points box.
-    auto* stale = new QHBoxLayout;
-    stale->addStretch(8);
-    stale->addWidget(stalePriceLabel, 5);
-    group->addLayout(stale);
+    // Under the class name why it takes no more; under the Points box why there is
+    // no price, or that the file was saved at another.
+    auto* notes = new QHBoxLayout;
+    notes->addStretch(3);
+    notes->addWidget(classNameLimitLabel, 5);
+    notes->addStretch(1);
+    notes->addWidget(stalePriceLabel, 5);
+    notes->addWidget(unpricedLabel, 5);
+    group->addLayout(notes);
     group->addSpacing(4);
     group->addLayout(statistics);
     group->addSpacing(4);
@@ -317,11 +349,23 @@ void CDlgShip::LayOutControls() {
 }
 
 void CDlgShip::ConnectControls() {
-    connect(fleetCombo, &QComboBox::activated, this, [this] { OnFleetChanged(); });
-    connect(shipTypeCombo, &QComboBox::activated, this, [this] { OnShipTypeChanged(); });
-    for (QComboBox* list :
-         {speedCombo, turnCombo, shieldsCombo, turretsCombo, fudgeCombo, armorCombo}) {
-        connect(list, &QComboBox::activated, this, [this] { RecomputePoints(); });
+    connect(fleetCombo, &QComboBox::activated, this, [this](int index) {
+        document.ChooseFleet(EntryBytes(fleetCombo, index));
+        AfterChange();
+    });
+    connect(shipTypeCombo, &QComboBox::activated, this, [this](int index) {
+        document.ChooseType(EntryBytes(shipTypeCombo, index));
+        AfterChange();
+    });
+    const std::pair<QComboBox*, ChoiceList> lists[] = {
+        {speedCombo, ChoiceList::Speed},     {turnCombo, ChoiceList::Turn},
+        {shieldsCombo, ChoiceList::Shields}, {turretsCombo, ChoiceList::Turrets},
+        {armorCombo, ChoiceList::Armor},     {fudgeCombo, ChoiceList::Fudge}};
+    for (const auto& [list, choice] : lists) {
+        connect(list, &QComboBox::activated, this, [this, list = list, choice = choice](int index) {
+            document.Choose(choice, EntryBytes(list, index));
+            AfterChange();
+        });
     }
     connect(hitsSpin, &CSpinButton::DeltaPos, this, [this](int delta) { OnHitsSpin(delta); });
     connect(addWeaponButton, &QPushButton::clicked, this, [this] { OnAddWeapon(); });
@@ -331,17 +375,39 @@ void CDlgShip::ConnectControls() {
     connect(newSpecialButton, &QPushButton::clicked, this, [this] { OnNewSpecial(); });
     connect(removeSpecialButton, &QPushButton::clicked, this, [this] { OnRemoveSpecial(); });
     connect(costBreakdownButton, &QPushButton::clicked, this, [this] { OnCostBreakdown(); });
-    connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] {
-        // The design holds 2048 bytes of notes; typing stops there, never inside
-        // a character.
-        const std::string bytes = ToRecordText(notesEdit->toPlainText());
-        if (bytes.size() <= kNotesLimit) {
-            return;
+    connect(classNameEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { OnClassNameEdited(text); });
+    connect(classNameEdit, &QLineEdit::textChanged, this, [this] { emit DesignStateChanged(); });
+    connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] { OnNotesChanged(); });
+    // Whoever empties the Edit menu's steps empties the document's history.
+    connect(undoStack, &QUndoStack::indexChanged, this, [this] {
+        if (!mirroring && undoStack->count() == 0 && document.StepCount() > 0) {
+            document.ClearHistory();
         }
-        const std::size_t kept = decltype(ShipClass::notes)::CutLength(bytes, kNotesLimit);
-        notesEdit->setPlainText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(kept)));
-        notesEdit->moveCursor(QTextCursor::End);
+        emit DesignStateChanged();
     });
+}
+
+void CDlgShip::OnClassNameEdited(const QString&) {
+    ShowClassNameLimit(classNameLimitLabel, FitTypedText(classNameEdit, kClassNameLimit));
+    document.SetClassName(ToRecordText(classNameEdit->text()));
+    AfterChange();
+}
+
+void CDlgShip::OnNotesChanged() {
+    if (showing) {
+        return;
+    }
+    // The design holds 2048 bytes of notes; typing stops there, never inside a
+    // character.
+    const std::string bytes = ToRecordText(notesEdit->toPlainText());
+    if (bytes.size() > kNotesLimit) {
+        notesEdit->setPlainText(FromRecordText(LimitBytes(bytes, kNotesLimit)));
+        notesEdit->moveCursor(QTextCursor::End);
+        return;
+    }
+    document.SetNotes(bytes);
+    AfterChange();
 }
 
 void CDlgShip::SetUpLists() {
@@ -370,213 +436,327 @@ void CDlgShip::SetUpLists() {
     specialsList->SetWidthsFollowResize(true);
 }
 
-void CDlgShip::SelectComboText(QComboBox* list, std::string_view text) {
-    const int found = FindEntry(ComboEntries(list), text);
-    if (found >= 0) {
-        list->setCurrentIndex(found);
+void CDlgShip::SetToolTips() {
+    const std::pair<QWidget*, const char*> tips[] = {
+        {fleetCombo,
+         "The fleet the ship serves in. Each fleet has its own ship types, speeds, turns and "
+         "weapons; choosing another fleet starts from its first ship type."},
+        {classNameEdit,
+         "The name of this ship class. Save Ship writes the design to a ship file of this name "
+         "in the data folder."},
+        {fudgeCombo,
+         "Fudge: points added to or taken off the price by hand, for what the rules do not "
+         "price (a famous captain, a refit). It counts before the final rounding."},
+        {pointsEdit,
+         "What the design costs under the active points system, worked out again after every "
+         "change. Cost Breakdown shows how."},
+        {costBreakdownButton,
+         "Shows the price term by term, and what each other choice of speed, turn, shields, "
+         "turrets, armor, fudge and hits would cost."},
+        {shipTypeCombo,
+         "The hull: its base price, hits, speed and turn. Choosing one sets those back to the "
+         "hull's own, with no shields, no turrets and the first armor."},
+        {hitsLabel, "How much damage the ship takes before it is lost."},
+        {hitsSpin,
+         "One hit more or fewer: from 1 up to the ship type's maximum. Each hit above the "
+         "hull's own costs the hull's price for a hit; each one below saves it."},
+        {speedCombo,
+         "Speed in centimetres a turn. Each step along the list away from the hull's own speed "
+         "adds or takes off the hull's price for a step of speed."},
+        {turnCombo,
+         "How far the ship turns. Each step along the list away from the hull's own turn adds "
+         "or takes off the hull's price for a step of turn."},
+        {shieldsCombo, "Shields, priced from the points system's shields table."},
+        {turretsCombo,
+         "Turrets let weapons fire in more directions; each number has its price in the points "
+         "system's turrets table."},
+        {armorCombo,
+         "Armor: a price for every hit and a fixed price by hull class, from the points "
+         "system's armor table."},
+        {notesEdit, "Free notes saved with the design and printed on its card."},
+        {weaponsList,
+         "The ship's weapon systems: each is priced from its strength, range and fire arc. "
+         "Heavy weapons: when the firepower of one weapon code that bears on any one side "
+         "reaches the points system's threshold, its surcharge is added once."},
+        {addWeaponButton,
+         "Adds a weapon system (at most 10), chosen from what this fleet and "
+         "ship type may mount."},
+        {editWeaponButton, "Changes the selected weapon system (a double click does the same)."},
+        {deleteWeaponButton, "Takes the selected weapon system off the ship."},
+        {specialsList,
+         "Special rules of this ship and the points each adds, priced as they are given."},
+        {newSpecialButton,
+         "Adds a special (at most 10), from the catalogue of specials or a new one."},
+        {removeSpecialButton, "Takes the selected special off the ship."},
+        {stalePriceLabel, "The ship file holds another price than the points system gives now."},
+        {unpricedLabel, "Why the design has no price under the active points system."},
+        {classNameLimitLabel, "Why the class name takes no more letters."},
+    };
+    for (const auto& [control, tip] : tips) {
+        control->setToolTip(QString::fromUtf8(tip));
     }
 }
 
-void CDlgShip::SelectComboNumber(QComboBox* list, int n) {
-    const int found = FindNumberEntry(ComboEntries(list), n);
-    if (found >= 0) {
-        list->setCurrentIndex(found);
-    }
+void CDlgShip::AfterChange() {
+    MirrorHistory();
+    ShowDocument();
+    emit DesignStateChanged();
 }
 
-bool CDlgShip::ReadControls() {
-    classNameText = classNameEdit->text();
-    hitsText = hitsLabel->text();
-    pointsText = pointsEdit->text();
-    notesText = notesEdit->toPlainText();
-    if (checkNameOnSave) {
-        checkNameOnSave = false;
-        if (classNameText.isEmpty()) {
-            ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
-            classNameEdit->setFocus();
-            return false;
+void CDlgShip::MirrorHistory() {
+    const int count = static_cast<int>(document.StepCount());
+    const int index = static_cast<int>(document.StepIndex());
+    const auto matches = [&] {
+        return undoStack->count() == count && undoStack->index() == index &&
+               (count == 0 ||
+                undoStack->text(count - 1) ==
+                    QString::fromStdString(document.StepName(static_cast<std::size_t>(count - 1))));
+    };
+    if (matches()) {
+        return;
+    }
+    mirroring = true;
+    // Usually one step more on top; anything else is built again.
+    if (index == count && undoStack->index() == index - 1 &&
+        undoStack->count() == undoStack->index()) {
+        undoStack->push(new DocumentStep(
+            *this, QString::fromStdString(document.StepName(static_cast<std::size_t>(index - 1)))));
+    }
+    if (!matches()) {
+        undoStack->clear();
+        for (std::size_t i = 0; i < document.StepCount(); ++i) {
+            undoStack->push(new DocumentStep(*this, QString::fromStdString(document.StepName(i))));
+        }
+        undoStack->setIndex(index);
+    }
+    mirroring = false;
+}
+
+void CDlgShip::UndoStep() {
+    if (mirroring) {
+        return;
+    }
+    document.Undo();
+    ShowDocument();
+}
+
+void CDlgShip::RedoStep() {
+    if (mirroring) {
+        return;
+    }
+    document.Redo();
+    ShowDocument();
+}
+
+void CDlgShip::ShowChoice(QComboBox* list, const std::vector<std::string>& entries, int selection,
+                          std::string_view value) {
+    // A value the rules don't offer stays in view as the design holds it.
+    const bool kept = selection < 0 && !value.empty();
+    std::vector<std::string> wanted = entries;
+    if (kept) {
+        wanted.emplace_back(value);
+    }
+    if (ComboEntries(list) != wanted || HasKeptEntry(list) != kept) {
+        FillCombo(list, wanted);
+        if (kept) {
+            const int last = list->count() - 1;
+            list->setItemData(last, true, kKeptRole);
+            list->setItemData(last,
+                              QStringLiteral("Not offered by %1: the design's own choice, kept "
+                                             "as it stands")
+                                  .arg(SystemName(document.System())),
+                              Qt::ToolTipRole);
         }
     }
-    return true;
+    list->setCurrentIndex(selection >= 0 ? selection : kept ? list->count() - 1 : -1);
 }
 
-void CDlgShip::WriteControls() {
-    if (classNameEdit->text() != classNameText) {
-        classNameEdit->setText(classNameText);
+void CDlgShip::ShowDocument() {
+    if (!document.IsOpen()) {
+        ShowClosed();
+        return;
     }
-    hitsLabel->setText(hitsText);
-    pointsEdit->setText(pointsText);
-    if (notesEdit->toPlainText() != notesText) {
-        notesEdit->setPlainText(notesText);
+    showing = true;
+    const ShipLists lists = document.Lists();
+    const ShipSelections& selected = document.Selections();
+    const ShipClass shown = document.Shown();
+    ShowChoice(fleetCombo, lists.fleets, selected.fleet, shown.fleet.view());
+    ShowChoice(shipTypeCombo, lists.hulls, selected.hull, shown.type.view());
+    ShowChoice(speedCombo, lists.speeds, selected.speed, shown.speed.view());
+    ShowChoice(turnCombo, lists.turns, selected.turn, shown.turn.view());
+    ShowChoice(shieldsCombo, lists.shields, selected.shields, shown.shields.view());
+    ShowChoice(turretsCombo, lists.turrets, selected.turrets,
+               shown.turrets >= 0 ? std::to_string(shown.turrets) : std::string());
+    ShowChoice(armorCombo, lists.armor, selected.armor, shown.armor.view());
+    // A fudge the list doesn't offer (a file's 7) is shown but chosen from nowhere.
+    fudgeCombo->setCurrentIndex(selected.fudge);
+    fudgeCombo->setPlaceholderText(selected.fudge < 0 ? FudgeText(shown.fudge) : QString());
+
+    hitsLabel->setText(QString::number(shown.hits));
+    const ShipDesign& values = document.Values();
+    if (ToRecordText(classNameEdit->text()) != values.className) {
+        classNameEdit->setText(FromRecordText(values.className));
     }
+    if (ToRecordText(notesEdit->toPlainText()) != values.notes) {
+        notesEdit->setPlainText(FromRecordText(values.notes));
+    }
+    const std::optional<std::int32_t> points = document.Points();
+    pointsEdit->setText(points ? QString::number(*points) : QString());
+    unpricedLabel->setText(FromRecordText(document.UnpricedReason()));
+    unpricedLabel->setVisible(!points);
+    const std::optional<std::int32_t> stale = document.StaleSavedPrice();
+    if (stale && points) {
+        stalePriceLabel->setText(
+            FromRecordText(StalePriceText(*stale, *points, document.System()->name.view())));
+    }
+    stalePriceLabel->setVisible(stale.has_value());
+    ShowRows(shown);
+    if (app.activeSystem != namedSystem) {
+        ShowPointsSystemName();
+    }
+    showing = false;
+    RefreshCostBreakdown();
 }
 
-const FleetRules* CDlgShip::SelectedFleet() const {
-    return RecordOf<FleetRules>(fleetCombo, fleetCombo->currentIndex());
-}
-
-const HullType* CDlgShip::SelectedHull() const {
-    return RecordOf<HullType>(shipTypeCombo, shipTypeCombo->currentIndex());
-}
-
-void CDlgShip::FillFromPointsSystem() {
+void CDlgShip::ShowRuleLists() {
     if (app.activeSystem == nullptr) {
         return;
     }
     const PointsSystem& system = *app.activeSystem;
-    ReadControls();
-    const QString hitsCopy = hitsText;
-
-    struct Remembered {
-        QComboBox* list;
-        bool has;
-        std::string text;
-    };
-    auto remember = [](QComboBox* list) {
-        return Remembered{list, HasSelection(list), SelectedBytes(list)};
-    };
-    const Remembered fleet = remember(fleetCombo);
-    const Remembered shipType = remember(shipTypeCombo);
-    const Remembered kept[] = {remember(speedCombo), remember(shieldsCombo), remember(turretsCombo),
-                               remember(turnCombo), remember(armorCombo)};
-
-    FillCombo(fleetCombo, FleetEntries(system));
-    int position = 0;
-    for (const FleetRules& rules : Records(system.fleets)) {
-        fleetCombo->setItemData(position++, QVariant::fromValue(reinterpret_cast<quintptr>(&rules)),
-                                kRecordRole);
-    }
-    FillCombo(shieldsCombo, ShieldEntries(system));
-    FillCombo(turretsCombo, TurretEntries(system));
-    FillCombo(armorCombo, ArmorEntries(system));
-
-    if (fleet.has) {
-        SelectComboText(fleetCombo, fleet.text);
-    }
-    OnFleetChanged();
-    if (shipType.has) {
-        SelectComboText(shipTypeCombo, shipType.text);
-    }
-    OnShipTypeChanged();
-    for (const Remembered& choice : kept) {
-        if (choice.has) {
-            SelectComboText(choice.list, choice.text);
+    const std::pair<QComboBox*, std::vector<std::string>> lists[] = {
+        {fleetCombo, FleetEntries(system)},
+        {shieldsCombo, ShieldEntries(system)},
+        {turretsCombo, TurretEntries(system)},
+        {armorCombo, ArmorEntries(system)}};
+    for (const auto& [list, entries] : lists) {
+        if (ComboEntries(list) != entries || HasKeptEntry(list)) {
+            FillCombo(list, entries);
         }
     }
+    // The fleet's lists keep their entries, less what only the design held.
+    for (QComboBox* list : {shipTypeCombo, speedCombo, turnCombo}) {
+        if (HasKeptEntry(list)) {
+            list->removeItem(list->count() - 1);
+        }
+    }
+}
 
-    hitsText = hitsCopy;
-    WriteControls();
-    ShowPointsSystemName();
+void CDlgShip::ShowClosed() {
+    showing = true;
+    ShowRuleLists();
+    for (QComboBox* list : {fleetCombo, shipTypeCombo, turnCombo, speedCombo, shieldsCombo,
+                            turretsCombo, fudgeCombo, armorCombo}) {
+        list->setCurrentIndex(-1);
+    }
+    fudgeCombo->setPlaceholderText(QString());
+    hitsLabel->clear();
+    classNameEdit->clear();
+    notesEdit->clear();
+    pointsEdit->clear();
+    for (QLabel* note : {stalePriceLabel, unpricedLabel, classNameLimitLabel}) {
+        note->hide();
+    }
+    ClearRows();
+    if (app.activeSystem != namedSystem) {
+        ShowPointsSystemName();
+    }
+    showing = false;
+    RefreshCostBreakdown();
+}
+
+void CDlgShip::ShowRows(const ShipClass& shown) {
+    std::vector<QStringList> weapons;
+    for (int i = 0; i < shown.weaponCount && i < kMaxWeaponSystems; ++i) {
+        QStringList cells;
+        for (const std::string& text : WeaponRowTexts(document.Fleet(), shown.weapons[i])) {
+            cells << FromRecordText(text);
+        }
+        weapons.push_back(cells);
+    }
+    std::vector<QStringList> specials;
+    for (int i = 0; i < shown.specialCount && i < kMaxSpecials; ++i) {
+        const ShipSpecial& special = shown.specials[i];
+        specials.push_back({FromRecordText(special.name.view()),
+                            FromRecordText(special.effect.view()),
+                            QString::number(special.points)});
+    }
+    for (auto [list, rows] :
+         {std::pair{weaponsList, &weapons}, std::pair{specialsList, &specials}}) {
+        const int count = static_cast<int>(rows->size());
+        while (list->GetRowCount() > count) {
+            list->DeleteRow(list->GetRowCount() - 1);
+        }
+        for (int row = 0; row < count; ++row) {
+            if (row >= list->GetRowCount()) {
+                list->InsertRow(row);
+            }
+            const QStringList& cells = (*rows)[static_cast<std::size_t>(row)];
+            for (int column = 0; column < cells.size(); ++column) {
+                if (list->GetCellText(row, 0, column) != cells[column]) {
+                    list->SetCellText(row, 0, column, cells[column]);
+                }
+            }
+        }
+    }
+}
+
+void CDlgShip::ClearRows() {
+    for (CListColumns* list : {weaponsList, specialsList}) {
+        while (list->GetRowCount() > 0) {
+            list->DeleteRow(0);
+        }
+    }
+}
+
+void CDlgShip::EnableDesignControls(bool open) {
+    QWidget* controls[] = {fleetCombo,       classNameEdit,       shipTypeCombo,      turnCombo,
+                           speedCombo,       hitsLabel,           hitsSpin,           shieldsCombo,
+                           turretsCombo,     fudgeCombo,          weaponsList,        armorCombo,
+                           addWeaponButton,  editWeaponButton,    deleteWeaponButton, specialsList,
+                           newSpecialButton, removeSpecialButton, notesEdit};
+    for (QWidget* control : controls) {
+        control->setEnabled(open);
+    }
+    costBreakdownButton->setEnabled(open);
 }
 
 void CDlgShip::ShowPointsSystemName() {
     if (shipMenu == nullptr || app.activeSystem == nullptr) {
         return;
     }
+    namedSystem = app.activeSystem;
     const QList<QAction*> items = shipMenu->actions();
     if (items.size() > kPointsSystemMenuPosition) {
         // The name is shown as it is; an ampersand in it is no mnemonic.
-        QString name = FromRecordText(app.activeSystem->name.view());
+        QString name = SystemName(app.activeSystem);
         items[kPointsSystemMenuPosition]->setText(
             name.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
 }
 
-void CDlgShip::OnFleetChanged() {
-    if (!HasSelection(fleetCombo) || app.activeSystem == nullptr) {
-        return;
-    }
-    const FleetRules* fleet = FindFleetRules(app.activeSystem, SelectedBytes(fleetCombo));
-    if (fleet == nullptr) {
-        return;
-    }
-    FillCombo(shipTypeCombo, HullEntries(*fleet));
-    for (int i = 0; i < shipTypeCombo->count(); ++i) {
-        shipTypeCombo->setItemData(
-            i, QVariant::fromValue(reinterpret_cast<quintptr>(HullAt(*fleet, i))), kRecordRole);
-    }
-    SelectPosition(shipTypeCombo, 0);
-    FillCombo(speedCombo, SpeedEntries(*fleet));
-    FillCombo(turnCombo, TurnEntries(*fleet));
-    OnShipTypeChanged();
+void CDlgShip::OnActiveSystemChanged() {
+    document.ChangeSystem();
+    AfterChange();
+    // The item names the system once one is chosen, also the one already active.
+    ShowPointsSystemName();
 }
 
-void CDlgShip::OnShipTypeChanged() {
-    const HullType* hull = SelectedHull();
-    if (hull == nullptr) {
-        return;
-    }
-    ReadControls();
-    hitsText = QString::number(hull->baseHits);
-    SelectPosition(speedCombo, hull->speedIndex);
-    SelectPosition(turnCombo, hull->turnIndex);
-    WriteControls();
-    SelectComboNumber(shieldsCombo, 0);
-    SelectComboNumber(turretsCombo, 0);
-    if (armorCombo->count() > 0) {
-        armorCombo->setCurrentIndex(0);
-    }
-    RecomputePoints();
-}
-
-void CDlgShip::RecomputePoints() {
-    ReadControls();
-    const FleetRules* fleet = SelectedFleet();
-    const HullType* hull = SelectedHull();
-    if (fleet == nullptr || hull == nullptr || app.activeSystem == nullptr) {
-        RefreshCostBreakdown();
-        return;
-    }
-    design.system = app.activeSystem->name.view();
-    design.fleet = fleet->name.view();
-    design.name = ToRecordText(classNameText);
-    design.type = SelectedBytes(shipTypeCombo);
-    design.hullClass = hull->hullClass;
-    design.hits = ParseWholeNumber(ToRecordText(hitsText));
-    // What a list puts into the design is the core's rule, which the what-if
-    // prices use too. A list without selection leaves its value as it was, except
-    // Turrets: none chosen is -1.
-    const std::pair<QComboBox*, ChoiceList> lists[] = {
-        {speedCombo, ChoiceList::Speed},     {turnCombo, ChoiceList::Turn},
-        {shieldsCombo, ChoiceList::Shields}, {armorCombo, ChoiceList::Armor},
-        {turretsCombo, ChoiceList::Turrets}, {fudgeCombo, ChoiceList::Fudge}};
-    for (const auto& [list, choice] : lists) {
-        if (HasSelection(list)) {
-            ApplyChoice(design, choice, SelectedBytes(list));
-        }
-    }
-    if (!HasSelection(turretsCombo)) {
-        design.turrets = -1;
-    }
-    pointsText = QString::number(ComputeShipPoints(design, *app.activeSystem, *fleet, *hull));
-    WriteControls();
-    ShowStalePrice();
-    RefreshCostBreakdown();
-}
-
-void CDlgShip::ShowStalePrice() {
-    const bool stale = shipOpen && app.activeSystem != nullptr &&
-                       IsStalePrice(savedPoints, design.points) && SelectedHull() != nullptr;
-    if (stale) {
-        stalePriceLabel->setText(FromRecordText(
-            StalePriceText(savedPoints.points, design.points, app.activeSystem->name.view())));
-    }
-    stalePriceLabel->setVisible(stale);
+void CDlgShip::OnRulesReloaded() {
+    document.ResolveAgain();
+    AfterChange();
 }
 
 void CDlgShip::RefreshCostBreakdown() {
     if (breakdownDialog == nullptr || !breakdownDialog->isVisible()) {
         return;
     }
-    const FleetRules* fleet = SelectedFleet();
-    const HullType* hull = SelectedHull();
-    if (!shipOpen) {
+    if (!document.IsOpen()) {
         breakdownDialog->ShowNothing(QStringLiteral("No design is open."));
-    } else if (fleet == nullptr || hull == nullptr || app.activeSystem == nullptr) {
-        breakdownDialog->ShowNothing(
-            QStringLiteral("This design has no fleet and ship type to price it by."));
+    } else if (!document.IsPriced()) {
+        breakdownDialog->ShowNothing(FromRecordText(document.UnpricedReason()));
     } else {
-        breakdownDialog->ShowDesign(design, *app.activeSystem, *fleet, *hull);
+        breakdownDialog->ShowDesign(document.Shown(), *document.System(), *document.Fleet(),
+                                    *document.Hull());
     }
 }
 
@@ -597,93 +777,19 @@ void CDlgShip::OnPricesUnderEverySystem() {
 }
 
 void CDlgShip::OnHitsSpin(int delta) {
-    hitsText = hitsLabel->text();
-    const int n = ParseWholeNumber(ToRecordText(hitsText)) - delta;
-    const HullType* hull = SelectedHull();
-    if (hull == nullptr) {
-        return;
-    }
-    hitsText = QString::number(ClampHits(n, *hull));
-    hitsLabel->setText(hitsText);
-    RecomputePoints();
-}
-
-void CDlgShip::EnableDesignControls() {
-    QWidget* controls[] = {fleetCombo,       classNameEdit,       shipTypeCombo,      turnCombo,
-                           speedCombo,       hitsLabel,           hitsSpin,           shieldsCombo,
-                           turretsCombo,     fudgeCombo,          weaponsList,        armorCombo,
-                           addWeaponButton,  editWeaponButton,    deleteWeaponButton, specialsList,
-                           newSpecialButton, removeSpecialButton, notesEdit};
-    for (QWidget* control : controls) {
-        control->setEnabled(shipOpen);
-    }
-    costBreakdownButton->setEnabled(shipOpen);
-    if (shipOpen) {
-        return;
-    }
-    savedPoints = {};
-    stalePriceLabel->hide();
-    RefreshCostBreakdown();
-    while (weaponsList->GetRowCount() > 0) {
-        weaponsList->DeleteRow(0);
-    }
-    while (specialsList->GetRowCount() > 0) {
-        specialsList->DeleteRow(0);
-    }
-    for (QComboBox* list : {fleetCombo, shipTypeCombo, turnCombo, speedCombo, shieldsCombo,
-                            turretsCombo, fudgeCombo, armorCombo}) {
-        list->setCurrentIndex(-1);
-    }
-    hitsText.clear();
-    classNameText.clear();
-    pointsText.clear();
-    notesText.clear();
-}
-
-void CDlgShip::ShowWeaponRow(const ShipClass& ship, int index) {
-    if (index < 0 || index >= ship.weaponCount || index >= kMaxWeaponSystems) {
-        return;
-    }
-    if (index >= weaponsList->GetRowCount()) {
-        weaponsList->InsertRow(index);
-    }
-    const auto texts = WeaponRowTexts(SelectedFleet(), ship.weapons[index]);
-    for (int column = 0; column < static_cast<int>(texts.size()); ++column) {
-        weaponsList->SetCellText(index, 0, column,
-                                 FromRecordText(texts[static_cast<std::size_t>(column)]));
-    }
-}
-
-void CDlgShip::ShowSpecialRow(const ShipClass& ship) {
-    const int row = specialsList->GetRowCount();
-    if (row >= ship.specialCount || row >= kMaxSpecials) {
-        return;
-    }
-    const ShipSpecial& special = ship.specials[row];
-    specialsList->InsertRow(row);
-    specialsList->SetCellText(row, 0, 0, FromRecordText(special.name.view()));
-    specialsList->SetCellText(row, 0, 1, FromRecordText(special.effect.view()));
-    specialsList->SetCellText(row, 0, 2, QString::number(special.points));
-    specialsList->SelectRow(row);
+    // Up is -1 and adds a hit.
+    document.ChangeHits(-delta);
+    AfterChange();
 }
 
 void CDlgShip::OnNewShip() {
     if (!MaySaveChanges()) {
         return;
     }
-    shipOpen = false;
-    EnableDesignControls();
-    WriteControls();
-    ResetShipClass(design);
-    SelectPosition(fleetCombo, 0);
-    OnFleetChanged();
-    fudgeCombo->setCurrentIndex(kFudgeZeroPosition);
-    shipOpen = true;
-    EnableDesignControls();
-    WriteControls();
-    RecomputePoints();
-    history.Reset();
-    emit DesignStateChanged();
+    document.New();
+    ClearRows();
+    EnableDesignControls(true);
+    AfterChange();
     classNameEdit->setFocus();
 }
 
@@ -691,11 +797,10 @@ void CDlgShip::OnLoadShip() {
     if (!MaySaveChanges()) {
         return;
     }
-    shipOpen = false;
-    EnableDesignControls();
-    WriteControls();
-    history.Reset();
-    emit DesignStateChanged();
+    // The design that was open is closed from here on, also when the player cancels.
+    document.Close();
+    EnableDesignControls(false);
+    AfterChange();
 
     const QString path =
         ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory())),
@@ -715,95 +820,96 @@ bool CDlgShip::OpenShipFile(const QString& path) {
     if (!MaySaveChanges()) {
         return false;
     }
-    shipOpen = false;
-    EnableDesignControls();
-    WriteControls();
     return LoadShipFrom(path);
 }
 
 bool CDlgShip::LoadShipFrom(const QString& path) {
-    ShipClass fresh{};
-    ResetShipClass(fresh);
-    ResetShipClass(design);
-    const bool read =
-        ReadShipFile(QFile::encodeName(path).toStdString(), fresh, nullptr, &savedPoints);
-
     // The same resolution orvalis-cli prices a file with, so both always agree.
-    const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
-    if (!fresh.system.empty() && loaded.system != nullptr) {
-        // Active for this session only; the remembered choice stays as it was.
-        app.activeSystem = loaded.system;
-        FillFromPointsSystem();
-    }
-
-    shipOpen = true;
-    EnableDesignControls();
-    ApplyLoadedSelections(loaded.selections);
-
-    hitsText = QString::number(fresh.hits);
-    classNameText = FromRecordText(fresh.name.view());
-    notesText = FromRecordText(fresh.notes.view());
-    for (int i = 0; i < fresh.weaponCount && i < kMaxWeaponSystems; ++i) {
-        ShowWeaponRow(fresh, i);
-    }
-    for (int i = 0; i < fresh.specialCount && i < kMaxSpecials; ++i) {
-        ShowSpecialRow(fresh);
-    }
-    design = fresh;
-    WriteControls();
-    RecomputePoints();
-    history.Reset();
-    emit DesignStateChanged();
+    const bool read = document.Open(QFile::encodeName(path).toStdString());
+    ClearRows();
+    EnableDesignControls(true);
+    AfterChange();
+    ShowPointsSystemName();
+    // As each special was shown, the last one stays selected.
+    specialsList->SelectRow(specialsList->GetRowCount() - 1);
     if (read) {
         emit ShipFileUsed(path);
     }
     return read;
 }
 
-void CDlgShip::ApplyLoadedSelections(const ShipSelections& selections) {
-    SelectPosition(fleetCombo, selections.fleet);
-    OnFleetChanged();
-    if (selections.hull >= 0) {
-        SelectPosition(shipTypeCombo, selections.hull);
-        OnShipTypeChanged();
-    }
-    SelectPosition(fudgeCombo, selections.fudge);
-    SelectPosition(speedCombo, selections.speed);
-    SelectPosition(shieldsCombo, selections.shields);
-    SelectPosition(turretsCombo, selections.turrets);
-    SelectPosition(turnCombo, selections.turn);
-    SelectPosition(armorCombo, selections.armor);
-}
-
 bool CDlgShip::OnSaveShip() {
-    checkNameOnSave = true;
-    if (!ReadControls()) {
+    const std::string name = document.IsOpen() ? document.Values().className : std::string();
+    if (name.empty()) {
+        ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
+        classNameEdit->setFocus();
         return false;
     }
+    return SaveUnder(name);
+}
+
+bool CDlgShip::OnSaveShipAs() {
+    if (!document.IsOpen()) {
+        return false;
+    }
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("saveAsDialog"));
+    dialog.setWindowTitle(QStringLiteral("Save Ship As"));
+    auto* nameEdit = new QLineEdit(classNameEdit->text(), &dialog);
+    nameEdit->setObjectName(QStringLiteral("saveAsNameEdit"));
+    nameEdit->setToolTip(
+        QStringLiteral("The class name to save the design under; the ship file "
+                       "takes the same name."));
+    nameEdit->selectAll();
+    auto* limit = MakeNote("saveAsLimitLabel", &dialog);
+    connect(nameEdit, &QLineEdit::textEdited, &dialog, [nameEdit, limit] {
+        ShowClassNameLimit(limit, FitTypedText(nameEdit, kClassNameLimit));
+    });
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(BuddyLabel(QStringLiteral("Ship &Class"), nameEdit, &dialog));
+    layout->addWidget(nameEdit);
+    layout->addWidget(limit);
+    layout->addLayout(OkCancelRow(&dialog, ok, cancel));
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    const std::string name = ToRecordText(nameEdit->text());
+    if (name.empty()) {
+        ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
+        return false;
+    }
+    return SaveUnder(name);
+}
+
+bool CDlgShip::SaveUnder(const std::string& name) {
+    const QString fileName =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(document.SavePath(name)))).fileName();
+    bool shipSaved = false;
     // A name the file system would refuse, or cut short, is the player's to mend:
     // say so rather than lose the design.
-    const std::string name = ToRecordText(classNameText);
-    const std::string problem = ShipNameProblem(name);
-    bool shipSaved = false;
-    if (!problem.empty()) {
+    if (const std::string problem = document.SaveProblem(name); !problem.empty()) {
         ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                               QString::fromStdString(problem));
         classNameEdit->setFocus();
+    } else if (document.WouldReplaceAnother(name) &&
+               AskQuestion(this, QStringLiteral("Replace %1?").arg(fileName),
+                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
+                           {{QMessageBox::Yes, QStringLiteral("&Replace")}}) != QMessageBox::Yes) {
+        // Another design's file stays as it is, and so does this design.
+        return false;
     } else {
-        RecomputePoints();
-        // Saved under the name shown, also while no fleet is chosen to recompute with.
-        design.name = name;
-        design.notes = ToRecordText(notesText);
-        if (const WriteResult saved = SaveShipFile(design); !saved) {
+        document.SetClassName(name);
+        if (const WriteResult saved = document.Save(); !saved) {
             ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                                   QString::fromStdString(saved.error));
         } else {
-            // The file now holds the price shown.
-            savedPoints = {true, design.points, 0};
-            ShowStalePrice();
             shipSaved = true;
-            emit ShipSaved();
         }
+        AfterChange();
     }
     // Specials that came in with a loaded ship live only in memory until the
     // catalogue is written, whatever became of the ship file.
@@ -811,44 +917,38 @@ bool CDlgShip::OnSaveShip() {
         ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
                               QString::fromStdString(saved.error));
     }
-    if (!shipSaved) {
-        return false;
+    if (shipSaved) {
+        emit ShipSaved();
+        emit ShipFileUsed(QFile::decodeName(QByteArray::fromStdString(document.File())));
     }
-    history.MarkSaved();
-    emit DesignStateChanged();
-    emit ShipFileUsed(
-        QFile::decodeName(QByteArray::fromStdString(ShipFilePath(design.name.view()))));
-    return true;
+    return shipSaved;
 }
 
 void CDlgShip::OnCloseShip() {
     if (!MaySaveChanges()) {
         return;
     }
-    shipOpen = false;
-    EnableDesignControls();
-    WriteControls();
-    history.Reset();
-    emit DesignStateChanged();
+    document.Close();
+    EnableDesignControls(false);
+    AfterChange();
 }
 
 void CDlgShip::OnAddWeapon() {
-    if (weaponsList->GetRowCount() >= kMaxWeaponSystems) {
+    if (document.Values().weapons.size() >= static_cast<std::size_t>(kMaxWeaponSystems)) {
         ShowMessage(this, QString::asprintf("Only %d weapon systems may be added to a single ship.",
                                             kMaxWeaponSystems));
         return;
     }
-    const FleetRules* fleet = SelectedFleet();
-    const HullType* hull = SelectedHull();
-    if (fleet == nullptr || hull == nullptr) {
+    if (document.Fleet() == nullptr || document.Hull() == nullptr) {
         return;
     }
-    design.type = SelectedBytes(shipTypeCombo);
+    // The dialog fills a copy; the document takes what it chose.
+    ShipClass ship = document.Shown();
     CDlgWeaponSystem dialog(this);
-    if (dialog.EditWeaponSystem(&design, fleet, hull, -1) == QDialog::Accepted) {
-        ShowWeaponRow(design, design.weaponCount - 1);
-        RecomputePoints();
-        NoteChange(QStringLiteral("Add Weapon"));
+    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), -1) ==
+        QDialog::Accepted) {
+        document.AddWeapon(FromWeaponSystem(ship.weapons[ship.weaponCount - 1]));
+        AfterChange();
     }
 }
 
@@ -858,18 +958,16 @@ void CDlgShip::OnEditWeapon() {
         ShowMessage(this, QStringLiteral("Please select a weapon."));
         return;
     }
-    RecomputePoints();
-    const FleetRules* fleet = SelectedFleet();
-    const HullType* hull = SelectedHull();
-    if (fleet == nullptr || hull == nullptr) {
+    if (document.Fleet() == nullptr || document.Hull() == nullptr) {
         return;
     }
-    design.type = SelectedBytes(shipTypeCombo);
+    ShipClass ship = document.Shown();
     CDlgWeaponSystem dialog(this);
-    dialog.EditWeaponSystem(&design, fleet, hull, row);
-    ShowWeaponRow(design, row);
-    RecomputePoints();
-    NoteChange(QStringLiteral("Edit Weapon"));
+    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), row) ==
+        QDialog::Accepted) {
+        document.ReplaceWeapon(row, FromWeaponSystem(ship.weapons[row]));
+    }
+    AfterChange();
 }
 
 void CDlgShip::OnDeleteWeapon() {
@@ -878,23 +976,27 @@ void CDlgShip::OnDeleteWeapon() {
         ShowMessage(this, QStringLiteral("Please select a weapon."));
         return;
     }
+    // The list moves its selection to the row now in that place.
     weaponsList->DeleteRow(row);
-    RemoveWeaponSystem(design, row);
-    RecomputePoints();
-    NoteChange(QStringLiteral("Delete Weapon"));
+    document.RemoveWeapon(row);
+    AfterChange();
 }
 
 void CDlgShip::OnNewSpecial() {
-    if (specialsList->GetRowCount() >= kMaxSpecials) {
+    if (document.Values().specials.size() >= static_cast<std::size_t>(kMaxSpecials)) {
         ShowMessage(this, QString::asprintf("Only %d specials may be added to a single ship.",
                                             kMaxSpecials));
         return;
     }
+    if (!document.IsOpen()) {
+        return;
+    }
+    ShipClass ship = document.Shown();
     CDlgSpecials dialog(this);
-    if (dialog.EditSpecial(&design, -1) == QDialog::Accepted) {
-        ShowSpecialRow(design);
-        RecomputePoints();
-        NoteChange(QStringLiteral("Add Special"));
+    if (dialog.EditSpecial(&ship, -1) == QDialog::Accepted) {
+        document.AddSpecial(FromShipSpecial(ship.specials[ship.specialCount - 1]));
+        AfterChange();
+        specialsList->SelectRow(specialsList->GetRowCount() - 1);
     }
 }
 
@@ -905,9 +1007,8 @@ void CDlgShip::OnRemoveSpecial() {
         return;
     }
     specialsList->DeleteRow(row);
-    RemoveSpecial(design, row);
-    RecomputePoints();
-    NoteChange(QStringLiteral("Remove Special"));
+    document.RemoveSpecial(row);
+    AfterChange();
 }
 
 bool CDlgShip::eventFilter(QObject* watched, QEvent* event) {
@@ -922,7 +1023,7 @@ bool CDlgShip::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && shipOpen) {
+    if (event->type() == QEvent::KeyPress && document.IsOpen()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             OnSaveShip();
@@ -942,110 +1043,6 @@ void CDlgShip::OnSetActive() {
     if (QWidget* mainWindow = window(); mainWindow != this) {
         QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
     }
-}
-
-void CDlgShip::ConnectHistory() {
-    // Connected after the handlers, so each step is recorded once the change is
-    // complete.
-    struct Named {
-        QComboBox* list;
-        const char* what;
-    };
-    for (const Named& named :
-         {Named{fleetCombo, "Change Fleet"}, Named{shipTypeCombo, "Change Ship Type"},
-          Named{speedCombo, "Change Speed"}, Named{turnCombo, "Change Turn"},
-          Named{shieldsCombo, "Change Shields"}, Named{turretsCombo, "Change Turrets"},
-          Named{armorCombo, "Change Armor"}, Named{fudgeCombo, "Change Fudge"}}) {
-        const QString what = QString::fromLatin1(named.what);
-        connect(named.list, &QComboBox::activated, this, [this, what] { NoteChange(what); });
-    }
-    connect(hitsSpin, &CSpinButton::DeltaPos, this,
-            [this] { NoteChange(QStringLiteral("Change Hits")); });
-    connect(classNameEdit, &QLineEdit::textEdited, this,
-            [this] { NoteChange(QStringLiteral("Edit Class Name"), kMergeClassName); });
-    connect(classNameEdit, &QLineEdit::textChanged, this, [this] { emit DesignStateChanged(); });
-    // Programmatic changes of the notes are either restored steps (ignored) or
-    // part of New and Load, which start the history afresh when they are done.
-    connect(notesEdit, &QPlainTextEdit::textChanged, this,
-            [this] { NoteChange(QStringLiteral("Edit Notes"), kMergeNotes); });
-    connect(history.Stack(), &QUndoStack::indexChanged, this,
-            [this] { emit DesignStateChanged(); });
-    notesEdit->setUndoRedoEnabled(false);
-}
-
-ShipSnapshot CDlgShip::TakeSnapshot() const {
-    ShipSnapshot snapshot;
-    snapshot.system = app.activeSystem;
-    snapshot.design = design;
-    snapshot.selections = {fleetCombo->currentIndex(),   shipTypeCombo->currentIndex(),
-                           speedCombo->currentIndex(),   turnCombo->currentIndex(),
-                           shieldsCombo->currentIndex(), turretsCombo->currentIndex(),
-                           armorCombo->currentIndex(),   fudgeCombo->currentIndex()};
-    snapshot.className = classNameEdit->text();
-    snapshot.hits = hitsLabel->text();
-    snapshot.points = pointsEdit->text();
-    snapshot.notes = notesEdit->toPlainText();
-    for (auto [list, rows] : {std::pair{weaponsList, &snapshot.weaponRows},
-                              std::pair{specialsList, &snapshot.specialRows}}) {
-        for (int row = 0; row < list->GetRowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < list->model()->columnCount(); ++column) {
-                cells << list->GetCellText(row, 0, column);
-            }
-            rows->push_back(cells);
-        }
-    }
-    snapshot.weaponRow = weaponsList->GetSelectedRow();
-    snapshot.specialRow = specialsList->GetSelectedRow();
-    return snapshot;
-}
-
-void CDlgShip::RestoreSnapshot(const ShipSnapshot& snapshot) {
-    if (snapshot.system != nullptr && snapshot.system != app.activeSystem) {
-        // For this session only, as Load Ship makes a system active.
-        app.activeSystem = snapshot.system;
-        FillFromPointsSystem();
-    }
-    // Choosing the fleet fills its lists; what choosing it also resets is
-    // overwritten below.
-    const ShipSelections& selected = snapshot.selections;
-    SelectPosition(fleetCombo, selected.fleet);
-    if (selected.fleet >= 0) {
-        OnFleetChanged();
-    }
-    SelectPosition(shipTypeCombo, selected.hull);
-    SelectPosition(speedCombo, selected.speed);
-    SelectPosition(turnCombo, selected.turn);
-    SelectPosition(shieldsCombo, selected.shields);
-    SelectPosition(turretsCombo, selected.turrets);
-    SelectPosition(armorCombo, selected.armor);
-    SelectPosition(fudgeCombo, selected.fudge);
-
-    for (auto [list, rows] : {std::pair{weaponsList, &snapshot.weaponRows},
-                              std::pair{specialsList, &snapshot.specialRows}}) {
-        while (list->GetRowCount() > 0) {
-            list->DeleteRow(0);
-        }
-        for (int row = 0; row < static_cast<int>(rows->size()); ++row) {
-            list->InsertRow(row);
-            const QStringList& cells = (*rows)[static_cast<std::size_t>(row)];
-            for (int column = 0; column < cells.size(); ++column) {
-                list->SetCellText(row, 0, column, cells[column]);
-            }
-        }
-    }
-    weaponsList->SelectRow(snapshot.weaponRow);
-    specialsList->SelectRow(snapshot.specialRow);
-
-    design = snapshot.design;
-    classNameText = snapshot.className;
-    hitsText = snapshot.hits;
-    pointsText = snapshot.points;
-    notesText = snapshot.notes;
-    WriteControls();
-    ShowStalePrice();
-    RefreshCostBreakdown();
-    emit DesignStateChanged();
 }
 
 bool CDlgShip::MaySaveChanges() {
@@ -1068,24 +1065,18 @@ bool CDlgShip::MaySaveChanges() {
 }
 
 QString CDlgShip::ClassNameShown() const {
-    return shipOpen ? classNameEdit->text() : QString();
+    return document.IsOpen() ? classNameEdit->text() : QString();
 }
 
 ShipCard CDlgShip::CurrentCard() const {
-    // The design is priced after every change; its name and notes are what the
-    // boxes show now.
-    ShipClass shown = design;
-    shown.name = ToRecordText(classNameEdit->text());
-    shown.notes = ToRecordText(notesEdit->toPlainText());
-    const FleetRules* fleet = SelectedFleet();
-    const bool priced = fleet != nullptr && SelectedHull() != nullptr;
-    const std::string_view system =
-        app.activeSystem != nullptr ? app.activeSystem->name.view() : std::string_view();
-    return BuildShipCard(shown, system, fleet, priced);
+    const PointsSystem* system = document.System();
+    return BuildShipCard(document.Shown(),
+                         system != nullptr ? system->name.view() : std::string_view(),
+                         document.Fleet(), document.IsPriced());
 }
 
 void CDlgShip::OnPrint() {
-    if (!shipOpen) {
+    if (!document.IsOpen()) {
         return;
     }
     const ShipCard card = CurrentCard();
@@ -1104,7 +1095,7 @@ void CDlgShip::OnPrint() {
 }
 
 void CDlgShip::OnExportPdf() {
-    if (!shipOpen) {
+    if (!document.IsOpen()) {
         return;
     }
     const ShipCard card = CurrentCard();
@@ -1131,7 +1122,7 @@ void CDlgShip::OnExportPdf() {
 }
 
 void CDlgShip::OnCopyAsText() {
-    if (!shipOpen) {
+    if (!document.IsOpen()) {
         return;
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(FormatCardText(CurrentCard())));

@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "app/AppState.h"
 #include "app/ShipCard.h"
+#include "app/ShipDocument.h"
 #include "ship/ShipClass.h"
-#include "ship/ShipFile.h"
-#include "ui/ShipHistory.h"
 
 class CDlgCostBreakdown;
 class CListColumns;
@@ -22,47 +23,41 @@ class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QUndoStack;
-struct ShipSelections;
 
-// The Ships page: the player designs one ship class and sees its points after
-// every choice. Controls by objectName: fleetCombo, classNameEdit, fudgeCombo,
+// The Ships page: the view of the design being edited (a ShipDocument). It shows
+// the document and sends it the player's changes; Undo and Redo are the
+// document's. Controls by objectName: fleetCombo, classNameEdit, fudgeCombo,
 // pointsEdit, shipTypeCombo, hitsLabel, hitsSpin, speedCombo, turnCombo,
 // shieldsCombo, turretsCombo, armorCombo, notesEdit, weaponsList,
 // addWeaponButton, editWeaponButton, deleteWeaponButton, specialsList,
-// newSpecialButton, removeSpecialButton, costBreakdownButton, stalePriceLabel.
+// newSpecialButton, removeSpecialButton, costBreakdownButton, stalePriceLabel,
+// unpricedLabel, classNameLimitLabel.
 class CDlgShip : public QWidget {
     Q_OBJECT
   public:
     explicit CDlgShip(AppState& app, QWidget* parent = nullptr);
+    ~CDlgShip() override;
 
     // The main window's menu bar for this page, once the window has made it; the
     // Points System item then shows the active system's name.
     void SetShipMenu(QMenuBar* menu) { shipMenu = menu; }
 
-    // Refills the rule lists from the active system, keeping every choice whose
-    // text it still has and the hits as they were. Does not recompute.
-    void FillFromPointsSystem();
-    void OnFleetChanged();
-    void OnShipTypeChanged();
-    // Reads the controls into the design, prices it and shows the points.
-    void RecomputePoints();
+    // The active points system changed: the open design is resolved under it by
+    // its names (one step of Undo); with none open the rule lists follow it.
+    void OnActiveSystemChanged();
+    // The rules were read again: the open design is resolved anew, its choices
+    // and history kept.
+    void OnRulesReloaded();
+
+    // The hits spin: up is -1, down +1.
     void OnHitsSpin(int delta);
-    void EnableDesignControls();
-
-    // Select the first entry equal to `text` (case ignored) or to the decimal text
-    // of `n`; nothing changes when none is.
-    static void SelectComboText(QComboBox* list, std::string_view text);
-    static void SelectComboNumber(QComboBox* list, int n);
-
-    // The four texts to and from their controls. Reading fails only when Save asked
-    // for the class name and it is empty.
-    bool ReadControls();
-    void WriteControls();
 
     void OnNewShip();
     void OnLoadShip();
     // False when nothing was saved.
     bool OnSaveShip();
+    // Asks for a class name and saves the design under it.
+    bool OnSaveShipAs();
     void OnCloseShip();
     void OnAddWeapon();
     void OnEditWeapon();
@@ -75,24 +70,22 @@ class CDlgShip : public QWidget {
     void OnPricesUnderEverySystem();
     CDlgCostBreakdown* CostBreakdownDialog() const { return breakdownDialog; }
 
-    const ShipClass& Design() const { return design; }
-    bool IsShipOpen() const { return shipOpen; }
+    const ShipDocument& Document() const { return document; }
+    // The design as last priced.
+    const ShipClass& Design() const { return document.Priced(); }
+    bool IsShipOpen() const { return document.IsOpen(); }
 
     // Opens a ship file as Load Ship does with the file chosen. A file that
     // cannot be read is named in a message and nothing changes. False when it
     // was not opened.
     bool OpenShipFile(const QString& path);
 
-    // The open design's history: every change is a step of Undo and Redo;
-    // New, Load and Close clear it.
-    QUndoStack* UndoStack() const { return history.Stack(); }
-    ShipSnapshot TakeSnapshot() const;
-    void RestoreSnapshot(const ShipSnapshot& snapshot);
-    // Records the change just made to the open design as one step of Undo.
-    void NoteChange(const QString& what, int mergeId = -1) { history.Note(what, mergeId); }
+    // The document's history as the Edit menu shows it: every change is a step
+    // of Undo and Redo; New, Load and Close clear it.
+    QUndoStack* UndoStack() const { return undoStack; }
     // Whether the open design differs from its file (or, never saved, from how
     // it was started).
-    bool IsModified() const { return history.IsModified(); }
+    bool IsModified() const { return document.IsModified(); }
     // Asks "Save changes to <class>?" about a modified design. False: keep it
     // open (Cancel, or the save failed).
     bool MaySaveChanges();
@@ -119,25 +112,48 @@ class CDlgShip : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    friend class DocumentStep;
+
     void CreateControls();
     void LayOutControls();
     void ConnectControls();
     void SetUpLists();
+    void SetToolTips();
     void OnSetActive();
-    void ShowWeaponRow(const ShipClass& ship, int index);
-    void ShowSpecialRow(const ShipClass& ship);
-    void ApplyLoadedSelections(const ShipSelections& selections);
-    const FleetRules* SelectedFleet() const;
-    const HullType* SelectedHull() const;
+    void OnClassNameEdited(const QString& text);
+    void OnNotesChanged();
+
+    // After each change of the document: the Edit menu's steps, the controls,
+    // the window's title.
+    void AfterChange();
+    void MirrorHistory();
+    void UndoStep();
+    void RedoStep();
+    void ShowDocument();
+    void ShowClosed();
+    void ShowRuleLists();
+    void ShowChoice(QComboBox* list, const std::vector<std::string>& entries, int selection,
+                    std::string_view value);
+    void ShowRows(const ShipClass& shown);
+    void ClearRows();
+    void EnableDesignControls(bool open);
     void ShowPointsSystemName();
     void RefreshCostBreakdown();
-    void ShowStalePrice();
     // Load Ship once the file is chosen; false when it could not be read.
     bool LoadShipFrom(const QString& path);
-    void ConnectHistory();
+    // Save under `name`, asking before another design's file is replaced.
+    bool SaveUnder(const std::string& name);
 
     AppState& app;
+    ShipDocument document;
+    QUndoStack* undoStack;  // owned; no Qt parent, so it goes before the page's widgets
     QMenuBar* shipMenu = nullptr;
+    // The system whose name the menu item shows.
+    const PointsSystem* namedSystem = nullptr;
+    // The controls are being set from the document: what they report is no change.
+    bool showing = false;
+    // The Edit menu's steps are being made to match the document's.
+    bool mirroring = false;
 
     QGroupBox* generalGroup;
     QComboBox* fleetCombo;
@@ -162,17 +178,7 @@ class CDlgShip : public QWidget {
     QPushButton* removeSpecialButton;
     QPushButton* costBreakdownButton;
     QLabel* stalePriceLabel;
+    QLabel* unpricedLabel;
+    QLabel* classNameLimitLabel;
     CDlgCostBreakdown* breakdownDialog = nullptr;
-
-    QString classNameText;
-    QString hitsText;
-    QString pointsText;
-    QString notesText;
-    ShipClass design{};
-    bool shipOpen = false;
-    bool checkNameOnSave = false;
-    // The price the open design's file was saved with, to say when the rules
-    // now give another one.
-    SavedPoints savedPoints;
-    ShipHistory history{*this};
 };

@@ -95,6 +95,18 @@ CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
     setTabOrder(specialsList, okButton);
     setTabOrder(okButton, cancelButton);
 
+    nameEdit->setToolTip(
+        QStringLiteral("The special's name. A name already in the catalogue updates that entry."));
+    descriptionEdit->setToolTip(QStringLiteral("What the special does in the game."));
+    pointsEdit->setToolTip(QStringLiteral("What the special adds to the ship's price."));
+    pointsSpin->setToolTip(QStringLiteral("A point more or fewer."));
+    specialsList->setToolTip(
+        QStringLiteral("The catalogue of specials: pick one to copy it into the fields above. "
+                       "Delete takes the selected one out of the catalogue."));
+    okButton->setToolTip(
+        QStringLiteral("Adds the special to the ship and keeps it in the catalogue."));
+    cancelButton->setToolTip(QStringLiteral("Leaves the ship as it was."));
+
     connect(pointsSpin, &CSpinButton::DeltaPos, this, &CDlgSpecials::OnPointsSpin);
     connect(okButton, &QPushButton::clicked, this, &CDlgSpecials::accept);
     connect(cancelButton, &QPushButton::clicked, this, &CDlgSpecials::reject);

@@ -105,6 +105,21 @@ CDlgWeaponSystem::CDlgWeaponSystem(QWidget* parent) : QDialog(parent) {
     setTabOrder(rangeSpeedCombo, okButton);
     setTabOrder(okButton, cancelButton);
 
+    weaponTypeCombo->setToolTip(
+        QStringLiteral("The weapons this fleet may mount. Choosing one offers its own fire arcs, "
+                       "strengths and ranges."));
+    fireArcCombo->setToolTip(
+        QStringLiteral("Where the weapon fires: only the arcs both the weapon and the ship type "
+                       "allow. A wider arc may cost more."));
+    strengthCombo->setToolTip(
+        QStringLiteral("How strong the weapon is; its firepower is what the weapon costs before "
+                       "range and arc."));
+    rangeSpeedCombo->setToolTip(
+        QStringLiteral("Range, or a torpedo's speed, in centimetres a turn: only the bands open "
+                       "to this hull class. A longer range may cost more."));
+    okButton->setToolTip(QStringLiteral("Puts the weapon system on the ship."));
+    cancelButton->setToolTip(QStringLiteral("Leaves the ship as it was."));
+
     connect(okButton, &QPushButton::clicked, this, &CDlgWeaponSystem::accept);
     connect(cancelButton, &QPushButton::clicked, this, &CDlgWeaponSystem::reject);
     // User changes only: the dialog's own selections must not refill the lists.

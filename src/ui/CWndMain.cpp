@@ -61,10 +61,8 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     tabs->addTab(fleetsPage, QStringLiteral("Fleets"));
     connect(fleetsPage, &CDlgFleet::WindowCommand, this,
             [this](int command) { OnCommand(command); });
-    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, this, [this] {
-        shipsPage->FillFromPointsSystem();
-        shipsPage->RecomputePoints();
-    });
+    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, shipsPage,
+            &CDlgShip::OnActiveSystemChanged);
     connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
 
     auto* layout = new QVBoxLayout(this);
@@ -104,6 +102,9 @@ void CWndMain::LoadShipMenu() {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addCommand(file, kMenuSaveShip, "saveShipAction", kCommandSaveShip)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* saveAs = addCommand(file, kMenuSaveShipAs, "saveShipAsAction", kCommandSaveShipAs);
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    designActions << saveAs;
     addCommand(file, kMenuCloseShip, "closeShipAction", kCommandCloseShip)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator()->setObjectName(QStringLiteral("fileSeparator"));
@@ -307,6 +308,9 @@ void CWndMain::OnCommand(int command) {
         case kCommandSaveShip:
             shipsPage->OnSaveShip();
             break;
+        case kCommandSaveShipAs:
+            shipsPage->OnSaveShipAs();
+            break;
         case kCommandCloseShip:
             shipsPage->OnCloseShip();
             break;
@@ -347,9 +351,7 @@ void CWndMain::OnCommand(int command) {
 
 void CWndMain::OnPointsSystem() {
     if (RunPointsSystemCommand(app, this)) {
-        shipsPage->FillFromPointsSystem();
-        shipsPage->RecomputePoints();
-        shipsPage->NoteChange(QStringLiteral("Change Points System"));
+        shipsPage->OnActiveSystemChanged();
         fleetsPage->OnPointsSystemChanged();
     }
 }

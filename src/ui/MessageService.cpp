@@ -1,5 +1,7 @@
 #include "ui/MessageService.h"
 
+#include <QAbstractButton>
+
 namespace {
 MessageHandler& Handler() {
     static MessageHandler handler;
@@ -25,14 +27,20 @@ void SetMessageHandler(MessageHandler handler) {
     Handler() = std::move(handler);
 }
 
-QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text,
-                                        QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton defaultButton) {
+QMessageBox::StandardButton AskQuestion(
+    QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton,
+    std::initializer_list<std::pair<QMessageBox::StandardButton, QString>> labels) {
     if (Questions()) {
         return Questions()(parent, text, buttons);
     }
     QMessageBox box(QMessageBox::Question, QStringLiteral("Orvalis"), text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    for (const auto& [button, label] : labels) {
+        if (QAbstractButton* shown = box.button(button)) {
+            shown->setText(label);
+        }
+    }
     box.exec();
     const auto chosen = box.standardButton(box.clickedButton());
     return chosen != QMessageBox::NoButton ? chosen : QMessageBox::Cancel;

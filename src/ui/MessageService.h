@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QWidget;
 
@@ -23,8 +25,11 @@ void SetMessageHandler(MessageHandler handler);
 using QuestionHandler = std::function<QMessageBox::StandardButton(
     QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons)>;
 
-QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text,
-                                        QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton defaultButton);
+// `labels` names buttons whose standard text would not say what they do
+// ("&Replace" for Yes).
+QMessageBox::StandardButton AskQuestion(
+    QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton,
+    std::initializer_list<std::pair<QMessageBox::StandardButton, QString>> labels = {});
 // Replaces the handler; an empty function restores the real message box.
 void SetQuestionHandler(QuestionHandler handler);

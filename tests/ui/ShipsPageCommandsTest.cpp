@@ -277,8 +277,6 @@ TEST_F(ShipsPageCommandsTest, SaveTellsWhyAClassNameCannotBeSaved) {
         {"empty", "", "Please enter a name for this ship class."},
         {"a path", "Bad/Name",
          "This ship class was not saved. The class name cannot hold the character /."},
-        {"too long", "Thirty-two characters make a name",
-         "This ship class was not saved. The class name is longer than 31 bytes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -103,14 +103,16 @@ TEST_F(ShipsPageTest, ChoosingAnotherFleetResetsEveryChoiceToItsFirstShipType) {
     EXPECT_EQ(page->Design().fleet.str(), "Other");
 }
 
-TEST_F(ShipsPageTest, AShipTypeStartingBeyondTheSpeedsLeavesSpeedUnselected) {
+// The design keeps its speed where the ship type starts beyond the fleet's
+// speeds, and the page shows the speed it prices and saves.
+TEST_F(ShipsPageTest, AShipTypeStartingBeyondTheSpeedsKeepsAndShowsTheSpeed) {
     Command("newShipAction");
     ASSERT_EQ(Text("speedCombo"), "50");
     Choose("shipTypeCombo", "Drifter");
-    EXPECT_EQ(Combo("speedCombo")->currentIndex(), -1);
+    EXPECT_EQ(Text("speedCombo"), "50");
     EXPECT_EQ(Text("turnCombo"), "30");
     EXPECT_EQ(page->Design().type.str(), "Drifter");
-    EXPECT_EQ(page->Design().speed.str(), "50") << "the speed keeps its last text";
+    EXPECT_EQ(page->Design().speed.str(), "50");
 }
 
 TEST_F(ShipsPageTest, TheHitsSpinStaysWithinOneAndTheShipTypesMaximum) {
@@ -248,10 +250,10 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
         commands << action->data().toInt();
     }
     EXPECT_EQ(Strings(file),
-              Strings({"&New Ship", "&Load Ship", "&Save Ship", "&Close Ship", "-", "E&xit", "-",
-                       "&Print...", "&Export PDF...", "-", "&Recent Ships"}));
-    EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, 1027, 0, 2, 0, kCommandPrint,
-                                    kCommandExportPdf, 0, 0}));
+              Strings({"&New Ship", "&Load Ship", "&Save Ship", "Save Ship &As...", "&Close Ship",
+                       "-", "E&xit", "-", "&Print...", "&Export PDF...", "-", "&Recent Ships"}));
+    EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, kCommandSaveShipAs, 1027, 0, 2, 0,
+                                    kCommandPrint, kCommandExportPdf, 0, 0}));
     QStringList help;
     QList<int> helpCommands;
     for (QAction* action : bar->actions().at(4)->menu()->actions()) {

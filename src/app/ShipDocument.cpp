@@ -1,0 +1,530 @@
+#include "app/ShipDocument.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "app/ShipCard.h"
+#include "rules/DefinitionFile.h"
+#include "rules/TextConventions.h"
+
+namespace {
+
+constexpr int kMergeClassName = 1;
+constexpr int kMergeNotes = 2;
+
+int InUse(std::int32_t count, int capacity) {
+    return std::clamp<int>(count, 0, capacity);
+}
+
+template <class List>
+bool ValidIndex(const List& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size());
+}
+
+// What choosing a ship type sets, as the page has always set it: its hits, the
+// speed and turn at its positions (where the fleet has them), shields and
+// turrets "0" and the first armor (where the system lists them).
+void ApplyHullDefaults(ShipDesign& design, const PointsSystem& system, const FleetRules& fleet,
+                       const HullType& hull) {
+    design.type = hull.name.str();
+    design.hits = hull.baseHits;
+    const std::vector<std::string> speeds = SpeedEntries(fleet);
+    if (ValidIndex(speeds, hull.speedIndex)) {
+        design.speed = speeds[static_cast<std::size_t>(hull.speedIndex)];
+    }
+    const std::vector<std::string> turns = TurnEntries(fleet);
+    if (ValidIndex(turns, hull.turnIndex)) {
+        design.turn = turns[static_cast<std::size_t>(hull.turnIndex)];
+    }
+    const std::vector<std::string> shields = ShieldEntries(system);
+    if (const int zero = FindNumberEntry(shields, 0); zero >= 0) {
+        design.shields = shields[static_cast<std::size_t>(zero)];
+    }
+    const std::vector<std::string> turrets = TurretEntries(system);
+    if (const int zero = FindNumberEntry(turrets, 0); zero >= 0) {
+        design.turrets = TurretsOf(turrets, zero);
+    }
+    const std::vector<std::string> armor = ArmorEntries(system);
+    if (!armor.empty()) {
+        design.armor = armor.front();
+    }
+}
+
+// Free texts from older files may be 8-bit; the page shows and saves them as UTF-8.
+std::string TypedText(std::string_view bytes, std::size_t limit) {
+    return LimitBytes(Utf8Text(bytes), limit);
+}
+
+}  // namespace
+
+WeaponSystem ToWeaponSystem(const DesignWeapon& weapon) {
+    WeaponSystem system{};
+    system.weaponType = weapon.type;
+    system.fireArc = weapon.arc;
+    system.strength = weapon.strength;
+    system.range = weapon.range;
+    system.alternate = weapon.alternate;
+    return system;
+}
+
+DesignWeapon FromWeaponSystem(const WeaponSystem& weapon) {
+    return {weapon.weaponType.str(), weapon.fireArc.str(), weapon.strength.str(),
+            weapon.range.str(), weapon.alternate};
+}
+
+DesignSpecial FromShipSpecial(const ShipSpecial& special) {
+    return {special.name.str(), special.effect.str(), special.points};
+}
+
+ShipClass ToShipClass(const ShipDesign& design) {
+    ShipClass ship{};
+    ship.system = design.system;
+    ship.fleet = design.fleet;
+    ship.type = design.type;
+    ship.speed = design.speed;
+    ship.turn = design.turn;
+    ship.shields = design.shields;
+    ship.armor = design.armor;
+    ship.hits = design.hits;
+    ship.turrets = design.turrets;
+    ship.fudge = design.fudge;
+    ship.name = design.className;
+    ship.notes = design.notes;
+    for (const DesignWeapon& weapon : design.weapons) {
+        AppendWeaponSystem(ship, ToWeaponSystem(weapon));
+    }
+    for (const DesignSpecial& special : design.specials) {
+        ShipSpecial entry{};
+        entry.name = special.name;
+        entry.effect = special.effect;
+        entry.points = special.points;
+        AppendSpecial(ship, entry);
+    }
+    return ship;
+}
+
+ShipDesign FromShipClass(const ShipClass& ship) {
+    ShipDesign design;
+    design.system = ship.system.str();
+    design.fleet = ship.fleet.str();
+    design.type = ship.type.str();
+    design.speed = ship.speed.str();
+    design.turn = ship.turn.str();
+    design.shields = ship.shields.str();
+    design.armor = ship.armor.str();
+    design.hits = ship.hits;
+    design.turrets = ship.turrets;
+    design.fudge = ship.fudge;
+    design.className = ship.name.str();
+    design.notes = ship.notes.str();
+    for (int i = 0; i < InUse(ship.weaponCount, kMaxWeaponSystems); ++i) {
+        design.weapons.push_back(FromWeaponSystem(ship.weapons[i]));
+    }
+    for (int i = 0; i < InUse(ship.specialCount, kMaxSpecials); ++i) {
+        design.specials.push_back(FromShipSpecial(ship.specials[i]));
+    }
+    return design;
+}
+
+std::string LimitBytes(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    std::size_t cut = limit;
+    // Back to the first byte of the character the cut would split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut));
+}
+
+ShipDocument::ShipDocument(AppState& app) : app_(app), system_(app.activeSystem) {}
+
+void ShipDocument::Start(ShipDesign values, std::string file, SavedPoints savedPoints) {
+    open_ = true;
+    values_ = std::move(values);
+    saved_ = values_;
+    file_ = std::move(file);
+    savedPoints_ = savedPoints;
+    ClearHistory();
+    Resolve();
+}
+
+void ShipDocument::New() {
+    system_ = app_.activeSystem;
+    ShipDesign design;
+    design.fudge = ParseWholeNumber(kFudgeEntries[kFudgeZeroPosition]);
+    if (system_ != nullptr) {
+        design.system = system_->name.str();
+        const std::vector<std::string> fleets = FleetEntries(*system_);
+        if (const FleetRules* fleet =
+                fleets.empty() ? nullptr : FindFleetRules(system_, fleets.front())) {
+            design.fleet = fleet->name.str();
+            if (const HullType* first = HullAt(*fleet, 0); first != nullptr) {
+                ApplyHullDefaults(design, *system_, *fleet, *first);
+            }
+        }
+    }
+    Start(std::move(design), {}, {});
+}
+
+bool ShipDocument::Open(const std::string& path) {
+    ShipClass fresh{};
+    SavedPoints savedPoints;
+    const bool read = ReadShipFile(path, fresh, nullptr, &savedPoints);
+    // Which system prices it: the one the file names (active for this session,
+    // not remembered), else the active one.
+    const LoadedShip loaded = ResolveLoadedShip(fresh, app_.pointsSystems, app_.activeSystem);
+    if (!fresh.system.empty() && loaded.system != nullptr) {
+        app_.activeSystem = loaded.system;
+    }
+    system_ = app_.activeSystem;
+    ShipDesign design = FromShipClass(fresh);
+    design.className = TypedText(design.className, kClassNameLimit);
+    design.notes = TypedText(design.notes, kNotesLimit);
+    if (system_ != nullptr) {
+        design.system = system_->name.str();
+    }
+    Start(std::move(design), read ? path : std::string(), read ? savedPoints : SavedPoints{});
+    return read;
+}
+
+void ShipDocument::Close() {
+    open_ = false;
+    values_ = {};
+    saved_ = {};
+    file_.clear();
+    savedPoints_ = {};
+    resolved_ = {};
+    ClearHistory();
+}
+
+void ShipDocument::Resolve() {
+    ShipClass chosen = ToShipClass(values_);
+    // Under the active record itself, also where two systems share a name.
+    chosen.system = "";
+    resolved_ = ResolveLoadedShip(chosen, app_.pointsSystems, system_);
+}
+
+template <class Edit>
+void ShipDocument::Change(std::string name, int mergeKey, bool reprice, Edit edit) {
+    if (!open_) {
+        return;
+    }
+    ShipDesign before = values_;
+    edit(values_);
+    // Every choice is priced anew, also one that changed nothing; typing is not.
+    if (reprice) {
+        Resolve();
+    }
+    Record(std::move(name), mergeKey, std::move(before));
+}
+
+void ShipDocument::Record(std::string name, int mergeKey, ShipDesign before) {
+    if (values_ == before) {
+        return;
+    }
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(index_), steps_.end());
+    if (mergeKey >= 0 && mayMerge_ && !steps_.empty() && steps_.back().mergeKey == mergeKey) {
+        steps_.back().after = values_;
+        // Typed and taken back again: no step at all.
+        if (steps_.back().before == values_) {
+            steps_.pop_back();
+            mayMerge_ = false;
+        }
+    } else {
+        steps_.push_back({std::move(name), std::move(before), values_, mergeKey});
+        if (steps_.size() > static_cast<std::size_t>(kShipUndoLimit)) {
+            steps_.erase(steps_.begin());
+        }
+        mayMerge_ = true;
+    }
+    index_ = steps_.size();
+}
+
+void ShipDocument::ChooseFleet(std::string_view name) {
+    const FleetRules* fleet = system_ != nullptr ? FindFleetRules(system_, name) : nullptr;
+    if (fleet == nullptr) {
+        return;
+    }
+    Change("Change Fleet", -1, true, [&](ShipDesign& design) {
+        design.fleet = fleet->name.str();
+        if (const HullType* first = HullAt(*fleet, 0); first != nullptr) {
+            ApplyHullDefaults(design, *system_, *fleet, *first);
+        } else {
+            design.type.clear();
+        }
+    });
+}
+
+void ShipDocument::ChooseType(std::string_view name) {
+    const FleetRules* fleet = resolved_.fleet;
+    if (fleet == nullptr || system_ == nullptr) {
+        return;
+    }
+    const HullType* hull = HullAt(*fleet, FindEntry(HullEntries(*fleet), name));
+    if (hull == nullptr) {
+        return;
+    }
+    Change("Change Ship Type", -1, true,
+           [&](ShipDesign& design) { ApplyHullDefaults(design, *system_, *fleet, *hull); });
+}
+
+void ShipDocument::Choose(ChoiceList list, std::string_view entry) {
+    Change(std::string("Change ") + ChoiceListTitle(list), -1, true, [&](ShipDesign& design) {
+        switch (list) {
+            case ChoiceList::Speed:
+                design.speed = entry;
+                break;
+            case ChoiceList::Turn:
+                design.turn = entry;
+                break;
+            case ChoiceList::Shields:
+                design.shields = entry;
+                break;
+            case ChoiceList::Armor:
+                design.armor = entry;
+                break;
+            // The number the entry reads, not its position ("+5" is 5).
+            case ChoiceList::Turrets:
+                design.turrets = ParseWholeNumber(entry);
+                break;
+            case ChoiceList::Fudge:
+                design.fudge = ParseWholeNumber(entry);
+                break;
+        }
+    });
+}
+
+void ShipDocument::ChangeHits(int by) {
+    const HullType* hull = resolved_.hull;
+    if (hull == nullptr) {
+        return;
+    }
+    Change("Change Hits", -1, true,
+           [&](ShipDesign& design) { design.hits = ClampHits(design.hits + by, *hull); });
+}
+
+void ShipDocument::SetClassName(std::string_view name) {
+    Change("Edit Class Name", kMergeClassName, false,
+           [&](ShipDesign& design) { design.className = LimitBytes(name, kClassNameLimit); });
+}
+
+void ShipDocument::SetNotes(std::string_view notes) {
+    Change("Edit Notes", kMergeNotes, false,
+           [&](ShipDesign& design) { design.notes = LimitBytes(notes, kNotesLimit); });
+}
+
+bool ShipDocument::AddWeapon(const DesignWeapon& weapon) {
+    if (!open_ || values_.weapons.size() >= static_cast<std::size_t>(kMaxWeaponSystems)) {
+        return false;
+    }
+    Change("Add Weapon", -1, true, [&](ShipDesign& design) { design.weapons.push_back(weapon); });
+    return true;
+}
+
+void ShipDocument::ReplaceWeapon(int index, const DesignWeapon& weapon) {
+    if (!ValidIndex(values_.weapons, index)) {
+        return;
+    }
+    Change("Edit Weapon", -1, true,
+           [&](ShipDesign& design) { design.weapons[static_cast<std::size_t>(index)] = weapon; });
+}
+
+void ShipDocument::RemoveWeapon(int index) {
+    if (!ValidIndex(values_.weapons, index)) {
+        return;
+    }
+    Change("Delete Weapon", -1, true,
+           [&](ShipDesign& design) { design.weapons.erase(design.weapons.begin() + index); });
+}
+
+bool ShipDocument::AddSpecial(const DesignSpecial& special) {
+    if (!open_ || values_.specials.size() >= static_cast<std::size_t>(kMaxSpecials)) {
+        return false;
+    }
+    Change("Add Special", -1, true,
+           [&](ShipDesign& design) { design.specials.push_back(special); });
+    return true;
+}
+
+void ShipDocument::RemoveSpecial(int index) {
+    if (!ValidIndex(values_.specials, index)) {
+        return;
+    }
+    Change("Remove Special", -1, true,
+           [&](ShipDesign& design) { design.specials.erase(design.specials.begin() + index); });
+}
+
+void ShipDocument::ChangeSystem() {
+    if (!open_) {
+        system_ = app_.activeSystem;
+        return;
+    }
+    Change("Change Points System", -1, true, [&](ShipDesign& design) {
+        system_ = app_.activeSystem;
+        if (system_ != nullptr) {
+            design.system = system_->name.str();
+        }
+    });
+}
+
+void ShipDocument::ResolveAgain() {
+    system_ = app_.activeSystem;
+    if (!open_) {
+        resolved_ = {};
+        return;
+    }
+    if (system_ != nullptr) {
+        values_.system = system_->name.str();
+    }
+    Resolve();
+}
+
+void ShipDocument::Restore(const ShipDesign& values) {
+    // A step made under another system brings that system back, for the session.
+    const bool sameSystem = system_ != nullptr && system_->name.view() == values.system;
+    if (!sameSystem) {
+        if (PointsSystem* named = FindPointsSystem(values.system, app_.pointsSystems)) {
+            system_ = named;
+            app_.activeSystem = named;
+        }
+    }
+    values_ = values;
+    mayMerge_ = false;
+    Resolve();
+}
+
+void ShipDocument::Undo() {
+    if (!open_ || !CanUndo()) {
+        return;
+    }
+    --index_;
+    Restore(steps_[index_].before);
+}
+
+void ShipDocument::Redo() {
+    if (!open_ || !CanRedo()) {
+        return;
+    }
+    Restore(steps_[index_].after);
+    ++index_;
+}
+
+void ShipDocument::ClearHistory() {
+    steps_.clear();
+    index_ = 0;
+    mayMerge_ = false;
+}
+
+ShipLists ShipDocument::Lists() const {
+    ShipLists lists;
+    if (system_ == nullptr) {
+        return lists;
+    }
+    lists.fleets = FleetEntries(*system_);
+    lists.shields = ShieldEntries(*system_);
+    lists.turrets = TurretEntries(*system_);
+    lists.armor = ArmorEntries(*system_);
+    if (open_ && resolved_.fleet != nullptr) {
+        lists.hulls = HullEntries(*resolved_.fleet);
+        lists.speeds = SpeedEntries(*resolved_.fleet);
+        lists.turns = TurnEntries(*resolved_.fleet);
+    }
+    return lists;
+}
+
+std::optional<std::int32_t> ShipDocument::Points() const {
+    if (!IsPriced()) {
+        return std::nullopt;
+    }
+    return resolved_.design.points;
+}
+
+std::string ShipDocument::UnpricedReason() const {
+    if (!open_ || resolved_.priced) {
+        return {};
+    }
+    if (system_ == nullptr) {
+        return "No points system is loaded.";
+    }
+    const std::string system = system_->name.str();
+    if (resolved_.fleet != nullptr) {
+        return resolved_.fleet->name.str() + " has no ship types in " + system;
+    }
+    if (values_.fleet.empty()) {
+        return "Choose a fleet to price this design.";
+    }
+    return values_.fleet + " is not a fleet of " + system;
+}
+
+ShipClass ShipDocument::Shown() const {
+    ShipClass shown = resolved_.priced ? resolved_.design : ToShipClass(values_);
+    shown.name = values_.className;
+    shown.notes = values_.notes;
+    if (system_ != nullptr) {
+        shown.system = system_->name.view();
+    }
+    if (!resolved_.priced) {
+        // A file saved with 0 holds no price.
+        shown.points = 0;
+    }
+    return shown;
+}
+
+std::optional<PriceExplanation> ShipDocument::Explanation() const {
+    if (!IsPriced()) {
+        return std::nullopt;
+    }
+    return ExplainPrice(resolved_.design, *resolved_.system, *resolved_.fleet, *resolved_.hull);
+}
+
+std::vector<SystemPrice> ShipDocument::PricesUnderEverySystem() const {
+    return ::PricesUnderEverySystem(Shown(), app_.pointsSystems);
+}
+
+std::optional<std::int32_t> ShipDocument::StaleSavedPrice() const {
+    const std::optional<std::int32_t> now = Points();
+    if (!now || !IsStalePrice(savedPoints_, *now)) {
+        return std::nullopt;
+    }
+    return savedPoints_.points;
+}
+
+std::string ShipDocument::SavePath(std::string_view className) const {
+    return ShipFilePath(className);
+}
+
+std::string ShipDocument::SaveProblem(std::string_view className) const {
+    return ShipNameProblem(className);
+}
+
+bool ShipDocument::WouldReplaceAnother(std::string_view className) const {
+    namespace fs = std::filesystem;
+    const fs::path target = SavePath(className);
+    std::error_code error;
+    if (!fs::exists(target, error)) {
+        return false;
+    }
+    if (file_.empty()) {
+        return true;
+    }
+    // A file we cannot compare with our own is treated as another design's.
+    const bool own = fs::equivalent(target, file_, error);
+    return error || !own;
+}
+
+WriteResult ShipDocument::Save() {
+    const ShipClass shown = Shown();
+    const WriteResult written = SaveShipFile(shown);
+    if (!written) {
+        return written;
+    }
+    file_ = SavePath(values_.className);
+    saved_ = values_;
+    savedPoints_ = {true, shown.points, 0};
+    mayMerge_ = false;
+    return written;
+}

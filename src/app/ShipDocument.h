@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/ShipChoices.h"
+#include "app/SystemPrices.h"
+#include "app/WhatIfPrices.h"
+#include "platform/AtomicFile.h"
+#include "ship/ShipClass.h"
+#include "ship/ShipFile.h"
+
+// A weapon system and a special of a design, by the names the rules know them by.
+struct DesignWeapon {
+    std::string type;
+    std::string arc;
+    std::string strength;
+    std::string range;
+    int alternate = 0;
+
+    bool operator==(const DesignWeapon&) const = default;
+};
+
+struct DesignSpecial {
+    std::string name;
+    std::string effect;
+    int points = 0;
+
+    bool operator==(const DesignSpecial&) const = default;
+};
+
+// A design as the player chose it: names, never records, so the same choices
+// can be resolved against any points system and come back unchanged.
+struct ShipDesign {
+    std::string system;  // the points system it is priced under
+    std::string fleet;
+    std::string type;
+    std::string speed;
+    std::string turn;
+    std::string shields;
+    std::string armor;
+    int hits = 0;
+    int turrets = 0;  // the number the Turrets entry reads; -1 for none
+    int fudge = 0;
+    std::vector<DesignWeapon> weapons;
+    std::vector<DesignSpecial> specials;
+    std::string className;
+    std::string notes;
+
+    bool operator==(const ShipDesign&) const = default;
+};
+
+ShipClass ToShipClass(const ShipDesign& design);
+ShipDesign FromShipClass(const ShipClass& ship);
+WeaponSystem ToWeaponSystem(const DesignWeapon& weapon);
+DesignWeapon FromWeaponSystem(const WeaponSystem& weapon);
+DesignSpecial FromShipSpecial(const ShipSpecial& special);
+
+inline constexpr std::size_t kClassNameLimit = decltype(ShipClass::name)::capacity;
+inline constexpr std::size_t kNotesLimit = decltype(ShipClass::notes)::capacity;
+inline constexpr int kShipUndoLimit = 200;
+
+// `text` cut to at most `limit` bytes, never inside a UTF-8 character.
+std::string LimitBytes(std::string_view text, std::size_t limit);
+
+// What the Ships page's lists offer under the rules the design resolves to.
+struct ShipLists {
+    std::vector<std::string> fleets, hulls, speeds, turns, shields, turrets, armor;
+};
+
+// The design being edited: its choices, the file it came from or was last saved
+// to, whether it differs from that file, and its history. Every change is an
+// operation here; the design is resolved after each one through the code Load
+// Ship and orvalis-cli price use, under the active points system.
+class ShipDocument {
+  public:
+    explicit ShipDocument(AppState& app);
+
+    // New Ship: the first fleet's first ship type with its defaults, fudge 0.
+    void New();
+    // Load Ship: reads the file (its specials go to the catalogue) and resolves
+    // it; a file naming a loaded system makes that system active for the
+    // session. False when the file could not be read: an empty design is open.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return open_; }
+
+    // The changes the page offers. Each one that changes something is one step
+    // of Undo; one that changes nothing leaves no step.
+    void ChooseFleet(std::string_view fleet);  // its first ship type and that type's defaults
+    void ChooseType(std::string_view type);    // the type's hits, speed, turn, shields 0, ...
+    void Choose(ChoiceList list, std::string_view entry);
+    void ChangeHits(int by);  // kept within 1 and the ship type's maximum
+    // Typing: consecutive changes of one box are one step.
+    void SetClassName(std::string_view name);    // kept within kClassNameLimit bytes
+    void SetNotes(std::string_view notes);       // kept within kNotesLimit bytes
+    bool AddWeapon(const DesignWeapon& weapon);  // false at the limit
+    void ReplaceWeapon(int index, const DesignWeapon& weapon);
+    void RemoveWeapon(int index);
+    bool AddSpecial(const DesignSpecial& special);
+    void RemoveSpecial(int index);
+    // The active points system changed: the same choices, resolved by their
+    // names under it, as Load Ship resolves a file.
+    void ChangeSystem();
+    // The rules were read again: resolve the same choices against the active
+    // system as it is now. No step of Undo; the modified state stays.
+    void ResolveAgain();
+
+    bool CanUndo() const { return index_ > 0; }
+    bool CanRedo() const { return index_ < steps_.size(); }
+    // Undo and Redo put the document values back; a step made under another
+    // points system makes that system active again.
+    void Undo();
+    void Redo();
+    std::size_t StepCount() const { return steps_.size(); }
+    std::size_t StepIndex() const { return index_; }  // steps done
+    const std::string& StepName(std::size_t i) const { return steps_[i].name; }
+    void ClearHistory();
+
+    const ShipDesign& Values() const { return values_; }
+    bool IsModified() const { return open_ && values_ != saved_; }
+    // The file it was loaded from or last saved to; empty for a new design.
+    const std::string& File() const { return file_; }
+
+    // The rules it is priced under and what they make of it.
+    const PointsSystem* System() const { return system_; }
+    ShipLists Lists() const;
+    const ShipSelections& Selections() const { return resolved_.selections; }
+    const FleetRules* Fleet() const { return resolved_.fleet; }
+    const HullType* Hull() const { return resolved_.hull; }
+    bool IsPriced() const { return open_ && resolved_.priced; }
+    std::optional<std::int32_t> Points() const;
+    // Why it has no price: "Sable Compact is not a fleet of Ashen Meridian".
+    std::string UnpricedReason() const;
+    // The design as last priced (typing a name or notes prices nothing).
+    const ShipClass& Priced() const { return resolved_.design; }
+    // The design as the page shows it and Save writes it: what the rules
+    // resolved, where they priced it, else the choices as they stand.
+    ShipClass Shown() const;
+    std::optional<PriceExplanation> Explanation() const;
+    std::vector<SystemPrice> PricesUnderEverySystem() const;
+    // The price the file was saved with, when the rules now give another.
+    std::optional<std::int32_t> StaleSavedPrice() const;
+
+    // Saving: under the class name (or `className`), in the program directory.
+    std::string SavePath(std::string_view className) const;
+    // Why the name cannot name a ship file; empty when it can.
+    std::string SaveProblem(std::string_view className) const;
+    // Whether saving under the name would replace a file that is not this
+    // design's own.
+    bool WouldReplaceAnother(std::string_view className) const;
+    // Writes Shown() under the class name; then that file is the design's.
+    WriteResult Save();
+
+  private:
+    struct Step {
+        std::string name;
+        ShipDesign before;
+        ShipDesign after;
+        int mergeKey = -1;
+    };
+
+    template <class Edit>
+    void Change(std::string name, int mergeKey, bool reprice, Edit edit);
+    void Record(std::string name, int mergeKey, ShipDesign before);
+    void Resolve();
+    void Restore(const ShipDesign& values);
+    void Start(ShipDesign values, std::string file, SavedPoints savedPoints);
+
+    AppState& app_;
+    PointsSystem* system_ = nullptr;
+    bool open_ = false;
+    ShipDesign values_;
+    ShipDesign saved_;
+    std::string file_;
+    SavedPoints savedPoints_;
+    LoadedShip resolved_;
+    std::vector<Step> steps_;
+    std::size_t index_ = 0;
+    bool mayMerge_ = false;
+};
