@@ -114,7 +114,11 @@ std::optional<std::int32_t> TakeCount(std::string_view& text) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + Printable(text) + "'";
+    // Built up in steps: "'" + text + "'" trips a false -Wrestrict in GCC 12 at -O3.
+    std::string quoted = "'";
+    quoted += Printable(text);
+    quoted += '\'';
+    return quoted;
 }
 
 void StoreCount(std::int32_t& field, std::string_view value, std::string_view key,
