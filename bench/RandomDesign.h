@@ -44,3 +44,22 @@ inline void AppendRandomWeapons(ShipClass& ship, const FleetRules& fleet, const 
         AppendWeaponSystem(ship, weapon);
     }
 }
+
+// A design of `fleet` on `hull`, as the Ships page could have saved it.
+inline ShipClass MakeListShip(const PointsSystem& system, const FleetRules& fleet,
+                              const HullType& hull, const std::string& name, std::mt19937& random) {
+    ShipClass ship{};
+    ship.system = system.name.view();
+    ship.fleet = fleet.name.view();
+    ship.type = hull.name.view();
+    ship.hullClass = hull.hullClass;
+    ship.name = name;
+    ship.speed = Pick(SpeedEntries(fleet), random);
+    ship.turn = Pick(TurnEntries(fleet), random);
+    ship.shields = Pick(ShieldEntries(system), random);
+    ship.turrets = static_cast<int>(random() % TurretEntries(system).size());
+    ship.armor = Pick(ArmorEntries(system), random);
+    ship.hits = hull.baseHits + static_cast<int>(random() % 3);
+    AppendRandomWeapons(ship, fleet, hull, static_cast<int>(random() % 6), random);
+    return ship;
+}

@@ -469,6 +469,41 @@ void CDlgShip::FillFromPointsSystem() {
     ShowPointsSystemName();
 }
 
+void CDlgShip::PrepareForReload() {
+    modifiedBeforeReload = IsModified();
+}
+
+void CDlgShip::RulesReloaded() {
+    ReadControls();
+    ShipClass kept = design;
+    kept.hits = ParseWholeNumber(ToRecordText(hitsText));
+    // Found again by name, as Load Ship finds a file's choices, under the active system.
+    ShipClass unnamed = kept;
+    unnamed.system = "";
+    const LoadedShip loaded = ResolveLoadedShip(unnamed, app.pointsSystems, app.activeSystem);
+    FillFromPointsSystem();
+    if (shipOpen) {
+        ApplyLoadedSelections(loaded.selections);
+    }
+    if (SelectedFleet() == nullptr) {
+        // A fleet the rules no longer have: its lists would point into the old rules.
+        for (QComboBox* list : {shipTypeCombo, speedCombo, turnCombo}) {
+            list->clear();
+        }
+    }
+    if (shipOpen) {
+        hitsText = QString::number(kept.hits);
+        design = kept;
+        WriteControls();
+        for (int i = 0; i < design.weaponCount && i < kMaxWeaponSystems; ++i) {
+            ShowWeaponRow(design, i);
+        }
+        RecomputePoints();
+    }
+    history.RulesReplaced(modifiedBeforeReload);
+    emit DesignStateChanged();
+}
+
 void CDlgShip::ShowPointsSystemName() {
     if (shipMenu == nullptr || app.activeSystem == nullptr) {
         return;

@@ -42,6 +42,11 @@ class CDlgShip : public QWidget {
     // Refills the rule lists from the active system, keeping every choice whose
     // text it still has and the hits as they were. Does not recompute.
     void FillFromPointsSystem();
+    // The rules were read again: the page lets go of the old ones. The open
+    // design keeps every choice by name and only its price follows; whether it
+    // has unsaved changes stays as it was before the reload.
+    void PrepareForReload();
+    void RulesReloaded();
     void OnFleetChanged();
     void OnShipTypeChanged();
     // Reads the controls into the design, prices it and shows the points.
@@ -171,6 +176,7 @@ class CDlgShip : public QWidget {
     ShipClass design{};
     bool shipOpen = false;
     bool checkNameOnSave = false;
+    bool modifiedBeforeReload = false;
     // The price the open design's file was saved with, to say when the rules
     // now give another one.
     SavedPoints savedPoints;

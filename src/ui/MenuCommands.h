@@ -49,3 +49,13 @@ inline constexpr const char* kMenuCopyAsText = "&Copy as Text";
 
 // The Points System item's place on the menu bar; it is renamed by position.
 inline constexpr int kPointsSystemMenuPosition = 1;
+
+// Rules authors' commands: read the rules files again, and what that found.
+inline constexpr int kCommandReloadRules = 32840;
+inline constexpr int kCommandRulesReport = 32841;
+inline constexpr int kCommandPriceChanges = 32842;
+
+inline constexpr const char* kMenuRules = "&Rules";
+inline constexpr const char* kMenuReloadRules = "Re&load Rules";
+inline constexpr const char* kMenuRulesReport = "Rules &Report...";
+inline constexpr const char* kMenuPriceChanges = "Price &Changes...";

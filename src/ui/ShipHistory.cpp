@@ -118,6 +118,17 @@ void ShipHistory::MarkSaved() {
     saved_ = committed_;
 }
 
+void ShipHistory::RulesReplaced(bool wasModified) {
+    stack_->clear();
+    committed_ = page_.TakeSnapshot();
+    if (wasModified) {
+        // Compared by value only: no snapshot of the new rules has this system.
+        saved_.system = nullptr;
+    } else {
+        saved_ = committed_;
+    }
+}
+
 bool ShipHistory::IsModified() const {
     return page_.IsShipOpen() && !SameDesign(page_.TakeSnapshot(), saved_);
 }

@@ -53,6 +53,9 @@ class ShipHistory {
     void Reset();
     // The page as it is now is what its file holds.
     void MarkSaved();
+    // The rules were read again: the steps held positions in lists and records
+    // of the old rules, so they go; the design stays modified if it was.
+    void RulesReplaced(bool wasModified);
     // Whether the page shows something other than its file.
     bool IsModified() const;
 

@@ -75,22 +75,25 @@ TEST_F(RulesReloadTest, EachChangeGivesItsRulesPricesAndLine) {
          [](const TestDirectory& d) { Edit(d, "Concord.fdf", "Points=55", "Points=60"); },
          "Tidewake Concord", 125, 1205,
          "Tidewake Concord reloaded: Lamplighter 120 -> 125 points, Greyreach Patrol 1190 -> "
-         "1205 points, 2 ship files change price"},
+         "1205 points, 1 ship file changes price"},
         {"a dearer commander in the fleet list",
          [](const TestDirectory& d) { Edit(d, "Halvren.fls", "Points=95", "Points=105"); },
          "Tidewake Concord", 120, 1200,
          "Tidewake Concord reloaded: Greyreach Patrol 1190 -> 1200 points"},
         {"lines the reader skips",
          [](const TestDirectory& d) {
-             Edit(d, "Concord.fdf", "[Fleets]", "Colour=Blue\r\nShade=Grey\r\n[Fleets]");
+             Edit(d, "Concord.fdf", "Name=Tidewake Concord",
+                  "Colour=Blue\r\nShade=Grey\r\nName=Tidewake Concord");
          },
          "Tidewake Concord", 120, 1190,
          "Tidewake Concord reloaded: no price changed, 2 lines skipped"},
         {"the active system's file gone: the first takes over",
+         // Only the fleet list's commanders and extras still have a price; the five
+         // Tidewake Concord ship files have none.
          [](const TestDirectory& d) { Remove(d, "Concord.fdf"); }, "Ashen Meridian", std::nullopt,
-         0,
+         150,
          "Ashen Meridian reloaded (no points system is named Tidewake Concord now): Lamplighter "
-         "120 -> no price, Greyreach Patrol 1190 -> 0 points, 2 ship files change price"},
+         "120 -> no price, Greyreach Patrol 1190 -> 150 points, 5 ship files change price"},
         {"no system with a fleet left",
          [](const TestDirectory& d) {
              d.Write("Concord.fdf", "Name=Tidewake Concord\r\n");
@@ -145,9 +148,9 @@ TEST_F(RulesReloadTest, ShipFilesWhosePriceChangedAreListedLargestChangeFirst) {
         lines.push_back(change.file + " " + std::to_string(change.before.value_or(-1)) + " " +
                         std::to_string(change.after.value_or(-1)));
     }
-    // The Warden got 15 dearer, the Monarch 5.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Lamplighter.osf 120 135", "Stormcrown.osf 240 245",
-                                               "Weftmother.osf 240 245"}));
+    // The Warden got 15 dearer, the Monarch 5; Weftmother is of the other system.
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Lamplighter.osf 120 135", "Stormcrown.osf 240 245"}));
     const std::vector<std::string> details = ReloadDetails(result);
     ASSERT_GE(details.size(), 2u);
     EXPECT_EQ(details[0], result.summary);
@@ -191,7 +194,7 @@ TEST_F(RulesReloadTest, SpecialsAreAddedAndUpdatedAndTheFindingsReported) {
     EXPECT_NE(find("New Trick"), nullptr);
     EXPECT_NE(find("Entered Today"), nullptr) << "what the session entered stays";
     ASSERT_FALSE(result.report.issues.empty());
-    EXPECT_EQ(IssueLine(result.report.issues.back()), "Broken.fls:2: unknown key 'Odd'");
+    EXPECT_EQ(IssueLine(result.report.issues.back()), "Broken.fls:2: unknown key 'Odd='");
     EXPECT_NE(result.summary.find("1 line skipped"), std::string::npos) << result.summary;
 }
 
