@@ -101,7 +101,7 @@ void CWndMain::AddReloadLine(QLayout* layout) {
     reloadStatusLabel = new QLabel(this);
     reloadStatusLabel->setObjectName(QStringLiteral("reloadStatusLabel"));
     reloadStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    reloadDetailsButton = new QPushButton(QStringLiteral("&Details..."), this);
+    reloadDetailsButton = new QPushButton(QStringLiteral("Details..."), this);
     reloadDetailsButton->setObjectName(QStringLiteral("reloadDetailsButton"));
     reloadDetailsButton->setAccessibleName(QStringLiteral("Details..."));
     reloadDetailsButton->setAutoDefault(false);

@@ -55,7 +55,8 @@ inline constexpr int kCommandReloadRules = 32840;
 inline constexpr int kCommandRulesReport = 32841;
 inline constexpr int kCommandPriceChanges = 32842;
 
-inline constexpr const char* kMenuRules = "&Rules";
+// "R&ules": the Ships page's "&Remove" button has Alt+R.
+inline constexpr const char* kMenuRules = "R&ules";
 inline constexpr const char* kMenuReloadRules = "Re&load Rules";
 inline constexpr const char* kMenuRulesReport = "Rules &Report...";
 inline constexpr const char* kMenuPriceChanges = "Price &Changes...";

@@ -238,7 +238,8 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
         top << action->text();
     }
     // The menus as they have always been, and what was added after them.
-    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help", "&Cost", "Ed&it"}));
+    EXPECT_EQ(Strings(top),
+              Strings({"&File", "&Points System", "&Help", "&Cost", "Ed&it", "R&ules"}));
     EXPECT_EQ(bar->actions().at(1)->data().toInt(), kCommandPointsSystem);
 
     QStringList file;
