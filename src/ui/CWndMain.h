@@ -7,6 +7,7 @@
 #include "app/RulesReload.h"
 
 class CDlgFleet;
+class CDlgGuide;
 class CDlgPriceChanges;
 class CDlgRulesReport;
 class CDlgShip;
@@ -28,6 +29,8 @@ class CWndMain : public QDialog {
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
+    // The player's guide, once Help > Orvalis Help has shown it.
+    CDlgGuide* GuideWindow() const { return guideWindow; }
     // The menu bar on show now.
     QMenuBar* CurrentMenuBar() const;
 
@@ -68,6 +71,7 @@ class CWndMain : public QDialog {
     void OnCommand(int command);
     void OnPointsSystem();
     void OnAppAbout();
+    void OnHelp();
     void ShowPageMenu(QMenuBar* menu);
     void ShowDesignState();
     void OnRecentShip(int index);
@@ -83,6 +87,7 @@ class CWndMain : public QDialog {
     CDlgFleet* fleetsPage;
     QMenuBar* shipMenu = nullptr;
     QMenu* recentShipsMenu = nullptr;
+    CDlgGuide* guideWindow = nullptr;
     QList<QAction*> designActions;  // useful only while a design is open
     RulesWatcher* rulesWatcher = nullptr;
     QLabel* reloadStatusLabel = nullptr;
