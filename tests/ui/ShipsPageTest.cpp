@@ -238,8 +238,8 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
         top << action->text();
     }
     // Edit second and Help last, as desktop programs have them.
-    EXPECT_EQ(Strings(top), Strings({"&File", "Ed&it", "&Points System", "R&ules", "&Cost",
-                                     "&Help"}));
+    EXPECT_EQ(Strings(top),
+              Strings({"&File", "Ed&it", "&Points System", "R&ules", "&Cost", "&Help"}));
     EXPECT_EQ(bar->actions().at(2)->data().toInt(), kCommandPointsSystem);
 
     QStringList file;
