@@ -63,3 +63,16 @@ inline ShipClass MakeListShip(const PointsSystem& system, const FleetRules& flee
     AppendRandomWeapons(ship, fleet, hull, static_cast<int>(random() % 6), random);
     return ship;
 }
+
+// A definition file's text with every `Points=` line's value prefixed with a 1:
+// every hull dearer (and another points rounding), a change every price feels.
+inline std::string WithDearerHulls(const std::string& rules) {
+    std::string text;
+    std::size_t from = 0;
+    for (std::size_t at = rules.find("\nPoints="); at != std::string::npos;
+         at = rules.find("\nPoints=", at + 1)) {
+        text.append(rules, from, at + 8 - from).append("1");
+        from = at + 8;
+    }
+    return text.append(rules, from, std::string::npos);
+}

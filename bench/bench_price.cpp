@@ -112,17 +112,13 @@ struct Fixture {
 };
 
 // Two versions of a system for `impact`, beside the ship files: the second
-// makes every hull a point dearer.
+// makes every hull dearer.
 void Fixture::WriteVersions(const fs::path& rules) {
     std::ifstream in(rules, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
     fs::create_directory(directory + "versions");
     std::ofstream(directory + "versions/old.fdf", std::ios::binary) << text;
-    for (std::size_t at = text.find("\nPoints="); at != std::string::npos;
-         at = text.find("\nPoints=", at + 1)) {
-        text.insert(at + 8, "1");
-    }
-    std::ofstream(directory + "versions/new.fdf", std::ios::binary) << text;
+    std::ofstream(directory + "versions/new.fdf", std::ios::binary) << WithDearerHulls(text);
 }
 
 template <class Pass>

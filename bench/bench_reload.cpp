@@ -104,16 +104,10 @@ struct Fixture {
     }
 };
 
-// Every hull a point dearer or back: a change that moves every price.
+// Every hull dearer, or back as bundled: a change that moves every price.
 void ChangeRules(const Fixture& fixture, int pass) {
-    std::string text = fixture.rules;
-    if (pass % 2 == 0) {
-        for (std::size_t at = text.find("\nPoints="); at != std::string::npos;
-             at = text.find("\nPoints=", at + 1)) {
-            text.insert(at + 8, "1");
-        }
-    }
-    std::ofstream(fixture.definitionFile, std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(fixture.definitionFile, std::ios::binary | std::ios::trunc)
+        << (pass % 2 == 0 ? WithDearerHulls(fixture.rules) : fixture.rules);
 }
 
 // What the window does on a change: reload with the design and the roster

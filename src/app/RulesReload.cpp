@@ -104,7 +104,7 @@ ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched
         result.summary = std::string("Rules not reloaded: ") +
                          (none ? "there is no definition file (*.fdf) in the program directory"
                                : "no definition file gives a points system with a fleet") +
-                         (skipped.empty() ? "" : " (" + skipped + ")") +
+                         (skipped.empty() ? "" : std::string(" (").append(skipped).append(")")) +
                          "; the rules loaded before stay";
         return result;
     }
@@ -153,10 +153,10 @@ ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched
     result.summary = activeName + " reloaded";
     if (!wasActive.empty() && activeName != wasActive &&
         FindPointsSystem(wasActive, systems) == nullptr) {
-        result.summary += " (no points system is named " + wasActive + " now)";
+        result.summary.append(" (no points system is named ").append(wasActive).append(" now)");
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        result.summary += (i == 0 ? ": " : ", ") + parts[i];
+        result.summary.append(i == 0 ? ": " : ", ").append(parts[i]);
     }
     return result;
 }
@@ -178,9 +178,9 @@ ReadReport ReadRulesReport() {
 std::string IssueLine(const ReadIssue& issue) {
     std::string line = issue.file;
     if (issue.line > 0) {
-        line += ":" + std::to_string(issue.line);
+        line.append(":").append(std::to_string(issue.line));
     }
-    return line + ": " + issue.message;
+    return line.append(": ").append(issue.message);
 }
 
 std::vector<std::string> ReloadDetails(const ReloadResult& result) {

@@ -47,7 +47,7 @@ std::string Change(const std::optional<std::int32_t>& before,
         return "-";
     }
     const long long change = static_cast<long long>(*after) - *before;
-    return (change > 0 ? "+" : "") + std::to_string(change);
+    return std::string(change > 0 ? "+" : "").append(std::to_string(change));
 }
 
 nlohmann::json JsonPoints(const std::optional<std::int32_t>& points) {
