@@ -44,3 +44,35 @@ inline void AppendRandomWeapons(ShipClass& ship, const FleetRules& fleet, const 
         AppendWeaponSystem(ship, weapon);
     }
 }
+
+// A design of `fleet` on `hull`, as the Ships page could have saved it.
+inline ShipClass MakeListShip(const PointsSystem& system, const FleetRules& fleet,
+                              const HullType& hull, const std::string& name, std::mt19937& random) {
+    ShipClass ship{};
+    ship.system = system.name.view();
+    ship.fleet = fleet.name.view();
+    ship.type = hull.name.view();
+    ship.hullClass = hull.hullClass;
+    ship.name = name;
+    ship.speed = Pick(SpeedEntries(fleet), random);
+    ship.turn = Pick(TurnEntries(fleet), random);
+    ship.shields = Pick(ShieldEntries(system), random);
+    ship.turrets = static_cast<int>(random() % TurretEntries(system).size());
+    ship.armor = Pick(ArmorEntries(system), random);
+    ship.hits = hull.baseHits + static_cast<int>(random() % 3);
+    AppendRandomWeapons(ship, fleet, hull, static_cast<int>(random() % 6), random);
+    return ship;
+}
+
+// A definition file's text with every `Points=` line's value prefixed with a 1:
+// every hull dearer (and another points rounding), a change every price feels.
+inline std::string WithDearerHulls(const std::string& rules) {
+    std::string text;
+    std::size_t from = 0;
+    for (std::size_t at = rules.find("\nPoints="); at != std::string::npos;
+         at = rules.find("\nPoints=", at + 1)) {
+        text.append(rules, from, at + 8 - from).append("1");
+        from = at + 8;
+    }
+    return text.append(rules, from, std::string::npos);
+}

@@ -92,6 +92,7 @@ struct Fixture {
         for (const std::string& name : ListFilesWithExtension(data.string(), ".fdf")) {
             fs::copy_file(data / name, directory + name);
         }
+        WriteVersions(data / ListFilesWithExtension(data.string(), ".fdf").front());
         PointsSystem* systems = LoadPointsSystems(directory);
         if (systems == nullptr) {
             error = "no bundled definition files in " + data.string();
@@ -107,7 +108,18 @@ struct Fixture {
         }
         FreePointsSystems(systems);
     }
+    void WriteVersions(const fs::path& rules);
 };
+
+// Two versions of a system for `impact`, beside the ship files: the second
+// makes every hull dearer.
+void Fixture::WriteVersions(const fs::path& rules) {
+    std::ifstream in(rules, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    fs::create_directory(directory + "versions");
+    std::ofstream(directory + "versions/old.fdf", std::ios::binary) << text;
+    std::ofstream(directory + "versions/new.fdf", std::ios::binary) << WithDearerHulls(text);
+}
 
 template <class Pass>
 void Measure(benchmark::State& state, bool isBaseline, Pass pass) {
@@ -145,14 +157,15 @@ void BM_PriceShipFiles(benchmark::State& state) {
 }
 
 // The real command, start-up included, its output thrown away.
-void BM_PriceCommand(benchmark::State& state) {
+void RunCommand(benchmark::State& state, const std::vector<std::string>& command) {
     const std::string cli = Fixture::Get().bin + "/orvalis-cli";
     if (!fs::exists(cli)) {
         state.SkipWithError("orvalis-cli is not built beside the benchmarks");
         return;
     }
     Measure(state, false, [&](const Fixture& fixture) {
-        std::vector<std::string> args{cli, "--dir", fixture.directory, "price"};
+        std::vector<std::string> args{cli, "--dir", fixture.directory};
+        args.insert(args.end(), command.begin(), command.end());
         args.insert(args.end(), fixture.names.begin(), fixture.names.end());
         std::vector<char*> argv;
         for (std::string& arg : args) {
@@ -172,8 +185,21 @@ void BM_PriceCommand(benchmark::State& state) {
     });
 }
 
+void BM_PriceCommand(benchmark::State& state) {
+    RunCommand(state, {"price"});
+}
+
+// `impact` prices every file under two versions of the first system: its
+// `vs_read` halved is the ratio to reading the files twice.
+void BM_ImpactCommand(benchmark::State& state) {
+    const Fixture& fixture = Fixture::Get();
+    RunCommand(state, {"impact", fixture.directory + "versions/old.fdf",
+                       fixture.directory + "versions/new.fdf"});
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadShipFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PriceShipFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PriceCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ImpactCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

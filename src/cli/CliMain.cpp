@@ -8,6 +8,7 @@
 #include "cli/CliText.h"
 #include "cli/CompareCommand.h"
 #include "cli/FleetCommand.h"
+#include "cli/ImpactCommand.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/DataFolder.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
                  "orvalis-cli"};
     app.footer(
         "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
-        "rules or check found something, 2 bad usage, an unreadable file or no definition "
+        "rules, check found something or impact found a changed price, 2 bad usage, an unreadable "
+        "file or no definition "
         "files.");
     std::string directory;
     app.add_option("--dir", directory,
@@ -109,6 +111,19 @@ int main(int argc, char** argv) {
     cardCommand->add_flag("--markdown", card.markdown, "Print the card in Markdown");
     cardCommand->add_option("FILE", card.file, "The ship file (.osf)")->required();
 
+    ImpactOptions impact;
+    CLI::App* impactCommand = app.add_subcommand(
+        "impact",
+        "Price ship files under two versions of a points system and print each file's price "
+        "before and after and the change; exit 1 when a price changed");
+    impactCommand->add_flag("--json", impact.json, "Print a JSON array instead of lines");
+    impactCommand->add_option("OLD", impact.oldRules, "The points system before (.fdf)")
+        ->required();
+    impactCommand->add_option("NEW", impact.newRules, "The points system after (.fdf)")->required();
+    impactCommand->add_option("SHIP", impact.files,
+                              "Ship files (.osf); default: every one in the program directory "
+                              "that names either system or none");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -122,7 +137,8 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price, compare, fleet, check or card");
+        return UsageError(
+            "no command given: systems, price, compare, fleet, check, card or impact");
     }
 
     if (!directory.empty()) {
@@ -136,6 +152,13 @@ int main(int argc, char** argv) {
     const DataFolderChoice folder = PrepareProgramDirectory();
     if (!folder.problem.empty()) {
         std::cerr << "orvalis-cli: " << folder.problem << "\n";
+    }
+
+    // Both versions come from their files: the program directory's rules play no part.
+    if (impactCommand->parsed()) {
+        const int status = RunImpact(impact, std::cout, std::cerr);
+        std::cout.flush();
+        return status;
     }
 
     AppState state;

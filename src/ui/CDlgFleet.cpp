@@ -986,6 +986,15 @@ void CDlgFleet::OnShipClassSaved() {
     }
 }
 
+void CDlgFleet::OnRulesReloaded() {
+    if (!built) {
+        return;
+    }
+    ShowPointsSystemName();
+    prices->Forget();
+    Reprice();
+}
+
 void CDlgFleet::OnPointsSystemChanged() {
     if (!built) {
         return;

@@ -66,6 +66,9 @@ class CDlgFleet : public QWidget {
     // A ship file was saved, or the active points system changed: price anew.
     void OnShipClassSaved();
     void OnPointsSystemChanged();
+    // The rules were read again: the open roster keeps its entries and its
+    // system by name, and is priced anew; its unsaved state stays as it was.
+    void OnRulesReloaded();
 
     bool IsRosterOpen() const { return rosterOpen; }
     bool IsModified() const { return modified; }

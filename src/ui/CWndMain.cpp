@@ -1,29 +1,38 @@
 #include "ui/CWndMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/RecentShips.h"
+#include "app/RulesReload.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SettingsStore.h"
+#include "specials/SpecialsCatalogue.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgGuide.h"
 #include "ui/CDlgPointSystems.h"
+#include "ui/CDlgRulesReport.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/RecordText.h"
+#include "ui/RulesWatcher.h"
 
 namespace {
 
@@ -67,6 +76,7 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
+    AddReloadLine(layout);
     LoadShipMenu();
     layout->setMenuBar(shipMenu);
     shipsPage->SetShipMenu(shipMenu);
@@ -77,6 +87,116 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     connect(shipsPage, &CDlgShip::ShipFileUsed, this,
             [this](const QString& path) { RememberShipFile(path); });
     ShowDesignState();
+
+    const QString directory = QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()));
+    rulesWatcher = new RulesWatcher(directory, this);
+    connect(rulesWatcher, &RulesWatcher::RulesChanged, this, [this] { ReloadRules(); });
+    // Save Ship rewrites Specials.txt: that is no change to take in again.
+    connect(shipsPage, &CDlgShip::ShipSaved, rulesWatcher,
+            [this] { rulesWatcher->TakeInFile(QString::fromLatin1(kSpecialsFileName)); });
+}
+
+void CWndMain::AddReloadLine(QLayout* layout) {
+    reloadStatusLabel = new QLabel(this);
+    reloadStatusLabel->setObjectName(QStringLiteral("reloadStatusLabel"));
+    reloadStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reloadDetailsButton = new QPushButton(QStringLiteral("Details..."), this);
+    reloadDetailsButton->setObjectName(QStringLiteral("reloadDetailsButton"));
+    reloadDetailsButton->setAccessibleName(QStringLiteral("Details..."));
+    reloadDetailsButton->setAutoDefault(false);
+    connect(reloadDetailsButton, &QPushButton::clicked, this, [this] { OpenRulesReport(); });
+    auto* line = new QHBoxLayout;
+    line->addWidget(reloadStatusLabel, 1);
+    line->addWidget(reloadDetailsButton);
+    static_cast<QVBoxLayout*>(layout)->addLayout(line);
+    // Nothing to say until the first reload.
+    reloadStatusLabel->hide();
+    reloadDetailsButton->hide();
+}
+
+std::vector<WatchedPrice> CWndMain::WatchedPrices() const {
+    std::vector<WatchedPrice> watched;
+    if (shipsPage->IsShipOpen()) {
+        const QString name = shipsPage->ClassNameShown();
+        watched.push_back({ToRecordText(name.isEmpty() ? QStringLiteral("Untitled") : name),
+                           [design = ToShipClass(shipsPage->Document().Values())](
+                               const AppState& state) {
+                               return DesignPrice(design, state);
+                           }});
+    }
+    if (fleetsPage->IsBuilt() && fleetsPage->IsRosterOpen()) {
+        const QString path = fleetsPage->RosterPath();
+        const Roster& roster = fleetsPage->CurrentRoster();
+        const std::string label = !path.isEmpty() ? ToRecordText(QFileInfo(path).completeBaseName())
+                                  : !roster.list.empty() ? roster.list
+                                                         : std::string("the roster");
+        watched.push_back({label, [roster](const AppState& state) {
+                               ShipPriceBook book;
+                               return std::optional<std::int64_t>(
+                                   PriceRoster(roster, state, book).total);
+                           }});
+    }
+    return watched;
+}
+
+void CWndMain::ReloadRules() {
+    // A dialog running its own loop holds on to the rules; the watcher tries
+    // again once it is closed.
+    if (QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    if (folderPrices == nullptr) {
+        folderPrices = std::make_unique<ShipFolderPrices>(GetProgramDirectory());
+    }
+    ReloadResult result = ::ReloadRules(app, WatchedPrices(), folderPrices.get());
+    if (result.reloaded) {
+        // The pages let go of the old rules before they are freed.
+        shipsPage->OnRulesReloaded();
+        fleetsPage->OnRulesReloaded();
+    }
+    result.retired.Free();
+    rulesWatcher->TakeIn();
+    lastReload = std::move(result);
+    reloaded = true;
+
+    const QString summary = FromRecordText(lastReload.summary);
+    reloadStatusLabel->setText(summary);
+    reloadStatusLabel->setAccessibleName(summary);
+    reloadStatusLabel->show();
+    reloadDetailsButton->show();
+    if (rulesReport != nullptr) {
+        rulesReport->ShowReload(lastReload, GetProgramDirectory());
+    }
+    if (priceChanges != nullptr) {
+        priceChanges->ShowChanges(lastReload.ships);
+    }
+}
+
+CDlgRulesReport* CWndMain::OpenRulesReport() {
+    if (rulesReport == nullptr) {
+        rulesReport = new CDlgRulesReport(this);
+        if (reloaded) {
+            rulesReport->ShowReload(lastReload, GetProgramDirectory());
+        } else {
+            ReloadResult asLoaded;
+            asLoaded.summary = "The rules as loaded";
+            asLoaded.report = ReadRulesReport();
+            rulesReport->ShowReload(asLoaded, GetProgramDirectory());
+        }
+    }
+    rulesReport->show();
+    rulesReport->raise();
+    return rulesReport;
+}
+
+CDlgPriceChanges* CWndMain::OpenPriceChanges() {
+    if (priceChanges == nullptr) {
+        priceChanges = new CDlgPriceChanges(this);
+        priceChanges->ShowChanges(lastReload.ships);
+    }
+    priceChanges->show();
+    priceChanges->raise();
+    return priceChanges;
 }
 
 void CWndMain::LoadShipMenu() {
@@ -142,6 +262,17 @@ void CWndMain::LoadShipMenu() {
     designActions << addCommand(edit, kMenuCopyAsText, "copyAsTextAction", kCommandCopyAsText);
 
     addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
+
+    QMenu* rules = shipMenu->addMenu(QString::fromUtf8(kMenuRules));
+    rules->setObjectName(QStringLiteral("rulesMenu"));
+    rules->menuAction()->setObjectName(QStringLiteral("rulesMenuAction"));
+    QAction* reload = addCommand(rules, kMenuReloadRules, "reloadRulesAction", kCommandReloadRules);
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    // F5 works on every page, whichever menu bar is up.
+    reload->setShortcutContext(Qt::WindowShortcut);
+    addAction(reload);
+    addCommand(rules, kMenuRulesReport, "rulesReportAction", kCommandRulesReport);
+    addCommand(rules, kMenuPriceChanges, "priceChangesAction", kCommandPriceChanges);
 
     QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
     cost->setObjectName(QStringLiteral("costMenu"));
@@ -343,6 +474,15 @@ void CWndMain::OnCommand(int command) {
             break;
         case kCommandEverySystem:
             shipsPage->OnPricesUnderEverySystem();
+            break;
+        case kCommandReloadRules:
+            ReloadRules();
+            break;
+        case kCommandRulesReport:
+            OpenRulesReport();
+            break;
+        case kCommandPriceChanges:
+            OpenPriceChanges();
             break;
         default:
             break;

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 #include "app/AppState.h"
+#include "app/RulesReload.h"
 
 class CDlgFleet;
 class CDlgGuide;
+class CDlgPriceChanges;
+class CDlgRulesReport;
 class CDlgShip;
+class QLabel;
+class QPushButton;
+class RulesWatcher;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
@@ -41,6 +48,16 @@ class CWndMain : public QDialog {
     QMenu* RecentShipsMenu() const { return recentShipsMenu; }
     void FillRecentShipsMenu();
 
+    // Reads the rules files again (Reload Rules, F5, and whenever the watcher
+    // sees them change): the open design and roster keep their choices and are
+    // priced anew; the line under the pages says what changed.
+    void ReloadRules();
+    RulesWatcher* Watcher() const { return rulesWatcher; }
+    QLabel* ReloadStatusLabel() const { return reloadStatusLabel; }
+    // The Rules Report and Price Changes windows, made when first opened.
+    CDlgRulesReport* OpenRulesReport();
+    CDlgPriceChanges* OpenPriceChanges();
+
     // Exit and the close box: the open design's unsaved changes are asked about
     // first, and the window's place is remembered.
     void reject() override;
@@ -61,6 +78,8 @@ class CWndMain : public QDialog {
     void RememberShipFile(const QString& path);
     void RestoreWindowGeometry();
     void SaveWindowGeometry();
+    void AddReloadLine(QLayout* layout);
+    std::vector<WatchedPrice> WatchedPrices() const;
 
     AppState& app;
     QTabWidget* tabs;
@@ -70,4 +89,13 @@ class CWndMain : public QDialog {
     QMenu* recentShipsMenu = nullptr;
     CDlgGuide* guideWindow = nullptr;
     QList<QAction*> designActions;  // useful only while a design is open
+    RulesWatcher* rulesWatcher = nullptr;
+    QLabel* reloadStatusLabel = nullptr;
+    QPushButton* reloadDetailsButton = nullptr;
+    CDlgRulesReport* rulesReport = nullptr;
+    CDlgPriceChanges* priceChanges = nullptr;
+    // The ship files of the program directory, kept for pricing after a reload.
+    std::unique_ptr<ShipFolderPrices> folderPrices;
+    ReloadResult lastReload;  // its old rules already freed
+    bool reloaded = false;    // whether lastReload holds a reload
 };

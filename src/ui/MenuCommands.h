@@ -53,5 +53,16 @@ inline constexpr const char* kMenuCopyAsText = "&Copy as Text";
 inline constexpr const char* kMenuGuide = "Orvalis &Help";
 
 // The Points System item's place on the menu bar (File, Edit, Points System,
-// Cost, Help); it is renamed by position.
+// Rules, Cost, Help); it is renamed by position.
 inline constexpr int kPointsSystemMenuPosition = 2;
+
+// Rules authors' commands: read the rules files again, and what that found.
+inline constexpr int kCommandReloadRules = 32840;
+inline constexpr int kCommandRulesReport = 32841;
+inline constexpr int kCommandPriceChanges = 32842;
+
+// "R&ules": the Ships page's "&Remove" button has Alt+R.
+inline constexpr const char* kMenuRules = "R&ules";
+inline constexpr const char* kMenuReloadRules = "Re&load Rules";
+inline constexpr const char* kMenuRulesReport = "Rules &Report...";
+inline constexpr const char* kMenuPriceChanges = "Price &Changes...";

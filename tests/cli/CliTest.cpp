@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -676,7 +677,8 @@ TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
 TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     const std::vector<std::vector<std::string>> cases = {
         {"--help"},          {"systems", "--help"}, {"price", "--help"},
-        {"fleet", "--help"}, {"compare", "--help"}, {"check", "--help"}};
+        {"fleet", "--help"}, {"compare", "--help"}, {"check", "--help"},
+        {"impact", "--help"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + " " + args.back());
         const CliRun run = Invoke(args);
@@ -772,3 +774,76 @@ TEST(CliStartUp, DirThatIsNoDirectoryIsAnError) {
 }
 
 }  // namespace
+
+// Two versions of the bundled Tidewake Concord beside the program directory:
+// the second makes the Warden hull 5 points dearer.
+class CliImpact : public Cli {
+  protected:
+    CliImpact() {
+        const std::string rules = dir.Read("Concord.fdf");
+        std::string dearer = rules;
+        dearer.replace(dearer.find("Points=55"), 9, "Points=60");
+        WriteBeside("old.fdf", rules);
+        WriteBeside("new.fdf", dearer);
+    }
+    void WriteBeside(const std::string& name, const std::string& text) {
+        std::ofstream(dir.Path() + "../" + name, std::ios::binary) << text;
+    }
+    std::string Beside(const std::string& name) const { return dir.Path() + "../" + name; }
+};
+
+TEST_F(CliImpact, PricesEachShipUnderBothVersions) {
+    const CliRun run = Invoke({"impact", Beside("old.fdf"), Beside("new.fdf")});
+    EXPECT_EQ(run.status, 1) << "a price changed";
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "file\tbefore\tafter\tchange");
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Lamplighter.osf\t120\t125\t+5"));
+    EXPECT_TRUE(has("warden.osf\t110\t115\t+5"));
+    EXPECT_TRUE(has("Swiftwater.osf\t35\t35\t0"));
+    // Ships of another system are not about this one; a ship naming none is.
+    EXPECT_TRUE(has("sable.osf\t100\t100\t0"));
+    EXPECT_FALSE(Contains(run.out, "cinder.osf")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "Cinderwake.osf")) << run.out;
+}
+
+TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
+    const CliRun same =
+        Invoke({"impact", Beside("old.fdf"), Beside("old.fdf"), "Lamplighter.osf", "lost.osf"});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out,
+              "file\tbefore\tafter\tchange\nLamplighter.osf\t120\t120\t0\n"
+              "lost.osf\t-\t-\t-\n");
+
+    const CliRun json = Invoke({"impact", "--json", Beside("old.fdf"), Beside("new.fdf"),
+                                "Lamplighter.osf", "cinder.osf"});
+    EXPECT_EQ(json.status, 1);
+    const nlohmann::json rows = nlohmann::json::parse(json.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0],
+              nlohmann::json(
+                  {{"file", "Lamplighter.osf"}, {"before", 120}, {"after", 125}, {"change", 5}}));
+    // Named, so priced: its Ashen Meridian fleet is not in Tidewake Concord.
+    EXPECT_EQ(rows[1]["before"], nullptr);
+    EXPECT_EQ(rows[1]["change"], nullptr);
+}
+
+TEST_F(CliImpact, BadInputIsStatusTwo) {
+    WriteBeside("empty.fdf", "; nothing here\r\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"impact", Beside("old.fdf")},
+        {"impact", Beside("old.fdf"), Beside("missing.fdf")},
+        {"impact", Beside("empty.fdf"), Beside("new.fdf")},
+        {"impact", Beside("old.fdf"), Beside("new.fdf"), "missing.osf"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        const CliRun run = Invoke(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_FALSE(run.err.empty());
+    }
+}

@@ -55,8 +55,8 @@ TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
     };
     const Case cases[] = {
         {0,
-         {"fileMenuAction", "editMenuAction", "pointsSystemAction", "costMenuAction",
-          "helpMenuAction"}},
+         {"fileMenuAction", "editMenuAction", "pointsSystemAction", "rulesMenuAction",
+          "costMenuAction", "helpMenuAction"}},
         // No Cost menu there; the same order for what it has.
         {1, {"fleetFileMenuAction", "fleetPointsSystemAction", "fleetHelpMenuAction"}},
     };

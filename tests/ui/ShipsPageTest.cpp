@@ -240,7 +240,8 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
         top << action->text();
     }
     // Edit second and Help last, as desktop programs have them.
-    EXPECT_EQ(Strings(top), Strings({"&File", "Ed&it", "&Points System", "&Cost", "&Help"}));
+    EXPECT_EQ(Strings(top),
+              Strings({"&File", "Ed&it", "&Points System", "R&ules", "&Cost", "&Help"}));
     EXPECT_EQ(bar->actions().at(2)->data().toInt(), kCommandPointsSystem);
 
     QStringList file;
@@ -256,7 +257,7 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
                                     kCommandPrint, kCommandExportPdf, 0, 0}));
     QStringList help;
     QList<int> helpCommands;
-    for (QAction* action : bar->actions().at(4)->menu()->actions()) {
+    for (QAction* action : bar->actions().at(5)->menu()->actions()) {
         help << (action->isSeparator() ? QStringLiteral("-") : action->text());
         helpCommands << action->data().toInt();
     }
@@ -264,12 +265,21 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(helpCommands, QList<int>({kCommandHelp, 0, 57664}));
     QStringList cost;
     QList<int> costCommands;
-    for (QAction* action : bar->actions().at(3)->menu()->actions()) {
+    for (QAction* action : bar->actions().at(4)->menu()->actions()) {
         cost << action->text();
         costCommands << action->data().toInt();
     }
     EXPECT_EQ(Strings(cost), Strings({"Cost &Breakdown...", "Prices under &Every System..."}));
     EXPECT_EQ(costCommands, QList<int>({kCommandCostBreakdown, kCommandEverySystem}));
+    QStringList rules;
+    QList<int> rulesCommands;
+    for (QAction* action : bar->actions().at(3)->menu()->actions()) {
+        rules << action->text();
+        rulesCommands << action->data().toInt();
+    }
+    EXPECT_EQ(Strings(rules), Strings({"Re&load Rules", "Rules &Report...", "Price &Changes..."}));
+    EXPECT_EQ(rulesCommands,
+              QList<int>({kCommandReloadRules, kCommandRulesReport, kCommandPriceChanges}));
 
     std::function<void(const QList<QAction*>&)> expectNamed = [&](const QList<QAction*>& items) {
         for (QAction* action : items) {
