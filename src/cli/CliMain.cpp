@@ -8,6 +8,7 @@
 #include "cli/CliText.h"
 #include "cli/CompareCommand.h"
 #include "cli/FleetCommand.h"
+#include "cli/ListCommand.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/DataFolder.h"
@@ -109,6 +110,14 @@ int main(int argc, char** argv) {
     cardCommand->add_flag("--markdown", card.markdown, "Print the card in Markdown");
     cardCommand->add_option("FILE", card.file, "The ship file (.osf)")->required();
 
+    ListOptions list;
+    CLI::App* listCommand = app.add_subcommand(
+        "list",
+        "List every ship file (class, fleet, type, points under the active system, saved points "
+        "where they differ) and every roster (list, total, limit, problems), as the window's "
+        "Library page shows them");
+    listCommand->add_flag("--json", list.json, "Print one JSON object instead of two tables");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -122,7 +131,7 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price, compare, fleet, check or card");
+        return UsageError("no command given: systems, price, compare, fleet, check, card or list");
     }
 
     if (!directory.empty()) {
@@ -157,6 +166,8 @@ int main(int argc, char** argv) {
         status = RunCheck(state, checkFiles, std::cout, std::cerr);
     } else if (cardCommand->parsed()) {
         status = RunCard(state, card, std::cout, std::cerr);
+    } else if (listCommand->parsed()) {
+        status = RunList(state, list, std::cout, std::cerr);
     }
     std::cout.flush();
     ShutDown(state);
