@@ -34,8 +34,8 @@ nlohmann::json RosterJson(const LibraryRoster& roster) {
         {"file", ForDisplay(roster.file)},
         {"name", ForDisplay(roster.name)},
         {"list", ForDisplay(roster.list)},
-        {"system",
-         roster.system.empty() ? nlohmann::json(nullptr) : nlohmann::json(ForDisplay(roster.system))},
+        {"system", roster.system.empty() ? nlohmann::json(nullptr)
+                                         : nlohmann::json(ForDisplay(roster.system))},
         {"total", roster.total},
         {"limit", roster.limit},
         {"valid", roster.problems.empty()},
@@ -85,9 +85,9 @@ int RunList(const AppState& app, const ListOptions& options, std::ostream& out, 
         for (const LibraryRoster& roster : rows.rosters) {
             rosters.push_back(RosterJson(roster));
         }
-        const nlohmann::json system = app.activeSystem != nullptr
-                                          ? nlohmann::json(ForDisplay(app.activeSystem->name.view()))
-                                          : nlohmann::json(nullptr);
+        const nlohmann::json system =
+            app.activeSystem != nullptr ? nlohmann::json(ForDisplay(app.activeSystem->name.view()))
+                                        : nlohmann::json(nullptr);
         out << nlohmann::json{{"system", system}, {"ships", ships}, {"rosters", rosters}}.dump(2)
             << '\n';
         return kExitOk;

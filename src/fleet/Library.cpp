@@ -47,8 +47,8 @@ std::string Quote(std::string_view text) {
 
 // The file of the folder that `name` would take, in any letter case, other than
 // `except`; empty when there is none.
-std::string FileTaking(const std::string& folder, std::string_view name,
-                       std::string_view extension, std::string_view except) {
+std::string FileTaking(const std::string& folder, std::string_view name, std::string_view extension,
+                       std::string_view except) {
     for (const std::string& file : ListFilesWithExtension(folder, extension)) {
         if (file != except && EqualsNoCase(Stem(file, extension), name)) {
             return file;
@@ -250,9 +250,10 @@ std::string UtcTimeText(std::int64_t seconds) {
     const year_month_day date{day};
     const hh_mm_ss clock{time - day};
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
     return text;
 }
