@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
+#include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
@@ -65,6 +66,7 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
         shipsPage->RecomputePoints();
     });
     connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
+    AddLibraryPage();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -78,6 +80,19 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     connect(shipsPage, &CDlgShip::ShipFileUsed, this,
             [this](const QString& path) { RememberShipFile(path); });
     ShowDesignState();
+}
+
+void CWndMain::AddLibraryPage() {
+    // Empty until first shown, as the Fleets page.
+    libraryPage = new CDlgLibrary(app, tabs);
+    tabs->addTab(libraryPage, QStringLiteral("Library"));
+    connect(libraryPage, &CDlgLibrary::WindowCommand, this,
+            [this](int command) { OnCommand(command); });
+    connect(libraryPage, &CDlgLibrary::OpenRequested, this,
+            [this](const QString& path) { OpenFile(path); });
+    connect(shipsPage, &CDlgShip::ShipSaved, libraryPage, &CDlgLibrary::OnFilesChanged);
+    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, libraryPage,
+            &CDlgLibrary::OnPointsSystemChanged);
 }
 
 void CWndMain::LoadShipMenu() {
@@ -346,6 +361,7 @@ void CWndMain::OnPointsSystem() {
         shipsPage->RecomputePoints();
         shipsPage->NoteChange(QStringLiteral("Change Points System"));
         fleetsPage->OnPointsSystemChanged();
+        libraryPage->OnPointsSystemChanged();
     }
 }
 
@@ -362,6 +378,8 @@ bool CWndMain::event(QEvent* event) {
             ShowPageMenu(shipMenu);
         } else if (page == fleetsPage) {
             ShowPageMenu(fleetsPage->FleetMenu());
+        } else if (page == libraryPage) {
+            ShowPageMenu(libraryPage->LibraryMenu());
         }
         event->accept();
         return true;

@@ -5,12 +5,13 @@
 #include "app/AppState.h"
 
 class CDlgFleet;
+class CDlgLibrary;
 class CDlgShip;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
 
-// The program's window: the "Ships" and "Fleets" tabs and the menu bar of the
+// The program's window: the "Ships", "Fleets" and "Library" tabs and the menu bar of the
 // active page.
 // There is no OK, Cancel or Apply; "E&xit" and the close box end it.
 class CWndMain : public QDialog {
@@ -20,6 +21,7 @@ class CWndMain : public QDialog {
 
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
+    CDlgLibrary* LibraryPage() const { return libraryPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
     // The menu bar on show now.
     QMenuBar* CurrentMenuBar() const;
@@ -52,6 +54,7 @@ class CWndMain : public QDialog {
     void OnPointsSystem();
     void OnAppAbout();
     void ShowPageMenu(QMenuBar* menu);
+    void AddLibraryPage();
     void ShowDesignState();
     void OnRecentShip(int index);
     void RememberShipFile(const QString& path);
@@ -62,6 +65,7 @@ class CWndMain : public QDialog {
     QTabWidget* tabs;
     CDlgShip* shipsPage;
     CDlgFleet* fleetsPage;
+    CDlgLibrary* libraryPage = nullptr;
     QMenuBar* shipMenu = nullptr;
     QMenu* recentShipsMenu = nullptr;
     QList<QAction*> designActions;  // useful only while a design is open
