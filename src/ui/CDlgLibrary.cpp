@@ -242,8 +242,10 @@ void CDlgLibrary::CreateMenu() {
     QMenu* help = libraryMenu->addMenu(QString::fromUtf8(kMenuHelp));
     help->setObjectName(QStringLiteral("libraryHelpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("libraryHelpMenuAction"));
-    add(help, kMenuAbout, "libraryAboutAction", window(kCommandAppAbout))
+    add(help, kMenuGuide, "libraryHelpAction", window(kCommandHelp))
         ->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    add(help, kMenuAbout, "libraryAboutAction", window(kCommandAppAbout));
     ShowPointsSystemName();
     UpdateCommands();
 }

@@ -6,6 +6,7 @@
 
 class CDlgFleet;
 class CDlgLibrary;
+class CDlgGuide;
 class CDlgShip;
 class QMenu;
 class QMenuBar;
@@ -23,6 +24,8 @@ class CWndMain : public QDialog {
     CDlgFleet* FleetsPage() const { return fleetsPage; }
     CDlgLibrary* LibraryPage() const { return libraryPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
+    // The player's guide, once Help > Orvalis Help has shown it.
+    CDlgGuide* GuideWindow() const { return guideWindow; }
     // The menu bar on show now.
     QMenuBar* CurrentMenuBar() const;
 
@@ -53,6 +56,7 @@ class CWndMain : public QDialog {
     void OnCommand(int command);
     void OnPointsSystem();
     void OnAppAbout();
+    void OnHelp();
     void ShowPageMenu(QMenuBar* menu);
     void AddLibraryPage();
     void ShowDesignState();
@@ -68,5 +72,6 @@ class CWndMain : public QDialog {
     CDlgLibrary* libraryPage = nullptr;
     QMenuBar* shipMenu = nullptr;
     QMenu* recentShipsMenu = nullptr;
+    CDlgGuide* guideWindow = nullptr;
     QList<QAction*> designActions;  // useful only while a design is open
 };
