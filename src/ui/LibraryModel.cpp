@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFont>
 #include <QLocale>
-#include <QMimeData>
 
 #include "app/SystemPrices.h"
 #include "ui/RecordText.h"
@@ -127,29 +126,6 @@ QVariant LibraryShipsModel::headerData(int section, Qt::Orientation orientation,
                                       QStringLiteral("Saved"),  QStringLiteral("File"),
                                       QStringLiteral("Changed")};
     return Header(names, section, orientation, role);
-}
-
-Qt::ItemFlags LibraryShipsModel::flags(const QModelIndex& index) const {
-    const Qt::ItemFlags base = QAbstractTableModel::flags(index);
-    return index.isValid() ? base | Qt::ItemIsDragEnabled : base;
-}
-
-QStringList LibraryShipsModel::mimeTypes() const {
-    return {QString::fromLatin1(kShipClassMimeType)};
-}
-
-QMimeData* LibraryShipsModel::mimeData(const QModelIndexList& indexes) const {
-    if (indexes.isEmpty() || !indexes.front().isValid()) {
-        return nullptr;
-    }
-    const LibraryShip& row = rows[static_cast<std::size_t>(indexes.front().row())];
-    auto* mime = new QMimeData;
-    // A roster names a class by its file.
-    const std::string& file = row.file;
-    const std::string shipClass = file.substr(0, file.size() - 4);
-    mime->setData(QString::fromLatin1(kShipClassMimeType), QByteArray::fromStdString(shipClass));
-    mime->setText(FromRecordText(shipClass));
-    return mime;
 }
 
 // ----- Rosters

@@ -37,9 +37,6 @@ class LibraryShipsModel : public QAbstractTableModel {
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
   private:
     std::vector<LibraryShip> rows;
@@ -87,6 +84,3 @@ class LibraryFilterModel : public QSortFilterProxyModel {
   private:
     QStringList words;
 };
-
-// The drag of a ship row carries its class name under this type.
-inline constexpr const char* kShipClassMimeType = "application/x-orvalis-ship-class";
