@@ -228,7 +228,6 @@ void CDlgLibrary::CreateMenu() {
     fileActions.back()->setShortcut(QKeySequence(Qt::Key_F2));
     fileActions << add(file, "&Delete...", "deleteAction", [this] { OnDelete(); });
     file->addSeparator();
-    // F5 is Reload Rules elsewhere.
     add(file, "&Refresh", "refreshAction", [this] {
         Refresh();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
