@@ -114,7 +114,7 @@ TEST_F(Library, EveryShipAndRosterOfTheFolderIsARow) {
           {"Picket.osf", "Picket", "Halvren Dominion", "Lantern Skiff", 20, {}, ""}},
          {{"Blank", "", 0, 0, "1 problem"},
           {"Overdrawn", "Halvren Home Fleet, Tidewake Concord", 60, 50, "3 problems"},
-          {"Quiet", "Halvren Home Fleet, Tidewake Concord", 95, 0, "valid"}}},
+          {"Quiet", "Halvren Home Fleet, Tidewake Concord", 170, 1000, "valid"}}},
         // The class is the name the file holds; the extension's case is no matter.
         {"names",
          "Tidewake Concord",
