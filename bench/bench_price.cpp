@@ -31,39 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr int kShipFiles = 10000;
 
-// A ship the page could have saved: names taken from the rules, with a few
-// values the rules don't list, as hand-edited files have.
-ShipClass RandomShip(const std::vector<const PointsSystem*>& systems, std::mt19937& random,
-                     int number) {
-    static const char* const specials[] = {"Signal Relay",  "Reinforced Prow", "Veteran Crew",
-                                           "Decoy Beacons", "Boarding Pods",   "Tide Anchor"};
-    ShipClass ship{};
-    const PointsSystem& system = *Pick(systems, random);
-    const FleetRules& fleet = *Pick(All(system.fleets), random);
-    const HullType& hull = *Pick(All(fleet.hulls), random);
-    ship.system = system.name.view();
-    ship.fleet = fleet.name.view();
-    ship.type = hull.name.view();
-    ship.hullClass = hull.hullClass;
-    ship.name = "Generated " + std::to_string(number);
-    ship.speed = random() % 20 == 0 ? "17" : Pick(SpeedEntries(fleet), random);
-    ship.turn = Pick(TurnEntries(fleet), random);
-    ship.shields = Pick(ShieldEntries(system), random);
-    ship.turrets = static_cast<int>(random() % (TurretEntries(system).size() + 1));
-    ship.armor = Pick(ArmorEntries(system), random);
-    ship.hits = hull.baseHits + static_cast<int>(random() % 3);
-    ship.fudge = static_cast<int>(random() % 9) * 5 - 20;
-    AppendRandomWeapons(ship, fleet, hull, static_cast<int>(random() % 6), random);
-    for (int i = static_cast<int>(random() % 3); i > 0; --i) {
-        ShipSpecial special{};
-        special.name = specials[random() % std::size(specials)];
-        special.effect = "As the scenario says";
-        special.points = static_cast<int>(random() % 4) * 5;
-        AppendSpecial(ship, special);
-    }
-    return ship;
-}
-
 // The bundled rules and 10,000 ship files in a temporary program directory,
 // made once and removed when the program ends.
 struct Fixture {

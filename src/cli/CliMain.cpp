@@ -9,6 +9,7 @@
 #include "cli/CompareCommand.h"
 #include "cli/FleetCommand.h"
 #include "cli/ImpactCommand.h"
+#include "cli/ListCommand.h"
 #include "cli/PriceCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/DataFolder.h"
@@ -124,6 +125,14 @@ int main(int argc, char** argv) {
                               "Ship files (.osf); default: every one in the program directory "
                               "that names either system or none");
 
+    ListOptions list;
+    CLI::App* listCommand = app.add_subcommand(
+        "list",
+        "List every ship file (class, fleet, type, points under the active system, saved points "
+        "where they differ) and every roster (list, total, limit, problems), as the window's "
+        "Library page shows them");
+    listCommand->add_flag("--json", list.json, "Print one JSON object instead of two tables");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -138,7 +147,7 @@ int main(int argc, char** argv) {
     }
     if (app.get_subcommands().empty()) {
         return UsageError(
-            "no command given: systems, price, compare, fleet, check, card or impact");
+            "no command given: systems, price, compare, fleet, check, card, impact or list");
     }
 
     if (!directory.empty()) {
@@ -180,6 +189,8 @@ int main(int argc, char** argv) {
         status = RunCheck(state, checkFiles, std::cout, std::cerr);
     } else if (cardCommand->parsed()) {
         status = RunCard(state, card, std::cout, std::cerr);
+    } else if (listCommand->parsed()) {
+        status = RunList(state, list, std::cout, std::cerr);
     }
     std::cout.flush();
     ShutDown(state);

@@ -23,6 +23,7 @@
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
+#include "ui/CDlgLibrary.h"
 #include "ui/CDlgGuide.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgRulesReport.h"
@@ -73,6 +74,7 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, shipsPage,
             &CDlgShip::OnActiveSystemChanged);
     connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
+    AddLibraryPage();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -197,6 +199,19 @@ CDlgPriceChanges* CWndMain::OpenPriceChanges() {
     priceChanges->show();
     priceChanges->raise();
     return priceChanges;
+}
+
+void CWndMain::AddLibraryPage() {
+    // Empty until first shown, as the Fleets page.
+    libraryPage = new CDlgLibrary(app, tabs);
+    tabs->addTab(libraryPage, QStringLiteral("Library"));
+    connect(libraryPage, &CDlgLibrary::WindowCommand, this,
+            [this](int command) { OnCommand(command); });
+    connect(libraryPage, &CDlgLibrary::OpenRequested, this,
+            [this](const QString& path) { OpenFile(path); });
+    connect(shipsPage, &CDlgShip::ShipSaved, libraryPage, &CDlgLibrary::OnFilesChanged);
+    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, libraryPage,
+            &CDlgLibrary::OnPointsSystemChanged);
 }
 
 void CWndMain::LoadShipMenu() {
@@ -493,6 +508,7 @@ void CWndMain::OnPointsSystem() {
     if (RunPointsSystemCommand(app, this)) {
         shipsPage->OnActiveSystemChanged();
         fleetsPage->OnPointsSystemChanged();
+        libraryPage->OnPointsSystemChanged();
     }
 }
 
@@ -519,6 +535,8 @@ bool CWndMain::event(QEvent* event) {
             ShowPageMenu(shipMenu);
         } else if (page == fleetsPage) {
             ShowPageMenu(fleetsPage->FleetMenu());
+        } else if (page == libraryPage) {
+            ShowPageMenu(libraryPage->LibraryMenu());
         }
         event->accept();
         return true;

@@ -7,6 +7,7 @@
 #include "app/RulesReload.h"
 
 class CDlgFleet;
+class CDlgLibrary;
 class CDlgGuide;
 class CDlgPriceChanges;
 class CDlgRulesReport;
@@ -18,7 +19,7 @@ class QMenu;
 class QMenuBar;
 class QTabWidget;
 
-// The program's window: the "Ships" and "Fleets" tabs and the menu bar of the
+// The program's window: the "Ships", "Fleets" and "Library" tabs and the menu bar of the
 // active page.
 // There is no OK, Cancel or Apply; "E&xit" and the close box end it.
 class CWndMain : public QDialog {
@@ -28,6 +29,7 @@ class CWndMain : public QDialog {
 
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
+    CDlgLibrary* LibraryPage() const { return libraryPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
     // The player's guide, once Help > Orvalis Help has shown it.
     CDlgGuide* GuideWindow() const { return guideWindow; }
@@ -73,6 +75,7 @@ class CWndMain : public QDialog {
     void OnAppAbout();
     void OnHelp();
     void ShowPageMenu(QMenuBar* menu);
+    void AddLibraryPage();
     void ShowDesignState();
     void OnRecentShip(int index);
     void RememberShipFile(const QString& path);
@@ -85,6 +88,7 @@ class CWndMain : public QDialog {
     QTabWidget* tabs;
     CDlgShip* shipsPage;
     CDlgFleet* fleetsPage;
+    CDlgLibrary* libraryPage = nullptr;
     QMenuBar* shipMenu = nullptr;
     QMenu* recentShipsMenu = nullptr;
     CDlgGuide* guideWindow = nullptr;

@@ -691,6 +691,53 @@ TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     }
 }
 
+// The Library page's rows: ships under the active system, rosters as `fleet`
+// prices them; a row without points still lists, and says why on stderr.
+TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
+    const CliRun run = Invoke({"list"});
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> rows;
+    for (const std::string& line : Lines(run.out)) {
+        // The last column, when the file changed, differs from run to run.
+        rows.push_back(line.substr(0, line.rfind('\t')));
+    }
+    const std::vector<std::string> expected = {
+        "class\tfleet\ttype\tpoints\tsaved\tfile",
+        "Ash Wren\tEmber Covenant\tCinder\t-\t\tcinder.osf",
+        "Cinderwake\tEmber Covenant\tPyre Warden\t-\t115\tCinderwake.osf",
+        "Emberwick\tHalvren Dominion\tLantern Skiff\t25\t\tEmberwick.osf",
+        "Lamplighter\tHalvren Dominion\tWarden\t120\t\tLamplighter.osf",
+    };
+    ASSERT_GT(rows.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5), expected);
+    EXPECT_EQ(rows[rows.size() - 2], "roster\tlist\ttotal\tlimit\tstate\tfile");
+    EXPECT_EQ(rows.back(),
+              "Greyreach Patrol\tHalvren Home Fleet, Tidewake Concord\t1190\t1200\tvalid\t"
+              "Greyreach Patrol.ofr");
+    EXPECT_TRUE(Contains(run.err,
+                         "Cinderwake.osf: fleet \"Ember Covenant\" is not in points "
+                         "system \"Tidewake Concord\"\n"))
+        << run.err;
+
+    const CliRun json = Invoke({"list", "--json"});
+    EXPECT_EQ(json.status, 0);
+    const nlohmann::json result = nlohmann::json::parse(json.out);
+    EXPECT_EQ(result["system"], "Tidewake Concord");
+    // One object per row of the text: the ships' and the rosters' header lines
+    // and the blank line between them are not rows.
+    EXPECT_EQ(result["ships"].size() + result["rosters"].size(), rows.size() - 3);
+    const nlohmann::json& cinder = result["ships"][1];
+    EXPECT_EQ(cinder["points"], nullptr);
+    EXPECT_EQ(cinder["saved"], 115);
+    EXPECT_EQ(cinder["why"],
+              "fleet \"Ember Covenant\" is not in points system \"Tidewake Concord\"");
+    EXPECT_EQ(result["ships"][3]["points"], 120);
+    EXPECT_EQ(result["rosters"][0]["total"], 1190);
+    EXPECT_EQ(result["rosters"][0]["valid"], true);
+    EXPECT_EQ(std::string(result["rosters"][0]["changed"]).size(),
+              std::string("2026-12-14T16:10:12Z").size());
+}
+
 TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
     struct Case {
         std::vector<std::string> args;
@@ -709,6 +756,8 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {{"price", "--every-system", "--system", "Tidewake Concord", "warden.osf"}, "excludes"},
         {{"price", "--every-system", "--explain", "warden.osf"}, "excludes"},
         {{"compare", "warden.osf"}, "B"},
+        {{"list", "warden.osf"}, "unexpected argument \"warden.osf\""},
+        {{"list", "--csv"}, "unknown option \"--csv\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "ui/CDlgCostBreakdown.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgGuide.h"
+#include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
@@ -350,6 +353,43 @@ TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
     EXPECT_EQ(order.join(", ").toStdString(),
               "fleetListCombo, pointsLimitSpin, rosterTree, addCommanderButton, "
               "addSquadronButton, addShipButton, countSpin, removeButton, problemsList");
+    EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
+}
+
+TEST_F(AccessibilityTest, TheLibraryPageNamesEveryControlAndTabsInReadingOrder) {
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    auto* tabs = window->findChild<QTabWidget*>("pages");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(window->LibraryPage());
+    ASSERT_TRUE(window->LibraryPage()->SelectFile("Lamplighter.osf"));
+    QWidget* page = window->LibraryPage();
+
+    EXPECT_EQ(UnnamedControls(window.get()), QStringList());
+    const std::pair<const char*, const char*> names[] = {
+        {"filterEdit", "Filter:"},           {"shipsView", "Ships"},
+        {"rostersView", "Rosters"},          {"openButton", "Open"},
+        {"duplicateButton", "Duplicate..."}, {"renameButton", "Rename..."},
+        {"deleteButton", "Delete..."},       {"refreshButton", "Refresh"},
+    };
+    for (const auto& [objectName, name] : names) {
+        EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
+    }
+    // The count reads its text as its name.
+    auto* count = page->findChild<QLabel*>("countLabel");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(AccessibleName(page, "countLabel"), count->text());
+    EXPECT_EQ(AccessibleColumns(page->findChild<QWidget*>("shipsView")),
+              QStringList({"Class", "Fleet", "Type", "Points", "Saved", "File", "Changed"}));
+
+    QApplication::processEvents();
+    QStringList order = TabOrder(window.get(), "filterEdit");
+    const qsizetype last = order.indexOf("refreshButton");
+    ASSERT_GE(last, 0) << order.join(", ").toStdString();
+    order = order.first(last + 1);
+    EXPECT_EQ(order.join(", ").toStdString(),
+              "filterEdit, shipsView, rostersView, openButton, duplicateButton, renameButton, "
+              "deleteButton, refreshButton");
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 

@@ -11,6 +11,8 @@
 #include "PageRules.h"
 #include "WindowFixture.h"
 #include "ui/CDlgAbout.h"
+#include "ui/CDlgFleet.h"
+#include "ui/CDlgLibrary.h"
 #include "ui/CListColumns.h"
 #include "ui/CSpinButton.h"
 #include "ui/MenuCommands.h"
@@ -228,10 +230,14 @@ class MainWindowTest : public ShipsPageTest {};
 TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(window->windowTitle(), "Orvalis");
     auto* tabs = Find<QTabWidget>("pages");
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), "Ships");
     EXPECT_EQ(tabs->tabText(1), "Fleets");
+    EXPECT_EQ(tabs->tabText(2), "Library");
     EXPECT_EQ(tabs->currentIndex(), 0);
+    // The pages not shown yet are not built: start-up does not pay for them.
+    EXPECT_FALSE(window->FleetsPage()->IsBuilt());
+    EXPECT_FALSE(window->LibraryPage()->IsBuilt());
 
     QMenuBar* bar = window->CurrentMenuBar();
     ASSERT_EQ(bar, window->ShipMenu());
