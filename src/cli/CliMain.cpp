@@ -9,6 +9,7 @@
 #include "cli/CompareCommand.h"
 #include "cli/FleetCommand.h"
 #include "cli/PriceCommand.h"
+#include "cli/SheetCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/DataFolder.h"
 #include "platform/ProgramDirectory.h"
@@ -109,6 +110,14 @@ int main(int argc, char** argv) {
     cardCommand->add_flag("--markdown", card.markdown, "Print the card in Markdown");
     cardCommand->add_option("FILE", card.file, "The ship file (.osf)")->required();
 
+    SheetOptions sheet;
+    CLI::App* sheetCommand = app.add_subcommand(
+        "sheet",
+        "Print a roster's game pack for a forum post: the roster sheet with every commander, "
+        "extra and squadron, then the card of every ship class in it");
+    sheetCommand->add_flag("--markdown", sheet.markdown, "Print the pack in Markdown");
+    sheetCommand->add_option("FILE", sheet.file, "The roster file (.ofr)")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -122,7 +131,7 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price, compare, fleet, check or card");
+        return UsageError("no command given: systems, price, compare, fleet, check, card or sheet");
     }
 
     if (!directory.empty()) {
@@ -157,6 +166,8 @@ int main(int argc, char** argv) {
         status = RunCheck(state, checkFiles, std::cout, std::cerr);
     } else if (cardCommand->parsed()) {
         status = RunCard(state, card, std::cout, std::cerr);
+    } else if (sheetCommand->parsed()) {
+        status = RunSheet(state, sheet, std::cout, std::cerr);
     }
     std::cout.flush();
     ShutDown(state);

@@ -49,6 +49,9 @@ class ShipPriceBook {
 
     void Forget();
 
+    // Where the ship files are looked for, ending in '/'.
+    const std::string& Directory() const { return directory_; }
+
   private:
     std::string FindFileIgnoringCase(std::string_view shipClass);
     ClassPrice ReadAndPrice(std::string_view shipClass, PointsSystem* systems,
