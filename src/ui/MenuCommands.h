@@ -34,10 +34,12 @@ inline constexpr int kCommandCopyAsText = 32822;
 inline constexpr int kCommandUndo = 32823;
 inline constexpr int kCommandRedo = 32824;
 inline constexpr int kCommandClearRecentShips = 32825;
+inline constexpr int kCommandPrintPreview = 32826;
 // One command per entry of the Recent Ships submenu, the first entry first.
 inline constexpr int kCommandRecentShip = 32830;
 
 inline constexpr const char* kMenuPrint = "&Print...";
+inline constexpr const char* kMenuPrintPreview = "Print Pre&view...";
 inline constexpr const char* kMenuExportPdf = "&Export PDF...";
 inline constexpr const char* kMenuRecentShips = "&Recent Ships";
 inline constexpr const char* kMenuClearRecentShips = "&Clear List";

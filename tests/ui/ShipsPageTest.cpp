@@ -249,9 +249,9 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     }
     EXPECT_EQ(Strings(file),
               Strings({"&New Ship", "&Load Ship", "&Save Ship", "&Close Ship", "-", "E&xit", "-",
-                       "&Print...", "&Export PDF...", "-", "&Recent Ships"}));
+                       "&Print...", "Print Pre&view...", "&Export PDF...", "-", "&Recent Ships"}));
     EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, 1027, 0, 2, 0, kCommandPrint,
-                                    kCommandExportPdf, 0, 0}));
+                                    kCommandPrintPreview, kCommandExportPdf, 0, 0}));
     QAction* about = bar->actions().at(2)->menu()->actions().at(0);
     EXPECT_EQ(about->text(), "&About Orvalis...");
     EXPECT_EQ(about->data().toInt(), 57664);
