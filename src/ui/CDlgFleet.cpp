@@ -246,7 +246,8 @@ void CDlgFleet::CreateControls() {
         MakeButton(QStringLiteral("Add &Commander..."), "addCommanderButton", this);
     addExtraButton = MakeButton(QStringLiteral("Add E&xtra..."), "addExtraButton", this);
     addSquadronButton = MakeButton(QStringLiteral("Add S&quadron..."), "addSquadronButton", this);
-    addShipButton = MakeButton(QStringLiteral("Add S&hip..."), "addShipButton", this);
+    // Alt+H is the Help menu's.
+    addShipButton = MakeButton(QStringLiteral("Add &Ship..."), "addShipButton", this);
     countSpin = new QSpinBox(this);
     countSpin->setObjectName(QStringLiteral("countSpin"));
     countSpin->setRange(1, kMaxRosterShipCount);
@@ -307,7 +308,8 @@ void CDlgFleet::LayOutControls() {
     page->addLayout(top);
     page->addSpacing(6);
     page->addLayout(middle, 4);
-    page->addWidget(BuddyLabel(QStringLiteral("&Problems"), problemsList, this));
+    // Alt+P is the Points System item's.
+    page->addWidget(BuddyLabel(QStringLiteral("Pro&blems"), problemsList, this));
     page->addWidget(problemsList, 1);
 
     QWidget* order[] = {fleetListCombo, pointsLimitSpin,   rosterTree,    addCommanderButton,
@@ -405,8 +407,10 @@ void CDlgFleet::CreateMenu() {
     QMenu* help = fleetMenu->addMenu(QString::fromUtf8(kMenuHelp));
     help->setObjectName(QStringLiteral("fleetHelpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("fleetHelpMenuAction"));
-    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout))
+    add(help, kMenuGuide, "fleetHelpAction", window(kCommandHelp))
         ->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout));
     ShowPointsSystemName();
 }
 

@@ -163,9 +163,9 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
             items << action->text();
         }
     }
-    EXPECT_EQ(items,
-              QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet", "Save Fleet &As...",
-                           "&Close Fleet", "Copy as &Text", "&Export PDF...", "E&xit"}));
+    EXPECT_EQ(items, QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet",
+                                  "Save Fleet &As...", "&Close Fleet", "Copy as &Text", "&Print...",
+                                  "Print Pre&view...", "&Export PDF...", "E&xit"}));
     // Nothing open yet: only New and Load do anything.
     EXPECT_FALSE(Find<QAction>("saveFleetAction")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("addCommanderButton")->isEnabled());
