@@ -903,7 +903,7 @@ void CDlgFleet::OnAddShip() {
         return;
     }
     const std::vector<RosterChoice> choices =
-        ShipClassChoices(*list, *group, app, costs.system, *prices);
+        ShipClassChoices(*list, *group, app, costs.system, *prices, &roster.squadrons[s]);
     if (choices.empty()) {
         ShowMessage(
             this, QStringLiteral("No ship class in the program directory is a %1 ship "
@@ -1076,9 +1076,9 @@ bool CDlgFleet::ReadRoster(const QString& path) {
     const std::string note = SavedTotalNote(roster, costs.total);
     if (!note.empty()) {
         ShowMessage(this,
-                    QStringLiteral("%1: %2. A rules file or a ship class has changed since it was "
-                                   "saved.")
-                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note)),
+                    QStringLiteral("%1: %2. %3.")
+                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note),
+                             FromRecordText(SavedTotalReason(roster, costs))),
                     QMessageBox::Information);
     }
     return true;
