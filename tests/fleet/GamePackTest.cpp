@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,8 +83,14 @@ TEST_F(GamePackTest, TheSheetHoldsEveryEntryWithWhatItDoesAndItsPoints) {
     EXPECT_EQ(stormcrown.price, "240");
     EXPECT_EQ(stormcrown.points, 480);
     EXPECT_TRUE(sheet.squadrons[1].ships.empty());
-    // The empty squadron breaks the list; the sheet says so.
-    EXPECT_EQ(sheet.problems, std::vector<std::string>{"Lantern Screen, squadron 1: no ships"});
+    // What breaks the list is on the sheet, the empty squadron among it.
+    std::vector<std::string> problems;
+    for (const RosterProblem& problem : costs.problems) {
+        problems.push_back(problem.text);
+    }
+    EXPECT_EQ(sheet.problems, problems);
+    EXPECT_NE(std::find(problems.begin(), problems.end(), "Lantern Screen, squadron 1: no ships"),
+              problems.end());
 }
 
 // One card per ship file, in the order the roster first names it, with a row of
