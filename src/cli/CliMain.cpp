@@ -11,6 +11,7 @@
 #include "cli/ImpactCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PriceCommand.h"
+#include "cli/SheetCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/DataFolder.h"
 #include "platform/ProgramDirectory.h"
@@ -133,6 +134,14 @@ int main(int argc, char** argv) {
         "Library page shows them");
     listCommand->add_flag("--json", list.json, "Print one JSON object instead of two tables");
 
+    SheetOptions sheet;
+    CLI::App* sheetCommand = app.add_subcommand(
+        "sheet",
+        "Print a roster's game pack for a forum post: the roster sheet with every commander, "
+        "extra and squadron, then the card of every ship class in it");
+    sheetCommand->add_flag("--markdown", sheet.markdown, "Print the pack in Markdown");
+    sheetCommand->add_option("FILE", sheet.file, "The roster file (.ofr)")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
     }
     if (app.get_subcommands().empty()) {
         return UsageError(
-            "no command given: systems, price, compare, fleet, check, card, impact or list");
+            "no command given: systems, price, compare, fleet, check, card, impact, list or sheet");
     }
 
     if (!directory.empty()) {
@@ -191,6 +200,8 @@ int main(int argc, char** argv) {
         status = RunCard(state, card, std::cout, std::cerr);
     } else if (listCommand->parsed()) {
         status = RunList(state, list, std::cout, std::cerr);
+    } else if (sheetCommand->parsed()) {
+        status = RunSheet(state, sheet, std::cout, std::cerr);
     }
     std::cout.flush();
     ShutDown(state);

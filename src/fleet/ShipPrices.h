@@ -58,6 +58,9 @@ class ShipPriceBook {
     // back is found: pricing a roster anew starts here.
     void ForgetMissing();
 
+    // Where the ship files are looked for, ending in '/'.
+    const std::string& Directory() const { return directory_; }
+
   private:
     std::string FindFileIgnoringCase(std::string_view shipClass);
     ClassPrice ReadAndPrice(std::string_view shipClass, PointsSystem* systems,

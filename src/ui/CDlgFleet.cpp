@@ -16,8 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -35,10 +33,10 @@
 #include "ui/CDlgRosterChoice.h"
 #include "ui/DialogControls.h"
 #include "ui/FileChooser.h"
+#include "ui/GamePackPrinter.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
-#include "ui/PdfExport.h"
 #include "ui/RecordText.h"
 
 namespace {
@@ -393,6 +391,10 @@ void CDlgFleet::CreateMenu() {
     rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator();
     rosterActions << add(file, "Copy as &Text", "copyRosterAction", [this] { OnCopyAsText(); });
+    rosterActions << add(file, "&Print...", "printRosterAction", [this] { OnPrint(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    rosterActions << add(file, "Print Pre&view...", "printRosterPreviewAction",
+                         [this] { OnPrintPreview(); });
     rosterActions << add(file, "&Export PDF...", "exportRosterPdfAction",
                          [this] { OnExportPdf(); });
     file->addSeparator();
@@ -1193,76 +1195,33 @@ void CDlgFleet::OnCopyAsText() {
     QGuiApplication::clipboard()->setText(FromRecordText(RosterText(roster, costs)));
 }
 
-namespace {
-
-// The roster sheet on one page: what RosterText says, laid out for print, made
-// smaller when a long roster would not fit.
-void DrawRosterSheet(QPainter& painter, const QRect& area, const Roster& roster,
-                     const RosterCosts& costs) {
-    QFont body(QStringLiteral("Sans Serif"), 10);
-    QFont heading = body;
-    heading.setPointSize(16);
-    heading.setBold(true);
-    QFont bold = body;
-    bold.setBold(true);
-
-    struct Row {
-        QString points;
-        QString text;
-        const QFont* font;
-    };
-    std::vector<Row> rows;
-    rows.push_back({QString(), FromRecordText(roster.list), &heading});
-    if (costs.system != nullptr) {
-        rows.push_back(
-            {QString(),
-             QStringLiteral("Points system: ") + FromRecordText(costs.system->name.view()), &body});
-    }
-    rows.push_back({QString(), QString(), &body});
-    for (const RosterLine& line : RosterLines(roster, costs)) {
-        rows.push_back({QString::number(line.points), FromRecordText(line.what), &body});
-    }
-    rows.push_back({QString(), QString(), &body});
-    rows.push_back({QString::number(costs.total),
-                    QStringLiteral("Total (") +
-                        QString::fromStdString(TotalText(roster, costs.total)) + QLatin1Char(')'),
-                    &bold});
-    if (!costs.problems.empty()) {
-        rows.push_back({QString(), QString(), &body});
-        rows.push_back({QString(), QStringLiteral("Problems"), &bold});
-        for (const RosterProblem& problem : costs.problems) {
-            rows.push_back({QString(), QStringLiteral("- ") + FromRecordText(problem.text), &body});
-        }
-    }
-
-    double height = 0;
-    for (const Row& row : rows) {
-        height += QFontMetricsF(*row.font, painter.device()).lineSpacing() * 1.2;
-    }
-    const double scale = height > area.height() ? area.height() / height : 1.0;
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.scale(scale, scale);
-    const double width = area.width() / scale;
-    const double pointsWidth =
-        QFontMetricsF(body, painter.device()).horizontalAdvance(QStringLiteral("000000"));
-    double y = 0;
-    for (const Row& row : rows) {
-        painter.setFont(*row.font);
-        const double line = QFontMetricsF(*row.font, painter.device()).lineSpacing() * 1.2;
-        if (!row.points.isEmpty()) {
-            painter.drawText(QRectF(0, y, pointsWidth, line), Qt::AlignRight | Qt::AlignVCenter,
-                             row.points);
-        }
-        const double left = row.points.isEmpty() && row.font == &heading ? 0 : pointsWidth * 1.3;
-        painter.drawText(QRectF(left, y, width - left, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         row.text);
-        y += line;
-    }
-    painter.restore();
+GamePack CDlgFleet::CurrentPack() const {
+    const QString name = rosterPath.isEmpty() ? QStringLiteral("Untitled")
+                                              : QFileInfo(rosterPath).completeBaseName();
+    return BuildGamePack(name.toStdString(), roster, costs, app, *prices);
 }
 
-}  // namespace
+void CDlgFleet::OnPrint() {
+    if (!rosterOpen) {
+        return;
+    }
+    const GamePack pack = CurrentPack();
+    const PrintResult printed =
+        PrintPages(this, QString::fromStdString(pack.sheet.name), locale(),
+                   [&pack](QPagedPaintDevice& device) { return PaintGamePack(device, pack); });
+    if (printed == PrintResult::Failed) {
+        ShowMessage(this, QStringLiteral("The fleet could not be printed."));
+    }
+}
+
+void CDlgFleet::OnPrintPreview() {
+    if (!rosterOpen) {
+        return;
+    }
+    const GamePack pack = CurrentPack();
+    PreviewPages(this, QString::fromStdString(pack.sheet.name), locale(),
+                 [&pack](QPagedPaintDevice& device) { return PaintGamePack(device, pack); });
+}
 
 void CDlgFleet::OnExportPdf() {
     if (!rosterOpen) {
@@ -1276,13 +1235,7 @@ void CDlgFleet::OnExportPdf() {
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         path += QLatin1String(".pdf");
     }
-    const WriteResult written =
-        WritePdf(path, FromRecordText(roster.list), [this](QPdfWriter& writer) {
-            QPainter painter(&writer);
-            const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-            DrawRosterSheet(painter, page.translated(-page.topLeft()), roster, costs);
-            return painter.end();
-        });
+    const WriteResult written = ExportGamePackPdf(path, CurrentPack(), locale());
     if (!written) {
         ShowMessage(this, QStringLiteral("The roster sheet was not saved. ") +
                               QString::fromStdString(written.error));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/AppState.h"
+#include "fleet/GamePack.h"
 #include "fleet/Roster.h"
 #include "fleet/RosterRules.h"
 #include "fleet/ShipPrices.h"
@@ -48,7 +49,11 @@ class CDlgFleet : public QWidget {
     bool OnSaveFleetAs();
     void OnCloseFleet();
     void OnCopyAsText();
+    // The game pack: the roster sheet and a record card per ship class.
+    void OnPrint();
+    void OnPrintPreview();
     void OnExportPdf();
+    GamePack CurrentPack() const;
     // Opens a roster file given on the command line, asking first about unsaved
     // changes. False when it was not opened; the player is told why.
     bool OpenRosterFile(const QString& path);

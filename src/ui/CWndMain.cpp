@@ -249,6 +249,7 @@ void CWndMain::LoadShipMenu() {
     QAction* print = addCommand(file, kMenuPrint, "printAction", kCommandPrint);
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     designActions << print
+                  << addCommand(file, kMenuPrintPreview, "printPreviewAction", kCommandPrintPreview)
                   << addCommand(file, kMenuExportPdf, "exportPdfAction", kCommandExportPdf);
     file->addSeparator()->setObjectName(QStringLiteral("recentSeparator"));
     recentShipsMenu = file->addMenu(QString::fromUtf8(kMenuRecentShips));
@@ -474,6 +475,9 @@ void CWndMain::OnCommand(int command) {
             break;
         case kCommandPrint:
             shipsPage->OnPrint();
+            break;
+        case kCommandPrintPreview:
+            shipsPage->OnPrintPreview();
             break;
         case kCommandExportPdf:
             shipsPage->OnExportPdf();

@@ -35,6 +35,7 @@ inline constexpr int kCommandUndo = 32823;
 inline constexpr int kCommandRedo = 32824;
 inline constexpr int kCommandClearRecentShips = 32825;
 inline constexpr int kCommandSaveShipAs = 32826;
+inline constexpr int kCommandPrintPreview = 32827;
 // Help > Orvalis Help, the player's guide; a number of the Help block beside About's.
 inline constexpr int kCommandHelp = 57670;
 // One command per entry of the Recent Ships submenu, the first entry first.
@@ -42,6 +43,7 @@ inline constexpr int kCommandRecentShip = 32830;
 
 inline constexpr const char* kMenuSaveShipAs = "Save Ship &As...";
 inline constexpr const char* kMenuPrint = "&Print...";
+inline constexpr const char* kMenuPrintPreview = "Print Pre&view...";
 inline constexpr const char* kMenuExportPdf = "&Export PDF...";
 inline constexpr const char* kMenuRecentShips = "&Recent Ships";
 inline constexpr const char* kMenuClearRecentShips = "&Clear List";

@@ -678,7 +678,8 @@ TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     const std::vector<std::vector<std::string>> cases = {
         {"--help"},          {"systems", "--help"}, {"price", "--help"},
         {"fleet", "--help"}, {"compare", "--help"}, {"check", "--help"},
-        {"impact", "--help"}};
+        {"impact", "--help"},
+        {"sheet", "--help"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + " " + args.back());
         const CliRun run = Invoke(args);
@@ -752,6 +753,7 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {{"--colour", "systems"}, "unknown option \"--colour\""},
         {{"price", "--system"}, "--system"},
         {{"card"}, "FILE"},
+        {{"sheet"}, "FILE"},
         {{"card", "warden.osf", "sable.osf"}, "unexpected argument \"sable.osf\""},
         {{"price", "--every-system", "--system", "Tidewake Concord", "warden.osf"}, "excludes"},
         {{"price", "--every-system", "--explain", "warden.osf"}, "excludes"},
@@ -804,6 +806,79 @@ TEST_F(Cli, CardOfAShipThatCannotBePricedOrReadSaysWhy) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "orvalis-cli: cannot read \"nowhere.osf\"\n");
+}
+
+// The sheet is the roster sheet followed by every class's card exactly as
+// `card` prints it, each with how many ships of it the fleet has.
+TEST_F(Cli, SheetPrintsTheRosterAndTheCardOfEveryClass) {
+    const CliRun run = Invoke({"sheet", kSampleRoster});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string sheet =
+        "Greyreach Patrol\n"
+        "Fleet list: Halvren Home Fleet, Tidewake Concord\n"
+        "Points system: Tidewake Concord\n"
+        "Total: 1190 / 1200 points\n"
+        "\n"
+        "Commanders:\n"
+        "- Lord of the Tide (95 points), Leadership 9, Re-Rolls 2\n"
+        "  - Veteran Gunnery Crew (20 points): One Lance Battery hits on 4+, not 5+; Lost when "
+        "the flagship is crippled\n"
+        "  - Tide Charts (25 points): Ignore the first drift roll of the battle; Ships within 20 "
+        "cm may turn once more\n"
+        "- Harbour Captain (0 points), Leadership 7\n"
+        "  - Signal Kites (10 points): Once per battle, re-roll one failed order\n"
+        "\n"
+        "Squadrons:\n"
+        "- Line of Battle, squadron 1 (360 points)\n"
+        "  - 3 x Lamplighter, 120 points each\n"
+        "- Line of Battle, squadron 2 (480 points)\n"
+        "  - 2 x Stormcrown, 240 points each\n"
+        "- Lantern Screen, squadron 1 (100 points)\n"
+        "  - 4 x Emberwick, 25 points each\n"
+        "- Lantern Screen, squadron 2 (100 points)\n"
+        "  - 4 x Emberwick, 25 points each\n";
+    ASSERT_EQ(run.out.substr(0, sheet.size()), sheet);
+
+    std::string cards;
+    for (const auto& [file, ships] :
+         {std::pair{"Lamplighter.osf", "3 ships"}, std::pair{"Stormcrown.osf", "2 ships"},
+          std::pair{"Emberwick.osf", "8 ships"}}) {
+        const CliRun card = Invoke({"card", file});
+        ASSERT_EQ(card.status, 0) << file;
+        cards += "\n---\n\n" + card.out + "\nIn the fleet: " + ships + "\n";
+    }
+    EXPECT_EQ(run.out.substr(sheet.size()), cards);
+
+    const CliRun markdown = Invoke({"sheet", "--markdown", kSampleRoster});
+    EXPECT_EQ(markdown.status, 0);
+    for (const char* part :
+         {"# Greyreach Patrol\n", "**Total:** 1190 / 1200 points\n",
+          "| Lord of the Tide | 95 | Leadership 9, Re-Rolls 2 |\n",
+          "| + Signal Kites | 10 | Once per battle, re-roll one failed order |\n",
+          "| | 4 x Emberwick | 25 | 100 |\n", "## Lamplighter\n", "**In the fleet:** 8 ships\n"}) {
+        EXPECT_TRUE(Contains(markdown.out, part)) << part << " in:\n" << markdown.out;
+    }
+}
+
+TEST_F(Cli, SheetOfABrokenOrUnreadableRoster) {
+    dir.CopyFixture("fleet/broken.ofr", "Night *Raid*.ofr");
+    const CliRun broken = Invoke({"sheet", "Night *Raid*.ofr"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "Night *Raid*.ofr: saved at 300 points, 340 now\n");
+    EXPECT_TRUE(Contains(broken.out,
+                         "\nProblems:\n- Commodore: Tide Charts needs limit level 2, "
+                         "Commodore has 1\n"))
+        << broken.out;
+    EXPECT_TRUE(Contains(broken.out, "- Line of Battle, squadron 2 (0 points)\n\nProblems:"));
+    // The roster's name comes from its file: in Markdown it is text, not emphasis.
+    const CliRun markdown = Invoke({"sheet", "--markdown", "Night *Raid*.ofr"});
+    EXPECT_TRUE(Contains(markdown.out, "# Night \\*Raid\\*\n")) << markdown.out;
+
+    const CliRun missing = Invoke({"sheet", "nowhere.ofr"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "orvalis-cli: cannot read \"nowhere.ofr\"\n");
 }
 
 TEST(CliStartUp, WithoutDefinitionFilesSaysSoAndFails) {

@@ -163,9 +163,9 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
             items << action->text();
         }
     }
-    EXPECT_EQ(items,
-              QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet", "Save Fleet &As...",
-                           "&Close Fleet", "Copy as &Text", "&Export PDF...", "E&xit"}));
+    EXPECT_EQ(items, QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet",
+                                  "Save Fleet &As...", "&Close Fleet", "Copy as &Text", "&Print...",
+                                  "Print Pre&view...", "&Export PDF...", "E&xit"}));
     // Nothing open yet: only New and Load do anything.
     EXPECT_FALSE(Find<QAction>("saveFleetAction")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("addCommanderButton")->isEnabled());
@@ -438,15 +438,8 @@ TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {
     Command("exportRosterPdfAction");
     EXPECT_TRUE(saveSuggested.endsWith("Greyreach Patrol.pdf")) << saveSuggested.toStdString();
     ASSERT_TRUE(dir.Exists("sheet.pdf"));
-    const std::string pdf = dir.Read("sheet.pdf");
-    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-    // One page.
-    std::size_t pages = 0;
-    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
-         at = pdf.find("/Type /Page", at + 1)) {
-        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
-    }
-    EXPECT_EQ(pages, 1u);
+    // What the pack holds is tested with the pack's printing.
+    EXPECT_EQ(dir.Read("sheet.pdf").substr(0, 5), "%PDF-");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
 

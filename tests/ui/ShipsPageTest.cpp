@@ -258,9 +258,10 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     }
     EXPECT_EQ(Strings(file),
               Strings({"&New Ship", "&Load Ship", "&Save Ship", "Save Ship &As...", "&Close Ship",
-                       "-", "E&xit", "-", "&Print...", "&Export PDF...", "-", "&Recent Ships"}));
+                       "-", "E&xit", "-", "&Print...", "Print Pre&view...", "&Export PDF...", "-",
+                       "&Recent Ships"}));
     EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, kCommandSaveShipAs, 1027, 0, 2, 0,
-                                    kCommandPrint, kCommandExportPdf, 0, 0}));
+                                    kCommandPrint, kCommandPrintPreview, kCommandExportPdf, 0, 0}));
     QStringList help;
     QList<int> helpCommands;
     for (QAction* action : bar->actions().at(5)->menu()->actions()) {
