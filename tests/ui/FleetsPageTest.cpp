@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QMap>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -687,6 +689,64 @@ TEST_F(FleetsPageTest, AShipClassGivenByNameJoinsASquadronOnlyWhenItsGroupTakesI
     EXPECT_EQ(Current(), "Stormcrown");
     EXPECT_EQ(Current(), Cell(Row("Stormcrown", "Squadron 1"), 0));
     EXPECT_EQ(fleets->Document().UndoName(), "Add Ship");
+}
+
+// A player who has not read the fleet list learns from the controls what they
+// do and what limits them; and every Alt key of the page goes to one place.
+TEST_F(FleetsPageTest, EveryControlExplainsItselfAndEachAltKeyHasOneTarget) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    const auto unexplained = [](QWidget* root) {
+        QStringList missing;
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
+            const bool control = widget->focusPolicy() != Qt::NoFocus &&
+                                 widget->focusProxy() == nullptr &&
+                                 !widget->objectName().isEmpty() && !widget->inherits("QMenuBar") &&
+                                 !widget->inherits("QMenu");
+            if (control && widget->toolTip().isEmpty()) {
+                missing << widget->objectName();
+            }
+        }
+        return missing;
+    };
+    EXPECT_EQ(unexplained(fleets), QStringList());
+    EXPECT_TRUE(Find<QWidget>("totalLabel")->toolTip().contains("points system"));
+    EXPECT_TRUE(Find<QWidget>("pointsLimitSpin")->toolTip().contains("steps of 50"));
+
+    Select(Row("Harbour Captain", "Commanders"));
+    for (const char* button : {"addCommanderButton", "addExtraButton"}) {
+        SCOPED_TRACE(button);
+        QStringList missing{"<no dialog>"};
+        QString listTip;
+        onDialog = [&](QDialog& dialog) {
+            missing = unexplained(&dialog);
+            listTip = dialog.findChild<QWidget*>("choicesList")->toolTip();
+            return static_cast<int>(QDialog::Rejected);
+        };
+        Click(button);
+        EXPECT_EQ(missing, QStringList());
+        EXPECT_TRUE(listTip.contains("greyed out", Qt::CaseInsensitive)) << listTip.toStdString();
+    }
+
+    // The page's own letters and the menu bar's, each once.
+    QMap<QString, QStringList> targets;
+    for (auto* label : fleets->findChildren<QLabel*>()) {
+        targets[QKeySequence::mnemonic(label->text()).toString()] << label->objectName();
+    }
+    for (auto* button : fleets->findChildren<QPushButton*>()) {
+        targets[QKeySequence::mnemonic(button->text()).toString()] << button->objectName();
+    }
+    for (QAction* menu : fleets->FleetMenu()->actions()) {
+        targets[QKeySequence::mnemonic(menu->text()).toString()] << menu->objectName();
+    }
+    targets.remove(QString());
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
+        EXPECT_EQ(it.value().size(), 1)
+            << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
+    }
+    EXPECT_EQ(targets.value("Alt+H"), QStringList({"fleetHelpMenuAction"}));
+    EXPECT_EQ(targets.value("Alt+S"), QStringList({"addShipButton"}));
 }
 
 }  // namespace
