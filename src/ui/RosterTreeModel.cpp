@@ -1,6 +1,7 @@
 #include "ui/RosterTreeModel.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "rules/TextConventions.h"
 #include "ui/RecordText.h"
