@@ -239,7 +239,8 @@ void CDlgFleet::LayOutControls() {
     page->addLayout(top);
     page->addSpacing(6);
     page->addLayout(middle, 4);
-    page->addWidget(BuddyLabel(QStringLiteral("&Problems"), problemsList, this));
+    // Alt+P is the Points System item's.
+    page->addWidget(BuddyLabel(QStringLiteral("Pro&blems"), problemsList, this));
     page->addWidget(problemsList, 1);
 
     QWidget* order[] = {fleetListCombo, pointsLimitSpin,   rosterTree,    addCommanderButton,
@@ -395,8 +396,10 @@ void CDlgFleet::CreateMenu() {
     QMenu* help = fleetMenu->addMenu(QString::fromUtf8(kMenuHelp));
     help->setObjectName(QStringLiteral("fleetHelpMenu"));
     help->menuAction()->setObjectName(QStringLiteral("fleetHelpMenuAction"));
-    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout))
+    add(help, kMenuGuide, "fleetHelpAction", window(kCommandHelp))
         ->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout));
     ShowPointsSystemName();
     UpdateUndoRedo();
 }

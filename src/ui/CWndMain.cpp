@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
+#include "ui/CDlgGuide.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
@@ -119,20 +120,6 @@ void CWndMain::LoadShipMenu() {
     // Read when opened: the list may have grown in another window since.
     connect(recentShipsMenu, &QMenu::aboutToShow, this, [this] { FillRecentShipsMenu(); });
 
-    addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
-
-    QMenu* help = shipMenu->addMenu(QString::fromUtf8(kMenuHelp));
-    help->setObjectName(QStringLiteral("helpMenu"));
-    help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
-    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout)
-        ->setShortcut(QKeySequence(Qt::Key_F1));
-
-    QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
-    cost->setObjectName(QStringLiteral("costMenu"));
-    cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
-    addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
-    addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
-
     QMenu* edit = shipMenu->addMenu(QString::fromUtf8(kMenuEdit));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->menuAction()->setObjectName(QStringLiteral("editMenuAction"));
@@ -151,6 +138,21 @@ void CWndMain::LoadShipMenu() {
     edit->addAction(redo);
     edit->addSeparator()->setObjectName(QStringLiteral("editSeparator"));
     designActions << addCommand(edit, kMenuCopyAsText, "copyAsTextAction", kCommandCopyAsText);
+
+    addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
+
+    QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
+    cost->setObjectName(QStringLiteral("costMenu"));
+    cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
+    addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
+    addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
+
+    QMenu* help = shipMenu->addMenu(QString::fromUtf8(kMenuHelp));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
+    addCommand(help, kMenuGuide, "helpAction", kCommandHelp)->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
+    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout);
 }
 
 void CWndMain::FillRecentShipsMenu() {
@@ -295,6 +297,9 @@ void CWndMain::OnCommand(int command) {
         case kCommandAppAbout:
             OnAppAbout();
             break;
+        case kCommandHelp:
+            OnHelp();
+            break;
         case kCommandPrint:
             shipsPage->OnPrint();
             break;
@@ -330,6 +335,16 @@ void CWndMain::OnPointsSystem() {
 void CWndMain::OnAppAbout() {
     CDlgAbout about(this);
     RunDialog(about);
+}
+
+void CWndMain::OnHelp() {
+    if (guideWindow == nullptr) {
+        // Made when first asked for, so start-up does not pay for it.
+        guideWindow = new CDlgGuide(this);
+    }
+    guideWindow->show();
+    guideWindow->raise();
+    guideWindow->activateWindow();
 }
 
 bool CWndMain::event(QEvent* event) {

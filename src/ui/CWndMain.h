@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 
 class CDlgFleet;
+class CDlgGuide;
 class CDlgShip;
 class QMenu;
 class QMenuBar;
@@ -21,6 +22,8 @@ class CWndMain : public QDialog {
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
+    // The player's guide, once Help > Orvalis Help has shown it.
+    CDlgGuide* GuideWindow() const { return guideWindow; }
     // The menu bar on show now.
     QMenuBar* CurrentMenuBar() const;
 
@@ -51,6 +54,7 @@ class CWndMain : public QDialog {
     void OnCommand(int command);
     void OnPointsSystem();
     void OnAppAbout();
+    void OnHelp();
     void ShowPageMenu(QMenuBar* menu);
     void ShowDesignState();
     void OnRecentShip(int index);
@@ -64,5 +68,6 @@ class CWndMain : public QDialog {
     CDlgFleet* fleetsPage;
     QMenuBar* shipMenu = nullptr;
     QMenu* recentShipsMenu = nullptr;
+    CDlgGuide* guideWindow = nullptr;
     QList<QAction*> designActions;  // useful only while a design is open
 };

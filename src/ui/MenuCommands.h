@@ -34,6 +34,8 @@ inline constexpr int kCommandCopyAsText = 32822;
 inline constexpr int kCommandUndo = 32823;
 inline constexpr int kCommandRedo = 32824;
 inline constexpr int kCommandClearRecentShips = 32825;
+// Help > Orvalis Help, the player's guide; a number of the Help block beside About's.
+inline constexpr int kCommandHelp = 57670;
 // One command per entry of the Recent Ships submenu, the first entry first.
 inline constexpr int kCommandRecentShip = 32830;
 
@@ -46,6 +48,8 @@ inline constexpr const char* kMenuEdit = "Ed&it";
 inline constexpr const char* kMenuUndo = "&Undo";
 inline constexpr const char* kMenuRedo = "&Redo";
 inline constexpr const char* kMenuCopyAsText = "&Copy as Text";
+inline constexpr const char* kMenuGuide = "Orvalis &Help";
 
-// The Points System item's place on the menu bar; it is renamed by position.
-inline constexpr int kPointsSystemMenuPosition = 1;
+// The Points System item's place on the menu bar (File, Edit, Points System,
+// Cost, Help); it is renamed by position.
+inline constexpr int kPointsSystemMenuPosition = 2;

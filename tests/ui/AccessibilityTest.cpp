@@ -23,6 +23,7 @@
 #include "support/TestDirectory.h"
 #include "ui/CDlgCostBreakdown.h"
 #include "ui/CDlgFleet.h"
+#include "ui/CDlgGuide.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
@@ -504,6 +505,17 @@ TEST_F(AccessibilityTest, TheCostBreakdownAndItsSystemPricesNameTheirControlsInT
             EXPECT_EQ(TabOrder(&dialog, "systemPricesTree"),
                       QStringList({"systemPricesTree", "closeButton"}));
         });
+}
+
+TEST_F(AccessibilityTest, TheGuideNamesItsControls) {
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    Trigger("helpAction");
+    QDialog* guide = window->GuideWindow();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(UnnamedControls(guide), QStringList());
+    EXPECT_EQ(AccessibleName(guide, "guideBrowser"), "Orvalis Help");
+    EXPECT_EQ(AccessibleName(guide, "closeButton"), "Close");
 }
 
 TEST_F(AccessibilityTest, TheAboutBoxNamesItsControls) {

@@ -318,7 +318,6 @@ TEST_F(DesignerTest, ShortcutsReachTheirCommands) {
          [&] { return messages.contains("Please enter a name for this ship class."); }},
         {"Ctrl+W: Close Ship", Qt::CTRL | Qt::Key_W, [&] { return !page->IsShipOpen(); }},
         {"Ctrl+O: Load Ship", Qt::CTRL | Qt::Key_O, [&] { return !chooserFilter.isEmpty(); }},
-        {"F1: About", QKeyCombination(Qt::Key_F1), [&] { return dialogs.contains("aboutDialog"); }},
         {"Ctrl+P: Print", Qt::CTRL | Qt::Key_P, [&] { return dialogs.contains("printDialog"); }},
         {"Ctrl+Q: Exit", Qt::CTRL | Qt::Key_Q, [&] { return !window->isVisible(); }},
     };

@@ -188,7 +188,7 @@ TEST_F(ShipsPageTest, ChangingThePointsSystemKeepsTheChoicesItStillHasAndTheHits
     EXPECT_EQ(Text("shieldsCombo"), "1");
     EXPECT_EQ(Hits(), "3");
     EXPECT_EQ(Points(), "55");  // 40, one hit above the base, shields 10
-    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "Second Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules");
 }
 
 TEST_F(ShipsPageTest, CloseShipClearsAndDisablesTheDesignButKeepsTheRuleLists) {
@@ -237,9 +237,9 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     for (QAction* action : bar->actions()) {
         top << action->text();
     }
-    // The menus as they have always been, and what was added after them.
-    EXPECT_EQ(Strings(top), Strings({"&File", "&Points System", "&Help", "&Cost", "Ed&it"}));
-    EXPECT_EQ(bar->actions().at(1)->data().toInt(), kCommandPointsSystem);
+    // Edit second and Help last, as desktop programs have them.
+    EXPECT_EQ(Strings(top), Strings({"&File", "Ed&it", "&Points System", "&Cost", "&Help"}));
+    EXPECT_EQ(bar->actions().at(2)->data().toInt(), kCommandPointsSystem);
 
     QStringList file;
     QList<int> commands;
@@ -252,9 +252,14 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
                        "&Print...", "&Export PDF...", "-", "&Recent Ships"}));
     EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, 1027, 0, 2, 0, kCommandPrint,
                                     kCommandExportPdf, 0, 0}));
-    QAction* about = bar->actions().at(2)->menu()->actions().at(0);
-    EXPECT_EQ(about->text(), "&About Orvalis...");
-    EXPECT_EQ(about->data().toInt(), 57664);
+    QStringList help;
+    QList<int> helpCommands;
+    for (QAction* action : bar->actions().at(4)->menu()->actions()) {
+        help << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        helpCommands << action->data().toInt();
+    }
+    EXPECT_EQ(Strings(help), Strings({"Orvalis &Help", "-", "&About Orvalis..."}));
+    EXPECT_EQ(helpCommands, QList<int>({kCommandHelp, 0, 57664}));
     QStringList cost;
     QList<int> costCommands;
     for (QAction* action : bar->actions().at(3)->menu()->actions()) {
@@ -336,13 +341,13 @@ TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramAndClosesWithOk) {
 }
 
 TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
-    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "&Points System");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Points System");
     onDialog = [](QDialog& dialog) {
         dialog.reject();
         return dialog.result();
     };
     Command("pointsSystemAction");
-    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "&Points System")
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Points System")
         << "Cancel changes nothing";
     onDialog = [](QDialog& dialog) {
         dialog.findChild<CListColumns*>("systemList")->SelectRow(0);
@@ -350,8 +355,8 @@ TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
         return dialog.result();
     };
     Command("pointsSystemAction");
-    EXPECT_EQ(window->ShipMenu()->actions().at(1)->text(), "Test Rules");
-    EXPECT_EQ(window->ShipMenu()->actions().at(1)->data().toInt(), kCommandPointsSystem);
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Test Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->data().toInt(), kCommandPointsSystem);
 }
 
 }  // namespace

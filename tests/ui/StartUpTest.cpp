@@ -45,7 +45,7 @@ TEST_F(StartUpTest, TheWindowOpensWithTheRememberedSystemActive) {
     EXPECT_EQ(Run([&](CWndMain& window) {
                   title = window.windowTitle().toStdString();
                   fleets = Entries(window.findChild<QComboBox*>("fleetCombo"));
-                  menuItem = window.CurrentMenuBar()->actions().at(1)->text().toStdString();
+                  menuItem = window.CurrentMenuBar()->actions().at(2)->text().toStdString();
               }),
               0);
     EXPECT_EQ(Strings(dialogs), Strings({"mainWindow"}));

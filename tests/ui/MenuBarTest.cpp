@@ -1,0 +1,169 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include "WindowFixture.h"
+#include "ui/CDlgFleet.h"
+#include "ui/CDlgGuide.h"
+
+namespace {
+
+// The menu bars of both pages as a player meets them: in the order desktop
+// programs use, and every Alt letter doing one thing only.
+class MenuBarTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dir.CopyBundledData();
+        StartWindow();
+    }
+
+    // The page on that tab, shown as a click on its tab shows it; its menu bar.
+    QMenuBar* ShowPage(int tab) {
+        auto* tabs = Find<QTabWidget>("pages");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(tab).center());
+        QApplication::processEvents();
+        return window->CurrentMenuBar();
+    }
+
+    // The letter Alt reaches in a text ("Ed&it": i), none for "&&" alone.
+    static QChar Mnemonic(const QString& text) {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&')) {
+                if (text[i + 1] != QLatin1Char('&')) {
+                    return text[i + 1].toLower();
+                }
+                ++i;
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
+    struct Case {
+        int tab;
+        QStringList menus;  // the menu bar's items by objectName, left to right
+    };
+    const Case cases[] = {
+        {0,
+         {"fileMenuAction", "editMenuAction", "pointsSystemAction", "costMenuAction",
+          "helpMenuAction"}},
+        // No Cost menu there; the same order for what it has.
+        {1, {"fleetFileMenuAction", "fleetPointsSystemAction", "fleetHelpMenuAction"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        QMenuBar* bar = ShowPage(c.tab);
+        ASSERT_NE(bar, nullptr);
+        QStringList shown;
+        for (QAction* action : bar->actions()) {
+            shown << action->objectName();
+        }
+        EXPECT_EQ(shown, c.menus);
+        EXPECT_EQ(bar->actions().last()->text(), "&Help");
+    }
+}
+
+// Two controls on one Alt letter: Alt then reaches neither at once.
+TEST_F(MenuBarTest, NoAltLetterServesTwoThingsOnAPage) {
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        QMenuBar* bar = ShowPage(tab);
+        ASSERT_NE(bar, nullptr);
+        QWidget* pageWidget = Find<QTabWidget>("pages")->widget(tab);
+        QMap<QChar, QStringList> users;
+        const auto note = [&](const QString& text) {
+            if (const QChar letter = Mnemonic(text); !letter.isNull()) {
+                users[letter] << text;
+            }
+        };
+        for (QAction* action : bar->actions()) {
+            note(action->text());
+        }
+        for (QAbstractButton* button : pageWidget->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(window.get())) {
+                note(button->text());
+            }
+        }
+        for (QLabel* label : pageWidget->findChildren<QLabel*>()) {
+            if (label->buddy() != nullptr && label->isVisibleTo(window.get())) {
+                note(label->text());
+            }
+        }
+        for (QGroupBox* group : pageWidget->findChildren<QGroupBox*>()) {
+            note(group->title());
+        }
+        ASSERT_GT(users.size(), 3) << "the page's letters were found";
+        for (auto it = users.cbegin(); it != users.cend(); ++it) {
+            EXPECT_EQ(it.value().size(), 1) << it.value().join(QStringLiteral(", ")).toStdString();
+        }
+    }
+}
+
+// The guide's headings, as a player scans them.
+QStringList Headings(const QTextDocument* document) {
+    QStringList headings;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0) {
+            headings << block.text().trimmed();
+        }
+    }
+    return headings;
+}
+
+// F1 on either page opens the guide beside the window, not in the way of it;
+// About stays in the Help menu.
+TEST_F(MenuBarTest, F1OpensThePlayersGuideAndAboutStaysInTheHelpMenu) {
+    CDlgGuide* guide = nullptr;
+    for (const auto& [tab, aboutAction] : {std::pair{0, "aboutAction"}, {1, "fleetAboutAction"}}) {
+        SCOPED_TRACE(tab);
+        ShowPage(tab);
+        // As a click on the window brings it back once the guide is closed.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        ASSERT_NE(window->GuideWindow(), nullptr);
+        if (guide != nullptr) {
+            EXPECT_EQ(window->GuideWindow(), guide) << "one guide, brought forward";
+        }
+        guide = window->GuideWindow();
+        EXPECT_TRUE(guide->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(guide)) << "brought forward";
+        EXPECT_FALSE(guide->isModal());
+        EXPECT_TRUE(guide->isWindow());
+        EXPECT_EQ(guide->windowTitle(), "Orvalis Help");
+        EXPECT_TRUE(dialogs.isEmpty()) << "F1 is no longer About";
+        EXPECT_TRUE(window->isEnabled()) << "the window stays usable beside the guide";
+
+        Command(aboutAction);
+        EXPECT_EQ(dialogs, QStringList({"aboutDialog"}));
+        dialogs.clear();
+        guide->close();
+    }
+
+    const QTextDocument* document = guide->Browser()->document();
+    EXPECT_EQ(Headings(document),
+              QStringList({"Orvalis Help", "Your first ship", "Your first fleet",
+                           "Choosing a points system", "The Ships page", "What makes up the price",
+                           "The Fleets page", "Keys", "Where your files live"}));
+    // This computer's folders, not placeholders.
+    const QString text = document->toPlainText();
+    const QString folder = QString::fromStdString(dir.Path()).chopped(1);
+    EXPECT_TRUE(text.contains(folder)) << folder.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("{{")));
+    for (const char* term : {"Hull", "Heavy weapon", "Firepower rounding", "Points rounding",
+                             "Extra hits", "Fudge", "Turrets", "Armor"}) {
+        EXPECT_TRUE(text.contains(QLatin1String(term))) << term;
+    }
+}
+
+}  // namespace
