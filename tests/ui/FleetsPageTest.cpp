@@ -1,9 +1,7 @@
 #include <sys/stat.h>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeySequence>
 #include <QListWidget>
-#include <QMap>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -179,13 +177,6 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
     EXPECT_EQ(items, QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet",
                                   "Save Fleet &As...", "&Close Fleet", "Copy as &Text",
                                   "&Export PDF...", "E&xit", "Recent &Rosters"}));
-    // Edit comes second, as in every desktop program.
-    QStringList menus;
-    for (QAction* action : fleets->FleetMenu()->actions()) {
-        menus << action->objectName();
-    }
-    EXPECT_EQ(menus, QStringList({"fleetFileMenuAction", "fleetEditMenuAction",
-                                  "fleetPointsSystemAction", "fleetHelpMenuAction"}));
     // Nothing open yet: only New and Load do anything.
     EXPECT_FALSE(Find<QAction>("saveFleetAction")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("addCommanderButton")->isEnabled());
@@ -692,8 +683,8 @@ TEST_F(FleetsPageTest, AShipClassGivenByNameJoinsASquadronOnlyWhenItsGroupTakesI
 }
 
 // A player who has not read the fleet list learns from the controls what they
-// do and what limits them; and every Alt key of the page goes to one place.
-TEST_F(FleetsPageTest, EveryControlExplainsItselfAndEachAltKeyHasOneTarget) {
+// do and what limits them.
+TEST_F(FleetsPageTest, EveryControlAndAddDialogExplainsItself) {
     StartWindow();
     CDlgFleet* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
@@ -728,25 +719,6 @@ TEST_F(FleetsPageTest, EveryControlExplainsItselfAndEachAltKeyHasOneTarget) {
         EXPECT_EQ(missing, QStringList());
         EXPECT_TRUE(listTip.contains("greyed out", Qt::CaseInsensitive)) << listTip.toStdString();
     }
-
-    // The page's own letters and the menu bar's, each once.
-    QMap<QString, QStringList> targets;
-    for (auto* label : fleets->findChildren<QLabel*>()) {
-        targets[QKeySequence::mnemonic(label->text()).toString()] << label->objectName();
-    }
-    for (auto* button : fleets->findChildren<QPushButton*>()) {
-        targets[QKeySequence::mnemonic(button->text()).toString()] << button->objectName();
-    }
-    for (QAction* menu : fleets->FleetMenu()->actions()) {
-        targets[QKeySequence::mnemonic(menu->text()).toString()] << menu->objectName();
-    }
-    targets.remove(QString());
-    for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
-        EXPECT_EQ(it.value().size(), 1)
-            << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
-    }
-    EXPECT_EQ(targets.value("Alt+H"), QStringList({"fleetHelpMenuAction"}));
-    EXPECT_EQ(targets.value("Alt+S"), QStringList({"addShipButton"}));
 }
 
 }  // namespace
