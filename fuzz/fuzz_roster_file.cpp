@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -108,8 +109,8 @@ void CheckFields(const Roster& roster) {
     for (const RosterSquadron& squadron : roster.squadrons) {
         FUZZ_CHECK(OneLine(squadron.group, kRosterEntryNameBytes));
         for (const RosterShip& ship : squadron.ships) {
-            FUZZ_CHECK(!ship.shipClass.empty() && OneLine(ship.shipClass, kRosterClassNameBytes));
-            FUZZ_CHECK(ship.count >= 1 && ship.count <= kMaxRosterShipCount);
+            // A missing class or an odd count is kept, for the rules to report.
+            FUZZ_CHECK(OneLine(ship.shipClass, kRosterClassNameBytes));
         }
     }
 }
@@ -198,7 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Roster reread = Read(FormatRosterFile(read, costs.total));
     CheckFields(reread);
     Roster expected = read;
-    expected.savedPoints = costs.total;
+    // A total of 0 is saved as no saved total.
+    expected.savedPoints =
+        costs.total != 0 ? std::optional<std::int64_t>(costs.total) : std::nullopt;
     FUZZ_CHECK(Describe(reread) == Describe(expected));
     return 0;
 }

@@ -239,7 +239,10 @@ class Checker {
                              Quoted(costs.system->name.view()) + " prices the roster");
         }
         for (const RosterProblem& problem : costs.problems) {
-            findings.Add(path, ProblemLine(roster, problem.place, keyLines), problem.text);
+            // A notice says what was not checked; check reports what breaks.
+            if (!problem.notice) {
+                findings.Add(path, ProblemLine(roster, problem.place, keyLines), problem.text);
+            }
         }
         if (const std::string note = SavedTotalNote(roster, costs.total); !note.empty()) {
             findings.Add(path, keyLine("[Points]="), note);

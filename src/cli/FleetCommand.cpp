@@ -15,8 +15,9 @@ nlohmann::json PointsOrNull(const ClassPrice& price) {
 
 nlohmann::json RosterJson(const std::string& file, const Roster& roster, const RosterCosts& costs) {
     nlohmann::json problems = nlohmann::json::array();
+    nlohmann::json notices = nlohmann::json::array();
     for (const RosterProblem& problem : costs.problems) {
-        problems.push_back(ForDisplay(problem.text));
+        (problem.notice ? notices : problems).push_back(ForDisplay(problem.text));
     }
     nlohmann::json commanders = nlohmann::json::array();
     for (std::size_t i = 0; i < roster.commanders.size(); ++i) {
@@ -53,6 +54,7 @@ nlohmann::json RosterJson(const std::string& file, const Roster& roster, const R
         {"saved",
          roster.savedPoints ? nlohmann::json(*roster.savedPoints) : nlohmann::json(nullptr)},
         {"problems", problems},
+        {"notices", notices},
         {"commanders", commanders},
         {"squadrons", squadrons},
     };
@@ -93,7 +95,7 @@ int RunFleet(const AppState& app, const FleetOptions& options, std::ostream& out
             roster.system = options.system;
         }
         const RosterCosts costs = PriceRoster(roster, app, prices);
-        broken = broken || !costs.problems.empty();
+        broken = broken || BreaksRules(costs.problems);
         if (const std::string note = SavedTotalNote(roster, costs.total); !note.empty()) {
             err << ForDisplay(file) << ": " << note << "\n";
         }

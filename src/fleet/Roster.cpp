@@ -14,3 +14,7 @@ std::string RosterName(std::string_view text, std::size_t limit) {
 int RosterCount(int count) {
     return std::clamp(count, 1, kMaxRosterShipCount);
 }
+
+int CountedShips(int count) {
+    return std::max(count, 0);
+}

@@ -13,12 +13,13 @@
 inline constexpr std::size_t kRosterListNameBytes = 63;    // FleetList::name
 inline constexpr std::size_t kRosterSystemNameBytes = 63;  // PointsSystem::name
 inline constexpr std::size_t kRosterEntryNameBytes = 31;   // rank, extra, group
-inline constexpr std::size_t kRosterClassNameBytes = 31;   // ShipClass::name
+// A ship class names a file, not a record: as long as a ship file's name can be.
+inline constexpr std::size_t kRosterClassNameBytes = 251;
 inline constexpr int kMaxRosterShipCount = 999;
 
 struct RosterShip {
     std::string shipClass;  // the ship file's name without ".osf"
-    int count = 1;          // 1 .. kMaxRosterShipCount
+    int count = 1;          // as the file gave it; the page keeps 1 .. kMaxRosterShipCount
     int line = 0;           // where the roster file gave it; 0 when made here
 
     friend bool operator==(const RosterShip&, const RosterShip&) = default;
@@ -62,5 +63,8 @@ struct Roster {
 // as blanks: what a one-line field of the roster file can carry.
 std::string RosterName(std::string_view text, std::size_t limit);
 
-// A count as the roster keeps it: 1 .. kMaxRosterShipCount.
+// A count as the page keeps it: 1 .. kMaxRosterShipCount.
 int RosterCount(int count);
+
+// How many ships a count stands for in the total: none below 1, else the count.
+int CountedShips(int count);

@@ -213,7 +213,8 @@ std::vector<RosterChoice> RosterDocument::ShipChoices(int squadron) {
     if (group == nullptr) {
         return {};
     }
-    return ShipClassChoices(*list, *group, app_, costs_.system, prices_);
+    return ShipClassChoices(*list, *group, app_, costs_.system, prices_,
+                            &Value().squadrons[static_cast<std::size_t>(squadron)]);
 }
 
 std::string RosterDocument::WhyNotShip(int squadron, std::string_view shipClass) {
@@ -227,8 +228,12 @@ std::string RosterDocument::WhyNotShip(int squadron, std::string_view shipClass)
     if (costs_.squadrons[static_cast<std::size_t>(squadron)].group == nullptr) {
         return group + " is not a group of the fleet list";
     }
-    if (Allowed(ShipChoices(squadron), shipClass)) {
-        return {};
+    const std::vector<RosterChoice> choices = ShipChoices(squadron);
+    const auto offered = std::find_if(choices.begin(), choices.end(), [&](const RosterChoice& c) {
+        return EqualsNoCase(c.name, shipClass);
+    });
+    if (offered != choices.end()) {
+        return offered->whyNot;
     }
     const ClassPrice& price = prices_.Price(shipClass, app_.pointsSystems, costs_.system);
     if (!price.priced()) {

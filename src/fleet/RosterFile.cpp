@@ -39,6 +39,15 @@ std::optional<std::int64_t> ParsePoints(std::string_view text) {
     return points;
 }
 
+// Blanks around a name are no part of it, as the page never writes them.
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
 void AppendLine(std::string& out, std::string_view key, std::string_view value) {
     out.append(key).append(value).append("\r\n");
 }
@@ -86,11 +95,13 @@ class RosterReader {
     }
 
     std::string Name(std::string_view value, std::size_t limit, std::string_view key) {
+        value = TrimBlanks(value);
         if (value.size() > limit) {
             Note(std::string(key) + " value cut to " +
                  std::to_string(FixedText<2>::CutLength(value, limit)) + " characters");
         }
-        return RosterName(value, limit);
+        // Trimmed again: a cut or a line break made a blank may end it now.
+        return std::string(TrimBlanks(RosterName(value, limit)));
     }
 
     void ReadLine(std::string_view line) {
@@ -130,6 +141,9 @@ class RosterReader {
         roster_.savedPoints = ParsePoints(text);
         if (!roster_.savedPoints) {
             Note("[Points]= '" + Printable(text) + "' is not a whole number: ignored");
+        } else if (*roster_.savedPoints == 0) {
+            // As in ship files: 0 is no saved price.
+            roster_.savedPoints.reset();
         }
     }
 
@@ -147,19 +161,12 @@ class RosterReader {
             Note("[Ship]= before any [Squadron]=: skipped");
             return;
         }
+        // Kept as written, a count out of range or a missing class too: the
+        // roster's rules say what is wrong with it, wherever it is shown.
         FieldCursor fields(value);
         const int count = ParseWholeNumber(fields.Next());
         const std::string shipClass = Name(fields.Next(), kRosterClassNameBytes, kShipKey);
-        if (shipClass.empty()) {
-            Note("[Ship]= names no ship class: skipped");
-            return;
-        }
-        if (RosterCount(count) != count) {
-            Note("[Ship]= count " + std::to_string(count) + " is outside 1 to " +
-                 std::to_string(kMaxRosterShipCount) + ": read as " +
-                 std::to_string(RosterCount(count)));
-        }
-        roster_.squadrons.back().ships.push_back({shipClass, RosterCount(count), line_});
+        roster_.squadrons.back().ships.push_back({shipClass, count, line_});
     }
 
     Roster& roster_;
@@ -188,7 +195,7 @@ std::string FormatRosterFile(const Roster& roster, std::int64_t points) {
                    QuoteField(RosterName(squadron.group, kRosterEntryNameBytes)));
         for (const RosterShip& ship : squadron.ships) {
             AppendLine(out, kShipKey,
-                       std::to_string(RosterCount(ship.count)) + "," +
+                       std::to_string(ship.count) + "," +
                            QuoteField(RosterName(ship.shipClass, kRosterClassNameBytes)));
         }
     }

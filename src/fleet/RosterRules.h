@@ -26,8 +26,12 @@ struct RosterPlace {
 
 struct RosterProblem {
     RosterPlace place;
-    std::string text;  // names what breaks and where; no full stop
+    std::string text;     // names what breaks and where; no full stop
+    bool notice = false;  // what was not checked, and why; breaks no rule
 };
+
+// Whether any of the problems breaks a rule (not only notices).
+bool BreaksRules(const std::vector<RosterProblem>& problems);
 
 struct ExtraCost {
     const FleetListExtra* extra = nullptr;  // null: the list has no such extra
@@ -72,7 +76,9 @@ const FleetList* FindFleetList(std::string_view name, const FleetList* lists);
 
 // Prices every entry and checks the list's rules: rank maxima, extras per
 // commander and their limit levels, required ship types, squadrons per group,
-// the fleet and ship types of every class, the points limit.
+// ships per squadron and the classes or types it may not mix, the fleet and
+// ship types of every class, the points limit. Limits per full points of the
+// points limit are checked when it is set; a notice says when it is not.
 RosterCosts PriceRoster(const Roster& roster, const AppState& app, ShipPriceBook& prices);
 
 // One line of text per entry: what it is, and its points.
@@ -98,10 +104,12 @@ std::vector<RosterChoice> ExtraChoices(const Roster& roster, const FleetList& li
 // Groups of the list; one at its maximum of squadrons cannot take another.
 std::vector<RosterChoice> GroupChoices(const Roster& roster, const FleetList& list);
 // The priced ship classes of the directory whose fleet is the list's and whose
-// ship type the group takes.
+// ship type the group takes; for a squadron, those that would make it too
+// large or mix what the group keeps apart cannot be added.
 std::vector<RosterChoice> ShipClassChoices(const FleetList& list, const FleetListGroup& group,
                                            const AppState& app, PointsSystem* system,
-                                           ShipPriceBook& prices);
+                                           ShipPriceBook& prices,
+                                           const RosterSquadron* squadron = nullptr);
 
 // The fleet lists whose fleet the system has, in load order.
 std::vector<const FleetList*> ListsForSystem(const FleetList* lists, const PointsSystem* system);
@@ -109,6 +117,10 @@ std::vector<const FleetList*> ListsForSystem(const FleetList* lists, const Point
 // What loading says when the file's [Points]= differs from the total now
 // ("saved at 1245 points, 1260 now"); empty when it matches or was not saved.
 std::string SavedTotalNote(const Roster& roster, std::int64_t total);
+
+// Why the total differs from the saved one, as a sentence without a full stop:
+// the ship files that are missing, by name, else that rules or classes changed.
+std::string SavedTotalReason(const Roster& roster, const RosterCosts& costs);
 
 // The roster as plain text for a player to paste: the list and system, one line
 // per entry with its points, the total against the limit, then the problems.

@@ -36,6 +36,16 @@ void ShipPriceBook::Forget() {
     system_ = nullptr;
 }
 
+void ShipPriceBook::ForgetMissing() {
+    const auto erased = std::erase_if(prices_, [](const auto& known) {
+        return known.second.state == ClassPrice::State::NoFile ||
+               known.second.state == ClassPrice::State::Unreadable;
+    });
+    if (erased > 0) {
+        files_.reset();
+    }
+}
+
 // A file whose name differs from the class's only in letter case, as rosters
 // written where file names ignore case expect; empty when there is none.
 std::string ShipPriceBook::FindFileIgnoringCase(std::string_view shipClass) {
@@ -119,7 +129,7 @@ const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, PointsSystem*
         return known->second;
     }
     ClassPrice price;
-    if (!ShipNameProblem(shipClass).empty()) {
+    if (!ShipFileNameProblem(shipClass).empty()) {
         price.shipClass = shipClass;
         price.state = ClassPrice::State::BadName;
         price.why = Quote(shipClass) + " cannot name a ship file";
@@ -134,7 +144,7 @@ std::vector<ClassPrice> ShipPriceBook::AllClasses(PointsSystem* systems, PointsS
     for (const std::string& file : ListFilesWithExtension(directory_, kShipFileExtension)) {
         const std::string_view shipClass = Stem(file);
         // A file whose name a roster cannot hold is no class it could field.
-        if (shipClass.size() > kRosterClassNameBytes || !ShipNameProblem(shipClass).empty()) {
+        if (shipClass.size() > kRosterClassNameBytes || !ShipFileNameProblem(shipClass).empty()) {
             continue;
         }
         all.push_back(Price(shipClass, systems, system));

@@ -48,6 +48,9 @@ class ShipPriceBook {
     std::vector<ClassPrice> AllClasses(PointsSystem* systems, PointsSystem* system);
 
     void Forget();
+    // Forgets the classes whose file was missing or unreadable, so one that is
+    // back is found: pricing a roster anew starts here.
+    void ForgetMissing();
 
   private:
     std::string FindFileIgnoringCase(std::string_view shipClass);

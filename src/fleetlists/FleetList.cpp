@@ -1,6 +1,9 @@
 #include "fleetlists/FleetList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 #include "platform/ProgramDirectory.h"
@@ -84,6 +87,87 @@ std::int32_t NumberField(std::string_view value) {
     return ParseWholeNumber(GetField(value, 0));
 }
 
+// The limit keys are stricter than the older ones: a value they cannot read is
+// reported and leaves the limit unset, rather than reading as 0.
+
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+// Leading digits as a number no larger than int32; nothing when there are none.
+std::optional<std::int32_t> TakeCount(std::string_view& text) {
+    std::size_t digits = 0;
+    std::int64_t value = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        value = std::min<std::int64_t>(value * 10 + (text[digits] - '0'), INT32_MAX);
+        ++digits;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    text.remove_prefix(digits);
+    return static_cast<std::int32_t>(value);
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + Printable(text) + "'";
+}
+
+void StoreCount(std::int32_t& field, std::string_view value, std::string_view key,
+                const ListReader& reader) {
+    const std::string first = GetField(value, 0);
+    const std::string_view whole = TrimBlanks(first);
+    std::string_view text = whole;
+    const std::optional<std::int32_t> count = TakeCount(text);
+    if (!count || !text.empty()) {
+        reader.Note(std::string(key) + " " + Quoted(whole) + " is not a whole number: ignored");
+        return;
+    }
+    field = *count;
+}
+
+// "1 per 500", "1 per 500 points": N for every full P points, P above 0.
+void StorePerPoints(PerPoints& field, std::string_view value, std::string_view key,
+                    const ListReader& reader) {
+    const std::string first = GetField(value, 0);
+    const std::string_view whole = TrimBlanks(first);
+    std::string_view text = whole;
+    const std::optional<std::int32_t> count = TakeCount(text);
+    text = TrimBlanks(text);
+    std::optional<std::int32_t> per;
+    if (count && MatchKey(text, "per ")) {
+        text = TrimBlanks(text.substr(4));
+        per = TakeCount(text);
+        text = TrimBlanks(text);
+        if (MatchKey(text, "points") && text.size() == 6) {
+            text = {};
+        }
+    }
+    if (!count || !per || *per == 0 || !text.empty()) {
+        reader.Note(std::string(key) + " " + Quoted(whole) +
+                    " is not a number per a number of points, as in '1 per 500': ignored");
+        return;
+    }
+    field = {*count, *per};
+}
+
+void StoreYesNo(bool& field, std::string_view value, std::string_view key,
+                const ListReader& reader) {
+    const std::string first = GetField(value, 0);
+    const std::string_view text = TrimBlanks(first);
+    if (EqualsNoCase(text, "Yes")) {
+        field = true;
+    } else if (EqualsNoCase(text, "No")) {
+        field = false;
+    } else {
+        reader.Note(std::string(key) + " " + Quoted(text) + " is neither Yes nor No: ignored");
+    }
+}
+
 constexpr std::string_view kCommanderBegin = "[CommanderBegin]";
 constexpr std::string_view kCommanderEnd = "[CommanderEnd]";
 constexpr std::string_view kExtraBegin = "[ExtraBegin]";
@@ -160,6 +244,8 @@ void ReadCommanderSection(ListReader& reader, FleetList& list) {
             commander->extraCount = NumberField(*value);
         } else if ((value = MatchKey(line, "Points="))) {
             commander->points = NumberField(*value);
+        } else if ((value = MatchKey(line, "MaxPerPoints="))) {
+            StorePerPoints(commander->maxPerPoints, *value, "MaxPerPoints=", reader);
         } else {
             return false;
         }
@@ -212,6 +298,18 @@ void ReadGroupSection(ListReader& reader, FleetList& list) {
                 reader.Note("Ship= line ignored: a group holds at most " +
                             std::to_string(kMaxGroupShips) + " ships");
             }
+        } else if ((value = MatchKey(line, "MaxPerPoints="))) {
+            StorePerPoints(group->maxPerPoints, *value, "MaxPerPoints=", reader);
+        } else if ((value = MatchKey(line, "MinPerPoints="))) {
+            StorePerPoints(group->minPerPoints, *value, "MinPerPoints=", reader);
+        } else if ((value = MatchKey(line, "MinShips="))) {
+            StoreCount(group->minShips, *value, "MinShips=", reader);
+        } else if ((value = MatchKey(line, "MaxShips="))) {
+            StoreCount(group->maxShips, *value, "MaxShips=", reader);
+        } else if ((value = MatchKey(line, "SameClass="))) {
+            StoreYesNo(group->sameClass, *value, "SameClass=", reader);
+        } else if ((value = MatchKey(line, "SameType="))) {
+            StoreYesNo(group->sameType, *value, "SameType=", reader);
         } else {
             return false;
         }

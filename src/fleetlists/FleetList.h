@@ -8,6 +8,13 @@
 #include "rules/ReadReport.h"
 #include "rules/RecordLink.h"
 
+// "N per P": N for every full P points of a roster's points limit. `per` is 0
+// when the list gives no such limit.
+struct PerPoints {
+    std::int32_t count;
+    std::int32_t per;
+};
+
 struct FleetListCommander {
     RecordLink<FleetListCommander> link;
     FixedText<32> name;
@@ -18,6 +25,7 @@ struct FleetListCommander {
     std::int32_t limitLevel;
     std::int32_t extraCount;
     std::int32_t points;
+    PerPoints maxPerPoints;  // "MaxPerPoints="
 };
 
 inline constexpr int kMaxExtraEffects = 10;
@@ -40,6 +48,13 @@ struct FleetListGroup {
     FixedText<256> requirements;
     std::int32_t shipCount;
     FixedText<64> ships[kMaxGroupShips];
+    // Limits a roster is checked against; 0 or false when the list gives none.
+    PerPoints maxPerPoints;  // squadrons, "MaxPerPoints="
+    PerPoints minPerPoints;  // squadrons, "MinPerPoints="
+    std::int32_t minShips;   // ships in one squadron, "MinShips="
+    std::int32_t maxShips;   // "MaxShips="
+    bool sameClass;          // "SameClass=Yes": one ship class to a squadron
+    bool sameType;           // "SameType=Yes": one ship type to a squadron
 };
 
 struct FleetList {

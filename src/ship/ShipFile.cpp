@@ -265,6 +265,16 @@ std::string ShipNameProblem(std::string_view name) {
     if (NameText::WouldCut(name)) {
         return "The class name is longer than " + std::to_string(NameText::capacity) + " bytes.";
     }
+    return ShipFileNameProblem(name);
+}
+
+std::string ShipFileNameProblem(std::string_view name) {
+    if (name.empty()) {
+        return "The class name is empty.";
+    }
+    if (name.size() > kLongestShipFileName) {
+        return "The class name is longer than " + std::to_string(kLongestShipFileName) + " bytes.";
+    }
     for (const char c : name) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {

@@ -14,6 +14,11 @@ inline constexpr const char* kShipFileExtension = ".osf";
 // reserved device names). A trailing dot or blank is fine: ".osf" follows it.
 std::string ShipNameProblem(std::string_view name);
 
+// The same for a file that is only looked for, not written: its name may be
+// longer than a class record holds, up to what a file name can be.
+inline constexpr std::size_t kLongestShipFileName = 251;  // 255 less ".osf"
+std::string ShipFileNameProblem(std::string_view name);
+
 // <program directory><name>.osf; only meaningful when ShipNameProblem is empty.
 std::string ShipFilePath(std::string_view name);
 

@@ -972,9 +972,9 @@ bool CDlgFleet::ReadRoster(const QString& path) {
     const std::string note = SavedTotalNote(CurrentRoster(), Costs().total);
     if (!note.empty()) {
         ShowMessage(this,
-                    QStringLiteral("%1: %2. A rules file or a ship class has changed since it was "
-                                   "saved.")
-                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note)),
+                    QStringLiteral("%1: %2. %3.")
+                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note),
+                             FromRecordText(SavedTotalReason(CurrentRoster(), Costs()))),
                     QMessageBox::Information);
     }
     return true;

@@ -486,10 +486,95 @@ TEST_F(Cli, FleetNamesWhatBreaksTheListAndAChangedTotal) {
                   "240\tLine of Battle, squadron 1: 2 x Lamplighter",
                   "35\tLine of Battle, squadron 1: 1 x Swiftwater", "total\t340", "limit\t300",
                   "Commodore: Tide Charts needs limit level 2, Commodore has 1",
-                  "Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the list "
-                  "is for Halvren Dominion",
+                  "Line of Battle, squadron 1: Swiftwater belongs to fleet Quorin Free Worlds, "
+                  "the list is for Halvren Dominion",
                   "Line of Battle, squadron 2: no ships", "Lantern Screen: no squadron, at least 1",
                   "Total: 340 points, limit 300"}));
+}
+
+// A ship line the rules cannot take as written is a problem for both commands,
+// at its line for check; a valid roster saved at 0 points is no finding.
+TEST_F(Cli, FleetAndCheckAgreeOnShipLinesAndSavedTotals) {
+    struct Case {
+        const char* shipLine;
+        int status;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"[Ship]=0,Lamplighter", 1,
+         "Line of Battle, squadron 1: Lamplighter count 0 is outside 1 to 999; the total counts 0 "
+         "ships"},
+        {"[Ship]=1000,Lamplighter", 1,
+         "Line of Battle, squadron 1: Lamplighter count 1000 is outside 1 to 999; the total "
+         "counts 1000 ships"},
+        {"[Ship]=3,", 1, "Line of Battle, squadron 1: ship 1 names no ship class"},
+        {"[Ship]=2, Lamplighter ", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shipLine);
+        dir.Write("edge.ofr", std::string("List=Halvren Home Fleet, Tidewake Concord \r\n"
+                                          "[Commander]=Harbour Captain\r\n"
+                                          "[Squadron]=Lantern Screen\r\n[Ship]=4,Emberwick\r\n"
+                                          "[Squadron]=Line of Battle\r\n") +
+                                  c.shipLine + "\r\n[Points]=0\r\n");
+        const CliRun fleet = Invoke({"fleet", "edge.ofr"});
+        const CliRun check = Invoke({"check", "edge.ofr"});
+        EXPECT_EQ(fleet.status, c.status);
+        EXPECT_EQ(check.status, c.status);
+        EXPECT_EQ(fleet.err, "");
+        if (c.status == 0) {
+            EXPECT_EQ(check.out, "");
+        } else {
+            EXPECT_TRUE(Contains(fleet.out, std::string(c.problem) + "\n")) << fleet.out;
+            EXPECT_TRUE(Contains(check.out, std::string("edge.ofr:6: ") + c.problem + "\n"))
+                << check.out;
+        }
+    }
+}
+
+// The bundled list states its limits: a broken one is a problem with its
+// numbers; without a points limit the per-points ones are only noted.
+TEST_F(Cli, FleetAndCheckHoldRostersToTheStatedLimits) {
+    const std::string head =
+        "List=Halvren Home Fleet, Tidewake Concord\r\n[Commander]=Harbour Captain\r\n"
+        "[Squadron]=Lantern Screen\r\n[Ship]=4,Emberwick\r\n"
+        "[Squadron]=Line of Battle\r\n[Ship]=2,Lamplighter\r\n";
+    dir.Write("watch.ofr",
+              "Limit=900\r\n" + head + "[Squadron]=Harbour Watch\r\n[Squadron]=Harbour Watch\r\n");
+    const std::string watch =
+        "Harbour Watch: 2 squadrons; at most 1 per full 500 points of a 900-point limit";
+    const CliRun fleet = Invoke({"fleet", "watch.ofr"});
+    EXPECT_EQ(fleet.status, 1);
+    EXPECT_TRUE(Contains(fleet.out, "\n" + watch + "\n")) << fleet.out;
+    const CliRun check = Invoke({"check", "watch.ofr"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(Contains(check.out, "watch.ofr: " + watch + "\n")) << check.out;
+
+    dir.Write("open.ofr", head);
+    const CliRun open = Invoke({"fleet", "open.ofr"});
+    EXPECT_EQ(open.status, 0);
+    EXPECT_TRUE(Contains(open.out,
+                         "limit\t0\nNo points limit is set, so the per-points limits of "
+                         "Lord of the Tide and Harbour Watch are not checked\n"))
+        << open.out;
+    const CliRun openJson = Invoke({"fleet", "--json", "open.ofr"});
+    const nlohmann::json result = nlohmann::json::parse(openJson.out);
+    EXPECT_EQ(result[0]["problems"], nlohmann::json::array());
+    EXPECT_EQ(result[0]["notices"].size(), 1u);
+    const CliRun openCheck = Invoke({"check", "open.ofr"});
+    EXPECT_EQ(openCheck.status, 0);
+    EXPECT_EQ(openCheck.out, "");
+}
+
+TEST_F(Cli, CheckReportsAMalformedLimitLine) {
+    dir.Write("limits.fls",
+              "Name=Limits\r\nFleet=Halvren Dominion\r\n[GroupBegin]\r\nName=Watch\r\n"
+              "MaxPerPoints=1/500\r\nMaxShips=4\r\nShip=Warden\r\n[GroupEnd]\r\n");
+    const CliRun run = Invoke({"check", "limits.fls"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "limits.fls:5: MaxPerPoints= '1/500' is not a number per a number of points, as in "
+              "'1 per 500': ignored\n");
 }
 
 TEST_F(Cli, FleetJsonDescribesEveryRoster) {
@@ -570,8 +655,8 @@ TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
                   "broken.ofr: Lantern Screen: no squadron, at least 1",
                   "broken.ofr:4: Total: 340 points, limit 300",
                   "broken.ofr:6: Commodore: Tide Charts needs limit level 2, Commodore has 1",
-                  "broken.ofr:9: Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds "
-                  "ship, the list is for Halvren Dominion",
+                  "broken.ofr:9: Line of Battle, squadron 1: Swiftwater belongs to fleet Quorin "
+                  "Free Worlds, the list is for Halvren Dominion",
                   "broken.ofr:11: Line of Battle, squadron 2: no ships",
                   "broken.ofr:12: saved at 300 points, 340 now"}));
 
@@ -579,7 +664,7 @@ TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
               "List=Halvren Home Fleet, Tidewake Concord\r\nSystem=Elsewhere\r\n"
               "[Commander]=Admiral\r\n[Squadron]=Lantern Screen\r\n"
               "[Ship]=4,Emberwick\r\n[Squadron]=Line of Battle\r\n"
-              "[Ship]=1,Lamplighter\r\n");
+              "[Ship]=2,Lamplighter\r\n");
     EXPECT_EQ(Lines(Invoke({"check", "odd.ofr"}).out),
               (std::vector<std::string>{
                   "odd.ofr:2: System= \"Elsewhere\" is not a loaded points system; \"Tidewake "

@@ -143,12 +143,13 @@ TEST_F(RosterDocumentTest, EachEditChangesTheRosterSelectsItsPlaceAndUndoesBackT
         {"a squadron, spelled as the list spells it",
          [](RosterDocument& d) { return d.AddSquadron("harbour watch"); },
          kPatrol + " Harbour Watch()", Place(Kind::Squadron, 4), 1190, Place(Kind::Group, 0)},
-        {"a ship", [](RosterDocument& d) { return d.AddShip(0, "Stormcrown"); },
+        {"a ship", [](RosterDocument& d) { return d.AddShip(0, "Lamplighter"); },
          "1200 | Lord of the Tide(Veteran Gunnery Crew,Tide Charts) Harbour Captain(Signal Kites) "
          "| "
-         "Line of Battle(3 Lamplighter,1 Stormcrown) Line of Battle(2 Stormcrown) Lantern Screen(4 "
+         "Line of Battle(3 Lamplighter,1 Lamplighter) Line of Battle(2 Stormcrown) Lantern "
+         "Screen(4 "
          "Emberwick) Lantern Screen(4 Emberwick)",
-         Place(Kind::Ship, 0, 1), 1430, Place(Kind::Squadron, 0)},
+         Place(Kind::Ship, 0, 1), 1310, Place(Kind::Squadron, 0)},
         {"a ship of a type the group does not take",
          [](RosterDocument& d) { return d.AddShip(2, "Lamplighter"); }, "", none, 1190, none},
         {"a ship without a file", [](RosterDocument& d) { return d.AddShip(0, "Nowhere"); }, "",
@@ -317,8 +318,8 @@ TEST_F(RosterDocumentTest, SavingMarksTheFileAndTheSystemOutlivesUndo) {
 
 TEST_F(RosterDocumentTest, SaysWhyAShipClassCannotJoinASquadron) {
     const std::pair<std::pair<int, const char*>, std::string> cases[] = {
-        {{0, "Stormcrown"}, ""},
-        {{0, "stormcrown"}, ""},
+        {{0, "Lamplighter"}, ""},
+        {{0, "lamplighter"}, ""},
         {{2, "Lamplighter"}, "Lamplighter is not among the ship classes Lantern Screen takes"},
         {{0, "Swiftwater"}, "Swiftwater is not among the ship classes Line of Battle takes"},
         {{7, "Stormcrown"}, "there is no such squadron"},
@@ -329,7 +330,7 @@ TEST_F(RosterDocumentTest, SaysWhyAShipClassCannotJoinASquadron) {
     }
     EXPECT_NE(document->WhyNotShip(0, "Nowhere"), "");
     document->ChooseList("Ostrel Raiders");
-    EXPECT_EQ(document->WhyNotShip(0, "Stormcrown"), "the roster's fleet list is not loaded");
+    EXPECT_EQ(document->WhyNotShip(0, "Lamplighter"), "the roster's fleet list is not loaded");
 }
 
 }  // namespace

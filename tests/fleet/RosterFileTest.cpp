@@ -112,19 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
                  kEmpty + "|commander=Chief",
                  {"1: [Extra]= before any [Commander]=: skipped",
                   "2: [Ship]= before any [Squadron]=: skipped"}},
-        LineCase{"CountsOutsideTheirRangeAreBroughtIntoIt",
+        // What is wrong with a ship line is for the roster's rules to say, so
+        // that every reader of the roster says the same.
+        LineCase{"CountsAreKeptAsWritten",
                  "[Squadron]=Line\r\n[Ship]=0,A\r\n[Ship]=-3,B\r\n[Ship]=5000,C\r\n"
                  "[Ship]=x,D\r\n[Ship]=999,E\r\n",
-                 kEmpty + "|squadron=Line|ship=1xA|ship=1xB|ship=999xC|ship=1xD|ship=999xE",
-                 {"2: [Ship]= count 0 is outside 1 to 999: read as 1",
-                  "3: [Ship]= count -3 is outside 1 to 999: read as 1",
-                  "4: [Ship]= count 5000 is outside 1 to 999: read as 999",
-                  "5: [Ship]= count 0 is outside 1 to 999: read as 1"}},
-        LineCase{
-            "AShipWithoutAClassIsSkipped",
-            "[Squadron]=Line\r\n[Ship]=2,\r\n[Ship]=2\r\n",
-            kEmpty + "|squadron=Line",
-            {"2: [Ship]= names no ship class: skipped", "3: [Ship]= names no ship class: skipped"}},
+                 kEmpty + "|squadron=Line|ship=0xA|ship=-3xB|ship=5000xC|ship=0xD|ship=999xE",
+                 {}},
+        LineCase{"AShipWithoutAClassIsKept",
+                 "[Squadron]=Line\r\n[Ship]=2,\r\n[Ship]=3\r\n",
+                 kEmpty + "|squadron=Line|ship=2x|ship=3x",
+                 {}},
+        LineCase{"BlanksAroundNamesAreNoPartOfThem",
+                 "List= A, B \r\nSystem=\tRules \r\n[Commander]= Chief\r\n[Extra]=Flag \r\n"
+                 "[Squadron]= Line \r\n[Ship]=5, Gannet Watch \r\n",
+                 "list=A, B|system=Rules|limit=0|saved=none|commander=Chief|extra=Flag|"
+                 "squadron=Line|ship=5xGannet Watch",
+                 {}},
+        LineCase{"SavedAtZeroIsNoSavedTotal", "[Points]=0\r\n", kEmpty, {}},
+        LineCase{"AClassNameIsAFileNameAndKeptWhole",
+                 "[Squadron]=Line\r\n[Ship]=1,Indomitable Sovereign of the Earth\r\n",
+                 kEmpty + "|squadron=Line|ship=1xIndomitable Sovereign of the Earth",
+                 {}},
         LineCase{"ANegativeLimitIsNone",
                  "Limit=-100\r\n",
                  kEmpty,
@@ -141,16 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Points]=+98765432100\r\n",
                  "list=|system=|limit=0|saved=98765432100",
                  {}},
-        LineCase{"LongValuesAreCutToTheirRecords",
-                 "[Commander]=" + std::string(40, 'r') + "\r\n[Squadron]=" + std::string(32, 'g') +
-                     "\r\n[Ship]=1," + std::string(33, 'c') + "\r\nList=" + std::string(70, 'l') +
-                     "\r\n",
-                 "list=" + std::string(63, 'l') +
-                     "|system=|limit=0|saved=none|commander=" + std::string(31, 'r') +
-                     "|squadron=" + std::string(31, 'g') + "|ship=1x" + std::string(31, 'c'),
-                 {"1: [Commander]= value cut to 31 characters",
-                  "2: [Squadron]= value cut to 31 characters",
-                  "3: [Ship]= value cut to 31 characters", "4: List= value cut to 63 characters"}},
+        LineCase{
+            "LongValuesAreCutToTheirRecords",
+            "[Commander]=" + std::string(40, 'r') + "\r\n[Squadron]=" + std::string(32, 'g') +
+                "\r\nList=" + std::string(70, 'l') + "\r\n",
+            "list=" + std::string(63, 'l') + "|system=|limit=0|saved=none|commander=" +
+                std::string(31, 'r') + "|squadron=" + std::string(31, 'g'),
+            {"1: [Commander]= value cut to 31 characters",
+             "2: [Squadron]= value cut to 31 characters", "3: List= value cut to 63 characters"}},
         LineCase{"TheTailOfALongLineIsNeverReadAsAKey",
                  "System=" + std::string(248, 's') + "[Commander]=Smuggled\r\nLimit=5\r\n",
                  "list=|system=" + std::string(63, 's') + "|limit=5|saved=none",
@@ -201,7 +208,7 @@ TEST(RosterFileWrite, WhatCannotStandInTheFileIsMadeToFit) {
     EXPECT_EQ(Describe(read.roster),
               "list=Two  lines|system='Quoted' rules|limit=0|saved=-7|"
               "commander=" +
-                  std::string(31, 'r') + "|squadron=Line|ship=1xHull|ship=999xHull");
+                  std::string(31, 'r') + "|squadron=Line|ship=0xHull|ship=123456xHull");
 }
 
 TEST(RosterFileWrite, AFailedSaveKeepsTheOldFileAndSaysWhy) {

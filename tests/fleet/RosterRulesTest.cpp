@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,10 +20,13 @@ Roster ParseRoster(const std::string& text) {
     return roster;
 }
 
-std::vector<std::string> Texts(const std::vector<RosterProblem>& problems) {
+// The problems that break a rule, or only the notices.
+std::vector<std::string> Texts(const std::vector<RosterProblem>& problems, bool notices = false) {
     std::vector<std::string> texts;
     for (const RosterProblem& problem : problems) {
-        texts.push_back(problem.text);
+        if (problem.notice == notices) {
+            texts.push_back(problem.text);
+        }
     }
     return texts;
 }
@@ -131,11 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"TheRequiredShipTypeMissing",
                  "[Commander]=Lord of the Tide\n" + kLine + kScreen,
                  435,
-                 {"Lord of the Tide: needs a Monarch in the fleet"}},
+                 {"Lord of the Tide: needs a ship of type Monarch in the fleet"}},
         RuleCase{"TheRequiredShipTypePresent",
                  "[Commander]=Lord of the Tide\n" + kLine +
-                     "[Squadron]=Line of Battle\n[Ship]=1,Stormcrown\n" + kScreen,
-                 675,
+                     "[Squadron]=Line of Battle\n[Ship]=2,Stormcrown\n" + kScreen,
+                 915,
                  {}},
         RuleCase{"TooManySquadronsInAGroup",
                  kCaptain + kLine + kLine + kLine + kLine + kScreen,
@@ -148,13 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AShipTypeTheGroupDoesNotTake",
                  kCaptain + kLine + "[Ship]=1,Emberwick\n" + kScreen,
                  365,
-                 {"Line of Battle, squadron 1: Emberwick is a Lantern Skiff; Line of Battle "
-                  "takes Warden or Monarch"}},
+                 {"Line of Battle, squadron 1: Emberwick is of ship type Lantern Skiff; Line of "
+                  "Battle takes Warden or Monarch"}},
         RuleCase{"AShipOfAnotherFleet",
-                 kCaptain + "[Squadron]=Line of Battle\n[Ship]=1,Swiftwater\n" + kScreen,
-                 135,
-                 {"Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the "
-                  "list is for Halvren Dominion"}},
+                 kCaptain + "[Squadron]=Line of Battle\n[Ship]=2,Swiftwater\n" + kScreen,
+                 170,
+                 {"Line of Battle, squadron 1: Swiftwater belongs to fleet Quorin Free Worlds, "
+                  "the list is for Halvren Dominion"}},
         RuleCase{"ASquadronWithoutShips",
                  kCaptain + kLine + "[Squadron]=Line of Battle\n" + kScreen,
                  340,
@@ -165,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Total: 340 points, limit 339"}},
         RuleCase{"AtTheLimit", "Limit=340\n" + kCaptain + kLine + kScreen, 340, {}},
         RuleCase{"AMissingShipFileCountsNothing",
-                 kCaptain + kLine + "[Ship]=3,Nowhere\n" + kScreen,
+                 kCaptain + kLine + "[Ship]=1,Nowhere\n" + kScreen,
                  340,
                  {"Line of Battle, squadron 1: no ship file \"Nowhere.osf\""}},
         RuleCase{"AShipTheRulesCannotPriceCountsNothing",
@@ -184,6 +188,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Admiral: " + kListName + " has no such rank",
                   "Harbour Captain: " + kListName + " has no extra \"Banner\"",
                   "Reserve, squadron 1: " + kListName + " has no such group"}},
+        RuleCase{"CountsOutsideOneTo999AreProblemsThatSayWhatIsCounted",
+                 kCaptain +
+                     "[Squadron]=Line of Battle\n[Ship]=0,Lamplighter\n"
+                     "[Ship]=1000,Stormcrown\n[Ship]=many,Lamplighter\n[Ship]=-2,Lamplighter\n" +
+                     kScreen,
+                 1000 * 240 + 100,
+                 {"Line of Battle, squadron 1: Lamplighter count 0 is outside 1 to 999; the total "
+                  "counts 0 ships",
+                  "Line of Battle, squadron 1: Stormcrown count 1000 is outside 1 to 999; the "
+                  "total counts 1000 ships",
+                  "Line of Battle, squadron 1: Lamplighter count 0 is outside 1 to 999; the total "
+                  "counts 0 ships",
+                  "Line of Battle, squadron 1: Lamplighter count -2 is outside 1 to 999; the "
+                  "total counts 0 ships",
+                  "Line of Battle, squadron 1: 1000 ships, at most 4"}},
+        RuleCase{"AShipLineWithoutAClass",
+                 kCaptain + kLine + "[Ship]=3,\n" + kScreen,
+                 340,
+                 {"Line of Battle, squadron 1: ship 2 names no ship class"}},
+        RuleCase{"BlanksAroundNamesAreNoPartOfThem",
+                 "List=Halvren Home Fleet, Tidewake Concord \n[Commander]= Harbour Captain\n"
+                 "[Squadron]=Line of Battle \n[Ship]=2, Lamplighter \n" +
+                     kScreen,
+                 340,
+                 {}},
         RuleCase{"NamesIgnoreLetterCase",
                  "List=HALVREN home fleet, tidewake concord\nSystem=TIDEWAKE CONCORD\n"
                  "[Commander]=HARBOUR CAPTAIN\n[Extra]=signal kites\n[Squadron]=line of battle\n"
@@ -231,6 +260,41 @@ TEST_F(RosterRulesTest, EveryEntryAndProblemKnowsWhatItIsAbout) {
                                                "25 Line of Battle, squadron 1: 1 x Emberwick"}));
 }
 
+// A file name is no record field: a class is looked up by its whole name.
+TEST_F(RosterRulesTest, AClassNameLongerThanARecordFieldFindsItsFile) {
+    const std::string name = "Indomitable Sovereign of the Earth";
+    dir.Write(name + ".osf", dir.Read("Lamplighter.osf"));
+    const RosterCosts costs =
+        Price(kList + kCaptain + "[Squadron]=Line of Battle\n[Ship]=2," + name + "\n" + kScreen);
+    EXPECT_EQ(Texts(costs.problems), std::vector<std::string>{});
+    EXPECT_EQ(costs.total, 340);
+    // And saved whole, so it is found again.
+    EXPECT_EQ(ParseRoster(FormatRosterFile(roster, costs.total)).squadrons[0].ships[0].shipClass,
+              name);
+}
+
+// Loading names the missing file, and the next pricing finds it back, even
+// under another letter case.
+TEST_F(RosterRulesTest, AMissingShipFileIsNamedAndFoundWhenItComesBack) {
+    roster = ParseRoster(kList + kCaptain + "[Squadron]=Line of Battle\n[Ship]=2,Stormcrown\n" +
+                         kScreen + "[Points]=580\n");
+    std::filesystem::rename(dir.File("Stormcrown.osf"), dir.File("elsewhere"));
+    ShipPriceBook prices(dir.Path());
+    const RosterCosts missing = PriceRoster(roster, app, prices);
+    EXPECT_EQ(missing.total, 100);
+    EXPECT_EQ(SavedTotalNote(roster, missing.total), "saved at 580 points, 100 now");
+    EXPECT_EQ(SavedTotalReason(roster, missing), "The ship file \"Stormcrown.osf\" is missing");
+
+    std::filesystem::rename(dir.File("elsewhere"), dir.File("stormcrown.osf"));
+    const RosterCosts back = PriceRoster(roster, app, prices);
+    EXPECT_EQ(back.total, 580);
+    EXPECT_EQ(Texts(back.problems), std::vector<std::string>{});
+
+    // With every file there, the total changed for another reason.
+    EXPECT_EQ(SavedTotalReason(roster, back),
+              "A rules file or a ship class has changed since it was saved");
+}
+
 TEST_F(RosterRulesTest, TheBundledSampleIsValidAndCostsWhatItWasSavedAt) {
     const std::string bytes = dir.Read("Greyreach Patrol.ofr");
     const RosterCosts costs = Price(bytes);
@@ -266,7 +330,9 @@ TEST_F(RosterRulesTest, TheRosterAsTextForAPlayerToPaste) {
               "\n"
               "Problems:\n"
               "- Line of Battle, squadron 1: no ships\n"
-              "- Lantern Screen: no squadron, at least 1\n");
+              "- Lantern Screen: no squadron, at least 1\n"
+              "Note: No points limit is set, so the per-points limits of Lord of the Tide and "
+              "Harbour Watch are not checked.\n");
 }
 
 TEST_F(RosterRulesTest, ADifferentSavedTotalIsNoted) {
@@ -390,6 +456,240 @@ TEST(RosterRulesOpenLimits, AMaximumOfZeroOrLessIsNoLimit) {
         EXPECT_EQ(choice.whyNot, "") << choice.name;
     }
     ShutDown(app);
+}
+
+// The limits a list states, against a list that states each of them once.
+class StatedLimits : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir.CopyBundledData();
+        dir.CopyFixture("fleet/stated-limits.fls");
+        // A second Warden class, to tell one class from one type.
+        dir.Write("Lampwick.osf", dir.Read("Lamplighter.osf"));
+        ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+        list = FindFleetList("Stated Limits", app.fleetLists);
+        ASSERT_NE(list, nullptr);
+    }
+    void TearDown() override { ShutDown(app); }
+
+    RosterCosts Price(int limit, const std::string& body) {
+        roster = ParseRoster("List=Stated Limits\nSystem=Tidewake Concord\nLimit=" +
+                             std::to_string(limit) + "\n" + body);
+        return PriceRoster(roster, app, prices);
+    }
+
+    TestDirectory dir;
+    AppState app;
+    const FleetList* list = nullptr;
+    Roster roster;
+    ShipPriceBook prices{dir.Path()};
+};
+
+std::string Captains(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += "[Commander]=Captain\n";
+    }
+    return text;
+}
+
+// A squadron of the group, "2,Lamplighter" a ship line of it.
+std::string Squadron(const std::string& group, std::initializer_list<const char*> ships) {
+    std::string text = "[Squadron]=" + group + "\n";
+    for (const char* ship : ships) {
+        text += "[Ship]=" + std::string(ship) + "\n";
+    }
+    return text;
+}
+
+struct LimitCase {
+    const char* name;
+    int limit;
+    std::string body;
+    std::vector<std::string> problems;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StatedLimitCases : public StatedLimits, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(StatedLimitCases, OneProblemPerBrokenLimitWithItsNumbers) {
+    const LimitCase& c = GetParam();
+    const RosterCosts costs = Price(c.limit, c.body);
+    EXPECT_EQ(Texts(costs.problems), c.problems);
+    EXPECT_EQ(Texts(costs.problems, true), std::vector<std::string>{});
+}
+
+const std::string kWatch = Squadron("Watch", {"1,Lamplighter"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatedLimitCases,
+    testing::Values(
+        LimitCase{"RankAtItsScaledMaximum", 999, Captains(1), {}},
+        LimitCase{"RankOverItsScaledMaximum",
+                  999,
+                  Captains(2),
+                  {"Captain: 2 in the fleet; at most 1 per full 500 points of a 999-point limit"}},
+        LimitCase{"RankUnderAFullStep",
+                  499,
+                  Captains(1),
+                  {"Captain: 1 in the fleet; at most 1 per full 500 points of a 499-point limit"}},
+        LimitCase{"GroupAtItsScaledMaximum", 999, kWatch, {}},
+        LimitCase{"GroupOverItsScaledMaximum",
+                  900,
+                  kWatch + kWatch,
+                  {"Watch: 2 squadrons; at most 1 per full 500 points of a 900-point limit"}},
+        LimitCase{"GroupUnderItsScaledMinimum",
+                  2000,
+                  Squadron("Line", {"2,Lamplighter"}),
+                  {"Line: 1 squadron; at least 1 per full 1000 points of a 2000-point limit"}},
+        LimitCase{"GroupWithNoSquadronUnderItsScaledMinimum",
+                  1000,
+                  "",
+                  {"Line: no squadron; at least 1 per full 1000 points of a 1000-point limit"}},
+        LimitCase{"GroupAtItsScaledMinimum",
+                  2999,
+                  Squadron("Line", {"2,Lamplighter"}) + Squadron("Line", {"2,Lamplighter"}),
+                  {}},
+        LimitCase{"SquadronUnderItsLeastShips",
+                  999,
+                  Squadron("Line", {"1,Lamplighter"}),
+                  {"Line, squadron 1: 1 ship, at least 2"}},
+        LimitCase{"SquadronsAtTheirLeastAndMostShips",
+                  999,
+                  Squadron("Line", {"2,Lamplighter"}) +
+                      Squadron("Line", {"1,Lamplighter", "2,lamplighter"}),
+                  {}},
+        LimitCase{"SquadronOverItsMostShipsCountedAcrossLines",
+                  999,
+                  Squadron("Line", {"2,Lamplighter", "2,Lamplighter"}),
+                  {"Line, squadron 1: 4 ships, at most 3"}},
+        LimitCase{"SquadronMixingClasses",
+                  999,
+                  Squadron("Line", {"1,Lamplighter", "1,Lampwick"}),
+                  {"Line, squadron 1: ship classes Lamplighter and Lampwick mixed; Line takes one "
+                   "class to a squadron"}},
+        LimitCase{"SquadronOfOneTypeInTwoClasses",
+                  999,
+                  Squadron("Screen", {"1,Lamplighter", "1,Lampwick"}),
+                  {}},
+        LimitCase{"SquadronMixingTypes",
+                  999,
+                  Squadron("Screen", {"1,Lamplighter", "3,Emberwick"}),
+                  {"Screen, squadron 1: ship types Warden and Lantern Skiff mixed; Screen takes "
+                   "one type to a squadron"}}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// Without a points limit a per-points limit cannot be worked out: nothing is
+// held against it, and a notice says which limits went unchecked.
+TEST_F(StatedLimits, WithoutAPointsLimitScaledLimitsAreNotCheckedAndSaidSo) {
+    const RosterCosts costs = Price(0, Captains(3) + kWatch + kWatch + kWatch);
+    EXPECT_EQ(Texts(costs.problems), std::vector<std::string>{});
+    EXPECT_EQ(Texts(costs.problems, true),
+              std::vector<std::string>{"No points limit is set, so the per-points limits of "
+                                       "Captain, Watch and Line are not checked"});
+    EXPECT_FALSE(BreaksRules(costs.problems));
+    for (const RosterChoice& choice : RankChoices(roster, *list)) {
+        EXPECT_EQ(choice.whyNot, "") << choice.name;
+    }
+    for (const RosterChoice& choice : GroupChoices(roster, *list)) {
+        EXPECT_EQ(choice.whyNot, "") << choice.name;
+    }
+    // The fixed limits still hold.
+    EXPECT_TRUE(BreaksRules(Price(0, Squadron("Line", {"1,Lamplighter"})).problems));
+}
+
+// Only the points limit changes: everything that scales with it is held
+// against the new one, on the problem lines and in the Add choices alike.
+TEST_F(StatedLimits, ChangingOnlyThePointsLimitChecksEverythingThatScalesAgain) {
+    const std::string body = Captains(2) + kWatch + kWatch + Squadron("Line", {"2,Lamplighter"});
+    EXPECT_EQ(Texts(Price(1000, body).problems), std::vector<std::string>{});
+    EXPECT_EQ(Described(RankChoices(roster, *list)),
+              std::vector<std::string>{"Captain 5 (at most 1 per full 500 points of a 1000-point "
+                                       "limit)"});
+    roster.limit = 2000;
+    EXPECT_EQ(Texts(PriceRoster(roster, app, prices).problems),
+              std::vector<std::string>{
+                  "Line: 1 squadron; at least 1 per full 1000 points of a 2000-point limit"});
+    EXPECT_EQ(Described(RankChoices(roster, *list)), std::vector<std::string>{"Captain 5"});
+    roster.limit = 999;
+    EXPECT_EQ(Texts(PriceRoster(roster, app, prices).problems),
+              (std::vector<std::string>{
+                  "Captain: 2 in the fleet; at most 1 per full 500 points of a 999-point limit",
+                  "Watch: 2 squadrons; at most 1 per full 500 points of a 999-point limit"}));
+    EXPECT_EQ(
+        Described(GroupChoices(roster, *list)),
+        (std::vector<std::string>{"Watch 0 (at most 1 per full 500 points of a 999-point limit)",
+                                  "Line 0", "Screen 0"}));
+}
+
+// What the Add dialogs refuse is what would become a problem once added.
+TEST_F(StatedLimits, AnEntryIsRefusedExactlyWhenAddingItBreaksALimit) {
+    for (const int limit : {0, 499, 500, 999, 1000, 1500}) {
+        for (int watches = 0; watches <= 3; ++watches) {
+            SCOPED_TRACE(std::to_string(limit) + " points, " + std::to_string(watches));
+            std::string body = Captains(watches);
+            for (int i = 0; i < watches; ++i) {
+                body += kWatch;
+            }
+            Price(limit, body);
+            const bool captainRefused = !RankChoices(roster, *list)[0].whyNot.empty();
+            const bool watchRefused = !GroupChoices(roster, *list)[0].whyNot.empty();
+            const RosterCosts more = Price(limit, body + Captains(1) + kWatch);
+            const auto breaks = [&](const std::string& prefix) {
+                for (const std::string& text : Texts(more.problems)) {
+                    if (text.starts_with(prefix) && text.find("at most") != std::string::npos) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            EXPECT_EQ(captainRefused, breaks("Captain: "));
+            EXPECT_EQ(watchRefused, breaks("Watch: "));
+        }
+    }
+}
+
+TEST_F(StatedLimits, ShipClassesASquadronCannotTakeSayWhy) {
+    const auto find = [&](std::string_view name) -> const FleetListGroup* {
+        for (const FleetListGroup& group : Records(list->groups)) {
+            if (group.name.view() == name) {
+                return &group;
+            }
+        }
+        return nullptr;
+    };
+    const FleetListGroup* line = find("Line");
+    const FleetListGroup* screen = find("Screen");
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(screen, nullptr);
+    const auto offered = [&](const FleetListGroup& group, const std::string& ships) {
+        Price(1000, "[Squadron]=" + group.name.str() + "\n" + ships);
+        return Described(
+            ShipClassChoices(*list, group, app, app.activeSystem, prices, &roster.squadrons[0]));
+    };
+    EXPECT_EQ(offered(*line, ""),
+              (std::vector<std::string>{"Lamplighter 120", "Lampwick 120", "Stormcrown 240"}));
+    EXPECT_EQ(offered(*line, "[Ship]=1,Lamplighter\n"),
+              (std::vector<std::string>{
+                  "Lamplighter 120",
+                  "Lampwick 120 (Line takes one ship class to a squadron, this one holds "
+                  "Lamplighter)",
+                  "Stormcrown 240 (Line takes one ship class to a squadron, this one holds "
+                  "Lamplighter)"}));
+    EXPECT_EQ(offered(*line, "[Ship]=3,Lamplighter\n"),
+              (std::vector<std::string>{"Lamplighter 120 (at most 3 ships in a squadron)",
+                                        "Lampwick 120 (at most 3 ships in a squadron)",
+                                        "Stormcrown 240 (at most 3 ships in a squadron)"}));
+    EXPECT_EQ(offered(*screen, "[Ship]=1,Emberwick\n"),
+              (std::vector<std::string>{
+                  "Emberwick 25",
+                  "Lamplighter 120 (Screen takes one ship type to a squadron, this one holds "
+                  "Lantern Skiff)",
+                  "Lampwick 120 (Screen takes one ship type to a squadron, this one holds "
+                  "Lantern Skiff)"}));
 }
 
 }  // namespace

@@ -130,9 +130,11 @@ TEST_F(ShipPrices, AllClassesAreTheShipFilesARosterCanName) {
     for (const ClassPrice& price : book.AllClasses(app.pointsSystems, concord)) {
         names.push_back(price.shipClass + (price.priced() ? "" : " (unpriced)"));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Cinderwake (unpriced)", "Emberwick", "Lamplighter",
-                                               "Nightfall Sovereign", "Stormcrown", "Swiftwater",
-                                               "Weftmother (unpriced)"}));
+    // A name longer than a class record is still a file a roster can name.
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Cinderwake (unpriced)", "Emberwick", "Lamplighter",
+                                        "Nightfall Sovereign", std::string(40, 'n'), "Stormcrown",
+                                        "Swiftwater", "Weftmother (unpriced)"}));
 }
 
 }  // namespace

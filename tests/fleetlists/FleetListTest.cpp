@@ -80,7 +80,100 @@ TEST(FleetListRead, ReadsEverySectionOfACompleteFile) {
     EXPECT_EQ(groups[0]->ships[0].str(), "Warden");
     EXPECT_EQ(groups[0]->ships[1].str(), "Lantern Skiff");
 
+    // A file from before the stated limits states none.
+    EXPECT_EQ(commander.maxPerPoints.per, 0);
+    EXPECT_EQ(groups[0]->maxPerPoints.per, 0);
+    EXPECT_EQ(groups[0]->minPerPoints.per, 0);
+    EXPECT_EQ(groups[0]->minShips, 0);
+    EXPECT_EQ(groups[0]->maxShips, 0);
+    EXPECT_FALSE(groups[0]->sameClass);
+    EXPECT_FALSE(groups[0]->sameType);
+
     EXPECT_TRUE(read.report.issues.empty());
+}
+
+TEST(FleetListRead, ReadsTheStatedLimits) {
+    const ReadList read(
+        "[CommanderBegin]\r\nName=Captain\r\nMaxPerPoints=1 per 500\r\n[CommanderEnd]\r\n"
+        "[GroupBegin]\r\nName=Watch\r\nmaxperpoints= 2 PER 750 points \r\n"
+        "MinPerPoints=1 per 1000,remark\r\nMinShips=3\r\nMaxShips=6\r\nSameClass=yes\r\n"
+        "SameType=No\r\nMax=4\r\n[GroupEnd]\r\n"
+        "[GroupBegin]\r\nSameType=YES\r\nMinPerPoints=0 per 500\r\n[GroupEnd]\r\n");
+    EXPECT_TRUE(read.report.issues.empty()) << read.report.issues.front().message;
+    ASSERT_NE(read.list().commanders, nullptr);
+    EXPECT_EQ(read.list().commanders->maxPerPoints.count, 1);
+    EXPECT_EQ(read.list().commanders->maxPerPoints.per, 500);
+    const auto groups = All(read.list().groups);
+    ASSERT_EQ(groups.size(), 2u);
+    const FleetListGroup& watch = *groups[0];
+    EXPECT_EQ(watch.maxPerPoints.count, 2);
+    EXPECT_EQ(watch.maxPerPoints.per, 750);
+    EXPECT_EQ(watch.minPerPoints.count, 1);
+    EXPECT_EQ(watch.minPerPoints.per, 1000);
+    EXPECT_EQ(watch.minShips, 3);
+    EXPECT_EQ(watch.maxShips, 6);
+    EXPECT_TRUE(watch.sameClass);
+    EXPECT_FALSE(watch.sameType);
+    EXPECT_EQ(watch.max, 4);
+    EXPECT_TRUE(groups[1]->sameType);
+    EXPECT_EQ(groups[1]->minPerPoints.count, 0);
+    EXPECT_EQ(groups[1]->minPerPoints.per, 500);
+}
+
+// Unlike the older keys, a limit that cannot be read is reported and stays
+// unset, so a slip of the pen is never read as "none allowed".
+TEST(FleetListRead, AMalformedLimitIsReportedAndLeftUnset) {
+    const char* const lines[] = {
+        "MaxPerPoints=1/500",
+        "MaxPerPoints=1 per 0",
+        "MaxPerPoints=one per 500",
+        "MinPerPoints=1 per",
+        "MinPerPoints=-1 per 500",
+        "MaxPerPoints=1 per 500 pts",
+        "MinShips=three",
+        "MaxShips=6 or so",
+        "MaxShips=-2",
+        "SameClass=sometimes",
+        "SameType=",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const ReadList read(std::string("[GroupBegin]\r\nName=Watch\r\n") + line +
+                            "\r\nShip=Warden\r\n[GroupEnd]\r\n");
+        ASSERT_EQ(read.report.issues.size(), 1u);
+        EXPECT_EQ(read.report.issues[0].line, 3);
+        EXPECT_NE(read.report.issues[0].message.find("ignored"), std::string::npos)
+            << read.report.issues[0].message;
+        const FleetListGroup& group = *read.list().groups;
+        EXPECT_EQ(group.maxPerPoints.per, 0);
+        EXPECT_EQ(group.minPerPoints.per, 0);
+        EXPECT_EQ(group.minShips, 0);
+        EXPECT_EQ(group.maxShips, 0);
+        EXPECT_FALSE(group.sameClass || group.sameType);
+        // The rest of the section is read.
+        EXPECT_EQ(group.shipCount, 1);
+    }
+}
+
+// A file written for a later reader: keys this one does not know are skipped
+// and said, and everything around them is read.
+TEST(FleetListRead, UnknownKeysAreSkippedAndTheRestRead) {
+    const ReadList read(
+        "Name=Later\r\nFleet=Halvren Dominion\r\nEra=Second\r\n"
+        "[CommanderBegin]\r\nName=Captain\r\nMaxPerGame=1\r\nPoints=5\r\n[CommanderEnd]\r\n"
+        "[GroupBegin]\r\nName=Watch\r\nEscortsPerShip=2\r\nMax=1\r\nShip=Warden\r\n"
+        "[GroupEnd]\r\n");
+    EXPECT_EQ(read.list().fleet.str(), "Halvren Dominion");
+    ASSERT_NE(read.list().commanders, nullptr);
+    EXPECT_EQ(read.list().commanders->points, 5);
+    ASSERT_NE(read.list().groups, nullptr);
+    EXPECT_EQ(read.list().groups->max, 1);
+    EXPECT_EQ(read.list().groups->shipCount, 1);
+    std::vector<int> lines;
+    for (const ReadIssue& issue : read.report.issues) {
+        lines.push_back(issue.line);
+    }
+    EXPECT_EQ(lines, (std::vector<int>{3, 6, 11}));
 }
 
 TEST(FleetListRead, CommentsAndIndentedKeysChangeNothing) {

@@ -215,7 +215,7 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     EXPECT_TRUE(offered.contains("Commodore 40 (at most 1 in a fleet)"))
         << offered.join("; ").toStdString();
 
-    // A squadron of the line with two classes.
+    // A squadron of the line: Wardens or Monarchs, never mixed.
     Select(Row("Line of Battle"));
     Click("addSquadronButton");
     Select(Row("Squadron 1", "Line of Battle"));
@@ -223,38 +223,46 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     Click("addShipButton");
     EXPECT_EQ(offered, QStringList({"Lamplighter 120", "Stormcrown 240"}));
     Select(Row("Squadron 1", "Line of Battle"));
-    ChooseNext("Stormcrown");
+    ChooseNext("Lamplighter");
     Click("addShipButton");
+    EXPECT_EQ(offered, QStringList({"Lamplighter 120",
+                                    "Stormcrown 240 (Line of Battle takes one ship type to a "
+                                    "squadron, this one holds Warden)"}));
     Select(Row("Lamplighter", "Squadron 1"));
     auto* count = Find<QSpinBox>("countSpin");
     ASSERT_TRUE(count->isEnabled());
     count->setFocus();
     QTest::keyClick(count, Qt::Key_Up);
     EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "240");
-    EXPECT_EQ(Total().toStdString(), "530 points");  // 40 + 10 + 0 + 2 x 120 + 240
+    EXPECT_EQ(Total().toStdString(), "410 points");  // 40 + 10 + 0 + 2 x 120 + 120
 
     // A points limit below the total breaks a rule; the total says so.
     auto* limit = Find<QSpinBox>("pointsLimitSpin");
     limit->setFocus();
     limit->selectAll();
-    QTest::keyClicks(limit, "500");
-    EXPECT_EQ(Total().toStdString(), "530 / 500 points");
+    QTest::keyClicks(limit, "400");
+    EXPECT_EQ(Total().toStdString(), "410 / 400 points");
     EXPECT_EQ(Find<QLabel>("totalLabel")->accessibleDescription(), "Over the points limit");
-    EXPECT_TRUE(Problems().contains("Total: 530 points, limit 500"));
+    EXPECT_TRUE(Problems().contains("Total: 410 points, limit 400"));
     // Two steps of 50 up mend it.
     QTest::keyClick(limit, Qt::Key_Up);
     QTest::keyClick(limit, Qt::Key_Up);
-    EXPECT_EQ(Total().toStdString(), "530 / 600 points");
+    EXPECT_EQ(Total().toStdString(), "410 / 500 points");
     EXPECT_EQ(Find<QLabel>("totalLabel")->accessibleDescription(), "");
 
-    // The screen the list asks for.
+    // The screen the list asks for, three skiffs at least.
     Select(Row("Lantern Screen"));
     Click("addSquadronButton");
     Select(Row("Squadron 1", "Lantern Screen"));
     ChooseNext("Emberwick");
     Click("addShipButton");
     EXPECT_EQ(offered, QStringList({"Emberwick 25"}));
-    EXPECT_EQ(Total().toStdString(), "555 / 600 points");
+    EXPECT_TRUE(Problems().contains("Lantern Screen, squadron 1: 1 ship, at least 3"));
+    Select(Row("Emberwick", "Squadron 1"));
+    count->setFocus();
+    QTest::keyClick(count, Qt::Key_Up);
+    QTest::keyClick(count, Qt::Key_Up);
+    EXPECT_EQ(Total().toStdString(), "485 / 500 points");
     EXPECT_EQ(Problems(), QStringList({"None: the fleet keeps every rule of its list."}));
     EXPECT_TRUE(fleets->IsModified());
 
@@ -264,7 +272,7 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     EXPECT_EQ(saveFilter, "Orvalis Fleet Rosters (*.ofr)");
     ASSERT_TRUE(dir.Exists("Harbour Night.ofr"));
     EXPECT_FALSE(fleets->IsModified());
-    EXPECT_EQ(CliTotal(QString::fromStdString(dir.File("Harbour Night.ofr"))).toStdString(), "555");
+    EXPECT_EQ(CliTotal(QString::fromStdString(dir.File("Harbour Night.ofr"))).toStdString(), "485");
 
     Command("closeFleetAction");
     EXPECT_FALSE(fleets->IsRosterOpen());
@@ -275,8 +283,8 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     Command("loadFleetAction");
     ASSERT_TRUE(fleets->IsRosterOpen());
     EXPECT_EQ(chooserFilter, "Orvalis Fleet Rosters (*.ofr)");
-    EXPECT_EQ(Total().toStdString(), "555 / 600 points");
-    EXPECT_EQ(Cell(Row("Stormcrown", "Squadron 1"), 2), "240");
+    EXPECT_EQ(Total().toStdString(), "485 / 500 points");
+    EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "240");
     EXPECT_EQ(Cell(Row("Signal Kites", "Commodore"), 2), "10");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
@@ -295,8 +303,8 @@ TEST_F(FleetsPageTest, AProblemSelectsTheRowItIsAbout) {
     };
     const Case cases[] = {
         {"Commodore: Tide Charts needs limit level 2, Commodore has 1", "Tide Charts", "Commodore"},
-        {"Line of Battle, squadron 1: Swiftwater is a Quorin Free Worlds ship, the list is for "
-         "Halvren Dominion",
+        {"Line of Battle, squadron 1: Swiftwater belongs to fleet Quorin Free Worlds, the list is "
+         "for Halvren Dominion",
          "Swiftwater", "Squadron 1"},
         {"Line of Battle, squadron 2: no ships", "Squadron 2", "Line of Battle"},
         {"Lantern Screen: no squadron, at least 1", "Lantern Screen", ""},
@@ -497,6 +505,38 @@ TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
         << add->toolTip().toStdString();
 }
 
+// Limits per full points follow the points limit, which alone changes them;
+// without a points limit the page says they go unchecked.
+TEST_F(FleetsPageTest, StatedLimitsFollowThePointsLimit) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    auto* add = Find<QPushButton>("addSquadronButton");
+    Select(Row("Harbour Watch"));
+    Click("addSquadronButton");
+    Select(Row("Harbour Watch"));
+    EXPECT_TRUE(add->isEnabled());  // 1 of 2 at 1200 points
+
+    auto* limit = Find<QSpinBox>("pointsLimitSpin");
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, "900");
+    Select(Row("Harbour Watch"));
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(add->toolTip(), "Harbour Watch: at most 1 per full 500 points of a 900-point limit");
+    EXPECT_TRUE(Problems().contains(
+        "Lord of the Tide: 1 in the fleet; at most 1 per full 1000 points of a 900-point limit"))
+        << Problems().join("; ").toStdString();
+
+    limit->setValue(0);
+    Select(Row("Harbour Watch"));
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(
+        Problems().contains("No points limit is set, so the per-points limits of Lord of "
+                            "the Tide and Harbour Watch are not checked"))
+        << Problems().join("; ").toStdString();
+}
+
 // The shortcuts of the page shown act; those of the other page's hidden menu
 // bar do not.
 TEST_F(FleetsPageTest, ShortcutsActOnThePageShown) {
@@ -675,10 +715,10 @@ TEST_F(FleetsPageTest, AShipClassGivenByNameJoinsASquadronOnlyWhenItsGroupTakesI
               "takes.");
     EXPECT_EQ(Total().toStdString(), "1190 / 1200 points");
 
-    EXPECT_TRUE(fleets->AddShipClass("Stormcrown", 0));
-    EXPECT_EQ(Total().toStdString(), "1430 / 1200 points");
-    EXPECT_EQ(Current(), "Stormcrown");
-    EXPECT_EQ(Current(), Cell(Row("Stormcrown", "Squadron 1"), 0));
+    EXPECT_TRUE(fleets->AddShipClass("Lamplighter", 0));
+    EXPECT_EQ(Total().toStdString(), "1310 / 1200 points");
+    EXPECT_EQ(Current(), "Lamplighter");
+    EXPECT_EQ(Cell(Tree()->currentIndex(), 1), "1");
     EXPECT_EQ(fleets->Document().UndoName(), "Add Ship");
 }
 
