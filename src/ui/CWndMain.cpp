@@ -34,6 +34,7 @@
 #include "ui/PageActivatedEvent.h"
 #include "ui/RecordText.h"
 #include "ui/RulesWatcher.h"
+#include "ui/RecentFilesMenu.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ constexpr const char* kWindowGeometryValue = "WindowGeometry";
 
 QString PathText(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-// A file name as a menu item shows it: an ampersand is no mnemonic.
-QString MenuText(QString text) {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 }  // namespace
@@ -86,6 +82,9 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     RestoreWindowGeometry();
 
     connect(shipsPage, &CDlgShip::DesignStateChanged, this, [this] { ShowDesignState(); });
+    // The title names the active page's document.
+    connect(fleetsPage, &CDlgFleet::RosterStateChanged, this, [this] { ShowDesignState(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { ShowDesignState(); });
     connect(shipsPage, &CDlgShip::ShipFileUsed, this,
             [this](const QString& path) { RememberShipFile(path); });
     ShowDesignState();
@@ -305,36 +304,12 @@ void CWndMain::LoadShipMenu() {
 }
 
 void CWndMain::FillRecentShipsMenu() {
-    recentShipsMenu->clear();
-    const std::vector<std::string> paths = ReadRecentShips();
-    QStringList names;
-    for (const std::string& path : paths) {
-        names << QFileInfo(PathText(path)).fileName();
-    }
-    for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
-        const QString path = PathText(paths[static_cast<std::size_t>(i)]);
-        // The name alone, unless two files share it.
-        const QString shown = names.count(names[i]) > 1 ? QDir::toNativeSeparators(path) : names[i];
-        auto* action =
-            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(shown)), recentShipsMenu);
-        action->setObjectName(QStringLiteral("recentShipAction%1").arg(i + 1));
-        action->setData(kCommandRecentShip + i);
-        action->setToolTip(QDir::toNativeSeparators(path));
-        action->setStatusTip(QDir::toNativeSeparators(path));
-        connect(action, &QAction::triggered, this, [this, i] { OnRecentShip(i); });
-        recentShipsMenu->addAction(action);
-    }
-    if (paths.empty()) {
-        QAction* none = recentShipsMenu->addAction(QStringLiteral("(none)"));
-        none->setObjectName(QStringLiteral("noRecentShipsAction"));
-        none->setEnabled(false);
-        return;
-    }
-    recentShipsMenu->addSeparator()->setObjectName(QStringLiteral("clearRecentSeparator"));
-    QAction* clear = recentShipsMenu->addAction(QString::fromUtf8(kMenuClearRecentShips));
-    clear->setObjectName(QStringLiteral("clearRecentShipsAction"));
-    clear->setData(kCommandClearRecentShips);
-    connect(clear, &QAction::triggered, this, [this] { OnCommand(kCommandClearRecentShips); });
+    FillRecentFilesMenu(
+        recentShipsMenu, ReadRecentShips(),
+        {"recentShipAction", "noRecentShipsAction", "clearRecentShipsAction", kCommandRecentShip,
+         kCommandClearRecentShips},
+        [this](int index) { OnRecentShip(index); },
+        [this] { OnCommand(kCommandClearRecentShips); });
 }
 
 void CWndMain::OnRecentShip(int index) {
@@ -369,6 +344,9 @@ void CWndMain::ShowDesignState() {
         title = (name.isEmpty() ? QStringLiteral("Untitled") : name) +
                 (shipsPage->IsModified() ? QStringLiteral("*") : QString()) +
                 QStringLiteral(" - Orvalis");
+    }
+    if (tabs->currentWidget() == fleetsPage) {
+        title = fleetsPage->WindowTitle();
     }
     setWindowTitle(title);
     for (QAction* action : designActions) {

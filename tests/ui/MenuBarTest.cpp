@@ -58,7 +58,9 @@ TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
          {"fileMenuAction", "editMenuAction", "pointsSystemAction", "rulesMenuAction",
           "costMenuAction", "helpMenuAction"}},
         // No Cost menu there; the same order for what it has.
-        {1, {"fleetFileMenuAction", "fleetPointsSystemAction", "fleetHelpMenuAction"}},
+        {1,
+         {"fleetFileMenuAction", "fleetEditMenuAction", "fleetPointsSystemAction",
+          "fleetHelpMenuAction"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
