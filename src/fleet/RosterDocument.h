@@ -32,6 +32,7 @@ class RosterDocument {
     // The loaded list the roster names; null when none.
     const FleetList* List() const;
     ShipPriceBook& Prices() { return prices_; }
+    const ShipPriceBook& Prices() const { return prices_; }
 
     // A fresh history: `roster` as it was read from `path` (empty: a new roster).
     void Open(Roster roster, std::string path = {});

@@ -894,8 +894,12 @@ void CDlgFleet::OnRulesReloaded() {
         return;
     }
     ShowPointsSystemName();
-    prices->Forget();
-    Reprice();
+    // The prices held point into the rules just freed.
+    document.Prices().Forget();
+    if (IsRosterOpen()) {
+        document.Reprice();
+    }
+    ShowRoster();
 }
 
 void CDlgFleet::OnPointsSystemChanged() {
@@ -1085,13 +1089,14 @@ void CDlgFleet::OnCopyAsText() {
 }
 
 GamePack CDlgFleet::CurrentPack() const {
-    const QString name = rosterPath.isEmpty() ? QStringLiteral("Untitled")
-                                              : QFileInfo(rosterPath).completeBaseName();
-    return BuildGamePack(name.toStdString(), roster, costs, app, *prices);
+    const QString path = RosterPath();
+    const QString name =
+        path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).completeBaseName();
+    return BuildGamePack(name.toStdString(), CurrentRoster(), Costs(), app, document.Prices());
 }
 
 void CDlgFleet::OnPrint() {
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return;
     }
     const GamePack pack = CurrentPack();
@@ -1104,7 +1109,7 @@ void CDlgFleet::OnPrint() {
 }
 
 void CDlgFleet::OnPrintPreview() {
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return;
     }
     const GamePack pack = CurrentPack();

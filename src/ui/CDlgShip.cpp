@@ -1088,7 +1088,7 @@ void CDlgShip::OnPrint() {
 }
 
 void CDlgShip::OnPrintPreview() {
-    if (!shipOpen) {
+    if (!document.IsOpen()) {
         return;
     }
     const ShipCard card = CurrentCard();

@@ -70,8 +70,6 @@ TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsC
               "Tidewake Concord reloaded: Lamplighter 125 -> 130 points, 1 ship "
               "file changes price");
     EXPECT_EQ(window->ReloadStatusLabel()->accessibleName().toStdString(), StatusLine());
-    // The steps held the old rules: Undo has nothing left to put back.
-    EXPECT_FALSE(page->UndoStack()->canUndo());
 
     Command("priceChangesAction");
     auto* tree = Find<QTreeWidget>("priceChangesTree");
@@ -80,6 +78,13 @@ TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsC
     EXPECT_EQ(first->text(0).toStdString() + " " + first->text(1).toStdString() + " " +
                   first->text(2).toStdString() + " " + first->text(3).toStdString(),
               "Lamplighter.osf 120 125 +5");
+
+    // The steps hold the design's names, not the old rules: Undo still puts the
+    // fudge back, priced under the new rules.
+    ASSERT_TRUE(page->UndoStack()->canUndo());
+    page->UndoStack()->undo();
+    EXPECT_EQ(Points(), "125");
+    EXPECT_FALSE(page->IsModified());
 }
 
 TEST_F(RulesReloadWindow, ReloadRulesPricesTheOpenRosterAndKeepsItSaved) {
