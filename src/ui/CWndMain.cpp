@@ -23,8 +23,8 @@
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
-#include "ui/CDlgLibrary.h"
 #include "ui/CDlgGuide.h"
+#include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgRulesReport.h"
 #include "ui/CDlgShip.h"
@@ -32,9 +32,9 @@
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
 #include "ui/RulesWatcher.h"
-#include "ui/RecentFilesMenu.h"
 
 namespace {
 
@@ -121,9 +121,7 @@ std::vector<WatchedPrice> CWndMain::WatchedPrices() const {
         const QString name = shipsPage->ClassNameShown();
         watched.push_back({ToRecordText(name.isEmpty() ? QStringLiteral("Untitled") : name),
                            [design = ToShipClass(shipsPage->Document().Values())](
-                               const AppState& state) {
-                               return DesignPrice(design, state);
-                           }});
+                               const AppState& state) { return DesignPrice(design, state); }});
     }
     if (fleetsPage->IsBuilt() && fleetsPage->IsRosterOpen()) {
         const QString path = fleetsPage->RosterPath();

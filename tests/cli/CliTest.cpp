@@ -676,10 +676,9 @@ TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
 
 TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--help"},          {"systems", "--help"}, {"price", "--help"},
-        {"fleet", "--help"}, {"compare", "--help"}, {"check", "--help"},
-        {"impact", "--help"},
-        {"sheet", "--help"}};
+        {"--help"},           {"systems", "--help"}, {"price", "--help"},
+        {"fleet", "--help"},  {"compare", "--help"}, {"check", "--help"},
+        {"impact", "--help"}, {"sheet", "--help"},   {"list", "--help"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + " " + args.back());
         const CliRun run = Invoke(args);

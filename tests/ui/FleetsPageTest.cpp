@@ -174,9 +174,10 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
             items << action->text();
         }
     }
-    EXPECT_EQ(items, QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet",
-                                  "Save Fleet &As...", "&Close Fleet", "Copy as &Text", "&Print...",
-                                  "Print Pre&view...", "&Export PDF...", "E&xit", "Recent &Rosters"}));
+    EXPECT_EQ(items,
+              QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet", "Save Fleet &As...",
+                           "&Close Fleet", "Copy as &Text", "&Print...", "Print Pre&view...",
+                           "&Export PDF...", "E&xit", "Recent &Rosters"}));
     // Nothing open yet: only New and Load do anything.
     EXPECT_FALSE(Find<QAction>("saveFleetAction")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("addCommanderButton")->isEnabled());
