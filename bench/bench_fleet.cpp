@@ -32,25 +32,6 @@ constexpr int kSquadrons = 20;
 constexpr int kClassesPerSquadron = 10;
 constexpr const char* kRosterName = "Bench.ofr";
 
-// A design of the list's fleet on `hull`, as the Ships page could have saved it.
-ShipClass MakeShip(const PointsSystem& system, const FleetRules& fleet, const HullType& hull,
-                   const std::string& name, std::mt19937& random) {
-    ShipClass ship{};
-    ship.system = system.name.view();
-    ship.fleet = fleet.name.view();
-    ship.type = hull.name.view();
-    ship.hullClass = hull.hullClass;
-    ship.name = name;
-    ship.speed = Pick(SpeedEntries(fleet), random);
-    ship.turn = Pick(TurnEntries(fleet), random);
-    ship.shields = Pick(ShieldEntries(system), random);
-    ship.turrets = static_cast<int>(random() % TurretEntries(system).size());
-    ship.armor = Pick(ArmorEntries(system), random);
-    ship.hits = hull.baseHits + static_cast<int>(random() % 3);
-    AppendRandomWeapons(ship, fleet, hull, static_cast<int>(random() % 6), random);
-    return ship;
-}
-
 // The bundled rules and fleet list, 200 ship classes of the list's fleet and a
 // roster fielding each once, in a temporary program directory made once and
 // removed when the program ends.
@@ -107,7 +88,7 @@ struct Fixture {
                     hull = &fleet->hulls.front();
                 }
                 std::ofstream(directory + name + kShipFileExtension, std::ios::binary)
-                    << FormatShipFile(MakeShip(*app.activeSystem, *fleet, *hull, name, random));
+                    << FormatShipFile(MakeListShip(*app.activeSystem, *fleet, *hull, name, random));
                 shipFiles.push_back(name + kShipFileExtension);
                 squadron.ships.push_back({name, 1 + static_cast<int>(random() % 4)});
             }

@@ -31,39 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr int kShipFiles = 10000;
 
-// A ship the page could have saved: names taken from the rules, with a few
-// values the rules don't list, as hand-edited files have.
-ShipClass RandomShip(const std::vector<const PointsSystem*>& systems, std::mt19937& random,
-                     int number) {
-    static const char* const specials[] = {"Signal Relay",  "Reinforced Prow", "Veteran Crew",
-                                           "Decoy Beacons", "Boarding Pods",   "Tide Anchor"};
-    ShipClass ship{};
-    const PointsSystem& system = *Pick(systems, random);
-    const FleetRules& fleet = *Pick(All(system.fleets), random);
-    const HullType& hull = *Pick(All(fleet.hulls), random);
-    ship.system = system.name.view();
-    ship.fleet = fleet.name.view();
-    ship.type = hull.name.view();
-    ship.hullClass = hull.hullClass;
-    ship.name = "Generated " + std::to_string(number);
-    ship.speed = random() % 20 == 0 ? "17" : Pick(SpeedEntries(fleet), random);
-    ship.turn = Pick(TurnEntries(fleet), random);
-    ship.shields = Pick(ShieldEntries(system), random);
-    ship.turrets = static_cast<int>(random() % (TurretEntries(system).size() + 1));
-    ship.armor = Pick(ArmorEntries(system), random);
-    ship.hits = hull.baseHits + static_cast<int>(random() % 3);
-    ship.fudge = static_cast<int>(random() % 9) * 5 - 20;
-    AppendRandomWeapons(ship, fleet, hull, static_cast<int>(random() % 6), random);
-    for (int i = static_cast<int>(random() % 3); i > 0; --i) {
-        ShipSpecial special{};
-        special.name = specials[random() % std::size(specials)];
-        special.effect = "As the scenario says";
-        special.points = static_cast<int>(random() % 4) * 5;
-        AppendSpecial(ship, special);
-    }
-    return ship;
-}
-
 // The bundled rules and 10,000 ship files in a temporary program directory,
 // made once and removed when the program ends.
 struct Fixture {
@@ -92,6 +59,7 @@ struct Fixture {
         for (const std::string& name : ListFilesWithExtension(data.string(), ".fdf")) {
             fs::copy_file(data / name, directory + name);
         }
+        WriteVersions(data / ListFilesWithExtension(data.string(), ".fdf").front());
         const PointsSystems systems = LoadPointsSystems(directory);
         if (systems.empty()) {
             error = "no bundled definition files in " + data.string();
@@ -106,7 +74,18 @@ struct Fixture {
             names.push_back(name);
         }
     }
+    void WriteVersions(const fs::path& rules);
 };
+
+// Two versions of a system for `impact`, beside the ship files: the second
+// makes every hull dearer.
+void Fixture::WriteVersions(const fs::path& rules) {
+    std::ifstream in(rules, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    fs::create_directory(directory + "versions");
+    std::ofstream(directory + "versions/old.fdf", std::ios::binary) << text;
+    std::ofstream(directory + "versions/new.fdf", std::ios::binary) << WithDearerHulls(text);
+}
 
 template <class Pass>
 void Measure(benchmark::State& state, bool isBaseline, Pass pass) {
@@ -144,14 +123,15 @@ void BM_PriceShipFiles(benchmark::State& state) {
 }
 
 // The real command, start-up included, its output thrown away.
-void BM_PriceCommand(benchmark::State& state) {
+void RunCommand(benchmark::State& state, const std::vector<std::string>& command) {
     const std::string cli = Fixture::Get().bin + "/orvalis-cli";
     if (!fs::exists(cli)) {
         state.SkipWithError("orvalis-cli is not built beside the benchmarks");
         return;
     }
     Measure(state, false, [&](const Fixture& fixture) {
-        std::vector<std::string> args{cli, "--dir", fixture.directory, "price"};
+        std::vector<std::string> args{cli, "--dir", fixture.directory};
+        args.insert(args.end(), command.begin(), command.end());
         args.insert(args.end(), fixture.names.begin(), fixture.names.end());
         std::vector<char*> argv;
         for (std::string& arg : args) {
@@ -171,8 +151,21 @@ void BM_PriceCommand(benchmark::State& state) {
     });
 }
 
+void BM_PriceCommand(benchmark::State& state) {
+    RunCommand(state, {"price"});
+}
+
+// `impact` prices every file under two versions of the first system: its
+// `vs_read` halved is the ratio to reading the files twice.
+void BM_ImpactCommand(benchmark::State& state) {
+    const Fixture& fixture = Fixture::Get();
+    RunCommand(state, {"impact", fixture.directory + "versions/old.fdf",
+                       fixture.directory + "versions/new.fdf"});
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadShipFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PriceShipFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PriceCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ImpactCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

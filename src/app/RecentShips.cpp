@@ -25,11 +25,9 @@ bool Rememberable(const std::string& path) {
            path.find('\0') == std::string::npos;
 }
 
-}  // namespace
-
-std::vector<std::string> ReadRecentShips() {
+std::vector<std::string> ReadRecentFiles(const char* value) {
     std::string bytes;
-    ReadSettingsBytes(kSettingsKey, kRecentShipsValue, bytes);
+    ReadSettingsBytes(kSettingsKey, value, bytes);
     std::vector<std::string> paths;
     for (const std::string& path : Split(bytes)) {
         if (Rememberable(path) && paths.size() < kMaxRecentShips &&
@@ -40,7 +38,7 @@ std::vector<std::string> ReadRecentShips() {
     return paths;
 }
 
-bool WriteRecentShips(const std::vector<std::string>& paths) {
+bool WriteRecentFiles(const char* value, const std::vector<std::string>& paths) {
     std::string bytes;
     std::size_t kept = 0;
     for (const std::string& path : paths) {
@@ -53,7 +51,25 @@ bool WriteRecentShips(const std::vector<std::string>& paths) {
             ++kept;
         }
     }
-    return WriteRegistryValue(kSettingsKey, kRecentShipsValue, bytes.data(), bytes.size());
+    return WriteRegistryValue(kSettingsKey, value, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+std::vector<std::string> ReadRecentShips() {
+    return ReadRecentFiles(kRecentShipsValue);
+}
+
+bool WriteRecentShips(const std::vector<std::string>& paths) {
+    return WriteRecentFiles(kRecentShipsValue, paths);
+}
+
+std::vector<std::string> ReadRecentRosters() {
+    return ReadRecentFiles(kRecentRostersValue);
+}
+
+bool WriteRecentRosters(const std::vector<std::string>& paths) {
+    return WriteRecentFiles(kRecentRostersValue, paths);
 }
 
 std::vector<std::string> WithRecentShip(std::vector<std::string> paths, const std::string& path) {

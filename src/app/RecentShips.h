@@ -16,6 +16,12 @@ inline constexpr std::size_t kMaxRecentPathBytes = 1024;
 std::vector<std::string> ReadRecentShips();
 bool WriteRecentShips(const std::vector<std::string>& paths);
 
+// The "Recent Rosters" list of the Fleets page, kept the same way under a value
+// of its own.
+inline constexpr const char* kRecentRostersValue = "RecentRosters";
+std::vector<std::string> ReadRecentRosters();
+bool WriteRecentRosters(const std::vector<std::string>& paths);
+
 // `path` first, an earlier copy of it removed, at most eight kept. A path that
 // cannot be remembered (empty, too long) leaves the list as it is.
 std::vector<std::string> WithRecentShip(std::vector<std::string> paths, const std::string& path);

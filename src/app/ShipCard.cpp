@@ -69,19 +69,6 @@ std::string CardNotes(std::string_view bytes) {
     return text.substr(first, last - first + 1);
 }
 
-// Markdown: every ASCII punctuation character may be escaped with a backslash;
-// these are the ones that can start or end markup anywhere in a line.
-std::string EscapeMarkdown(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (std::string_view("\\`*_[]<>|#~&!").find(c) != std::string_view::npos) {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
-
 // A line of notes: also what would make it a list, a quote or a heading rule.
 std::string EscapeMarkdownLine(std::string_view line) {
     // Leading blanks would make a code block.
@@ -131,6 +118,17 @@ void MarkdownHeader(std::string& out, const std::array<const char*, N>& columns,
 }
 
 }  // namespace
+
+std::string EscapeMarkdown(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (std::string_view("\\`*_[]<>|#~&!").find(c) != std::string_view::npos) {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
 
 std::string CardText(std::string_view bytes) {
     const bool latin1 = !IsValidUtf8(bytes);
@@ -189,6 +187,7 @@ ShipCard BuildShipCard(const ShipClass& design, std::string_view systemName,
                                  std::to_string(special.points)});
     }
     card.notes = CardNotes(design.notes.view());
+    card.hits = design.hits;
     card.priced = priced;
     card.points = design.points;
     card.system = CardText(systemName);

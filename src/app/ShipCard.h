@@ -22,6 +22,7 @@ struct ShipCard {
     std::vector<std::array<std::string, 4>> weapons;   // the Weapons list's columns
     std::vector<std::array<std::string, 3>> specials;  // the Specials list's columns
     std::string notes;
+    int hits = 0;  // the design's, for its row of hit boxes
     bool priced = false;
     int points = 0;
     std::string system;  // the points system it was priced under
@@ -47,6 +48,10 @@ std::string FormatCardText(const ShipCard& card);
 // specials. Every text from the design is escaped, so none of it can become
 // markup.
 std::string FormatCardMarkdown(const ShipCard& card);
+
+// Markdown: every ASCII punctuation character may be escaped with a backslash;
+// these are the ones that can start or end markup anywhere in a line.
+std::string EscapeMarkdown(std::string_view text);
 
 // A record's bytes as the card shows them (see ShipCard); control characters
 // become blanks.

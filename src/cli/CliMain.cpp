@@ -8,7 +8,10 @@
 #include "cli/CliText.h"
 #include "cli/CompareCommand.h"
 #include "cli/FleetCommand.h"
+#include "cli/ImpactCommand.h"
+#include "cli/ListCommand.h"
 #include "cli/PriceCommand.h"
+#include "cli/SheetCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/DataFolder.h"
 #include "platform/ProgramDirectory.h"
@@ -40,7 +43,8 @@ int main(int argc, char** argv) {
                  "orvalis-cli"};
     app.footer(
         "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
-        "rules or check found something, 2 bad usage, an unreadable file or no definition "
+        "rules, check found something or impact found a changed price, 2 bad usage, an unreadable "
+        "file or no definition "
         "files.");
     std::string directory;
     app.add_option("--dir", directory,
@@ -109,6 +113,35 @@ int main(int argc, char** argv) {
     cardCommand->add_flag("--markdown", card.markdown, "Print the card in Markdown");
     cardCommand->add_option("FILE", card.file, "The ship file (.osf)")->required();
 
+    ImpactOptions impact;
+    CLI::App* impactCommand = app.add_subcommand(
+        "impact",
+        "Price ship files under two versions of a points system and print each file's price "
+        "before and after and the change; exit 1 when a price changed");
+    impactCommand->add_flag("--json", impact.json, "Print a JSON array instead of lines");
+    impactCommand->add_option("OLD", impact.oldRules, "The points system before (.fdf)")
+        ->required();
+    impactCommand->add_option("NEW", impact.newRules, "The points system after (.fdf)")->required();
+    impactCommand->add_option("SHIP", impact.files,
+                              "Ship files (.osf); default: every one in the program directory "
+                              "that names either system or none");
+
+    ListOptions list;
+    CLI::App* listCommand = app.add_subcommand(
+        "list",
+        "List every ship file (class, fleet, type, points under the active system, saved points "
+        "where they differ) and every roster (list, total, limit, problems), as the window's "
+        "Library page shows them");
+    listCommand->add_flag("--json", list.json, "Print one JSON object instead of two tables");
+
+    SheetOptions sheet;
+    CLI::App* sheetCommand = app.add_subcommand(
+        "sheet",
+        "Print a roster's game pack for a forum post: the roster sheet with every commander, "
+        "extra and squadron, then the card of every ship class in it");
+    sheetCommand->add_flag("--markdown", sheet.markdown, "Print the pack in Markdown");
+    sheetCommand->add_option("FILE", sheet.file, "The roster file (.ofr)")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -122,7 +155,8 @@ int main(int argc, char** argv) {
         return LeftoverError(app, app.remaining().front());
     }
     if (app.get_subcommands().empty()) {
-        return UsageError("no command given: systems, price, compare, fleet, check or card");
+        return UsageError(
+            "no command given: systems, price, compare, fleet, check, card, impact, list or sheet");
     }
 
     if (!directory.empty()) {
@@ -136,6 +170,13 @@ int main(int argc, char** argv) {
     const DataFolderChoice folder = PrepareProgramDirectory();
     if (!folder.problem.empty()) {
         std::cerr << "orvalis-cli: " << folder.problem << "\n";
+    }
+
+    // Both versions come from their files: the program directory's rules play no part.
+    if (impactCommand->parsed()) {
+        const int status = RunImpact(impact, std::cout, std::cerr);
+        std::cout.flush();
+        return status;
     }
 
     AppState state;
@@ -157,6 +198,10 @@ int main(int argc, char** argv) {
         status = RunCheck(state, checkFiles, std::cout, std::cerr);
     } else if (cardCommand->parsed()) {
         status = RunCard(state, card, std::cout, std::cerr);
+    } else if (listCommand->parsed()) {
+        status = RunList(state, list, std::cout, std::cerr);
+    } else if (sheetCommand->parsed()) {
+        status = RunSheet(state, sheet, std::cout, std::cerr);
     }
     std::cout.flush();
     ShutDown(state);

@@ -21,23 +21,31 @@ struct RosterShip {
     std::string shipClass;  // the ship file's name without ".osf"
     int count = 1;          // as the file gave it; the page keeps 1 .. kMaxRosterShipCount
     int line = 0;           // where the roster file gave it; 0 when made here
+
+    friend bool operator==(const RosterShip&, const RosterShip&) = default;
 };
 
 struct RosterSquadron {
     std::string group;  // FleetListGroup::name
     std::vector<RosterShip> ships;
     int line = 0;
+
+    friend bool operator==(const RosterSquadron&, const RosterSquadron&) = default;
 };
 
 struct RosterExtra {
     std::string name;  // FleetListExtra::name
     int line = 0;
+
+    friend bool operator==(const RosterExtra&, const RosterExtra&) = default;
 };
 
 struct RosterCommander {
     std::string rank;  // FleetListCommander::name
     std::vector<RosterExtra> extras;
     int line = 0;
+
+    friend bool operator==(const RosterCommander&, const RosterCommander&) = default;
 };
 
 struct Roster {
@@ -47,6 +55,8 @@ struct Roster {
     std::vector<RosterCommander> commanders;
     std::vector<RosterSquadron> squadrons;
     std::optional<std::int64_t> savedPoints;  // the file's [Points]=, when read from one
+
+    friend bool operator==(const Roster&, const Roster&) = default;
 };
 
 // `text` cut to `limit` bytes, never inside a UTF-8 sequence, with line breaks

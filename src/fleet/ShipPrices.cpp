@@ -89,12 +89,12 @@ ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, const PointsS
         }
         return price;
     }
-    PriceShip(fresh, systems, system, price);
+    PriceShipUnder(fresh, systems, system, price);
     return price;
 }
 
-void ShipPriceBook::PriceShip(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
-                              ClassPrice& price) {
+void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
+                    ClassPrice& price) {
     price.fleet = fresh.fleet.str();
     price.type = fresh.type.str();
     if (system == nullptr) {

@@ -32,6 +32,12 @@ struct ClassPrice {
     bool priced() const { return state == State::Priced; }
 };
 
+// `fresh`, read from a ship file, priced under `system` whatever system the file
+// names, as `orvalis-cli price --system` prices it; `systems` is every loaded
+// system. Fills the state, points, fleet, type and why of `price`.
+void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
+                    ClassPrice& price);
+
 // Prices ship classes by name and remembers them, so a roster edited on the
 // page is not read from disk again on every change. Forget() when ship files or
 // the rules change.
@@ -52,12 +58,13 @@ class ShipPriceBook {
     // back is found: pricing a roster anew starts here.
     void ForgetMissing();
 
+    // Where the ship files are looked for, ending in '/'.
+    const std::string& Directory() const { return directory_; }
+
   private:
     std::string FindFileIgnoringCase(std::string_view shipClass);
     ClassPrice ReadAndPrice(std::string_view shipClass, const PointsSystems& systems,
                             PointsSystem* system);
-    static void PriceShip(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
-                          ClassPrice& price);
 
     std::string directory_;
     const PointsSystem* system_ = nullptr;

@@ -16,17 +16,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
-#include <map>
 #include <optional>
 
+#include "app/RecentShips.h"
 #include "fleet/RosterFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramDirectory.h"
@@ -35,65 +33,33 @@
 #include "ui/CDlgRosterChoice.h"
 #include "ui/DialogControls.h"
 #include "ui/FileChooser.h"
+#include "ui/GamePackPrinter.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
-#include "ui/PdfExport.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
+#include "ui/RosterTreeModel.h"
 
 namespace {
 
 constexpr int kLimitStep = 50;
 constexpr int kLimitMaximum = 1000000;
 constexpr const char* kRosterFilter = "Orvalis Fleet Rosters (*.ofr)";
+// Add Squadron's tip while the selected group can take another squadron.
+constexpr const char* kAddSquadronTip =
+    "Add a squadron to the selected group. A group takes at most as many squadrons as the "
+    "fleet list allows, and some groups must have at least one.";
 
-enum Column { NameColumn, CountColumn, PointsColumn, NotesColumn };
-
-// Where a tree row points into the roster, kept in the row itself.
-constexpr int kPlaceRole = Qt::UserRole;
-
-QVariant PlaceData(const RosterPlace& place) {
-    return QVariantList{static_cast<int>(place.kind),
-                        place.commander,
-                        place.extra,
-                        place.group,
-                        place.squadron,
-                        place.ship};
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
-RosterPlace PlaceOf(const QTreeWidgetItem* item) {
-    RosterPlace place;
-    if (item == nullptr) {
-        return place;
-    }
-    const QVariantList data = item->data(NameColumn, kPlaceRole).toList();
-    if (data.size() != 6) {
-        return place;
-    }
-    place.kind = static_cast<RosterPlace::Kind>(data[0].toInt());
-    place.commander = data[1].toInt();
-    place.extra = data[2].toInt();
-    place.group = data[3].toInt();
-    place.squadron = data[4].toInt();
-    place.ship = data[5].toInt();
-    return place;
+QString PathText(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
-RosterPlace CommanderPlace(int commander) {
-    RosterPlace place;
-    place.kind = RosterPlace::Kind::Commander;
-    place.commander = commander;
-    return place;
-}
-
-RosterPlace ExtraPlace(int commander, int extra) {
-    RosterPlace place = CommanderPlace(commander);
-    place.kind = RosterPlace::Kind::Extra;
-    place.extra = extra;
-    return place;
-}
-
-// The same for equal places, as a key of a set or map.
+// The same for equal places, as a key of a set.
 QString PlaceKey(const RosterPlace& place) {
     return QStringLiteral("%1:%2:%3:%4:%5:%6")
         .arg(static_cast<int>(place.kind))
@@ -104,81 +70,29 @@ QString PlaceKey(const RosterPlace& place) {
         .arg(place.ship);
 }
 
-RosterPlace GroupPlace(int group) {
-    RosterPlace place;
-    place.kind = RosterPlace::Kind::Group;
-    place.group = group;
-    return place;
+// Every row of the tree under `parent`, depth first.
+template <class Visit>
+void ForEachRow(const QAbstractItemModel* model, const QModelIndex& parent, const Visit& visit) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        visit(index);
+        ForEachRow(model, index, visit);
+    }
 }
 
-RosterPlace SquadronPlace(int squadron, int ship = -1) {
-    RosterPlace place;
-    place.kind = ship < 0 ? RosterPlace::Kind::Squadron : RosterPlace::Kind::Ship;
-    place.squadron = squadron;
-    place.ship = ship;
-    return place;
-}
-
-QString Points(std::int64_t points) {
-    return QString::number(points);
-}
-
-std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QString GroupNotes(const FleetListGroup& group) {
-    QString range;
-    if (group.max > 0) {
-        range =
-            group.min == group.max
-                ? QStringLiteral("%1 squadrons").arg(group.min)
-                : QStringLiteral("%1 to %2 squadrons").arg(std::max(group.min, 0)).arg(group.max);
-    } else {
-        range = group.min > 0 ? QStringLiteral("at least %1 squadrons").arg(group.min)
-                              : QStringLiteral("any number of squadrons");
+// "&Undo Add Ship", as an undo stack names its actions.
+QString StepText(const char* command, const std::string& step) {
+    QString text = QString::fromUtf8(command);
+    if (!step.empty()) {
+        text += QLatin1Char(' ') + QString::fromStdString(step);
     }
-    if (group.requirements.empty()) {
-        return range;
-    }
-    return range + QStringLiteral(". ") + FromRecordText(group.requirements.view());
-}
-
-QString CommanderNotes(const FleetListCommander& rank) {
-    QStringList notes;
-    if (!rank.leadership.empty()) {
-        notes << QStringLiteral("Leadership %1").arg(FromRecordText(rank.leadership.view()));
-    }
-    if (rank.reRolls != 0) {
-        notes << QStringLiteral("%1 re-roll%2").arg(rank.reRolls).arg(rank.reRolls == 1 ? "" : "s");
-    }
-    notes << QStringLiteral("up to %1 extra%2")
-                 .arg(std::max(rank.extraCount, 0))
-                 .arg(rank.extraCount == 1 ? "" : "s");
-    if (!rank.required.empty()) {
-        notes << QStringLiteral("needs a %1").arg(FromRecordText(rank.required.view()));
-    }
-    return notes.join(QStringLiteral("; "));
-}
-
-QString ExtraNotes(const FleetListExtra& extra) {
-    QStringList effects;
-    for (const FixedText<64>& effect : extra.effects) {
-        effects << FromRecordText(effect.view());
-    }
-    return effects.join(QStringLiteral("; "));
-}
-
-QString ShipNotes(const ClassPrice& price) {
-    if (!price.priced()) {
-        return FromRecordText(price.why);
-    }
-    return QStringLiteral("%1, %2 points each").arg(FromRecordText(price.type)).arg(price.points);
+    return text;
 }
 
 }  // namespace
 
-CDlgFleet::CDlgFleet(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+CDlgFleet::CDlgFleet(AppState& appState, QWidget* parent)
+    : QWidget(parent), app(appState), document(appState) {
     // Nothing else here: the controls are made when the page is first shown.
     setObjectName(QStringLiteral("fleetsPage"));
 }
@@ -190,9 +104,9 @@ void CDlgFleet::EnsureBuilt() {
         return;
     }
     built = true;
-    prices = std::make_unique<ShipPriceBook>();
     CreateControls();
     LayOutControls();
+    SetToolTips();
     ConnectControls();
     CreateMenu();
     ShowRoster();
@@ -209,6 +123,19 @@ void CDlgFleet::EnsureBuilt() {
 QMenuBar* CDlgFleet::FleetMenu() {
     EnsureBuilt();
     return fleetMenu;
+}
+
+QString CDlgFleet::RosterPath() const {
+    return PathText(document.Path());
+}
+
+QString CDlgFleet::WindowTitle() const {
+    if (!document.IsOpen()) {
+        return QStringLiteral("Orvalis");
+    }
+    const std::string name = document.Name();
+    return (name.empty() ? QStringLiteral("Untitled") : PathText(name)) +
+           (document.IsModified() ? QStringLiteral("*") : QString()) + QStringLiteral(" - Orvalis");
 }
 
 void CDlgFleet::CreateControls() {
@@ -232,14 +159,15 @@ void CDlgFleet::CreateControls() {
     bold.setBold(true);
     totalLabel->setFont(bold);
 
-    rosterTree = new QTreeWidget(this);
+    treeModel = new RosterTreeModel(this);
+    rosterTree = new QTreeView(this);
     rosterTree->setObjectName(QStringLiteral("rosterTree"));
-    rosterTree->setColumnCount(4);
-    rosterTree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Count"),
-                                 QStringLiteral("Points"), QStringLiteral("Notes")});
+    rosterTree->setModel(treeModel);
     rosterTree->setUniformRowHeights(true);
     rosterTree->setAlternatingRowColors(true);
     rosterTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    rosterTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rosterTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rosterTree->header()->setStretchLastSection(true);
     rosterTree->setMinimumHeight(fontMetrics().height() * 14);
 
@@ -277,10 +205,10 @@ void CDlgFleet::LayOutControls() {
     top->addWidget(fleetListCombo, 1, 0);
     top->addWidget(BuddyLabel(QStringLiteral("Points &Limit"), pointsLimitSpin, this), 0, 1);
     top->addWidget(pointsLimitSpin, 1, 1);
+    // The caption names the total; the total reads its own text, as a value should.
     auto* totalCaption = new QLabel(QStringLiteral("Total"), this);
     totalCaption->setObjectName(QStringLiteral("totalCaption"));
     totalCaption->setBuddy(totalLabel);
-    totalLabel->setAccessibleName(QStringLiteral("Total"));
     top->addWidget(totalCaption, 0, 2);
     top->addWidget(totalLabel, 1, 2);
     top->setColumnStretch(0, 3);
@@ -322,6 +250,51 @@ void CDlgFleet::LayOutControls() {
     rosterTree->installEventFilter(this);
 }
 
+// What each control does and what limits it, for a player who has not read the
+// fleet list.
+void CDlgFleet::SetToolTips() {
+    const std::pair<QWidget*, const char*> tips[] = {
+        {fleetListCombo,
+         "The fleet list the roster is built from: it says which commanders, extras and groups "
+         "of squadrons the fleet may have. Only lists for a fleet of the active points system "
+         "are offered."},
+        {pointsLimitSpin,
+         "The most points the fleet may cost in this game, in steps of 50 (None: no limit). A "
+         "total above it is listed under Problems."},
+        {totalLabel,
+         "What the fleet costs: every commander and extra, plus each ship's price times its "
+         "count, priced under the points system named in the menu bar."},
+        {rosterTree,
+         "The commanders with their extras, and each group of the fleet list with its squadrons "
+         "and their ship classes. A row with a warning sign breaks a rule of the list: point at "
+         "it to read which."},
+        {addCommanderButton,
+         "Add a commander of a rank the fleet list offers. Each rank may appear only as often "
+         "as the list's maximum for it allows."},
+        {addExtraButton,
+         "Give the selected commander an extra. A commander takes as many extras as its rank "
+         "allows, each extra once, and only extras up to its rank's limit level."},
+        {addShipButton,
+         "Add a ship class to the selected squadron. Offered are the ship files of the program "
+         "directory whose fleet is the list's and whose ship type the squadron's group takes."},
+        {countSpin, "How many ships of the selected class the squadron holds (1 to 999)."},
+        {removeButton,
+         "Take the selected commander, extra, squadron or ship out of the roster (Delete); a "
+         "commander goes with its extras, a squadron with its ships. Edit > Undo brings it back."},
+        {problemsList,
+         "Every rule of the fleet list the roster breaks. Select one to select the row it is "
+         "about."},
+    };
+    for (const auto& [widget, tip] : tips) {
+        widget->setToolTip(QString::fromUtf8(tip));
+    }
+    addCommanderAction->setToolTip(addCommanderButton->toolTip());
+    addExtraAction->setToolTip(addExtraButton->toolTip());
+    addShipAction->setToolTip(addShipButton->toolTip());
+    removeAction->setToolTip(removeButton->toolTip());
+    // Add Squadron's tip says why when the selected group is full (UpdateCommands).
+}
+
 void CDlgFleet::ConnectControls() {
     connect(fleetListCombo, &QComboBox::activated, this,
             [this](int index) { OnListChosen(index); });
@@ -332,8 +305,9 @@ void CDlgFleet::ConnectControls() {
             SetSelectedCount(count);
         }
     });
-    connect(rosterTree, &QTreeWidget::currentItemChanged, this, [this] { UpdateCommands(); });
-    connect(rosterTree, &QTreeWidget::customContextMenuRequested, this,
+    connect(rosterTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateCommands(); });
+    connect(rosterTree, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint& position) { OnTreeMenu(position); });
     connect(problemsList, &QListWidget::currentRowChanged, this,
             [this](int row) { OnProblemChosen(row); });
@@ -392,11 +366,31 @@ void CDlgFleet::CreateMenu() {
     rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator();
     rosterActions << add(file, "Copy as &Text", "copyRosterAction", [this] { OnCopyAsText(); });
+    rosterActions << add(file, "&Print...", "printRosterAction", [this] { OnPrint(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    rosterActions << add(file, "Print Pre&view...", "printRosterPreviewAction",
+                         [this] { OnPrintPreview(); });
     rosterActions << add(file, "&Export PDF...", "exportRosterPdfAction",
                          [this] { OnExportPdf(); });
     file->addSeparator();
     add(file, kMenuExit, "fleetExitAction", window(kCommandExit))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    file->addSeparator()->setObjectName(QStringLiteral("fleetRecentSeparator"));
+    recentRostersMenu = file->addMenu(QStringLiteral("Recent &Rosters"));
+    recentRostersMenu->setObjectName(QStringLiteral("recentRostersMenu"));
+    recentRostersMenu->menuAction()->setObjectName(QStringLiteral("recentRostersMenuAction"));
+    // Read when opened: the list may have grown in another window since.
+    connect(recentRostersMenu, &QMenu::aboutToShow, this, [this] { FillRecentRostersMenu(); });
+
+    // "E&dit": Alt+I is the Fleet List's and Alt+E the Roster's.
+    QMenu* edit = fleetMenu->addMenu(QStringLiteral("E&dit"));
+    edit->setObjectName(QStringLiteral("fleetEditMenu"));
+    edit->menuAction()->setObjectName(QStringLiteral("fleetEditMenuAction"));
+    undoAction = add(edit, kMenuUndo, "fleetUndoAction", [this] { OnUndo(); });
+    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction = add(edit, kMenuRedo, "fleetRedoAction", [this] { OnRedo(); });
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     pointsSystemAction =
         add(fleetMenu, kMenuPointsSystem, "fleetPointsSystemAction", window(kCommandPointsSystem));
@@ -409,6 +403,37 @@ void CDlgFleet::CreateMenu() {
     help->addSeparator();
     add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout));
     ShowPointsSystemName();
+    UpdateUndoRedo();
+}
+
+void CDlgFleet::FillRecentRostersMenu() {
+    FillRecentFilesMenu(
+        recentRostersMenu, ReadRecentRosters(),
+        {"recentRosterAction", "noRecentRostersAction", "clearRecentRostersAction"},
+        [this](int index) { OnRecentRoster(index); }, [] { WriteRecentRosters({}); });
+}
+
+void CDlgFleet::OnRecentRoster(int index) {
+    const std::vector<std::string> paths = ReadRecentRosters();
+    if (index < 0 || index >= static_cast<int>(paths.size())) {
+        return;
+    }
+    const std::string path = paths[static_cast<std::size_t>(index)];
+    const QFileInfo info(PathText(path));
+    if (!info.exists()) {
+        // Gone for good: it leaves the list, with a word why.
+        WriteRecentRosters(WithoutRecentShip(paths, path));
+        ShowMessage(this, QStringLiteral("The fleet roster %1 no longer exists; it was removed "
+                                         "from the Recent Rosters list.")
+                              .arg(QDir::toNativeSeparators(info.filePath())));
+        return;
+    }
+    OpenRosterFile(info.filePath());
+}
+
+void CDlgFleet::RememberRosterFile(const QString& path) {
+    WriteRecentRosters(
+        WithRecentShip(ReadRecentRosters(), PathBytes(QFileInfo(path).absoluteFilePath())));
 }
 
 void CDlgFleet::ShowPointsSystemName() {
@@ -420,7 +445,7 @@ void CDlgFleet::ShowPointsSystemName() {
 }
 
 const FleetList* CDlgFleet::CurrentList() const {
-    return costs.list;
+    return Costs().list;
 }
 
 void CDlgFleet::FillListCombo() {
@@ -429,22 +454,22 @@ void CDlgFleet::FillListCombo() {
         fleetListCombo->addItem(FromRecordText(list->name.view()),
                                 QByteArray::fromStdString(list->name.str()));
     }
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         fleetListCombo->setCurrentIndex(-1);
         return;
     }
+    const std::string& name = CurrentRoster().list;
     for (int i = 0; i < fleetListCombo->count(); ++i) {
-        if (EqualsNoCase(fleetListCombo->itemData(i).toByteArray().toStdString(), roster.list)) {
+        if (EqualsNoCase(fleetListCombo->itemData(i).toByteArray().toStdString(), name)) {
             fleetListCombo->setCurrentIndex(i);
             return;
         }
     }
     // A list this system cannot use (or that is not loaded) is shown as the roster names it.
-    const QString why = FindFleetList(roster.list, app.fleetLists) != nullptr
+    const QString why = FindFleetList(name, app.fleetLists) != nullptr
                             ? QStringLiteral(" (not for this points system)")
                             : QStringLiteral(" (not loaded)");
-    fleetListCombo->addItem(FromRecordText(roster.list) + why,
-                            QByteArray::fromStdString(roster.list));
+    fleetListCombo->addItem(FromRecordText(name) + why, QByteArray::fromStdString(name));
     fleetListCombo->setCurrentIndex(fleetListCombo->count() - 1);
 }
 
@@ -452,7 +477,7 @@ void CDlgFleet::showEvent(QShowEvent* event) {
     EnsureBuilt();
     QWidget::showEvent(event);
     // Ship files or the system may have changed on the Ships page meanwhile.
-    if (rosterOpen && app.activeSystem != pricedUnder) {
+    if (IsRosterOpen() && app.activeSystem != pricedUnder) {
         OnPointsSystemChanged();
     }
     ShowPointsSystemName();
@@ -470,183 +495,58 @@ bool CDlgFleet::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CDlgFleet::Reprice() {
-    costs = rosterOpen ? PriceRoster(roster, app, *prices) : RosterCosts{};
-    pricedUnder = app.activeSystem;
-    ShowRoster();
-}
-
-void CDlgFleet::ShowRoster() {
+void CDlgFleet::ShowRoster(const std::optional<RosterPlace>& select) {
     showing = true;
-    const RosterPlace selected = SelectedPlace();
+    const RosterPlace selected = select ? *select : SelectedPlace();
+    pricedUnder = app.activeSystem;
     FillListCombo();
-    pointsLimitSpin->setValue(rosterOpen ? roster.limit : 0);
+    pointsLimitSpin->setValue(IsRosterOpen() ? CurrentRoster().limit : 0);
     FillTree();
     ShowTotal();
     ShowProblems();
     SelectPlace(selected);
     showing = false;
     UpdateCommands();
+    UpdateUndoRedo();
+    emit RosterStateChanged();
 }
 
 void CDlgFleet::FillTree() {
     // Rows the player folded stay folded.
     QSet<QString> folded;
-    for (QTreeWidgetItemIterator it(rosterTree); *it != nullptr; ++it) {
-        if ((*it)->childCount() > 0 && !(*it)->isExpanded()) {
-            folded << PlaceKey(PlaceOf(*it));
+    ForEachRow(treeModel, QModelIndex(), [&](const QModelIndex& index) {
+        if (treeModel->rowCount(index) > 0 && !rosterTree->isExpanded(index)) {
+            folded << PlaceKey(treeModel->PlaceAt(index));
         }
-    }
-    rosterTree->clear();
-    rowProblems.clear();
-    if (!rosterOpen) {
+    });
+    treeModel->Show(IsRosterOpen() ? &CurrentRoster() : nullptr, Costs(),
+                    style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    if (!IsRosterOpen()) {
         return;
     }
-    for (const RosterProblem& problem : costs.problems) {
-        rowProblems[PlaceKey(problem.place)] << FromRecordText(problem.text);
-    }
-    FillCommanders();
-    FillGroups();
     rosterTree->expandAll();
-    for (QTreeWidgetItemIterator it(rosterTree); *it != nullptr; ++it) {
-        if (folded.contains(PlaceKey(PlaceOf(*it)))) {
-            (*it)->setExpanded(false);
+    ForEachRow(treeModel, QModelIndex(), [&](const QModelIndex& index) {
+        if (folded.contains(PlaceKey(treeModel->PlaceAt(index)))) {
+            rosterTree->collapse(index);
         }
-    }
-    for (const Column column : {NameColumn, CountColumn, PointsColumn}) {
+    });
+    for (const int column : {RosterTreeModel::NameColumn, RosterTreeModel::CountColumn,
+                             RosterTreeModel::PointsColumn}) {
         rosterTree->resizeColumnToContents(column);
     }
 }
 
-QTreeWidgetItem* CDlgFleet::AddRow(QTreeWidgetItem* parent, const RosterPlace& place,
-                                   const QString& name) {
-    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(rosterTree);
-    item->setText(NameColumn, name);
-    item->setData(NameColumn, kPlaceRole, PlaceData(place));
-    item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(PointsColumn, Qt::AlignRight | Qt::AlignVCenter);
-    // A row with a problem shows it to whoever points at it.
-    if (const auto found = rowProblems.find(PlaceKey(place)); found != rowProblems.end()) {
-        item->setIcon(NameColumn, style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        item->setToolTip(NameColumn, found->join(QLatin1Char('\n')));
-    }
-    return item;
-}
-
-void CDlgFleet::FillCommanders() {
-    QTreeWidgetItem* commanders = AddRow(nullptr, CommanderPlace(-1), QStringLiteral("Commanders"));
-    std::int64_t points = 0;
-    for (std::size_t i = 0; i < roster.commanders.size(); ++i) {
-        const CommanderCost& cost = costs.commanders[i];
-        QTreeWidgetItem* item =
-            AddRow(commanders, CommanderPlace(static_cast<int>(i)), FromRecordText(cost.label));
-        item->setText(PointsColumn, Points(cost.points));
-        item->setText(NotesColumn, cost.rank != nullptr
-                                       ? CommanderNotes(*cost.rank)
-                                       : QStringLiteral("not a rank of this list"));
-        points += cost.points;
-        for (std::size_t j = 0; j < roster.commanders[i].extras.size(); ++j) {
-            const ExtraCost& extra = cost.extras[j];
-            QTreeWidgetItem* row =
-                AddRow(item, ExtraPlace(static_cast<int>(i), static_cast<int>(j)),
-                       FromRecordText(roster.commanders[i].extras[j].name));
-            row->setText(PointsColumn, Points(extra.points));
-            row->setText(NotesColumn, extra.extra != nullptr
-                                          ? ExtraNotes(*extra.extra)
-                                          : QStringLiteral("not an extra of this list"));
-            points += extra.points;
-        }
-    }
-    commanders->setText(CountColumn, QString::number(roster.commanders.size()));
-    commanders->setText(PointsColumn, Points(points));
-}
-
-// One row per group of the list, then one per group name the list lacks, each
-// with its squadrons and their ships.
-void CDlgFleet::FillGroups() {
-    struct GroupRow {
-        QTreeWidgetItem* item;
-        int squadrons = 0;
-        std::int64_t points = 0;
-    };
-    std::vector<GroupRow> rows;
-    std::vector<std::pair<std::string, std::size_t>> unknownGroups;  // name, row
-    if (costs.list != nullptr) {
-        int position = 0;
-        for (const FleetListGroup& group : Records(costs.list->groups)) {
-            QTreeWidgetItem* row =
-                AddRow(nullptr, GroupPlace(position++), FromRecordText(group.name.view()));
-            row->setText(NotesColumn, GroupNotes(group));
-            rows.push_back({row});
-        }
-    }
-    const auto rowOf = [&](std::size_t s) -> GroupRow& {
-        if (const int position = GroupPosition(costs.squadrons[s].group); position >= 0) {
-            return rows[static_cast<std::size_t>(position)];
-        }
-        const std::string& name = roster.squadrons[s].group;
-        for (const auto& [known, row] : unknownGroups) {
-            if (EqualsNoCase(known, name)) {
-                return rows[row];
-            }
-        }
-        const int unknown = static_cast<int>(unknownGroups.size());
-        QTreeWidgetItem* item = AddRow(nullptr, GroupPlace(-2 - unknown), FromRecordText(name));
-        item->setText(NotesColumn, QStringLiteral("not a group of this list"));
-        unknownGroups.emplace_back(name, rows.size());
-        rows.push_back({item});
-        return rows.back();
-    };
-    for (std::size_t s = 0; s < roster.squadrons.size(); ++s) {
-        const SquadronCost& cost = costs.squadrons[s];
-        GroupRow& group = rowOf(s);
-        ++group.squadrons;
-        group.points += cost.points;
-        QTreeWidgetItem* squadron = AddRow(group.item, SquadronPlace(static_cast<int>(s)),
-                                           QStringLiteral("Squadron %1").arg(group.squadrons));
-        int ships = 0;
-        for (std::size_t k = 0; k < roster.squadrons[s].ships.size(); ++k) {
-            const RosterShip& ship = roster.squadrons[s].ships[k];
-            QTreeWidgetItem* item =
-                AddRow(squadron, SquadronPlace(static_cast<int>(s), static_cast<int>(k)),
-                       FromRecordText(ship.shipClass));
-            item->setText(CountColumn, QString::number(ship.count));
-            item->setText(PointsColumn, Points(cost.ships[k].points));
-            item->setText(NotesColumn, ShipNotes(cost.ships[k].price));
-            ships += ship.count;
-        }
-        squadron->setText(CountColumn, QString::number(ships));
-        squadron->setText(PointsColumn, Points(cost.points));
-    }
-    for (const GroupRow& row : rows) {
-        row.item->setText(CountColumn, QString::number(row.squadrons));
-        row.item->setText(PointsColumn, Points(row.points));
-    }
-}
-
-int CDlgFleet::GroupPosition(const FleetListGroup* group) const {
-    if (group == nullptr || costs.list == nullptr) {
-        return -1;
-    }
-    int position = 0;
-    for (const FleetListGroup& each : Records(costs.list->groups)) {
-        if (&each == group) {
-            return position;
-        }
-        ++position;
-    }
-    return -1;
-}
-
 void CDlgFleet::ShowTotal() {
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         totalLabel->clear();
         totalLabel->setAccessibleDescription(QString());
         totalLabel->setPalette(QPalette());
         return;
     }
-    totalLabel->setText(QString::fromStdString(TotalText(roster, costs.total)));
-    const bool over = roster.limit > 0 && costs.total > roster.limit;
+    const Roster& roster = CurrentRoster();
+    const std::int64_t total = Costs().total;
+    totalLabel->setText(QString::fromStdString(TotalText(roster, total)));
+    const bool over = roster.limit > 0 && total > roster.limit;
     QPalette palette;
     if (over) {
         palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
@@ -658,13 +558,13 @@ void CDlgFleet::ShowTotal() {
 
 void CDlgFleet::ShowProblems() {
     problemsList->clear();
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return;
     }
-    for (const RosterProblem& problem : costs.problems) {
+    for (const RosterProblem& problem : Costs().problems) {
         problemsList->addItem(FromRecordText(problem.text));
     }
-    if (costs.problems.empty()) {
+    if (Costs().problems.empty()) {
         auto* none = new QListWidgetItem(
             QStringLiteral("None: the fleet keeps every rule of its list."), problemsList);
         none->setFlags(Qt::NoItemFlags);
@@ -672,34 +572,28 @@ void CDlgFleet::ShowProblems() {
 }
 
 RosterPlace CDlgFleet::SelectedPlace() const {
-    return PlaceOf(rosterTree->currentItem());
+    return treeModel->PlaceAt(rosterTree->currentIndex());
 }
 
 void CDlgFleet::SelectPlace(const RosterPlace& place) {
-    const RosterPlace nowhere;
-    if (place == nowhere) {
+    const QModelIndex index = treeModel->IndexOf(place);
+    if (!index.isValid()) {
         return;
     }
-    for (QTreeWidgetItemIterator it(rosterTree); *it != nullptr; ++it) {
-        if (PlaceOf(*it) == place) {
-            rosterTree->setCurrentItem(*it);
-            rosterTree->scrollToItem(*it);
-            return;
-        }
-    }
+    rosterTree->setCurrentIndex(index);
+    rosterTree->scrollTo(index);
 }
 
 void CDlgFleet::OnProblemChosen(int row) {
-    if (showing || row < 0 || row >= static_cast<int>(costs.problems.size())) {
+    const std::vector<RosterProblem>& problems = Costs().problems;
+    if (showing || row < 0 || row >= static_cast<int>(problems.size())) {
         return;
     }
-    const RosterPlace& place = costs.problems[static_cast<std::size_t>(row)].place;
+    const RosterPlace& place = problems[static_cast<std::size_t>(row)].place;
     switch (place.kind) {
         case RosterPlace::Kind::Roster:
-            rosterTree->setCurrentItem(nullptr);
-            break;
         case RosterPlace::Kind::Limit:
-            rosterTree->setCurrentItem(nullptr);
+            rosterTree->setCurrentIndex(QModelIndex());
             break;
         default:
             SelectPlace(place);
@@ -708,33 +602,38 @@ void CDlgFleet::OnProblemChosen(int row) {
 }
 
 void CDlgFleet::UpdateCommands() {
+    // ShowRoster updates them once the tree is filled and the row selected again;
+    // a control disabled meanwhile would lose the focus.
+    if (showing) {
+        return;
+    }
+    const bool open = IsRosterOpen();
     const RosterPlace place = SelectedPlace();
     using Kind = RosterPlace::Kind;
-    const bool onCommander = rosterOpen &&
-                             (place.kind == Kind::Commander || place.kind == Kind::Extra) &&
+    const bool onCommander = open && (place.kind == Kind::Commander || place.kind == Kind::Extra) &&
                              place.commander >= 0;
     const std::optional<RosterChoice> group = SelectedGroup();
-    const bool onSquadron = rosterOpen &&
-                            (place.kind == Kind::Squadron || place.kind == Kind::Ship) &&
-                            place.squadron >= 0;
-    const bool onShip = rosterOpen && place.kind == Kind::Ship && place.ship >= 0;
-    const bool removable = onShip || onSquadron || (onCommander);
+    const bool onSquadron =
+        open && (place.kind == Kind::Squadron || place.kind == Kind::Ship) && place.squadron >= 0;
+    const bool onShip = open && place.kind == Kind::Ship && place.ship >= 0;
+    const bool removable = onShip || onSquadron || onCommander;
 
-    addCommanderAction->setEnabled(rosterOpen && CurrentList() != nullptr);
+    addCommanderAction->setEnabled(open && CurrentList() != nullptr);
     addExtraAction->setEnabled(onCommander && CurrentList() != nullptr);
     // A group at its maximum takes no more squadrons; the button says why.
     addSquadronAction->setEnabled(group && group->whyNot.empty());
-    const QString groupFull = group && !group->whyNot.empty()
-                                  ? QStringLiteral("%1: %2").arg(FromRecordText(group->name),
-                                                                 FromRecordText(group->whyNot))
-                                  : QString();
-    addSquadronAction->setToolTip(groupFull);
-    addSquadronButton->setToolTip(groupFull);
-    addSquadronButton->setAccessibleDescription(groupFull);
+    const QString squadronTip = group && !group->whyNot.empty()
+                                    ? QStringLiteral("%1: %2").arg(FromRecordText(group->name),
+                                                                   FromRecordText(group->whyNot))
+                                    : QString::fromUtf8(kAddSquadronTip);
+    addSquadronAction->setToolTip(squadronTip);
+    addSquadronButton->setToolTip(squadronTip);
+    addSquadronButton->setAccessibleDescription(group && !group->whyNot.empty() ? squadronTip
+                                                                                : QString());
     addShipAction->setEnabled(onSquadron);
     removeAction->setEnabled(removable);
     for (QAction* action : rosterActions) {
-        action->setEnabled(rosterOpen);
+        action->setEnabled(open);
     }
     const std::pair<QPushButton*, QAction*> buttons[] = {
         {addCommanderButton, addCommanderAction},
@@ -746,24 +645,34 @@ void CDlgFleet::UpdateCommands() {
     for (const auto& [button, action] : buttons) {
         button->setEnabled(action->isEnabled());
     }
-    fleetListCombo->setEnabled(rosterOpen);
-    pointsLimitSpin->setEnabled(rosterOpen);
-    rosterTree->setEnabled(rosterOpen);
-    problemsList->setEnabled(rosterOpen);
+    fleetListCombo->setEnabled(open);
+    pointsLimitSpin->setEnabled(open);
+    rosterTree->setEnabled(open);
+    problemsList->setEnabled(open);
 
-    const bool wasShowing = showing;
     showing = true;
     countSpin->setEnabled(onShip);
     if (onShip) {
-        countSpin->setValue(roster.squadrons[static_cast<std::size_t>(place.squadron)]
+        countSpin->setValue(CurrentRoster()
+                                .squadrons[static_cast<std::size_t>(place.squadron)]
                                 .ships[static_cast<std::size_t>(place.ship)]
                                 .count);
     }
-    showing = wasShowing;
+    showing = false;
+}
+
+void CDlgFleet::UpdateUndoRedo() {
+    if (undoAction == nullptr) {
+        return;
+    }
+    undoAction->setEnabled(document.CanUndo());
+    undoAction->setText(StepText(kMenuUndo, document.UndoName()));
+    redoAction->setEnabled(document.CanRedo());
+    redoAction->setText(StepText(kMenuRedo, document.RedoName()));
 }
 
 void CDlgFleet::OnTreeMenu(const QPoint& position) {
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return;
     }
     auto* menu = new QMenu(this);
@@ -778,78 +687,89 @@ void CDlgFleet::OnTreeMenu(const QPoint& position) {
     menu->popup(rosterTree->viewport()->mapToGlobal(position));
 }
 
-void CDlgFleet::Changed() {
-    modified = true;
-    Reprice();
+void CDlgFleet::Edited(const std::optional<RosterPlace>& next) {
+    if (!next) {
+        return;
+    }
+    // A change of list or limit keeps the row selected.
+    if (next->kind == RosterPlace::Kind::Roster || next->kind == RosterPlace::Kind::Limit) {
+        ShowRoster();
+    } else {
+        ShowRoster(next);
+    }
+}
+
+void CDlgFleet::OnUndo() {
+    Edited(document.Undo());
+}
+
+void CDlgFleet::OnRedo() {
+    Edited(document.Redo());
 }
 
 void CDlgFleet::OnListChosen(int index) {
-    if (showing || !rosterOpen || index < 0) {
+    if (showing || !IsRosterOpen() || index < 0) {
         return;
     }
-    const std::string name = fleetListCombo->itemData(index).toByteArray().toStdString();
-    if (name == roster.list) {
-        return;
-    }
-    // What was chosen from the old list stays, checked against the new one.
-    roster.list = name;
-    Changed();
+    Edited(document.ChooseList(fleetListCombo->itemData(index).toByteArray().toStdString()));
 }
 
 void CDlgFleet::OnLimitChanged(int limit) {
-    if (showing || !rosterOpen || limit == roster.limit) {
+    if (showing || !IsRosterOpen()) {
         return;
     }
-    roster.limit = limit;
-    Changed();
+    Edited(document.SetLimit(limit));
 }
 
 void CDlgFleet::OnAddCommander() {
     const FleetList* list = CurrentList();
-    if (!rosterOpen || list == nullptr) {
+    if (!IsRosterOpen() || list == nullptr) {
         return;
     }
-    const std::vector<RosterChoice> choices = RankChoices(roster, *list);
+    const std::vector<RosterChoice> choices = RankChoices(CurrentRoster(), *list);
     if (choices.empty()) {
         ShowMessage(this, QStringLiteral("The fleet list %1 has no commanders.")
                               .arg(FromRecordText(list->name.view())));
         return;
     }
-    CDlgRosterChoice dialog(QStringLiteral("Add Commander"), QStringLiteral("&Rank"), choices,
-                            this);
+    CDlgRosterChoice dialog(
+        QStringLiteral("Add Commander"), QStringLiteral("&Rank"), choices,
+        QStringLiteral("The ranks of the fleet list with their points. A rank the fleet has as "
+                       "many of as the list allows is greyed out, with the reason."),
+        this);
     const int chosen = dialog.Choose();
     if (chosen < 0) {
         return;
     }
-    roster.commanders.push_back(
-        RosterCommander{choices[static_cast<std::size_t>(chosen)].name, {}, 0});
-    Changed();
-    SelectPlace(CommanderPlace(static_cast<int>(roster.commanders.size()) - 1));
+    Edited(document.AddCommander(choices[static_cast<std::size_t>(chosen)].name));
 }
 
 void CDlgFleet::OnAddExtra() {
     const FleetList* list = CurrentList();
     const RosterPlace place = SelectedPlace();
-    if (!rosterOpen || list == nullptr || place.commander < 0) {
+    if (!IsRosterOpen() || list == nullptr || place.commander < 0) {
         return;
     }
-    const std::vector<RosterChoice> choices = ExtraChoices(roster, *list, place.commander);
+    const std::vector<RosterChoice> choices = ExtraChoices(CurrentRoster(), *list, place.commander);
     if (choices.empty()) {
         ShowMessage(this, QStringLiteral("The fleet list %1 has no extras.")
                               .arg(FromRecordText(list->name.view())));
         return;
     }
-    RosterCommander& commander = roster.commanders[static_cast<std::size_t>(place.commander)];
-    CDlgRosterChoice dialog(QStringLiteral("Add Extra"),
-                            QStringLiteral("&Extra for %1").arg(FromRecordText(commander.rank)),
-                            choices, this);
+    const RosterCommander& commander =
+        CurrentRoster().commanders[static_cast<std::size_t>(place.commander)];
+    CDlgRosterChoice dialog(
+        QStringLiteral("Add Extra"),
+        QStringLiteral("&Extra for %1").arg(FromRecordText(commander.rank)), choices,
+        QStringLiteral("The extras of the fleet list with their points. Greyed out, with the "
+                       "reason: one the commander has already, one above its rank's limit "
+                       "level, and all of them once it has as many as its rank allows."),
+        this);
     const int chosen = dialog.Choose();
     if (chosen < 0) {
         return;
     }
-    commander.extras.push_back(RosterExtra{choices[static_cast<std::size_t>(chosen)].name, 0});
-    Changed();
-    SelectPlace(ExtraPlace(place.commander, static_cast<int>(commander.extras.size()) - 1));
+    Edited(document.AddExtra(place.commander, choices[static_cast<std::size_t>(chosen)].name));
 }
 
 // The list's group the selected row is in (the group, or one of its squadrons
@@ -857,7 +777,7 @@ void CDlgFleet::OnAddExtra() {
 std::optional<RosterChoice> CDlgFleet::SelectedGroup() const {
     const FleetList* list = CurrentList();
     const RosterPlace place = SelectedPlace();
-    if (!rosterOpen || list == nullptr) {
+    if (!IsRosterOpen() || list == nullptr) {
         return std::nullopt;
     }
     int position = -1;
@@ -866,9 +786,9 @@ std::optional<RosterChoice> CDlgFleet::SelectedGroup() const {
     } else if ((place.kind == RosterPlace::Kind::Squadron ||
                 place.kind == RosterPlace::Kind::Ship) &&
                place.squadron >= 0) {
-        position = GroupPosition(costs.squadrons[static_cast<std::size_t>(place.squadron)].group);
+        position = document.GroupPosition(place.squadron);
     }
-    const std::vector<RosterChoice> groups = GroupChoices(roster, *list);
+    const std::vector<RosterChoice> groups = GroupChoices(CurrentRoster(), *list);
     if (position < 0 || position >= static_cast<int>(groups.size())) {
         return std::nullopt;
     }
@@ -880,27 +800,23 @@ void CDlgFleet::OnAddSquadron() {
     if (!group || !group->whyNot.empty()) {
         return;
     }
-    roster.squadrons.push_back(RosterSquadron{group->name, {}, 0});
-    Changed();
-    SelectPlace(SquadronPlace(static_cast<int>(roster.squadrons.size()) - 1));
+    Edited(document.AddSquadron(group->name));
 }
 
 void CDlgFleet::OnAddShip() {
     const FleetList* list = CurrentList();
     const RosterPlace place = SelectedPlace();
-    if (!rosterOpen || list == nullptr || place.squadron < 0) {
+    if (!IsRosterOpen() || list == nullptr || place.squadron < 0) {
         return;
     }
-    const std::size_t s = static_cast<std::size_t>(place.squadron);
-    const FleetListGroup* group = costs.squadrons[s].group;
+    const FleetListGroup* group = Costs().squadrons[static_cast<std::size_t>(place.squadron)].group;
     if (group == nullptr) {
         ShowMessage(this, QStringLiteral("This squadron's group is not in the fleet list %1: no "
                                          "ship class can be chosen for it.")
                               .arg(FromRecordText(list->name.view())));
         return;
     }
-    const std::vector<RosterChoice> choices =
-        ShipClassChoices(*list, *group, app, costs.system, *prices, &roster.squadrons[s]);
+    const std::vector<RosterChoice> choices = document.ShipChoices(place.squadron);
     if (choices.empty()) {
         ShowMessage(
             this, QStringLiteral("No ship class in the program directory is a %1 ship "
@@ -908,81 +824,82 @@ void CDlgFleet::OnAddShip() {
                       .arg(FromRecordText(list->fleet.view()), FromRecordText(group->name.view())));
         return;
     }
-    CDlgRosterChoice dialog(QStringLiteral("Add Ship"), QStringLiteral("&Ship class"), choices,
-                            this);
+    CDlgRosterChoice dialog(
+        QStringLiteral("Add Ship"), QStringLiteral("&Ship class"), choices,
+        QStringLiteral("The ship files of the program directory whose fleet is the list's and "
+                       "whose ship type this squadron's group takes, with the points of one "
+                       "ship. Set how many with Count."),
+        this);
     const int chosen = dialog.Choose();
     if (chosen < 0) {
         return;
     }
-    roster.squadrons[s].ships.push_back(
-        RosterShip{choices[static_cast<std::size_t>(chosen)].name, 1, 0});
-    Changed();
-    SelectPlace(
-        SquadronPlace(place.squadron, static_cast<int>(roster.squadrons[s].ships.size()) - 1));
+    Edited(document.AddShip(place.squadron, choices[static_cast<std::size_t>(chosen)].name));
+}
+
+bool CDlgFleet::AddShipClass(const QString& shipClass, int squadron) {
+    if (!IsRosterOpen()) {
+        return false;
+    }
+    if (squadron < 0) {
+        const RosterPlace place = SelectedPlace();
+        squadron =
+            place.kind == RosterPlace::Kind::Squadron || place.kind == RosterPlace::Kind::Ship
+                ? place.squadron
+                : -1;
+    }
+    const std::string name = shipClass.toUtf8().toStdString();
+    if (squadron < 0) {
+        ShowMessage(
+            this,
+            QStringLiteral("%1 was not added: select the squadron it joins first.").arg(shipClass));
+        return false;
+    }
+    if (const std::string why = document.WhyNotShip(squadron, name); !why.empty()) {
+        ShowMessage(this,
+                    QStringLiteral("%1 was not added: %2.").arg(shipClass, FromRecordText(why)));
+        return false;
+    }
+    Edited(document.AddShip(squadron, name));
+    return true;
 }
 
 void CDlgFleet::SetSelectedCount(int count) {
     const RosterPlace place = SelectedPlace();
-    if (!rosterOpen || place.kind != RosterPlace::Kind::Ship || place.squadron < 0 ||
-        place.ship < 0) {
+    if (!IsRosterOpen() || place.kind != RosterPlace::Kind::Ship) {
         return;
     }
-    RosterShip& ship = roster.squadrons[static_cast<std::size_t>(place.squadron)]
-                           .ships[static_cast<std::size_t>(place.ship)];
-    if (ship.count == RosterCount(count)) {
-        return;
-    }
-    ship.count = RosterCount(count);
-    Changed();
+    Edited(document.SetCount(place.squadron, place.ship, count));
 }
 
 void CDlgFleet::OnRemove() {
-    const RosterPlace place = SelectedPlace();
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return;
     }
-    RosterPlace next;
-    switch (place.kind) {
-        case RosterPlace::Kind::Commander:
-            if (place.commander < 0) {
-                return;
-            }
-            roster.commanders.erase(roster.commanders.begin() + place.commander);
-            next = CommanderPlace(-1);
-            break;
-        case RosterPlace::Kind::Extra: {
-            auto& extras = roster.commanders[static_cast<std::size_t>(place.commander)].extras;
-            extras.erase(extras.begin() + place.extra);
-            next = CommanderPlace(place.commander);
-            break;
-        }
-        case RosterPlace::Kind::Squadron:
-            next = GroupPlace(
-                GroupPosition(costs.squadrons[static_cast<std::size_t>(place.squadron)].group));
-            roster.squadrons.erase(roster.squadrons.begin() + place.squadron);
-            break;
-        case RosterPlace::Kind::Ship: {
-            auto& ships = roster.squadrons[static_cast<std::size_t>(place.squadron)].ships;
-            ships.erase(ships.begin() + place.ship);
-            next = SquadronPlace(place.squadron);
-            break;
-        }
-        default:
-            return;
-    }
-    rosterTree->setCurrentItem(nullptr);
-    Changed();
-    SelectPlace(next);
+    Edited(document.Remove(SelectedPlace()));
 }
 
 void CDlgFleet::OnShipClassSaved() {
     if (!built) {
         return;
     }
-    prices->Forget();
-    if (rosterOpen) {
-        Reprice();
+    if (IsRosterOpen()) {
+        document.Reprice();
+        ShowRoster();
     }
+}
+
+void CDlgFleet::OnRulesReloaded() {
+    if (!built) {
+        return;
+    }
+    ShowPointsSystemName();
+    // The prices held point into the rules just freed.
+    document.Prices().Forget();
+    if (IsRosterOpen()) {
+        document.Reprice();
+    }
+    ShowRoster();
 }
 
 void CDlgFleet::OnPointsSystemChanged() {
@@ -990,15 +907,12 @@ void CDlgFleet::OnPointsSystemChanged() {
         return;
     }
     ShowPointsSystemName();
-    prices->Forget();
-    if (rosterOpen && app.activeSystem != nullptr) {
-        const std::string name = app.activeSystem->name.str();
-        if (name != roster.system) {
-            roster.system = name;
-            modified = true;
-        }
+    if (IsRosterOpen() && app.activeSystem != nullptr) {
+        document.AdoptSystem(app.activeSystem->name.str());
+    } else {
+        document.Reprice();
     }
-    Reprice();
+    ShowRoster();
 }
 
 // ----- Files
@@ -1030,8 +944,7 @@ void CDlgFleet::OnLoadFleet() {
         return;
     }
     const QString path =
-        ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory())),
-                         QString::fromLatin1(kRosterFilter));
+        ChooseFileToOpen(this, PathText(GetProgramDirectory()), QString::fromLatin1(kRosterFilter));
     if (!path.isEmpty() && CanOpen(path)) {
         ReadRoster(path);
     }
@@ -1070,33 +983,31 @@ bool CDlgFleet::ReadRoster(const QString& path) {
         emit ActiveSystemChanged();
     }
     OpenRoster(std::move(fresh), path);
-    const std::string note = SavedTotalNote(roster, costs.total);
+    RememberRosterFile(path);
+    const std::string note = SavedTotalNote(CurrentRoster(), Costs().total);
     if (!note.empty()) {
         ShowMessage(this,
                     QStringLiteral("%1: %2. %3.")
                         .arg(QFileInfo(path).fileName(), QString::fromStdString(note),
-                             FromRecordText(SavedTotalReason(roster, costs))),
+                             FromRecordText(SavedTotalReason(CurrentRoster(), Costs()))),
                     QMessageBox::Information);
     }
     return true;
 }
 
 void CDlgFleet::OpenRoster(Roster fresh, const QString& path) {
-    roster = std::move(fresh);
-    rosterOpen = true;
-    modified = false;
-    rosterPath = path;
-    prices->Forget();
-    rosterTree->setCurrentItem(nullptr);
-    Reprice();
+    rosterTree->setCurrentIndex(QModelIndex());
+    document.Open(std::move(fresh), path.isEmpty() ? std::string() : PathBytes(path));
+    ShowRoster();
 }
 
 bool CDlgFleet::MayCloseRoster() {
-    if (!rosterOpen || !modified) {
+    if (!IsRosterOpen() || !IsModified()) {
         return true;
     }
+    const QString path = RosterPath();
     const QString name =
-        rosterPath.isEmpty() ? QStringLiteral("(not saved yet)") : QFileInfo(rosterPath).fileName();
+        path.isEmpty() ? QStringLiteral("(not saved yet)") : QFileInfo(path).fileName();
     const QMessageBox::StandardButton answer = AskQuestion(
         this,
         QStringLiteral("The fleet roster %1 has changes that are not saved. Save "
@@ -1110,26 +1021,26 @@ bool CDlgFleet::MayCloseRoster() {
 }
 
 bool CDlgFleet::OnSaveFleet() {
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return false;
     }
-    if (rosterPath.isEmpty()) {
+    if (document.Path().empty()) {
         return OnSaveFleetAs();
     }
-    return SaveTo(rosterPath);
+    return SaveTo(RosterPath());
 }
 
 QString CDlgFleet::SuggestedPath(const QString& extension) const {
-    const QString folder = rosterPath.isEmpty()
-                               ? QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()))
-                               : QFileInfo(rosterPath).absolutePath() + QLatin1Char('/');
-    QString base =
-        rosterPath.isEmpty() ? QStringLiteral("Fleet") : QFileInfo(rosterPath).completeBaseName();
+    const QString path = RosterPath();
+    const QString folder = path.isEmpty() ? PathText(GetProgramDirectory())
+                                          : QFileInfo(path).absolutePath() + QLatin1Char('/');
+    const QString base =
+        path.isEmpty() ? QStringLiteral("Fleet") : QFileInfo(path).completeBaseName();
     return folder + base + QLatin1Char('.') + extension;
 }
 
 bool CDlgFleet::OnSaveFleetAs() {
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return false;
     }
     QString path = ChooseFileToSave(this, SuggestedPath(QStringLiteral("ofr")),
@@ -1140,25 +1051,23 @@ bool CDlgFleet::OnSaveFleetAs() {
     if (!path.endsWith(QLatin1String(kRosterFileExtension), Qt::CaseInsensitive)) {
         path += QLatin1String(kRosterFileExtension);
     }
-    if (!SaveTo(path)) {
-        return false;
-    }
-    rosterPath = path;
-    return true;
+    return SaveTo(path);
 }
 
 bool CDlgFleet::SaveTo(const QString& path) {
     // The file names the system that priced it, so its [Points]= reads back true.
-    if (costs.system != nullptr) {
-        roster.system = costs.system->name.str();
+    if (Costs().system != nullptr && Costs().system->name.str() != CurrentRoster().system) {
+        document.AdoptSystem(Costs().system->name.str());
     }
-    const WriteResult written = WriteRosterFile(PathBytes(path), roster, costs.total);
+    const WriteResult written = WriteRosterFile(PathBytes(path), CurrentRoster(), Costs().total);
     if (!written) {
         ShowMessage(this, QStringLiteral("The fleet roster was not saved. ") +
                               QString::fromStdString(written.error));
         return false;
     }
-    modified = false;
+    document.MarkSaved(PathBytes(path));
+    RememberRosterFile(path);
+    emit RosterStateChanged();
     return true;
 }
 
@@ -1166,96 +1075,50 @@ void CDlgFleet::OnCloseFleet() {
     if (!MayCloseRoster()) {
         return;
     }
-    rosterOpen = false;
-    modified = false;
-    rosterPath.clear();
-    roster = Roster{};
-    costs = RosterCosts{};
+    document.Close();
     ShowRoster();
 }
 
 // ----- Print and export
 
 void CDlgFleet::OnCopyAsText() {
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return;
     }
-    QGuiApplication::clipboard()->setText(FromRecordText(RosterText(roster, costs)));
+    QGuiApplication::clipboard()->setText(FromRecordText(RosterText(CurrentRoster(), Costs())));
 }
 
-namespace {
-
-// The roster sheet on one page: what RosterText says, laid out for print, made
-// smaller when a long roster would not fit.
-void DrawRosterSheet(QPainter& painter, const QRect& area, const Roster& roster,
-                     const RosterCosts& costs) {
-    QFont body(QStringLiteral("Sans Serif"), 10);
-    QFont heading = body;
-    heading.setPointSize(16);
-    heading.setBold(true);
-    QFont bold = body;
-    bold.setBold(true);
-
-    struct Row {
-        QString points;
-        QString text;
-        const QFont* font;
-    };
-    std::vector<Row> rows;
-    rows.push_back({QString(), FromRecordText(roster.list), &heading});
-    if (costs.system != nullptr) {
-        rows.push_back(
-            {QString(),
-             QStringLiteral("Points system: ") + FromRecordText(costs.system->name.view()), &body});
-    }
-    rows.push_back({QString(), QString(), &body});
-    for (const RosterLine& line : RosterLines(roster, costs)) {
-        rows.push_back({QString::number(line.points), FromRecordText(line.what), &body});
-    }
-    rows.push_back({QString(), QString(), &body});
-    rows.push_back({QString::number(costs.total),
-                    QStringLiteral("Total (") +
-                        QString::fromStdString(TotalText(roster, costs.total)) + QLatin1Char(')'),
-                    &bold});
-    if (!costs.problems.empty()) {
-        rows.push_back({QString(), QString(), &body});
-        rows.push_back({QString(), QStringLiteral("Problems"), &bold});
-        for (const RosterProblem& problem : costs.problems) {
-            rows.push_back({QString(), QStringLiteral("- ") + FromRecordText(problem.text), &body});
-        }
-    }
-
-    double height = 0;
-    for (const Row& row : rows) {
-        height += QFontMetricsF(*row.font, painter.device()).lineSpacing() * 1.2;
-    }
-    const double scale = height > area.height() ? area.height() / height : 1.0;
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.scale(scale, scale);
-    const double width = area.width() / scale;
-    const double pointsWidth =
-        QFontMetricsF(body, painter.device()).horizontalAdvance(QStringLiteral("000000"));
-    double y = 0;
-    for (const Row& row : rows) {
-        painter.setFont(*row.font);
-        const double line = QFontMetricsF(*row.font, painter.device()).lineSpacing() * 1.2;
-        if (!row.points.isEmpty()) {
-            painter.drawText(QRectF(0, y, pointsWidth, line), Qt::AlignRight | Qt::AlignVCenter,
-                             row.points);
-        }
-        const double left = row.points.isEmpty() && row.font == &heading ? 0 : pointsWidth * 1.3;
-        painter.drawText(QRectF(left, y, width - left, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         row.text);
-        y += line;
-    }
-    painter.restore();
+GamePack CDlgFleet::CurrentPack() const {
+    const QString path = RosterPath();
+    const QString name =
+        path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).completeBaseName();
+    return BuildGamePack(name.toStdString(), CurrentRoster(), Costs(), app, document.Prices());
 }
 
-}  // namespace
+void CDlgFleet::OnPrint() {
+    if (!IsRosterOpen()) {
+        return;
+    }
+    const GamePack pack = CurrentPack();
+    const PrintResult printed =
+        PrintPages(this, QString::fromStdString(pack.sheet.name), locale(),
+                   [&pack](QPagedPaintDevice& device) { return PaintGamePack(device, pack); });
+    if (printed == PrintResult::Failed) {
+        ShowMessage(this, QStringLiteral("The fleet could not be printed."));
+    }
+}
+
+void CDlgFleet::OnPrintPreview() {
+    if (!IsRosterOpen()) {
+        return;
+    }
+    const GamePack pack = CurrentPack();
+    PreviewPages(this, QString::fromStdString(pack.sheet.name), locale(),
+                 [&pack](QPagedPaintDevice& device) { return PaintGamePack(device, pack); });
+}
 
 void CDlgFleet::OnExportPdf() {
-    if (!rosterOpen) {
+    if (!IsRosterOpen()) {
         return;
     }
     QString path = ChooseFileToSave(this, SuggestedPath(QStringLiteral("pdf")),
@@ -1266,13 +1129,7 @@ void CDlgFleet::OnExportPdf() {
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         path += QLatin1String(".pdf");
     }
-    const WriteResult written =
-        WritePdf(path, FromRecordText(roster.list), [this](QPdfWriter& writer) {
-            QPainter painter(&writer);
-            const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-            DrawRosterSheet(painter, page.translated(-page.topLeft()), roster, costs);
-            return painter.end();
-        });
+    const WriteResult written = ExportGamePackPdf(path, CurrentPack(), locale());
     if (!written) {
         ShowMessage(this, QStringLiteral("The roster sheet was not saved. ") +
                               QString::fromStdString(written.error));

@@ -1,34 +1,35 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include "app/AppState.h"
+#include "fleet/GamePack.h"
 #include "fleet/Roster.h"
+#include "fleet/RosterDocument.h"
 #include "fleet/RosterRules.h"
-#include "fleet/ShipPrices.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSpinBox;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class RosterTreeModel;
 
 // The Fleets page: the player assembles a fleet for a game from a fleet list and
 // the ship classes of the program directory, and sees its total and every rule
-// of the list it breaks after each change. The controls are made when the page
-// is first shown, so start-up does not pay for them. Controls by objectName:
-// fleetListCombo, pointsLimitSpin, totalLabel, rosterTree, addCommanderButton,
-// addExtraButton, addSquadronButton, addShipButton, countSpin, removeButton,
-// problemsList; the page's menu bar is fleetMenu.
+// of the list it breaks after each change. The page is a view of a
+// RosterDocument: it shows the document and sends it the player's changes.
+// The controls are made when the page is first shown, so start-up does not pay
+// for them. Controls by objectName: fleetListCombo, pointsLimitSpin,
+// totalLabel, rosterTree, addCommanderButton, addExtraButton,
+// addSquadronButton, addShipButton, countSpin, removeButton, problemsList; the
+// page's menu bar is fleetMenu.
 class CDlgFleet : public QWidget {
     Q_OBJECT
   public:
@@ -48,7 +49,11 @@ class CDlgFleet : public QWidget {
     bool OnSaveFleetAs();
     void OnCloseFleet();
     void OnCopyAsText();
+    // The game pack: the roster sheet and a record card per ship class.
+    void OnPrint();
+    void OnPrintPreview();
     void OnExportPdf();
+    GamePack CurrentPack() const;
     // Opens a roster file given on the command line, asking first about unsaved
     // changes. False when it was not opened; the player is told why.
     bool OpenRosterFile(const QString& path);
@@ -62,22 +67,41 @@ class CDlgFleet : public QWidget {
     void OnAddShip();
     void OnRemove();
     void SetSelectedCount(int count);
+    // Adds one ship of `shipClass` to squadron `squadron` (the selected one when
+    // negative) if the squadron's group may take it; otherwise says why. True
+    // when it was added.
+    bool AddShipClass(const QString& shipClass, int squadron = -1);
+    void OnUndo();
+    void OnRedo();
+
+    // The window's title while the page is active: the roster's file name with a
+    // '*' while it differs from its file ("Greyreach Patrol* - Orvalis").
+    QString WindowTitle() const;
+    // The Recent Rosters submenu; it reads the settings file when it opens.
+    QMenu* RecentRostersMenu() const { return recentRostersMenu; }
+    void FillRecentRostersMenu();
 
     // A ship file was saved, or the active points system changed: price anew.
     void OnShipClassSaved();
     void OnPointsSystemChanged();
+    // The rules were read again: the open roster keeps its entries and its
+    // system by name, and is priced anew; its unsaved state stays as it was.
+    void OnRulesReloaded();
 
-    bool IsRosterOpen() const { return rosterOpen; }
-    bool IsModified() const { return modified; }
-    const Roster& CurrentRoster() const { return roster; }
-    const RosterCosts& Costs() const { return costs; }
-    const QString& RosterPath() const { return rosterPath; }
+    bool IsRosterOpen() const { return document.IsOpen(); }
+    bool IsModified() const { return document.IsModified(); }
+    const Roster& CurrentRoster() const { return document.Value(); }
+    const RosterCosts& Costs() const { return document.Costs(); }
+    QString RosterPath() const;
+    const RosterDocument& Document() const { return document; }
 
   signals:
     // Exit, Points System and About from the page's own menu bar: the window's.
     void WindowCommand(int command);
     // Load Fleet made the roster's points system the active one.
     void ActiveSystemChanged();
+    // The roster was opened, changed, saved or closed: the title may change.
+    void RosterStateChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -88,23 +112,24 @@ class CDlgFleet : public QWidget {
     void LayOutControls();
     void ConnectControls();
     void CreateMenu();
+    void SetToolTips();
     void FillListCombo();
     bool CanOpen(const QString& path);
     bool ReadRoster(const QString& path);
     void OpenRoster(Roster fresh, const QString& path);
-    void Reprice();
-    void ShowRoster();
+    // Shows the document, selecting `select` (else the row selected before) again.
+    void ShowRoster(const std::optional<RosterPlace>& select = std::nullopt);
     void FillTree();
-    void FillCommanders();
-    void FillGroups();
-    QTreeWidgetItem* AddRow(QTreeWidgetItem* parent, const RosterPlace& place, const QString& name);
-    int GroupPosition(const FleetListGroup* group) const;
     void ShowTotal();
     void ShowProblems();
     void UpdateCommands();
+    void UpdateUndoRedo();
     void ShowPointsSystemName();
-    void Changed();
+    // Shows the document after an edit, selecting `next` when there is one.
+    void Edited(const std::optional<RosterPlace>& next);
     bool SaveTo(const QString& path);
+    void RememberRosterFile(const QString& path);
+    void OnRecentRoster(int index);
     QString SuggestedPath(const QString& extension) const;
     void OnListChosen(int index);
     void OnLimitChanged(int limit);
@@ -117,22 +142,17 @@ class CDlgFleet : public QWidget {
 
     AppState& app;
     bool built = false;
-    bool rosterOpen = false;
-    bool modified = false;
     bool showing = false;  // while the controls are filled from the roster
-    Roster roster;
-    RosterCosts costs;
-    QString rosterPath;
-    std::unique_ptr<ShipPriceBook> prices;
+    RosterDocument document;
     const PointsSystem* pricedUnder = nullptr;
-    QHash<QString, QStringList> rowProblems;  // by place, while the tree is filled
 
     QMenuBar* fleetMenu = nullptr;
     QAction* pointsSystemAction = nullptr;
     QComboBox* fleetListCombo = nullptr;
     QSpinBox* pointsLimitSpin = nullptr;
     QLabel* totalLabel = nullptr;
-    QTreeWidget* rosterTree = nullptr;
+    RosterTreeModel* treeModel = nullptr;
+    QTreeView* rosterTree = nullptr;
     QPushButton* addCommanderButton = nullptr;
     QPushButton* addExtraButton = nullptr;
     QPushButton* addSquadronButton = nullptr;
@@ -145,5 +165,8 @@ class CDlgFleet : public QWidget {
     QAction* addSquadronAction = nullptr;
     QAction* addShipAction = nullptr;
     QAction* removeAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QMenu* recentRostersMenu = nullptr;
     QList<QAction*> rosterActions;  // those that need an open roster
 };

@@ -12,7 +12,8 @@
 #include "ui/RecordText.h"
 
 CDlgRosterChoice::CDlgRosterChoice(const QString& title, const QString& prompt,
-                                   const std::vector<RosterChoice>& choices, QWidget* parent)
+                                   const std::vector<RosterChoice>& choices,
+                                   const QString& explains, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("rosterChoiceDialog"));
     setWindowTitle(title);
@@ -22,6 +23,7 @@ CDlgRosterChoice::CDlgRosterChoice(const QString& title, const QString& prompt,
     choicesList = new QTreeWidget(this);
     choicesList->setObjectName(QStringLiteral("choicesList"));
     choicesList->setAccessibleName(prompt);
+    choicesList->setToolTip(explains);
     promptLabel->setBuddy(choicesList);
     choicesList->setRootIsDecorated(false);
     choicesList->setUniformRowHeights(true);
@@ -36,6 +38,7 @@ CDlgRosterChoice::CDlgRosterChoice(const QString& title, const QString& prompt,
         if (!choice.whyNot.empty()) {
             // Offered, so the player sees it exists and why it cannot be taken.
             item->setText(2, FromRecordText(choice.whyNot));
+            item->setToolTip(0, FromRecordText(choice.whyNot));
             item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         }
     }
@@ -44,6 +47,8 @@ CDlgRosterChoice::CDlgRosterChoice(const QString& title, const QString& prompt,
     choicesList->setMinimumWidth(420);
 
     QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
+    okButton->setToolTip(QStringLiteral("Add the selected entry to the roster"));
+    cancelButton->setToolTip(QStringLiteral("Close without adding anything"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(promptLabel);

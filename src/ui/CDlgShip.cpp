@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUndoCommand>
@@ -41,6 +39,7 @@
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
+#include "ui/GamePackPrinter.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
@@ -1080,18 +1079,21 @@ void CDlgShip::OnPrint() {
         return;
     }
     const ShipCard card = CurrentCard();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(card.name));
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("printDialog"));
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    if (!PaintShipCard(printer, card)) {
+    const PrintResult printed =
+        PrintPages(this, QString::fromStdString(card.name), locale(),
+                   [&card](QPagedPaintDevice& device) { return PaintShipCard(device, card); });
+    if (printed == PrintResult::Failed) {
         ShowMessage(this, QStringLiteral("The card could not be printed."));
     }
+}
+
+void CDlgShip::OnPrintPreview() {
+    if (!document.IsOpen()) {
+        return;
+    }
+    const ShipCard card = CurrentCard();
+    PreviewPages(this, QString::fromStdString(card.name), locale(),
+                 [&card](QPagedPaintDevice& device) { return PaintShipCard(device, card); });
 }
 
 void CDlgShip::OnExportPdf() {
@@ -1115,7 +1117,7 @@ void CDlgShip::OnExportPdf() {
     if (path.isEmpty()) {
         return;
     }
-    if (const WriteResult written = ExportShipCardPdf(path, card); !written) {
+    if (const WriteResult written = ExportShipCardPdf(path, card, locale()); !written) {
         ShowMessage(this, QStringLiteral("The card was not saved. ") +
                               QString::fromStdString(written.error));
     }

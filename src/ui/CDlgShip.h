@@ -95,6 +95,7 @@ class CDlgShip : public QWidget {
     // The open design's card (what is printed, exported and copied).
     ShipCard CurrentCard() const;
     void OnPrint();
+    void OnPrintPreview();
     void OnExportPdf();
     void OnCopyAsText();
 

@@ -1,29 +1,40 @@
 #include "ui/CWndMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/RecentShips.h"
+#include "app/RulesReload.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SettingsStore.h"
+#include "specials/SpecialsCatalogue.h"
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgGuide.h"
+#include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
+#include "ui/CDlgRulesReport.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/RecentFilesMenu.h"
+#include "ui/RecordText.h"
+#include "ui/RulesWatcher.h"
 
 namespace {
 
@@ -31,11 +42,6 @@ constexpr const char* kWindowGeometryValue = "WindowGeometry";
 
 QString PathText(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-// A file name as a menu item shows it: an ampersand is no mnemonic.
-QString MenuText(QString text) {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 }  // namespace
@@ -64,9 +70,11 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, shipsPage,
             &CDlgShip::OnActiveSystemChanged);
     connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
+    AddLibraryPage();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
+    AddReloadLine(layout);
     LoadShipMenu();
     layout->setMenuBar(shipMenu);
     shipsPage->SetShipMenu(shipMenu);
@@ -74,9 +82,133 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     RestoreWindowGeometry();
 
     connect(shipsPage, &CDlgShip::DesignStateChanged, this, [this] { ShowDesignState(); });
+    // The title names the active page's document.
+    connect(fleetsPage, &CDlgFleet::RosterStateChanged, this, [this] { ShowDesignState(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { ShowDesignState(); });
     connect(shipsPage, &CDlgShip::ShipFileUsed, this,
             [this](const QString& path) { RememberShipFile(path); });
     ShowDesignState();
+
+    const QString directory = QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()));
+    rulesWatcher = new RulesWatcher(directory, this);
+    connect(rulesWatcher, &RulesWatcher::RulesChanged, this, [this] { ReloadRules(); });
+    // Save Ship rewrites Specials.txt: that is no change to take in again.
+    connect(shipsPage, &CDlgShip::ShipSaved, rulesWatcher,
+            [this] { rulesWatcher->TakeInFile(QString::fromLatin1(kSpecialsFileName)); });
+}
+
+void CWndMain::AddReloadLine(QLayout* layout) {
+    reloadStatusLabel = new QLabel(this);
+    reloadStatusLabel->setObjectName(QStringLiteral("reloadStatusLabel"));
+    reloadStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reloadDetailsButton = new QPushButton(QStringLiteral("Details..."), this);
+    reloadDetailsButton->setObjectName(QStringLiteral("reloadDetailsButton"));
+    reloadDetailsButton->setAccessibleName(QStringLiteral("Details..."));
+    reloadDetailsButton->setAutoDefault(false);
+    connect(reloadDetailsButton, &QPushButton::clicked, this, [this] { OpenRulesReport(); });
+    auto* line = new QHBoxLayout;
+    line->addWidget(reloadStatusLabel, 1);
+    line->addWidget(reloadDetailsButton);
+    static_cast<QVBoxLayout*>(layout)->addLayout(line);
+    // Nothing to say until the first reload.
+    reloadStatusLabel->hide();
+    reloadDetailsButton->hide();
+}
+
+std::vector<WatchedPrice> CWndMain::WatchedPrices() const {
+    std::vector<WatchedPrice> watched;
+    if (shipsPage->IsShipOpen()) {
+        const QString name = shipsPage->ClassNameShown();
+        watched.push_back({ToRecordText(name.isEmpty() ? QStringLiteral("Untitled") : name),
+                           [design = ToShipClass(shipsPage->Document().Values())](
+                               const AppState& state) { return DesignPrice(design, state); }});
+    }
+    if (fleetsPage->IsBuilt() && fleetsPage->IsRosterOpen()) {
+        const QString path = fleetsPage->RosterPath();
+        const Roster& roster = fleetsPage->CurrentRoster();
+        const std::string label = !path.isEmpty() ? ToRecordText(QFileInfo(path).completeBaseName())
+                                  : !roster.list.empty() ? roster.list
+                                                         : std::string("the roster");
+        watched.push_back({label, [roster](const AppState& state) {
+                               ShipPriceBook book;
+                               return std::optional<std::int64_t>(
+                                   PriceRoster(roster, state, book).total);
+                           }});
+    }
+    return watched;
+}
+
+void CWndMain::ReloadRules() {
+    // A dialog running its own loop holds on to the rules; the watcher tries
+    // again once it is closed.
+    if (QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    if (folderPrices == nullptr) {
+        folderPrices = std::make_unique<ShipFolderPrices>(GetProgramDirectory());
+    }
+    ReloadResult result = ::ReloadRules(app, WatchedPrices(), folderPrices.get());
+    if (result.reloaded) {
+        // The pages let go of the old rules before they are freed.
+        shipsPage->OnRulesReloaded();
+        fleetsPage->OnRulesReloaded();
+    }
+    result.retired.Free();
+    rulesWatcher->TakeIn();
+    lastReload = std::move(result);
+    reloaded = true;
+
+    const QString summary = FromRecordText(lastReload.summary);
+    reloadStatusLabel->setText(summary);
+    reloadStatusLabel->setAccessibleName(summary);
+    reloadStatusLabel->show();
+    reloadDetailsButton->show();
+    if (rulesReport != nullptr) {
+        rulesReport->ShowReload(lastReload, GetProgramDirectory());
+    }
+    if (priceChanges != nullptr) {
+        priceChanges->ShowChanges(lastReload.ships);
+    }
+}
+
+CDlgRulesReport* CWndMain::OpenRulesReport() {
+    if (rulesReport == nullptr) {
+        rulesReport = new CDlgRulesReport(this);
+        if (reloaded) {
+            rulesReport->ShowReload(lastReload, GetProgramDirectory());
+        } else {
+            ReloadResult asLoaded;
+            asLoaded.summary = "The rules as loaded";
+            asLoaded.report = ReadRulesReport();
+            rulesReport->ShowReload(asLoaded, GetProgramDirectory());
+        }
+    }
+    rulesReport->show();
+    rulesReport->raise();
+    return rulesReport;
+}
+
+CDlgPriceChanges* CWndMain::OpenPriceChanges() {
+    if (priceChanges == nullptr) {
+        priceChanges = new CDlgPriceChanges(this);
+        priceChanges->ShowChanges(lastReload.ships);
+    }
+    priceChanges->show();
+    priceChanges->raise();
+    return priceChanges;
+}
+
+void CWndMain::AddLibraryPage() {
+    // Empty until first shown, as the Fleets page.
+    libraryPage = new CDlgLibrary(app, tabs);
+    tabs->addTab(libraryPage, QStringLiteral("Library"));
+    connect(libraryPage, &CDlgLibrary::WindowCommand, this,
+            [this](int command) { OnCommand(command); });
+    connect(libraryPage, &CDlgLibrary::OpenRequested, this,
+            [this](const QString& path) { OpenFile(path); });
+    connect(shipsPage, &CDlgShip::ShipSaved, libraryPage, &CDlgLibrary::OnFilesChanged);
+    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, libraryPage,
+            &CDlgLibrary::OnPointsSystemChanged);
 }
 
 void CWndMain::LoadShipMenu() {
@@ -114,6 +246,7 @@ void CWndMain::LoadShipMenu() {
     QAction* print = addCommand(file, kMenuPrint, "printAction", kCommandPrint);
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     designActions << print
+                  << addCommand(file, kMenuPrintPreview, "printPreviewAction", kCommandPrintPreview)
                   << addCommand(file, kMenuExportPdf, "exportPdfAction", kCommandExportPdf);
     file->addSeparator()->setObjectName(QStringLiteral("recentSeparator"));
     recentShipsMenu = file->addMenu(QString::fromUtf8(kMenuRecentShips));
@@ -143,6 +276,17 @@ void CWndMain::LoadShipMenu() {
 
     addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
 
+    QMenu* rules = shipMenu->addMenu(QString::fromUtf8(kMenuRules));
+    rules->setObjectName(QStringLiteral("rulesMenu"));
+    rules->menuAction()->setObjectName(QStringLiteral("rulesMenuAction"));
+    QAction* reload = addCommand(rules, kMenuReloadRules, "reloadRulesAction", kCommandReloadRules);
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    // F5 works on every page, whichever menu bar is up.
+    reload->setShortcutContext(Qt::WindowShortcut);
+    addAction(reload);
+    addCommand(rules, kMenuRulesReport, "rulesReportAction", kCommandRulesReport);
+    addCommand(rules, kMenuPriceChanges, "priceChangesAction", kCommandPriceChanges);
+
     QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
     cost->setObjectName(QStringLiteral("costMenu"));
     cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
@@ -158,36 +302,12 @@ void CWndMain::LoadShipMenu() {
 }
 
 void CWndMain::FillRecentShipsMenu() {
-    recentShipsMenu->clear();
-    const std::vector<std::string> paths = ReadRecentShips();
-    QStringList names;
-    for (const std::string& path : paths) {
-        names << QFileInfo(PathText(path)).fileName();
-    }
-    for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
-        const QString path = PathText(paths[static_cast<std::size_t>(i)]);
-        // The name alone, unless two files share it.
-        const QString shown = names.count(names[i]) > 1 ? QDir::toNativeSeparators(path) : names[i];
-        auto* action =
-            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(shown)), recentShipsMenu);
-        action->setObjectName(QStringLiteral("recentShipAction%1").arg(i + 1));
-        action->setData(kCommandRecentShip + i);
-        action->setToolTip(QDir::toNativeSeparators(path));
-        action->setStatusTip(QDir::toNativeSeparators(path));
-        connect(action, &QAction::triggered, this, [this, i] { OnRecentShip(i); });
-        recentShipsMenu->addAction(action);
-    }
-    if (paths.empty()) {
-        QAction* none = recentShipsMenu->addAction(QStringLiteral("(none)"));
-        none->setObjectName(QStringLiteral("noRecentShipsAction"));
-        none->setEnabled(false);
-        return;
-    }
-    recentShipsMenu->addSeparator()->setObjectName(QStringLiteral("clearRecentSeparator"));
-    QAction* clear = recentShipsMenu->addAction(QString::fromUtf8(kMenuClearRecentShips));
-    clear->setObjectName(QStringLiteral("clearRecentShipsAction"));
-    clear->setData(kCommandClearRecentShips);
-    connect(clear, &QAction::triggered, this, [this] { OnCommand(kCommandClearRecentShips); });
+    FillRecentFilesMenu(
+        recentShipsMenu, ReadRecentShips(),
+        {"recentShipAction", "noRecentShipsAction", "clearRecentShipsAction", kCommandRecentShip,
+         kCommandClearRecentShips},
+        [this](int index) { OnRecentShip(index); },
+        [this] { OnCommand(kCommandClearRecentShips); });
 }
 
 void CWndMain::OnRecentShip(int index) {
@@ -222,6 +342,9 @@ void CWndMain::ShowDesignState() {
         title = (name.isEmpty() ? QStringLiteral("Untitled") : name) +
                 (shipsPage->IsModified() ? QStringLiteral("*") : QString()) +
                 QStringLiteral(" - Orvalis");
+    }
+    if (tabs->currentWidget() == fleetsPage) {
+        title = fleetsPage->WindowTitle();
     }
     setWindowTitle(title);
     for (QAction* action : designActions) {
@@ -329,6 +452,9 @@ void CWndMain::OnCommand(int command) {
         case kCommandPrint:
             shipsPage->OnPrint();
             break;
+        case kCommandPrintPreview:
+            shipsPage->OnPrintPreview();
+            break;
         case kCommandExportPdf:
             shipsPage->OnExportPdf();
             break;
@@ -344,6 +470,15 @@ void CWndMain::OnCommand(int command) {
         case kCommandEverySystem:
             shipsPage->OnPricesUnderEverySystem();
             break;
+        case kCommandReloadRules:
+            ReloadRules();
+            break;
+        case kCommandRulesReport:
+            OpenRulesReport();
+            break;
+        case kCommandPriceChanges:
+            OpenPriceChanges();
+            break;
         default:
             break;
     }
@@ -353,6 +488,7 @@ void CWndMain::OnPointsSystem() {
     if (RunPointsSystemCommand(app, this)) {
         shipsPage->OnActiveSystemChanged();
         fleetsPage->OnPointsSystemChanged();
+        libraryPage->OnPointsSystemChanged();
     }
 }
 
@@ -379,6 +515,8 @@ bool CWndMain::event(QEvent* event) {
             ShowPageMenu(shipMenu);
         } else if (page == fleetsPage) {
             ShowPageMenu(fleetsPage->FleetMenu());
+        } else if (page == libraryPage) {
+            ShowPageMenu(libraryPage->LibraryMenu());
         }
         event->accept();
         return true;

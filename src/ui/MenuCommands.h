@@ -35,6 +35,7 @@ inline constexpr int kCommandUndo = 32823;
 inline constexpr int kCommandRedo = 32824;
 inline constexpr int kCommandClearRecentShips = 32825;
 inline constexpr int kCommandSaveShipAs = 32826;
+inline constexpr int kCommandPrintPreview = 32827;
 // Help > Orvalis Help, the player's guide; a number of the Help block beside About's.
 inline constexpr int kCommandHelp = 57670;
 // One command per entry of the Recent Ships submenu, the first entry first.
@@ -42,6 +43,7 @@ inline constexpr int kCommandRecentShip = 32830;
 
 inline constexpr const char* kMenuSaveShipAs = "Save Ship &As...";
 inline constexpr const char* kMenuPrint = "&Print...";
+inline constexpr const char* kMenuPrintPreview = "Print Pre&view...";
 inline constexpr const char* kMenuExportPdf = "&Export PDF...";
 inline constexpr const char* kMenuRecentShips = "&Recent Ships";
 inline constexpr const char* kMenuClearRecentShips = "&Clear List";
@@ -53,5 +55,16 @@ inline constexpr const char* kMenuCopyAsText = "&Copy as Text";
 inline constexpr const char* kMenuGuide = "Orvalis &Help";
 
 // The Points System item's place on the menu bar (File, Edit, Points System,
-// Cost, Help); it is renamed by position.
+// Rules, Cost, Help); it is renamed by position.
 inline constexpr int kPointsSystemMenuPosition = 2;
+
+// Rules authors' commands: read the rules files again, and what that found.
+inline constexpr int kCommandReloadRules = 32840;
+inline constexpr int kCommandRulesReport = 32841;
+inline constexpr int kCommandPriceChanges = 32842;
+
+// "R&ules": the Ships page's "&Remove" button has Alt+R.
+inline constexpr const char* kMenuRules = "R&ules";
+inline constexpr const char* kMenuReloadRules = "Re&load Rules";
+inline constexpr const char* kMenuRulesReport = "Rules &Report...";
+inline constexpr const char* kMenuPriceChanges = "Price &Changes...";

@@ -2,11 +2,11 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QLocale>
-#include <QPageSize>
 #include <QPdfWriter>
 
-WriteResult WritePdf(const QString& path, const QString& title,
+#include "ui/Paper.h"
+
+WriteResult WritePdf(const QString& path, const QString& title, const QLocale& locale,
                      const std::function<bool(QPdfWriter&)>& paint) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -14,9 +14,7 @@ WriteResult WritePdf(const QString& path, const QString& title,
         QPdfWriter writer(&pdf);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Orvalis"));
-        const bool letter = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
-        writer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setPageLayout(PrintPageLayout(locale));
         if (!paint(writer)) {
             return WriteResult::Failure("The page could not be drawn.");
         }

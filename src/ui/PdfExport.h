@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -7,8 +8,8 @@
 
 class QPdfWriter;
 
-// A one-page PDF at `path`, on the paper of the user's country (Letter or A4,
-// margins of 15 mm), drawn by `paint`, and written like every file of ours:
-// whole or not at all. `paint` returns false when it could not draw.
-WriteResult WritePdf(const QString& path, const QString& title,
+// A PDF at `path` on the paper of `locale` (Letter or A4, see Paper.h), drawn by
+// `paint`, and written like every file of ours: whole or not at all. `paint`
+// returns false when it could not draw.
+WriteResult WritePdf(const QString& path, const QString& title, const QLocale& locale,
                      const std::function<bool(QPdfWriter&)>& paint);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include "app/ShipCard.h"
@@ -7,16 +8,13 @@
 
 class QPagedPaintDevice;
 
-// The card drawn for paper: the same content as the text card, laid out as one
-// page with tables. Qt's print support; nothing here runs before it is used.
+// The Ships page's card on paper: the record card of the game pack, with one row
+// of hit boxes. Qt's print support; nothing here runs before it is used.
 
-// The card as rich text, every text from the design escaped.
-QString ShipCardHtml(const ShipCard& card);
-
-// Draws the card on the device's first page, made smaller when it would not fit
-// on one. False when the device cannot be painted on (a printer that failed).
+// Draws the card at the top of the device's first page. False when the device
+// cannot be painted on (a printer that failed).
 bool PaintShipCard(QPagedPaintDevice& device, const ShipCard& card);
 
-// The card as a one-page PDF at `path`, written like every file of ours: whole
-// or not at all.
-WriteResult ExportShipCardPdf(const QString& path, const ShipCard& card);
+// The card as a one-page PDF at `path` on the paper of `locale`, written like
+// every file of ours: whole or not at all.
+WriteResult ExportShipCardPdf(const QString& path, const ShipCard& card, const QLocale& locale);

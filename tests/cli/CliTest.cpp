@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -675,8 +676,9 @@ TEST_F(Cli, CheckReportsRosterFindingsAtTheirLines) {
 
 TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--help"},          {"systems", "--help"}, {"price", "--help"},
-        {"fleet", "--help"}, {"compare", "--help"}, {"check", "--help"}};
+        {"--help"},           {"systems", "--help"}, {"price", "--help"},
+        {"fleet", "--help"},  {"compare", "--help"}, {"check", "--help"},
+        {"impact", "--help"}, {"sheet", "--help"},   {"list", "--help"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + " " + args.back());
         const CliRun run = Invoke(args);
@@ -687,6 +689,53 @@ TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     for (const char* option : {"--json", "--explain", "--every-system"}) {
         EXPECT_TRUE(Contains(priceHelp, option)) << option;
     }
+}
+
+// The Library page's rows: ships under the active system, rosters as `fleet`
+// prices them; a row without points still lists, and says why on stderr.
+TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
+    const CliRun run = Invoke({"list"});
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> rows;
+    for (const std::string& line : Lines(run.out)) {
+        // The last column, when the file changed, differs from run to run.
+        rows.push_back(line.substr(0, line.rfind('\t')));
+    }
+    const std::vector<std::string> expected = {
+        "class\tfleet\ttype\tpoints\tsaved\tfile",
+        "Ash Wren\tEmber Covenant\tCinder\t-\t\tcinder.osf",
+        "Cinderwake\tEmber Covenant\tPyre Warden\t-\t115\tCinderwake.osf",
+        "Emberwick\tHalvren Dominion\tLantern Skiff\t25\t\tEmberwick.osf",
+        "Lamplighter\tHalvren Dominion\tWarden\t120\t\tLamplighter.osf",
+    };
+    ASSERT_GT(rows.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5), expected);
+    EXPECT_EQ(rows[rows.size() - 2], "roster\tlist\ttotal\tlimit\tstate\tfile");
+    EXPECT_EQ(rows.back(),
+              "Greyreach Patrol\tHalvren Home Fleet, Tidewake Concord\t1190\t1200\tvalid\t"
+              "Greyreach Patrol.ofr");
+    EXPECT_TRUE(Contains(run.err,
+                         "Cinderwake.osf: fleet \"Ember Covenant\" is not in points "
+                         "system \"Tidewake Concord\"\n"))
+        << run.err;
+
+    const CliRun json = Invoke({"list", "--json"});
+    EXPECT_EQ(json.status, 0);
+    const nlohmann::json result = nlohmann::json::parse(json.out);
+    EXPECT_EQ(result["system"], "Tidewake Concord");
+    // One object per row of the text: the ships' and the rosters' header lines
+    // and the blank line between them are not rows.
+    EXPECT_EQ(result["ships"].size() + result["rosters"].size(), rows.size() - 3);
+    const nlohmann::json& cinder = result["ships"][1];
+    EXPECT_EQ(cinder["points"], nullptr);
+    EXPECT_EQ(cinder["saved"], 115);
+    EXPECT_EQ(cinder["why"],
+              "fleet \"Ember Covenant\" is not in points system \"Tidewake Concord\"");
+    EXPECT_EQ(result["ships"][3]["points"], 120);
+    EXPECT_EQ(result["rosters"][0]["total"], 1190);
+    EXPECT_EQ(result["rosters"][0]["valid"], true);
+    EXPECT_EQ(std::string(result["rosters"][0]["changed"]).size(),
+              std::string("2026-12-14T16:10:12Z").size());
 }
 
 TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
@@ -703,10 +752,13 @@ TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {{"--colour", "systems"}, "unknown option \"--colour\""},
         {{"price", "--system"}, "--system"},
         {{"card"}, "FILE"},
+        {{"sheet"}, "FILE"},
         {{"card", "warden.osf", "sable.osf"}, "unexpected argument \"sable.osf\""},
         {{"price", "--every-system", "--system", "Tidewake Concord", "warden.osf"}, "excludes"},
         {{"price", "--every-system", "--explain", "warden.osf"}, "excludes"},
         {{"compare", "warden.osf"}, "B"},
+        {{"list", "warden.osf"}, "unexpected argument \"warden.osf\""},
+        {{"list", "--csv"}, "unknown option \"--csv\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -755,6 +807,79 @@ TEST_F(Cli, CardOfAShipThatCannotBePricedOrReadSaysWhy) {
     EXPECT_EQ(missing.err, "orvalis-cli: cannot read \"nowhere.osf\"\n");
 }
 
+// The sheet is the roster sheet followed by every class's card exactly as
+// `card` prints it, each with how many ships of it the fleet has.
+TEST_F(Cli, SheetPrintsTheRosterAndTheCardOfEveryClass) {
+    const CliRun run = Invoke({"sheet", kSampleRoster});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string sheet =
+        "Greyreach Patrol\n"
+        "Fleet list: Halvren Home Fleet, Tidewake Concord\n"
+        "Points system: Tidewake Concord\n"
+        "Total: 1190 / 1200 points\n"
+        "\n"
+        "Commanders:\n"
+        "- Lord of the Tide (95 points), Leadership 9, Re-Rolls 2\n"
+        "  - Veteran Gunnery Crew (20 points): One Lance Battery hits on 4+, not 5+; Lost when "
+        "the flagship is crippled\n"
+        "  - Tide Charts (25 points): Ignore the first drift roll of the battle; Ships within 20 "
+        "cm may turn once more\n"
+        "- Harbour Captain (0 points), Leadership 7\n"
+        "  - Signal Kites (10 points): Once per battle, re-roll one failed order\n"
+        "\n"
+        "Squadrons:\n"
+        "- Line of Battle, squadron 1 (360 points)\n"
+        "  - 3 x Lamplighter, 120 points each\n"
+        "- Line of Battle, squadron 2 (480 points)\n"
+        "  - 2 x Stormcrown, 240 points each\n"
+        "- Lantern Screen, squadron 1 (100 points)\n"
+        "  - 4 x Emberwick, 25 points each\n"
+        "- Lantern Screen, squadron 2 (100 points)\n"
+        "  - 4 x Emberwick, 25 points each\n";
+    ASSERT_EQ(run.out.substr(0, sheet.size()), sheet);
+
+    std::string cards;
+    for (const auto& [file, ships] :
+         {std::pair{"Lamplighter.osf", "3 ships"}, std::pair{"Stormcrown.osf", "2 ships"},
+          std::pair{"Emberwick.osf", "8 ships"}}) {
+        const CliRun card = Invoke({"card", file});
+        ASSERT_EQ(card.status, 0) << file;
+        cards += "\n---\n\n" + card.out + "\nIn the fleet: " + ships + "\n";
+    }
+    EXPECT_EQ(run.out.substr(sheet.size()), cards);
+
+    const CliRun markdown = Invoke({"sheet", "--markdown", kSampleRoster});
+    EXPECT_EQ(markdown.status, 0);
+    for (const char* part :
+         {"# Greyreach Patrol\n", "**Total:** 1190 / 1200 points\n",
+          "| Lord of the Tide | 95 | Leadership 9, Re-Rolls 2 |\n",
+          "| + Signal Kites | 10 | Once per battle, re-roll one failed order |\n",
+          "| | 4 x Emberwick | 25 | 100 |\n", "## Lamplighter\n", "**In the fleet:** 8 ships\n"}) {
+        EXPECT_TRUE(Contains(markdown.out, part)) << part << " in:\n" << markdown.out;
+    }
+}
+
+TEST_F(Cli, SheetOfABrokenOrUnreadableRoster) {
+    dir.CopyFixture("fleet/broken.ofr", "Night *Raid*.ofr");
+    const CliRun broken = Invoke({"sheet", "Night *Raid*.ofr"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "Night *Raid*.ofr: saved at 300 points, 340 now\n");
+    EXPECT_TRUE(Contains(broken.out,
+                         "\nProblems:\n- Commodore: Tide Charts needs limit level 2, "
+                         "Commodore has 1\n"))
+        << broken.out;
+    EXPECT_TRUE(Contains(broken.out, "- Line of Battle, squadron 2 (0 points)\n\nProblems:"));
+    // The roster's name comes from its file: in Markdown it is text, not emphasis.
+    const CliRun markdown = Invoke({"sheet", "--markdown", "Night *Raid*.ofr"});
+    EXPECT_TRUE(Contains(markdown.out, "# Night \\*Raid\\*\n")) << markdown.out;
+
+    const CliRun missing = Invoke({"sheet", "nowhere.ofr"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "orvalis-cli: cannot read \"nowhere.ofr\"\n");
+}
+
 TEST(CliStartUp, WithoutDefinitionFilesSaysSoAndFails) {
     TestDirectory dir;
     dir.Write("Halvren.fls", "Name=Only a fleet list\r\n");
@@ -772,3 +897,76 @@ TEST(CliStartUp, DirThatIsNoDirectoryIsAnError) {
 }
 
 }  // namespace
+
+// Two versions of the bundled Tidewake Concord beside the program directory:
+// the second makes the Warden hull 5 points dearer.
+class CliImpact : public Cli {
+  protected:
+    CliImpact() {
+        const std::string rules = dir.Read("Concord.fdf");
+        std::string dearer = rules;
+        dearer.replace(dearer.find("Points=55"), 9, "Points=60");
+        WriteBeside("old.fdf", rules);
+        WriteBeside("new.fdf", dearer);
+    }
+    void WriteBeside(const std::string& name, const std::string& text) {
+        std::ofstream(dir.Path() + "../" + name, std::ios::binary) << text;
+    }
+    std::string Beside(const std::string& name) const { return dir.Path() + "../" + name; }
+};
+
+TEST_F(CliImpact, PricesEachShipUnderBothVersions) {
+    const CliRun run = Invoke({"impact", Beside("old.fdf"), Beside("new.fdf")});
+    EXPECT_EQ(run.status, 1) << "a price changed";
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "file\tbefore\tafter\tchange");
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Lamplighter.osf\t120\t125\t+5"));
+    EXPECT_TRUE(has("warden.osf\t110\t115\t+5"));
+    EXPECT_TRUE(has("Swiftwater.osf\t35\t35\t0"));
+    // Ships of another system are not about this one; a ship naming none is.
+    EXPECT_TRUE(has("sable.osf\t100\t100\t0"));
+    EXPECT_FALSE(Contains(run.out, "cinder.osf")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "Cinderwake.osf")) << run.out;
+}
+
+TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
+    const CliRun same =
+        Invoke({"impact", Beside("old.fdf"), Beside("old.fdf"), "Lamplighter.osf", "lost.osf"});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out,
+              "file\tbefore\tafter\tchange\nLamplighter.osf\t120\t120\t0\n"
+              "lost.osf\t-\t-\t-\n");
+
+    const CliRun json = Invoke({"impact", "--json", Beside("old.fdf"), Beside("new.fdf"),
+                                "Lamplighter.osf", "cinder.osf"});
+    EXPECT_EQ(json.status, 1);
+    const nlohmann::json rows = nlohmann::json::parse(json.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0],
+              nlohmann::json(
+                  {{"file", "Lamplighter.osf"}, {"before", 120}, {"after", 125}, {"change", 5}}));
+    // Named, so priced: its Ashen Meridian fleet is not in Tidewake Concord.
+    EXPECT_EQ(rows[1]["before"], nullptr);
+    EXPECT_EQ(rows[1]["change"], nullptr);
+}
+
+TEST_F(CliImpact, BadInputIsStatusTwo) {
+    WriteBeside("empty.fdf", "; nothing here\r\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"impact", Beside("old.fdf")},
+        {"impact", Beside("old.fdf"), Beside("missing.fdf")},
+        {"impact", Beside("empty.fdf"), Beside("new.fdf")},
+        {"impact", Beside("old.fdf"), Beside("new.fdf"), "missing.osf"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        const CliRun run = Invoke(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_FALSE(run.err.empty());
+    }
+}

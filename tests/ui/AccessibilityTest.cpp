@@ -6,9 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -21,6 +25,7 @@
 #include "ui/CDlgCostBreakdown.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgGuide.h"
+#include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
 #include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
@@ -314,33 +319,55 @@ TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
     ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     CDlgFleet* page = window->FleetsPage();
     // A ship row selected: every command but Add Extra (a commander's) is open.
-    auto* tree = page->findChild<QTreeWidget*>("rosterTree");
+    auto* tree = page->findChild<QTreeView*>("rosterTree");
     ASSERT_NE(tree, nullptr);
-    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
-        if ((*it)->text(0) == "Stormcrown") {
-            tree->setCurrentItem(*it);
-        }
-    }
+    const QModelIndexList stormcrown = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, "Stormcrown", 1, Qt::MatchRecursive);
+    ASSERT_EQ(stormcrown.size(), 1);
+    tree->setCurrentIndex(stormcrown[0]);
     ASSERT_TRUE(page->findChild<QWidget*>("countSpin")->isEnabled());
 
     EXPECT_EQ(UnnamedControls(window.get()), QStringList());
     const std::pair<const char*, const char*> names[] = {
-        {"fleetListCombo", "Fleet List"},
-        {"pointsLimitSpin", "Points Limit"},
-        {"totalLabel", "Total"},
-        {"rosterTree", "Roster"},
-        {"addCommanderButton", "Add Commander..."},
-        {"addExtraButton", "Add Extra..."},
-        {"addSquadronButton", "Add Squadron..."},
-        {"addShipButton", "Add Ship..."},
-        {"countSpin", "Count"},
-        {"removeButton", "Remove"},
-        {"problemsList", "Problems"},
+        {"fleetListCombo", "Fleet List"},   {"pointsLimitSpin", "Points Limit"},
+        {"rosterTree", "Roster"},           {"addCommanderButton", "Add Commander..."},
+        {"addExtraButton", "Add Extra..."}, {"addSquadronButton", "Add Squadron..."},
+        {"addShipButton", "Add Ship..."},   {"countSpin", "Count"},
+        {"removeButton", "Remove"},         {"problemsList", "Problems"},
     };
     for (const auto& [objectName, name] : names) {
         EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
     }
     EXPECT_EQ(AccessibleColumns(tree), QStringList({"Name", "Count", "Points", "Notes"}));
+
+    // Every value reads as the page shows it: the total by its own text (its
+    // caption names it), the spin boxes by their values, the tree by its cells.
+    auto* total = page->findChild<QLabel*>("totalLabel");
+    ASSERT_NE(total, nullptr);
+    QAccessibleInterface* totalReader = QAccessible::queryAccessibleInterface(total);
+    EXPECT_EQ(totalReader->text(QAccessible::Name), "1190 / 1200 points");
+    QStringList captions;
+    for (const auto& [label, relation] : totalReader->relations(QAccessible::Label)) {
+        captions << label->text(QAccessible::Name);
+    }
+    EXPECT_EQ(captions, QStringList({"Total"}));
+    for (const char* spin : {"pointsLimitSpin", "countSpin"}) {
+        auto* box = page->findChild<QSpinBox*>(spin);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), box->text())
+            << spin;
+    }
+    EXPECT_EQ(page->findChild<QSpinBox*>("pointsLimitSpin")->text(), "1200 points");
+    QAccessibleTableInterface* cells = TableOf(tree);
+    ASSERT_NE(cells, nullptr);
+    QStringList shipRow;
+    for (int row = 0; row < cells->rowCount(); ++row) {
+        if (AccessibleRow(tree, row).first() == "Stormcrown") {
+            shipRow = AccessibleRow(tree, row);
+        }
+    }
+    ASSERT_EQ(shipRow.size(), 4);
+    EXPECT_EQ(shipRow.mid(0, 3), QStringList({"Stormcrown", "2", "480"}));
 
     QApplication::processEvents();
     QStringList order = TabOrder(window.get(), "fleetListCombo");
@@ -350,6 +377,43 @@ TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
     EXPECT_EQ(order.join(", ").toStdString(),
               "fleetListCombo, pointsLimitSpin, rosterTree, addCommanderButton, "
               "addSquadronButton, addShipButton, countSpin, removeButton, problemsList");
+    EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
+}
+
+TEST_F(AccessibilityTest, TheLibraryPageNamesEveryControlAndTabsInReadingOrder) {
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    auto* tabs = window->findChild<QTabWidget*>("pages");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(window->LibraryPage());
+    ASSERT_TRUE(window->LibraryPage()->SelectFile("Lamplighter.osf"));
+    QWidget* page = window->LibraryPage();
+
+    EXPECT_EQ(UnnamedControls(window.get()), QStringList());
+    const std::pair<const char*, const char*> names[] = {
+        {"filterEdit", "Filter:"},           {"shipsView", "Ships"},
+        {"rostersView", "Rosters"},          {"openButton", "Open"},
+        {"duplicateButton", "Duplicate..."}, {"renameButton", "Rename..."},
+        {"deleteButton", "Delete..."},       {"refreshButton", "Refresh"},
+    };
+    for (const auto& [objectName, name] : names) {
+        EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
+    }
+    // The count reads its text as its name.
+    auto* count = page->findChild<QLabel*>("countLabel");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(AccessibleName(page, "countLabel"), count->text());
+    EXPECT_EQ(AccessibleColumns(page->findChild<QWidget*>("shipsView")),
+              QStringList({"Class", "Fleet", "Type", "Points", "Saved", "File", "Changed"}));
+
+    QApplication::processEvents();
+    QStringList order = TabOrder(window.get(), "filterEdit");
+    const qsizetype last = order.indexOf("refreshButton");
+    ASSERT_GE(last, 0) << order.join(", ").toStdString();
+    order = order.first(last + 1);
+    EXPECT_EQ(order.join(", ").toStdString(),
+              "filterEdit, shipsView, rostersView, openButton, duplicateButton, renameButton, "
+              "deleteButton, refreshButton");
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "PageRules.h"
+#include "PdfFiles.h"
 #include "WindowFixture.h"
 #include "platform/SettingsStore.h"
 
@@ -30,18 +31,6 @@ std::string ShipFile(const std::string& name) {
            "\r\n[Speed]=50\r\n[Hits]=2\r\n[Armor]=Light\r\n[Turn]=90\r\n"
            "[Shields]=0\r\n[Turrets]=0\r\n[Weapon]=Lance,1,30,Forward\r\n[Fudge]=0\r\n"
            "[Notes]=Picket of the outer ring.\r\n";
-}
-
-// What pdftotext reads in a PDF file; "" when it is no PDF.
-std::string PdfText(const std::string& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(path), "-"});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << path << ": "
-                      << pdftotext.readAllStandardError().toStdString();
-        return {};
-    }
-    return pdftotext.readAllStandardOutput().toStdString();
 }
 
 class DesignerTest : public WindowTest {
@@ -298,11 +287,13 @@ TEST_F(DesignerTest, CopyAsTextIsTheCardOrvalisCliPrints) {
 }
 
 TEST_F(DesignerTest, TheCardCommandsWaitForAnOpenDesign) {
-    for (const char* action : {"printAction", "exportPdfAction", "copyAsTextAction"}) {
+    const char* const actions[] = {"printAction", "printPreviewAction", "exportPdfAction",
+                                   "copyAsTextAction"};
+    for (const char* action : actions) {
         EXPECT_FALSE(Find<QAction>(action)->isEnabled()) << action;
     }
     Load("Vigil.osf");
-    for (const char* action : {"printAction", "exportPdfAction", "copyAsTextAction"}) {
+    for (const char* action : actions) {
         EXPECT_TRUE(Find<QAction>(action)->isEnabled()) << action;
     }
 }

@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "WindowFixture.h"
 #include "ui/CDlgFleet.h"
@@ -20,14 +20,13 @@ TEST_F(FleetsPagePictureTest, TheBundledRosterFillsThePage) {
     CDlgFleet* fleets = window->FleetsPage();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(Find<QLabel>("totalLabel")->text(), "1190 / 1200 points");
-    auto* tree = Find<QTreeWidget>("rosterTree");
+    auto* tree = Find<QTreeView>("rosterTree");
     // Commanders and the list's three groups.
-    EXPECT_EQ(tree->topLevelItemCount(), 4);
-    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
-        if ((*it)->text(0) == "Stormcrown") {
-            tree->setCurrentItem(*it);
-        }
-    }
+    EXPECT_EQ(tree->model()->rowCount(), 4);
+    const QModelIndexList stormcrown = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, "Stormcrown", 1, Qt::MatchRecursive);
+    ASSERT_EQ(stormcrown.size(), 1);
+    tree->setCurrentIndex(stormcrown[0]);
     EXPECT_TRUE(fleets->Costs().problems.empty());
 
     GrabWindow();

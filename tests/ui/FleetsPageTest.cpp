@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -52,7 +53,7 @@ class FleetsPageTest : public WindowTest {
         return window->FleetsPage();
     }
 
-    QTreeWidget* Tree() const { return Find<QTreeWidget>("rosterTree"); }
+    QTreeView* Tree() const { return Find<QTreeView>("rosterTree"); }
     QString Total() const { return Find<QLabel>("totalLabel")->text(); }
 
     QStringList Problems() const {
@@ -66,26 +67,36 @@ class FleetsPageTest : public WindowTest {
 
     // The tree row with this text in the Name column under a row named `parent`
     // (a top-level row when empty).
-    QTreeWidgetItem* Row(const QString& name, const QString& parent = {}) const {
-        for (QTreeWidgetItemIterator it(Tree()); *it != nullptr; ++it) {
-            QTreeWidgetItem* item = *it;
-            const QString above = item->parent() != nullptr ? item->parent()->text(0) : QString();
-            if (item->text(0) == name && above == parent) {
-                return item;
+    QModelIndex Row(const QString& name, const QString& parent = {}) const {
+        const QAbstractItemModel* model = Tree()->model();
+        std::vector<QModelIndex> rows{QModelIndex()};
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            for (int row = 0; row < model->rowCount(rows[at]); ++row) {
+                const QModelIndex index = model->index(row, 0, rows[at]);
+                if (index.data().toString() == name && index.parent().data().toString() == parent) {
+                    return index;
+                }
+                rows.push_back(index);
             }
         }
         ADD_FAILURE() << "no row " << name.toStdString() << " under " << parent.toStdString();
-        return nullptr;
+        return {};
     }
 
+    static QString Cell(const QModelIndex& row, int column) {
+        return row.siblingAtColumn(column).data().toString();
+    }
+
+    // The Name of the selected row; empty when none is.
+    QString Current() const { return Tree()->currentIndex().siblingAtColumn(0).data().toString(); }
+
     // Clicks the row, as a player selects it.
-    void Select(QTreeWidgetItem* item) {
-        ASSERT_NE(item, nullptr);
-        QTreeWidget* tree = Tree();
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(item).center());
-        ASSERT_EQ(tree->currentItem(), item);
+    void Select(const QModelIndex& row) {
+        ASSERT_TRUE(row.isValid());
+        QTreeView* tree = Tree();
+        tree->scrollTo(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+        ASSERT_EQ(tree->currentIndex().siblingAtColumn(0), row);
     }
 
     void Click(const char* button) {
@@ -149,7 +160,7 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
     CDlgFleet* fleets = window->FleetsPage();
     ASSERT_NE(fleets, nullptr);
     EXPECT_FALSE(fleets->IsBuilt());
-    EXPECT_EQ(window->findChild<QTreeWidget*>("rosterTree"), nullptr);
+    EXPECT_EQ(window->findChild<QTreeView*>("rosterTree"), nullptr);
     EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
 
     ShowFleetsPage();
@@ -165,7 +176,8 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
     }
     EXPECT_EQ(items,
               QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet", "Save Fleet &As...",
-                           "&Close Fleet", "Copy as &Text", "&Export PDF...", "E&xit"}));
+                           "&Close Fleet", "Copy as &Text", "&Print...", "Print Pre&view...",
+                           "&Export PDF...", "E&xit", "Recent &Rosters"}));
     // Nothing open yet: only New and Load do anything.
     EXPECT_FALSE(Find<QAction>("saveFleetAction")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("addCommanderButton")->isEnabled());
@@ -222,7 +234,7 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     ASSERT_TRUE(count->isEnabled());
     count->setFocus();
     QTest::keyClick(count, Qt::Key_Up);
-    EXPECT_EQ(Row("Lamplighter", "Squadron 1")->text(2), "240");
+    EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "240");
     EXPECT_EQ(Total().toStdString(), "410 points");  // 40 + 10 + 0 + 2 x 120 + 120
 
     // A points limit below the total breaks a rule; the total says so.
@@ -265,7 +277,7 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
 
     Command("closeFleetAction");
     EXPECT_FALSE(fleets->IsRosterOpen());
-    EXPECT_EQ(Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(Tree()->model()->rowCount(), 0);
     EXPECT_TRUE(questions.isEmpty());
 
     openFile = QString::fromStdString(dir.File("Harbour Night.ofr"));
@@ -273,8 +285,8 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     ASSERT_TRUE(fleets->IsRosterOpen());
     EXPECT_EQ(chooserFilter, "Orvalis Fleet Rosters (*.ofr)");
     EXPECT_EQ(Total().toStdString(), "485 / 500 points");
-    EXPECT_EQ(Row("Lamplighter", "Squadron 1")->text(2), "240");
-    EXPECT_EQ(Row("Signal Kites", "Commodore")->text(2), "10");
+    EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "240");
+    EXPECT_EQ(Cell(Row("Signal Kites", "Commodore"), 2), "10");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
 
@@ -304,12 +316,12 @@ TEST_F(FleetsPageTest, AProblemSelectsTheRowItIsAbout) {
         ASSERT_GE(row, 0) << problems.join("; ").toStdString();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
-        QTreeWidgetItem* current = Tree()->currentItem();
-        ASSERT_NE(current, nullptr);
-        EXPECT_EQ(current->text(0), c.row);
-        EXPECT_EQ(current->parent() != nullptr ? current->parent()->text(0) : QString(), c.parent);
+        const QModelIndex current = Tree()->currentIndex().siblingAtColumn(0);
+        ASSERT_TRUE(current.isValid());
+        EXPECT_EQ(current.data().toString(), c.row);
+        EXPECT_EQ(current.parent().data().toString(), c.parent);
         // The row carries its problem for whoever points at it.
-        EXPECT_TRUE(current->toolTip(0).contains(c.problem));
+        EXPECT_TRUE(current.data(Qt::ToolTipRole).toString().contains(c.problem));
     }
 }
 
@@ -438,15 +450,8 @@ TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {
     Command("exportRosterPdfAction");
     EXPECT_TRUE(saveSuggested.endsWith("Greyreach Patrol.pdf")) << saveSuggested.toStdString();
     ASSERT_TRUE(dir.Exists("sheet.pdf"));
-    const std::string pdf = dir.Read("sheet.pdf");
-    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-    // One page.
-    std::size_t pages = 0;
-    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
-         at = pdf.find("/Type /Page", at + 1)) {
-        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
-    }
-    EXPECT_EQ(pages, 1u);
+    // What the pack holds is tested with the pack's printing.
+    EXPECT_EQ(dir.Read("sheet.pdf").substr(0, 5), "%PDF-");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
 
@@ -466,19 +471,19 @@ TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
     CDlgFleet* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     // What the player folds stays folded while the roster changes.
-    Row("Lord of the Tide", "Commanders")->setExpanded(false);
+    Tree()->collapse(Row("Lord of the Tide", "Commanders"));
     Select(Row("Emberwick", "Squadron 2"));
     EXPECT_FALSE(Find<QAction>("addExtraAction")->isEnabled());
     EXPECT_TRUE(Find<QAction>("addShipAction")->isEnabled());
     QTest::keyClick(Tree(), Qt::Key_Delete);
     EXPECT_EQ(Total().toStdString(), "1090 / 1200 points");
     EXPECT_TRUE(Problems().contains("Lantern Screen, squadron 2: no ships"));
-    EXPECT_FALSE(Row("Lord of the Tide", "Commanders")->isExpanded());
-    EXPECT_TRUE(Row("Harbour Captain", "Commanders")->isExpanded());
+    EXPECT_FALSE(Tree()->isExpanded(Row("Lord of the Tide", "Commanders")));
+    EXPECT_TRUE(Tree()->isExpanded(Row("Harbour Captain", "Commanders")));
     // Removing a squadron selects its group.
     Select(Row("Squadron 2", "Lantern Screen"));
     Find<QAction>("removeAction")->trigger();
-    EXPECT_EQ(Tree()->currentItem()->text(0), "Lantern Screen");
+    EXPECT_EQ(Current(), "Lantern Screen");
     EXPECT_EQ(Problems(), QStringList({"None: the fleet keeps every rule of its list."}));
 
     // A group at its maximum takes no more squadrons, and the button says why.
@@ -487,10 +492,11 @@ TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
     auto* add = Find<QPushButton>("addSquadronButton");
     EXPECT_FALSE(add->isEnabled());
     EXPECT_EQ(add->toolTip(), "Line of Battle: at most 3 squadrons");
-    EXPECT_EQ(Row("Line of Battle")->text(1), "3");
+    EXPECT_EQ(Cell(Row("Line of Battle"), 1), "3");
     Select(Row("Harbour Watch"));
     EXPECT_TRUE(add->isEnabled());
-    EXPECT_EQ(add->toolTip(), "");
+    EXPECT_TRUE(add->toolTip().startsWith("Add a squadron to the selected group"))
+        << add->toolTip().toStdString();
 }
 
 // Limits per full points follow the points limit, which alone changes them;
@@ -549,6 +555,204 @@ TEST_F(FleetsPageTest, ShortcutsActOnThePageShown) {
     QApplication::processEvents();
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(shipSaved);
+}
+
+// Every change of the roster is a step Edit > Undo takes back, a removed
+// squadron with its ships included, and the page shows it as it was.
+TEST_F(FleetsPageTest, UndoBringsBackARemovedSquadronAndEveryOtherChange) {
+    dir.CopyFixture("fleet/open-limits.fls");
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    auto* undo = Find<QAction>("fleetUndoAction");
+    auto* redo = Find<QAction>("fleetRedoAction");
+    EXPECT_FALSE(undo->isEnabled());
+
+    Select(Row("Squadron 1", "Line of Battle"));
+    Click("removeButton");
+    EXPECT_EQ(Total().toStdString(), "830 / 1200 points");
+    EXPECT_EQ(Current(), "Line of Battle");
+    EXPECT_EQ(undo->text(), "&Undo Remove");
+
+    auto* limit = Find<QSpinBox>("pointsLimitSpin");
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, "900");
+    EXPECT_EQ(Total().toStdString(), "830 / 900 points");
+    EXPECT_EQ(undo->text(), "&Undo Change Points Limit");
+
+    // Ctrl+Z where the roster tree has the focus, as a player presses it.
+    Tree()->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(limit->value(), 1200);
+    EXPECT_EQ(Total().toStdString(), "830 / 1200 points");
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Total().toStdString(), "1190 / 1200 points");
+    EXPECT_EQ(Current(), "Squadron 1");
+    EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 1), "3");
+    EXPECT_FALSE(fleets->IsModified());
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), "&Redo Remove");
+
+    // Redo by either key.
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Total().toStdString(), "830 / 1200 points");
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Total().toStdString(), "830 / 900 points");
+    EXPECT_TRUE(fleets->IsModified());
+
+    // The list is a step too; what was chosen from the old one stays.
+    Command("fleetUndoAction");
+    Command("fleetUndoAction");
+    Choose("fleetListCombo", "Open Levy");
+    EXPECT_EQ(fleets->CurrentRoster().list, "Open Levy");
+    EXPECT_EQ(fleets->CurrentRoster().commanders.size(), 2u);
+    EXPECT_EQ(undo->text(), "&Undo Choose Fleet List");
+    Command("fleetUndoAction");
+    EXPECT_EQ(Text("fleetListCombo"), "Halvren Home Fleet, Tidewake Concord");
+    EXPECT_EQ(Total().toStdString(), "1190 / 1200 points");
+    EXPECT_FALSE(fleets->IsModified());
+
+    // Opening another roster starts its history afresh.
+    Select(Row("Harbour Captain", "Commanders"));
+    Click("removeButton");
+    answer = QMessageBox::Discard;
+    Command("newFleetAction");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST_F(FleetsPageTest, TheTitleNamesTheActivePagesDocumentWithAStarWhileItDiffersFromItsFile) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    EXPECT_EQ(window->windowTitle(), "Orvalis");
+    Command("newFleetAction");
+    EXPECT_EQ(window->windowTitle(), "Untitled - Orvalis");
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    EXPECT_EQ(window->windowTitle(), "Greyreach Patrol - Orvalis");
+
+    Select(Row("Harbour Captain", "Commanders"));
+    Click("removeButton");
+    EXPECT_EQ(window->windowTitle(), "Greyreach Patrol* - Orvalis");
+    Command("fleetUndoAction");
+    EXPECT_EQ(window->windowTitle(), "Greyreach Patrol - Orvalis");
+    Command("fleetRedoAction");
+
+    // The Ships page names its own document; coming back names the roster again.
+    auto* tabs = Find<QTabWidget>("pages");
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(window->windowTitle(), "Orvalis");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(window->windowTitle(), "Greyreach Patrol* - Orvalis");
+
+    saveFile = QString::fromStdString(dir.File("Harbour Night.ofr"));
+    Command("saveFleetAsAction");
+    EXPECT_EQ(window->windowTitle(), "Harbour Night - Orvalis");
+    Command("closeFleetAction");
+    EXPECT_EQ(window->windowTitle(), "Orvalis");
+}
+
+TEST_F(FleetsPageTest, RecentRostersListsTheRostersLoadedAndSaved) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    const auto entries = [&] {
+        fleets->FillRecentRostersMenu();
+        QStringList texts;
+        for (QAction* action : fleets->RecentRostersMenu()->actions()) {
+            if (!action->isSeparator()) {
+                texts << action->text();
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(entries(), QStringList({"(none)"}));
+
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    saveFile = QString::fromStdString(dir.File("Harbour Night.ofr"));
+    Command("saveFleetAsAction");
+    EXPECT_EQ(entries(),
+              QStringList({"&1 Harbour Night.ofr", "&2 Greyreach Patrol.ofr", "&Clear List"}));
+    // A list of its own: the ships' is untouched.
+    window->FillRecentShipsMenu();
+    EXPECT_EQ(window->RecentShipsMenu()->actions().size(), 1);
+
+    Command("closeFleetAction");
+    entries();
+    Command("recentRosterAction2");
+    EXPECT_EQ(fleets->RosterPath().toStdString(), dir.File("Greyreach Patrol.ofr"));
+    EXPECT_EQ(entries().first(), "&1 Greyreach Patrol.ofr");
+
+    // A roster that is gone leaves the list, with a word why.
+    std::filesystem::remove(dir.File("Harbour Night.ofr"));
+    entries();
+    Command("recentRosterAction2");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(), "The fleet roster " + dir.File("Harbour Night.ofr") +
+                                             " no longer exists; it was removed from the Recent "
+                                             "Rosters list.");
+    EXPECT_EQ(entries(), QStringList({"&1 Greyreach Patrol.ofr", "&Clear List"}));
+    Command("clearRecentRostersAction");
+    EXPECT_EQ(entries(), QStringList({"(none)"}));
+}
+
+// The entry point a dragged design uses: the Add Ship checks, and a word why not.
+TEST_F(FleetsPageTest, AShipClassGivenByNameJoinsASquadronOnlyWhenItsGroupTakesIt) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    Select(Row("Squadron 1", "Lantern Screen"));
+    EXPECT_FALSE(fleets->AddShipClass("Stormcrown"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0],
+              "Stormcrown was not added: Stormcrown is not among the ship classes Lantern Screen "
+              "takes.");
+    EXPECT_EQ(Total().toStdString(), "1190 / 1200 points");
+
+    EXPECT_TRUE(fleets->AddShipClass("Lamplighter", 0));
+    EXPECT_EQ(Total().toStdString(), "1310 / 1200 points");
+    EXPECT_EQ(Current(), "Lamplighter");
+    EXPECT_EQ(Cell(Tree()->currentIndex(), 1), "1");
+    EXPECT_EQ(fleets->Document().UndoName(), "Add Ship");
+}
+
+// A player who has not read the fleet list learns from the controls what they
+// do and what limits them.
+TEST_F(FleetsPageTest, EveryControlAndAddDialogExplainsItself) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    const auto unexplained = [](QWidget* root) {
+        QStringList missing;
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
+            const bool control = widget->focusPolicy() != Qt::NoFocus &&
+                                 widget->focusProxy() == nullptr &&
+                                 !widget->objectName().isEmpty() && !widget->inherits("QMenuBar") &&
+                                 !widget->inherits("QMenu");
+            if (control && widget->toolTip().isEmpty()) {
+                missing << widget->objectName();
+            }
+        }
+        return missing;
+    };
+    EXPECT_EQ(unexplained(fleets), QStringList());
+    EXPECT_TRUE(Find<QWidget>("totalLabel")->toolTip().contains("points system"));
+    EXPECT_TRUE(Find<QWidget>("pointsLimitSpin")->toolTip().contains("steps of 50"));
+
+    Select(Row("Harbour Captain", "Commanders"));
+    for (const char* button : {"addCommanderButton", "addExtraButton"}) {
+        SCOPED_TRACE(button);
+        QStringList missing{"<no dialog>"};
+        QString listTip;
+        onDialog = [&](QDialog& dialog) {
+            missing = unexplained(&dialog);
+            listTip = dialog.findChild<QWidget*>("choicesList")->toolTip();
+            return static_cast<int>(QDialog::Rejected);
+        };
+        Click(button);
+        EXPECT_EQ(missing, QStringList());
+        EXPECT_TRUE(listTip.contains("greyed out", Qt::CaseInsensitive)) << listTip.toStdString();
+    }
 }
 
 }  // namespace

@@ -55,10 +55,12 @@ TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
     };
     const Case cases[] = {
         {0,
-         {"fileMenuAction", "editMenuAction", "pointsSystemAction", "costMenuAction",
-          "helpMenuAction"}},
+         {"fileMenuAction", "editMenuAction", "pointsSystemAction", "rulesMenuAction",
+          "costMenuAction", "helpMenuAction"}},
         // No Cost menu there; the same order for what it has.
-        {1, {"fleetFileMenuAction", "fleetPointsSystemAction", "fleetHelpMenuAction"}},
+        {1,
+         {"fleetFileMenuAction", "fleetEditMenuAction", "fleetPointsSystemAction",
+          "fleetHelpMenuAction"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);

@@ -11,6 +11,8 @@
 #include "PageRules.h"
 #include "WindowFixture.h"
 #include "ui/CDlgAbout.h"
+#include "ui/CDlgFleet.h"
+#include "ui/CDlgLibrary.h"
 #include "ui/CListColumns.h"
 #include "ui/CSpinButton.h"
 #include "ui/MenuCommands.h"
@@ -228,10 +230,14 @@ class MainWindowTest : public ShipsPageTest {};
 TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(window->windowTitle(), "Orvalis");
     auto* tabs = Find<QTabWidget>("pages");
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), "Ships");
     EXPECT_EQ(tabs->tabText(1), "Fleets");
+    EXPECT_EQ(tabs->tabText(2), "Library");
     EXPECT_EQ(tabs->currentIndex(), 0);
+    // The pages not shown yet are not built: start-up does not pay for them.
+    EXPECT_FALSE(window->FleetsPage()->IsBuilt());
+    EXPECT_FALSE(window->LibraryPage()->IsBuilt());
 
     QMenuBar* bar = window->CurrentMenuBar();
     ASSERT_EQ(bar, window->ShipMenu());
@@ -240,7 +246,8 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
         top << action->text();
     }
     // Edit second and Help last, as desktop programs have them.
-    EXPECT_EQ(Strings(top), Strings({"&File", "Ed&it", "&Points System", "&Cost", "&Help"}));
+    EXPECT_EQ(Strings(top),
+              Strings({"&File", "Ed&it", "&Points System", "R&ules", "&Cost", "&Help"}));
     EXPECT_EQ(bar->actions().at(2)->data().toInt(), kCommandPointsSystem);
 
     QStringList file;
@@ -251,12 +258,13 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     }
     EXPECT_EQ(Strings(file),
               Strings({"&New Ship", "&Load Ship", "&Save Ship", "Save Ship &As...", "&Close Ship",
-                       "-", "E&xit", "-", "&Print...", "&Export PDF...", "-", "&Recent Ships"}));
+                       "-", "E&xit", "-", "&Print...", "Print Pre&view...", "&Export PDF...", "-",
+                       "&Recent Ships"}));
     EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, kCommandSaveShipAs, 1027, 0, 2, 0,
-                                    kCommandPrint, kCommandExportPdf, 0, 0}));
+                                    kCommandPrint, kCommandPrintPreview, kCommandExportPdf, 0, 0}));
     QStringList help;
     QList<int> helpCommands;
-    for (QAction* action : bar->actions().at(4)->menu()->actions()) {
+    for (QAction* action : bar->actions().at(5)->menu()->actions()) {
         help << (action->isSeparator() ? QStringLiteral("-") : action->text());
         helpCommands << action->data().toInt();
     }
@@ -264,12 +272,21 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(helpCommands, QList<int>({kCommandHelp, 0, 57664}));
     QStringList cost;
     QList<int> costCommands;
-    for (QAction* action : bar->actions().at(3)->menu()->actions()) {
+    for (QAction* action : bar->actions().at(4)->menu()->actions()) {
         cost << action->text();
         costCommands << action->data().toInt();
     }
     EXPECT_EQ(Strings(cost), Strings({"Cost &Breakdown...", "Prices under &Every System..."}));
     EXPECT_EQ(costCommands, QList<int>({kCommandCostBreakdown, kCommandEverySystem}));
+    QStringList rules;
+    QList<int> rulesCommands;
+    for (QAction* action : bar->actions().at(3)->menu()->actions()) {
+        rules << action->text();
+        rulesCommands << action->data().toInt();
+    }
+    EXPECT_EQ(Strings(rules), Strings({"Re&load Rules", "Rules &Report...", "Price &Changes..."}));
+    EXPECT_EQ(rulesCommands,
+              QList<int>({kCommandReloadRules, kCommandRulesReport, kCommandPriceChanges}));
 
     std::function<void(const QList<QAction*>&)> expectNamed = [&](const QList<QAction*>& items) {
         for (QAction* action : items) {

@@ -1,0 +1,25 @@
+#include "cli/SheetCommand.h"
+
+#include <filesystem>
+
+#include "cli/CliText.h"
+#include "fleet/GamePack.h"
+#include "fleet/RosterFile.h"
+
+int RunSheet(const AppState& app, const SheetOptions& options, std::ostream& out,
+             std::ostream& err) {
+    Roster roster;
+    if (!ReadRosterFile(options.file, roster)) {
+        err << "orvalis-cli: cannot read " << Quoted(options.file) << "\n";
+        return kExitError;
+    }
+    ShipPriceBook prices;
+    const RosterCosts costs = PriceRoster(roster, app, prices);
+    if (const std::string note = SavedTotalNote(roster, costs.total); !note.empty()) {
+        err << ForDisplay(options.file) << ": " << note << "\n";
+    }
+    const std::string name = std::filesystem::path(options.file).stem().string();
+    const GamePack pack = BuildGamePack(name, roster, costs, app, prices);
+    out << (options.markdown ? FormatGamePackMarkdown(pack) : FormatGamePackText(pack));
+    return costs.problems.empty() ? kExitOk : kExitFindings;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppState.h"
+
+// The player's collection: every ship file and roster of one folder, each with
+// what a player looks for before opening it. Ships are priced as
+// `orvalis-cli price --system <active>` prices them, rosters as `orvalis-cli
+// fleet` does.
+
+struct LibraryShip {
+    std::string file;       // the file's name in the folder
+    std::string shipClass;  // the class name the file holds
+    std::string fleet;      // as the rules spell them once resolved, else as the file does
+    std::string type;
+    std::optional<std::int32_t> points;  // under the active system
+    std::string why;                     // no points: why not, without a full stop
+    // The file's [Points]= where it differs from `points` (never a saved 0).
+    std::optional<std::int32_t> savedPoints;
+    std::int64_t modified = 0;  // last change, seconds since 1970-01-01 UTC
+
+    friend bool operator==(const LibraryShip&, const LibraryShip&) = default;
+};
+
+struct LibraryRoster {
+    std::string file;
+    std::string name;  // the file's name without ".ofr"
+    std::string list;
+    std::string system;  // what priced it; empty when no system could
+    std::int64_t total = 0;
+    int limit = 0;  // 0: none
+    std::vector<std::string> problems;
+    bool readable = true;
+    std::int64_t modified = 0;
+
+    friend bool operator==(const LibraryRoster&, const LibraryRoster&) = default;
+};
+
+struct LibraryRows {
+    std::vector<LibraryShip> ships;  // in file-name order
+    std::vector<LibraryRoster> rosters;
+};
+
+// Every *.osf and *.ofr of `directory` (the program directory when empty).
+LibraryRows ListLibrary(const std::string& directory, const AppState& app);
+
+// One ship file of the folder as its row.
+LibraryShip ReadLibraryShip(const std::string& directory, const std::string& file,
+                            const AppState& app);
+
+// "valid", "1 problem", "3 problems".
+std::string RosterStateText(const LibraryRoster& roster);
+// "1190 / 1200", or "1190" without a limit.
+std::string RosterTotalText(const LibraryRoster& roster);
+
+// A time of LibraryShip::modified as "2026-12-14T16:10:12Z", the same everywhere.
+std::string UtcTimeText(std::int64_t seconds);
+
+// What Duplicate and Rename did: the new file's name, or why nothing changed.
+struct LibraryChange {
+    bool ok = false;
+    std::string file;
+    std::string why;  // a sentence a player can read
+};
+
+// Copies a ship file under a new class name: <name>.osf holding that name.
+// Refused when the name cannot name a file or a file of that name (in any
+// letter case) is there already.
+LibraryChange DuplicateShipFile(const std::string& directory, const std::string& file,
+                                std::string_view newClass);
+// The same, and the old file removed: class name and file renamed together. A
+// change of letter case only is allowed.
+LibraryChange RenameShipFile(const std::string& directory, const std::string& file,
+                             std::string_view newClass);
+// Rosters hold no name of their own: their file is copied or renamed.
+LibraryChange DuplicateRosterFile(const std::string& directory, const std::string& file,
+                                  std::string_view newName);
+LibraryChange RenameRosterFile(const std::string& directory, const std::string& file,
+                               std::string_view newName);

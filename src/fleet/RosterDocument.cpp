@@ -1,0 +1,372 @@
+#include "fleet/RosterDocument.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "rules/TextConventions.h"
+
+namespace {
+
+RosterPlace CommanderPlace(int commander) {
+    RosterPlace place;
+    place.kind = RosterPlace::Kind::Commander;
+    place.commander = commander;
+    return place;
+}
+
+RosterPlace ExtraPlace(int commander, int extra) {
+    RosterPlace place = CommanderPlace(commander);
+    place.kind = RosterPlace::Kind::Extra;
+    place.extra = extra;
+    return place;
+}
+
+RosterPlace SquadronPlace(int squadron) {
+    RosterPlace place;
+    place.kind = RosterPlace::Kind::Squadron;
+    place.squadron = squadron;
+    return place;
+}
+
+RosterPlace ShipPlace(int squadron, int ship) {
+    RosterPlace place = SquadronPlace(squadron);
+    place.kind = RosterPlace::Kind::Ship;
+    place.ship = ship;
+    return place;
+}
+
+RosterPlace GroupPlace(int group) {
+    RosterPlace place;
+    place.kind = RosterPlace::Kind::Group;
+    place.group = group;
+    return place;
+}
+
+// The choice of that name, when it may be taken.
+std::optional<RosterChoice> Allowed(const std::vector<RosterChoice>& choices,
+                                    std::string_view name) {
+    const auto found = std::find_if(choices.begin(), choices.end(), [&](const RosterChoice& c) {
+        return EqualsNoCase(c.name, name);
+    });
+    if (found == choices.end() || !found->whyNot.empty()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+int PositionOf(const std::vector<RosterChoice>& choices, std::string_view name) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (EqualsNoCase(choices[i].name, name)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+template <class T>
+bool Within(const std::vector<T>& entries, int index) {
+    return index >= 0 && index < static_cast<int>(entries.size());
+}
+
+}  // namespace
+
+RosterDocument::RosterDocument(const AppState& app, std::string shipDirectory)
+    : app_(app), prices_(std::move(shipDirectory)) {}
+
+std::string RosterDocument::Name() const {
+    return path_.empty() ? std::string() : std::filesystem::path(path_).stem().string();
+}
+
+const FleetList* RosterDocument::List() const {
+    return open_ ? FindFleetList(Value().list, app_.fleetLists) : nullptr;
+}
+
+void RosterDocument::Open(Roster roster, std::string path) {
+    open_ = true;
+    path_ = std::move(path);
+    saved_ = roster;
+    states_.assign(1, std::move(roster));
+    steps_.clear();
+    index_ = 0;
+    mayMerge_ = false;
+    Reprice();
+}
+
+void RosterDocument::Close() {
+    open_ = false;
+    path_.clear();
+    saved_ = Roster{};
+    states_.assign(1, Roster{});
+    steps_.clear();
+    index_ = 0;
+    mayMerge_ = false;
+    costs_ = RosterCosts{};
+}
+
+void RosterDocument::MarkSaved(std::string path) {
+    path_ = std::move(path);
+    saved_ = Value();
+    mayMerge_ = false;
+}
+
+void RosterDocument::AdoptSystem(const std::string& system) {
+    for (Roster& state : states_) {
+        state.system = system;
+    }
+    Reprice();
+}
+
+void RosterDocument::Reprice() {
+    prices_.Forget();
+    Price();
+}
+
+void RosterDocument::Price() {
+    costs_ = open_ ? PriceRoster(Value(), app_, prices_) : RosterCosts{};
+}
+
+std::optional<RosterPlace> RosterDocument::Commit(Roster next, Step step) {
+    if (!open_ || next == Value()) {
+        return std::nullopt;
+    }
+    const bool merges = mayMerge_ && step.mergeKey && index_ > 0 && index_ + 1 == states_.size() &&
+                        steps_[index_ - 1].name == step.name &&
+                        steps_[index_ - 1].mergeKey == step.mergeKey;
+    if (merges) {
+        states_[index_] = std::move(next);
+        // Typed back to where it started: no step at all.
+        if (states_[index_] == states_[index_ - 1]) {
+            states_.pop_back();
+            steps_.pop_back();
+            --index_;
+            mayMerge_ = false;
+        }
+    } else {
+        states_.resize(index_ + 1);
+        steps_.resize(index_);
+        states_.push_back(std::move(next));
+        steps_.push_back(step);
+        ++index_;
+        mayMerge_ = true;
+    }
+    Price();
+    return step.redoSelect;
+}
+
+std::optional<RosterPlace> RosterDocument::AddCommander(std::string_view rank) {
+    const FleetList* list = List();
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<RosterChoice> choice = Allowed(RankChoices(Value(), *list), rank);
+    if (!choice) {
+        return std::nullopt;
+    }
+    Roster next = Value();
+    next.commanders.push_back(RosterCommander{choice->name, {}, 0});
+    const int added = static_cast<int>(next.commanders.size()) - 1;
+    return Commit(std::move(next),
+                  {"Add Commander", CommanderPlace(-1), CommanderPlace(added), std::nullopt});
+}
+
+std::optional<RosterPlace> RosterDocument::AddExtra(int commander, std::string_view extra) {
+    const FleetList* list = List();
+    if (list == nullptr || !Within(Value().commanders, commander)) {
+        return std::nullopt;
+    }
+    const std::optional<RosterChoice> choice =
+        Allowed(ExtraChoices(Value(), *list, commander), extra);
+    if (!choice) {
+        return std::nullopt;
+    }
+    Roster next = Value();
+    auto& extras = next.commanders[static_cast<std::size_t>(commander)].extras;
+    extras.push_back(RosterExtra{choice->name, 0});
+    const int added = static_cast<int>(extras.size()) - 1;
+    return Commit(std::move(next), {"Add Extra", CommanderPlace(commander),
+                                    ExtraPlace(commander, added), std::nullopt});
+}
+
+std::optional<RosterPlace> RosterDocument::AddSquadron(std::string_view group) {
+    const FleetList* list = List();
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    const std::vector<RosterChoice> groups = GroupChoices(Value(), *list);
+    const std::optional<RosterChoice> choice = Allowed(groups, group);
+    if (!choice) {
+        return std::nullopt;
+    }
+    Roster next = Value();
+    next.squadrons.push_back(RosterSquadron{choice->name, {}, 0});
+    const int added = static_cast<int>(next.squadrons.size()) - 1;
+    return Commit(std::move(next), {"Add Squadron", GroupPlace(PositionOf(groups, choice->name)),
+                                    SquadronPlace(added), std::nullopt});
+}
+
+std::vector<RosterChoice> RosterDocument::ShipChoices(int squadron) {
+    const FleetList* list = List();
+    if (list == nullptr || !Within(costs_.squadrons, squadron)) {
+        return {};
+    }
+    const FleetListGroup* group = costs_.squadrons[static_cast<std::size_t>(squadron)].group;
+    if (group == nullptr) {
+        return {};
+    }
+    return ShipClassChoices(*list, *group, app_, costs_.system, prices_,
+                            &Value().squadrons[static_cast<std::size_t>(squadron)]);
+}
+
+std::string RosterDocument::WhyNotShip(int squadron, std::string_view shipClass) {
+    if (!open_ || !Within(Value().squadrons, squadron)) {
+        return "there is no such squadron";
+    }
+    const std::string& group = Value().squadrons[static_cast<std::size_t>(squadron)].group;
+    if (List() == nullptr) {
+        return "the roster's fleet list is not loaded";
+    }
+    if (costs_.squadrons[static_cast<std::size_t>(squadron)].group == nullptr) {
+        return group + " is not a group of the fleet list";
+    }
+    const std::vector<RosterChoice> choices = ShipChoices(squadron);
+    const auto offered = std::find_if(choices.begin(), choices.end(), [&](const RosterChoice& c) {
+        return EqualsNoCase(c.name, shipClass);
+    });
+    if (offered != choices.end()) {
+        return offered->whyNot;
+    }
+    const ClassPrice& price = prices_.Price(shipClass, app_.pointsSystems, costs_.system);
+    if (!price.priced()) {
+        return price.why;
+    }
+    return std::string(shipClass) + " is not among the ship classes " + group + " takes";
+}
+
+std::optional<RosterPlace> RosterDocument::AddShip(int squadron, std::string_view shipClass) {
+    if (!WhyNotShip(squadron, shipClass).empty()) {
+        return std::nullopt;
+    }
+    const std::optional<RosterChoice> choice = Allowed(ShipChoices(squadron), shipClass);
+    Roster next = Value();
+    auto& ships = next.squadrons[static_cast<std::size_t>(squadron)].ships;
+    ships.push_back(RosterShip{choice->name, 1, 0});
+    const int added = static_cast<int>(ships.size()) - 1;
+    return Commit(std::move(next),
+                  {"Add Ship", SquadronPlace(squadron), ShipPlace(squadron, added), std::nullopt});
+}
+
+bool RosterDocument::ValidShip(int squadron, int ship) const {
+    return Within(Value().squadrons, squadron) &&
+           Within(Value().squadrons[static_cast<std::size_t>(squadron)].ships, ship);
+}
+
+std::optional<RosterPlace> RosterDocument::SetCount(int squadron, int ship, int count) {
+    if (!ValidShip(squadron, ship)) {
+        return std::nullopt;
+    }
+    Roster next = Value();
+    next.squadrons[static_cast<std::size_t>(squadron)].ships[static_cast<std::size_t>(ship)].count =
+        RosterCount(count);
+    const RosterPlace place = ShipPlace(squadron, ship);
+    return Commit(std::move(next), {"Change Count", place, place, place});
+}
+
+int RosterDocument::GroupPosition(int squadron) const {
+    const FleetList* list = List();
+    if (list == nullptr || !Within(costs_.squadrons, squadron) ||
+        costs_.squadrons[static_cast<std::size_t>(squadron)].group == nullptr) {
+        return -1;
+    }
+    return PositionOf(GroupChoices(Value(), *list),
+                      Value().squadrons[static_cast<std::size_t>(squadron)].group);
+}
+
+std::optional<RosterPlace> RosterDocument::Remove(const RosterPlace& place) {
+    if (!open_) {
+        return std::nullopt;
+    }
+    Roster next = Value();
+    RosterPlace select;
+    switch (place.kind) {
+        case RosterPlace::Kind::Commander:
+            if (!Within(next.commanders, place.commander)) {
+                return std::nullopt;
+            }
+            next.commanders.erase(next.commanders.begin() + place.commander);
+            select = CommanderPlace(-1);
+            break;
+        case RosterPlace::Kind::Extra: {
+            if (!Within(next.commanders, place.commander)) {
+                return std::nullopt;
+            }
+            auto& extras = next.commanders[static_cast<std::size_t>(place.commander)].extras;
+            if (!Within(extras, place.extra)) {
+                return std::nullopt;
+            }
+            extras.erase(extras.begin() + place.extra);
+            select = CommanderPlace(place.commander);
+            break;
+        }
+        case RosterPlace::Kind::Squadron:
+            if (!Within(next.squadrons, place.squadron)) {
+                return std::nullopt;
+            }
+            select = GroupPlace(GroupPosition(place.squadron));
+            next.squadrons.erase(next.squadrons.begin() + place.squadron);
+            break;
+        case RosterPlace::Kind::Ship: {
+            if (!ValidShip(place.squadron, place.ship)) {
+                return std::nullopt;
+            }
+            auto& ships = next.squadrons[static_cast<std::size_t>(place.squadron)].ships;
+            ships.erase(ships.begin() + place.ship);
+            select = SquadronPlace(place.squadron);
+            break;
+        }
+        default:
+            return std::nullopt;
+    }
+    return Commit(std::move(next), {"Remove", place, select, std::nullopt});
+}
+
+std::optional<RosterPlace> RosterDocument::ChooseList(std::string_view list) {
+    Roster next = Value();
+    next.list = std::string(list);
+    return Commit(std::move(next),
+                  {"Choose Fleet List", RosterPlace{}, RosterPlace{}, std::nullopt});
+}
+
+std::optional<RosterPlace> RosterDocument::SetLimit(int limit) {
+    Roster next = Value();
+    next.limit = std::max(limit, 0);
+    const RosterPlace place{RosterPlace::Kind::Limit};
+    return Commit(std::move(next), {"Change Points Limit", place, place, place});
+}
+
+std::string RosterDocument::UndoName() const {
+    return CanUndo() ? steps_[index_ - 1].name : std::string();
+}
+
+std::string RosterDocument::RedoName() const {
+    return CanRedo() ? steps_[index_].name : std::string();
+}
+
+std::optional<RosterPlace> RosterDocument::Undo() {
+    if (!CanUndo()) {
+        return std::nullopt;
+    }
+    --index_;
+    mayMerge_ = false;
+    Price();
+    return steps_[index_].undoSelect;
+}
+
+std::optional<RosterPlace> RosterDocument::Redo() {
+    if (!CanRedo()) {
+        return std::nullopt;
+    }
+    ++index_;
+    mayMerge_ = false;
+    Price();
+    return steps_[index_ - 1].redoSelect;
+}

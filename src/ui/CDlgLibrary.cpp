@@ -1,0 +1,512 @@
+#include "ui/CDlgLibrary.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "fleet/Library.h"
+#include "platform/ProgramDirectory.h"
+#include "ui/CDlgNewName.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogRunner.h"
+#include "ui/LibraryModel.h"
+#include "ui/MenuCommands.h"
+#include "ui/MessageService.h"
+#include "ui/PageActivatedEvent.h"
+#include "ui/RecordText.h"
+
+namespace {
+
+// Changes come in bursts (a save writes a temporary file, then renames it):
+// the folder is read once they settle.
+constexpr int kRefreshDelayMs = 150;
+
+std::string FileBytes(const QString& file) {
+    return QFile::encodeName(file).toStdString();
+}
+
+QString Stem(const QString& file) {
+    return QFileInfo(file).completeBaseName();
+}
+
+}  // namespace
+
+CDlgLibrary::CDlgLibrary(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+    // Nothing else here: the controls are made when the page is first shown.
+    setObjectName(QStringLiteral("libraryPage"));
+}
+
+CDlgLibrary::~CDlgLibrary() = default;
+
+void CDlgLibrary::EnsureBuilt() {
+    if (built) {
+        return;
+    }
+    built = true;
+    CreateControls();
+    LayOutControls();
+    ConnectControls();
+    CreateMenu();
+    watcher = new QFileSystemWatcher(this);
+    watcher->addPath(Folder());
+    refreshTimer = new QTimer(this);
+    refreshTimer->setSingleShot(true);
+    refreshTimer->setInterval(kRefreshDelayMs);
+    connect(refreshTimer, &QTimer::timeout, this, [this] { Refresh(); });
+    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] { OnFilesChanged(); });
+    // Made while the page is being shown: its children missed the showing.
+    if (isVisible()) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                child->show();
+            }
+        }
+    }
+}
+
+QMenuBar* CDlgLibrary::LibraryMenu() {
+    EnsureBuilt();
+    return libraryMenu;
+}
+
+QString CDlgLibrary::Folder() const {
+    return QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()));
+}
+
+QTableView* CDlgLibrary::MakeView(const char* name) {
+    auto* view = new QTableView(this);
+    view->setObjectName(QLatin1String(name));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control; the arrows move in it.
+    view->setTabKeyNavigation(false);
+    view->setSortingEnabled(true);
+    view->setAlternatingRowColors(true);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setSectionsClickable(true);
+    view->installEventFilter(this);
+    return view;
+}
+
+void CDlgLibrary::CreateControls() {
+    filterEdit = new QLineEdit(this);
+    filterEdit->setObjectName(QStringLiteral("filterEdit"));
+    filterEdit->setClearButtonEnabled(true);
+    filterEdit->setPlaceholderText(QStringLiteral("Class, fleet, type or file name"));
+    filterEdit->setToolTip(QStringLiteral(
+        "Shows only the ships and rosters whose class, fleet, type or file name holds every "
+        "word typed here. Down arrow: to the list."));
+    filterEdit->installEventFilter(this);
+
+    shipsModel = new LibraryShipsModel(this);
+    shipsFilter = new LibraryFilterModel(this);
+    shipsFilter->setSourceModel(shipsModel);
+    shipsView = MakeView("shipsView");
+    shipsView->setModel(shipsFilter);
+    shipsView->sortByColumn(LibraryShipsModel::ClassColumn, Qt::AscendingOrder);
+    shipsView->setToolTip(
+        QStringLiteral("Enter or double-click opens the design on the Ships page."));
+
+    rostersModel = new LibraryRostersModel(this);
+    rostersFilter = new LibraryFilterModel(this);
+    rostersFilter->setSourceModel(rostersModel);
+    rostersView = MakeView("rostersView");
+    rostersView->setModel(rostersFilter);
+    rostersView->sortByColumn(LibraryRostersModel::NameColumn, Qt::AscendingOrder);
+    rostersView->setToolTip(
+        QStringLiteral("Enter or double-click opens the roster on the Fleets page."));
+    lastView = shipsView;
+
+    countLabel = new QLabel(this);
+    countLabel->setObjectName(QStringLiteral("countLabel"));
+
+    openButton = MakeButton(QStringLiteral("&Open"), "openButton", this);
+    openButton->setToolTip(
+        QStringLiteral("Open the selected design on the Ships page or the "
+                       "selected roster on the Fleets page (Enter)"));
+    duplicateButton = MakeButton(QStringLiteral("&Duplicate..."), "duplicateButton", this);
+    duplicateButton->setToolTip(QStringLiteral("Copy the selected file under a new name"));
+    renameButton = MakeButton(QStringLiteral("Re&name..."), "renameButton", this);
+    renameButton->setToolTip(
+        QStringLiteral("Give the selected design a new class name, and its file with it (F2)"));
+    deleteButton = MakeButton(QStringLiteral("De&lete..."), "deleteButton", this);
+    deleteButton->setToolTip(QStringLiteral("Move the selected file to the trash (Delete)"));
+    refreshButton = MakeButton(QStringLiteral("R&efresh"), "refreshButton", this);
+    refreshButton->setToolTip(QStringLiteral("Read the folder again (Ctrl+R)"));
+}
+
+void CDlgLibrary::LayOutControls() {
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(BuddyLabel(QStringLiteral("Fil&ter:"), filterEdit, this));
+    filterRow->addWidget(filterEdit, 1);
+    filterRow->addWidget(countLabel);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button :
+         {openButton, duplicateButton, renameButton, deleteButton, refreshButton}) {
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filterRow);
+    layout->addWidget(BuddyLabel(QStringLiteral("&Ships"), shipsView, this));
+    layout->addWidget(shipsView, 3);
+    layout->addWidget(BuddyLabel(QStringLiteral("&Rosters"), rostersView, this));
+    layout->addWidget(rostersView, 1);
+    layout->addLayout(buttons);
+}
+
+void CDlgLibrary::ConnectControls() {
+    connect(filterEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { OnFilterChanged(text); });
+    for (QTableView* view : {shipsView, rostersView}) {
+        connect(view, &QAbstractItemView::doubleClicked, this, [this, view] {
+            lastView = view;
+            OnOpen();
+        });
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, view](const QModelIndex& current) {
+                    if (current.isValid()) {
+                        lastView = view;
+                    }
+                    UpdateCommands();
+                });
+    }
+    for (QAbstractItemModel* model :
+         std::initializer_list<QAbstractItemModel*>{shipsFilter, rostersFilter}) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { ShowCount(); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { ShowCount(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { ShowCount(); });
+    }
+    connect(openButton, &QPushButton::clicked, this, [this] { OnOpen(); });
+    connect(duplicateButton, &QPushButton::clicked, this, [this] { OnDuplicate(); });
+    connect(renameButton, &QPushButton::clicked, this, [this] { OnRename(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(refreshButton, &QPushButton::clicked, this, [this] { Refresh(); });
+}
+
+void CDlgLibrary::CreateMenu() {
+    libraryMenu = new QMenuBar(this);
+    libraryMenu->setObjectName(QStringLiteral("libraryMenu"));
+    libraryMenu->setNativeMenuBar(false);
+    libraryMenu->setAccessibleName(QStringLiteral("Menu bar"));
+    libraryMenu->hide();
+    const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
+        auto* action = new QAction(QString::fromUtf8(text), menu);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, handler);
+        menu->addAction(action);
+        return action;
+    };
+    const auto window = [this](int command) {
+        return [this, command] { emit WindowCommand(command); };
+    };
+
+    QMenu* file = libraryMenu->addMenu(QString::fromUtf8(kMenuFile));
+    file->setObjectName(QStringLiteral("libraryFileMenu"));
+    file->menuAction()->setObjectName(QStringLiteral("libraryFileMenuAction"));
+    fileActions << add(file, "&Open", "libraryOpenAction", [this] { OnOpen(); });
+    fileActions << add(file, "&Duplicate...", "duplicateAction", [this] { OnDuplicate(); });
+    fileActions << add(file, "Re&name...", "renameAction", [this] { OnRename(); });
+    fileActions.back()->setShortcut(QKeySequence(Qt::Key_F2));
+    fileActions << add(file, "&Delete...", "deleteAction", [this] { OnDelete(); });
+    file->addSeparator();
+    add(file, "&Refresh", "refreshAction", [this] {
+        Refresh();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    file->addSeparator();
+    add(file, kMenuExit, "libraryExitAction", window(kCommandExit))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    pointsSystemAction = add(libraryMenu, kMenuPointsSystem, "libraryPointsSystemAction",
+                             window(kCommandPointsSystem));
+
+    QMenu* help = libraryMenu->addMenu(QString::fromUtf8(kMenuHelp));
+    help->setObjectName(QStringLiteral("libraryHelpMenu"));
+    help->menuAction()->setObjectName(QStringLiteral("libraryHelpMenuAction"));
+    add(help, kMenuGuide, "libraryHelpAction", window(kCommandHelp))
+        ->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    add(help, kMenuAbout, "libraryAboutAction", window(kCommandAppAbout));
+    ShowPointsSystemName();
+    UpdateCommands();
+}
+
+void CDlgLibrary::ShowPointsSystemName() {
+    if (pointsSystemAction == nullptr || app.activeSystem == nullptr) {
+        return;
+    }
+    QString name = FromRecordText(app.activeSystem->name.view());
+    pointsSystemAction->setText(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+void CDlgLibrary::showEvent(QShowEvent* event) {
+    EnsureBuilt();
+    QWidget::showEvent(event);
+    if (stale || listedUnder != app.activeSystem) {
+        Refresh();
+    }
+    ShowPointsSystemName();
+    if (QWidget* mainWindow = window(); mainWindow != this) {
+        QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
+    }
+}
+
+bool CDlgLibrary::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == shipsView || watched == rostersView)) {
+        lastView = static_cast<QTableView*>(watched);
+        UpdateCommands();
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == filterEdit && key->key() == Qt::Key_Down) {
+        QTableView* view =
+            shipsFilter->rowCount() > 0 || rostersFilter->rowCount() == 0 ? shipsView : rostersView;
+        view->setFocus(Qt::OtherFocusReason);
+        if (!view->currentIndex().isValid() && view->model()->rowCount() > 0) {
+            view->setCurrentIndex(view->model()->index(0, 0));
+        }
+        return true;
+    }
+    if (watched == shipsView || watched == rostersView) {
+        lastView = static_cast<QTableView*>(watched);
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                OnOpen();
+                return true;
+            case Qt::Key_Delete:
+                OnDelete();
+                return true;
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDlgLibrary::Refresh() {
+    if (!built) {
+        return;
+    }
+    refreshTimer->stop();
+    const QString keep = SelectedFile();
+    QTableView* keepView = lastView;
+    const int keepRow = lastView->currentIndex().row();
+    LibraryRows rows = ListLibrary(GetProgramDirectory(), app);
+    const QString system =
+        app.activeSystem != nullptr ? FromRecordText(app.activeSystem->name.view()) : QString();
+    shipsModel->SetRows(std::move(rows.ships), system);
+    rostersModel->SetRows(std::move(rows.rosters));
+    listedUnder = app.activeSystem;
+    stale = false;
+    // A watcher loses a folder that was removed and made again.
+    if (!watcher->directories().contains(Folder()) && QFileInfo(Folder()).isDir()) {
+        watcher->addPath(Folder());
+    }
+    // The same file stays selected; when it is gone, its neighbour is.
+    if (!keep.isEmpty() && !SelectFile(keep) && keepRow >= 0) {
+        const int rowCount = keepView->model()->rowCount();
+        if (rowCount > 0) {
+            keepView->setCurrentIndex(keepView->model()->index(std::min(keepRow, rowCount - 1), 0));
+            lastView = keepView;
+        }
+    }
+    ShowCount();
+    UpdateCommands();
+}
+
+void CDlgLibrary::OnFilesChanged() {
+    stale = true;
+    if (built && isVisible()) {
+        refreshTimer->start();
+    }
+}
+
+void CDlgLibrary::OnPointsSystemChanged() {
+    stale = true;
+    ShowPointsSystemName();
+    if (built && isVisible()) {
+        Refresh();
+    }
+}
+
+void CDlgLibrary::OnFilterChanged(const QString& text) {
+    shipsFilter->SetFilterText(text);
+    rostersFilter->SetFilterText(text);
+    ShowCount();
+    UpdateCommands();
+}
+
+void CDlgLibrary::ShowCount() {
+    if (countLabel == nullptr) {
+        return;
+    }
+    const auto count = [](int shown, int all, const char* one, const char* many) {
+        const QString noun = QLatin1String(all == 1 ? one : many);
+        return shown == all ? QStringLiteral("%1 %2").arg(all).arg(noun)
+                            : QStringLiteral("%1 of %2 %3").arg(shown).arg(all).arg(noun);
+    };
+    const QString text =
+        count(shipsFilter->rowCount(), shipsModel->rowCount(), "ship", "ships") +
+        QStringLiteral(", ") +
+        count(rostersFilter->rowCount(), rostersModel->rowCount(), "roster", "rosters");
+    countLabel->setText(text);
+    countLabel->setAccessibleName(text);
+}
+
+void CDlgLibrary::UpdateCommands() {
+    if (openButton == nullptr) {
+        return;
+    }
+    const bool selected = !SelectedFile().isEmpty();
+    for (QPushButton* button : {openButton, duplicateButton, renameButton, deleteButton}) {
+        button->setEnabled(selected);
+    }
+    for (QAction* action : fileActions) {
+        action->setEnabled(selected);
+    }
+}
+
+QTableView* CDlgLibrary::CurrentView() const {
+    return lastView;
+}
+
+QString CDlgLibrary::SelectedFile() const {
+    if (lastView == nullptr) {
+        return {};
+    }
+    const QModelIndex current = lastView->currentIndex();
+    return current.isValid() ? current.data(kFileRole).toString() : QString();
+}
+
+bool CDlgLibrary::SelectedIsShip() const {
+    return lastView == shipsView;
+}
+
+QString CDlgLibrary::SelectedClass() const {
+    const QModelIndex current = lastView->currentIndex();
+    const QString shipClass =
+        current.siblingAtColumn(LibraryShipsModel::ClassColumn).data(Qt::DisplayRole).toString();
+    return shipClass.isEmpty() ? Stem(SelectedFile()) : shipClass;
+}
+
+QString CDlgLibrary::SelectedPath() const {
+    const QString file = SelectedFile();
+    return file.isEmpty() ? QString() : Folder() + file;
+}
+
+bool CDlgLibrary::SelectFile(const QString& file) {
+    EnsureBuilt();
+    for (QTableView* view : {shipsView, rostersView}) {
+        QAbstractItemModel* model = view->model();
+        if (model->rowCount() == 0) {
+            continue;
+        }
+        const QModelIndexList found = model->match(model->index(0, 0), kFileRole, file, 1,
+                                                   Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (!found.isEmpty()) {
+            view->setCurrentIndex(found.front());
+            view->scrollTo(found.front());
+            lastView = view;
+            UpdateCommands();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDlgLibrary::OnOpen() {
+    const QString path = SelectedPath();
+    if (!path.isEmpty()) {
+        emit OpenRequested(path);
+    }
+}
+
+void CDlgLibrary::OnDuplicate() {
+    ChangeName(false);
+}
+
+void CDlgLibrary::OnRename() {
+    ChangeName(true);
+}
+
+void CDlgLibrary::ChangeName(bool renaming) {
+    const QString file = SelectedFile();
+    if (file.isEmpty()) {
+        return;
+    }
+    const bool ship = SelectedIsShip();
+    const QString current = ship ? SelectedClass() : Stem(file);
+    CDlgNewName dialog(
+        renaming ? QStringLiteral("Rename") : QStringLiteral("Duplicate"),
+        ship ? QStringLiteral("&New class name:") : QStringLiteral("&New roster name:"),
+        renaming ? current : current + QStringLiteral(" Copy"), this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    const std::string name = ToRecordText(dialog.Name());
+    const std::string folder = GetProgramDirectory();
+    const std::string bytes = FileBytes(file);
+    const LibraryChange change = ship ? (renaming ? RenameShipFile(folder, bytes, name)
+                                                  : DuplicateShipFile(folder, bytes, name))
+                                      : (renaming ? RenameRosterFile(folder, bytes, name)
+                                                  : DuplicateRosterFile(folder, bytes, name));
+    if (!change.ok) {
+        ShowMessage(
+            this,
+            QStringLiteral("%1 was not %2. %3")
+                .arg(file, renaming ? QStringLiteral("renamed") : QStringLiteral("duplicated"),
+                     FromRecordText(change.why)));
+        return;
+    }
+    Refresh();
+    SelectFile(QFile::decodeName(QByteArray::fromStdString(change.file)));
+}
+
+void CDlgLibrary::OnDelete() {
+    const QString file = SelectedFile();
+    if (file.isEmpty()) {
+        return;
+    }
+    const QString path = SelectedPath();
+    const QString what = SelectedIsShip() ? QStringLiteral("ship file") : QStringLiteral("roster");
+    if (AskQuestion(this, QStringLiteral("Move the %1 %2 to the trash?").arg(what, file),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    if (!QFile::moveToTrash(path) && QFile::exists(path)) {
+        // No trash here (a folder on another disk, a desktop without one).
+        if (AskQuestion(
+                this,
+                QStringLiteral("%1 could not be moved to the trash. Delete it for good?").arg(file),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+        if (QFile gone(path); !gone.remove()) {
+            ShowMessage(
+                this, QStringLiteral("%1 could not be deleted: %2.").arg(file, gone.errorString()));
+            return;
+        }
+    }
+    Refresh();
+}

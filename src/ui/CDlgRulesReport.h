@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "app/RulesReload.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+// The Rules Report: what the readers skipped or cut in the rules files (the
+// lines `orvalis-cli check` prints for them) and, above, what the last reload
+// changed. It stays open beside the window and follows every reload. Controls
+// by objectName: reloadSummaryLabel, reloadMovesList, rulesReportList,
+// copyLineButton, openFileButton, closeButton.
+class CDlgRulesReport : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CDlgRulesReport(QWidget* parent = nullptr);
+
+    // `directory` is where the files the findings name lie.
+    void ShowReload(const ReloadResult& result, const std::string& directory);
+
+    void OnCopyLine();
+    void OnOpenFile();
+
+  private:
+    void UpdateButtons();
+
+    QLabel* reloadSummaryLabel;
+    QListWidget* reloadMovesList;
+    QListWidget* rulesReportList;
+    QPushButton* copyLineButton;
+    QPushButton* openFileButton;
+    QPushButton* closeButton;
+    std::vector<QString> findingFiles;  // the full path of each finding's file
+};
+
+// Price Changes: every ship file of the folder whose price the last reload
+// changed, before and after, largest change first. Controls by objectName:
+// priceChangesTree, priceChangesLabel, closeButton.
+class CDlgPriceChanges : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CDlgPriceChanges(QWidget* parent = nullptr);
+
+    void ShowChanges(const std::vector<ShipPriceChange>& changes);
+
+  private:
+    QLabel* priceChangesLabel;
+    QTreeWidget* priceChangesTree;
+    QPushButton* closeButton;
+};

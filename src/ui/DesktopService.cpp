@@ -1,0 +1,23 @@
+#include "ui/DesktopService.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+DesktopOpener& Opener() {
+    static DesktopOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+bool OpenWithDesktop(const QUrl& url) {
+    if (Opener()) {
+        return Opener()(url);
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+void SetDesktopOpener(DesktopOpener opener) {
+    Opener() = std::move(opener);
+}

@@ -1,0 +1,296 @@
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "support/ScopedEnv.h"
+#include "ui/CDlgFleet.h"
+#include "ui/CDlgLibrary.h"
+#include "ui/LibraryModel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window on the bundled data with the Library tab clicked, as a player
+// switches pages.
+class LibraryPageTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dir.CopyBundledData();
+    }
+
+    // Starts the window the first time.
+    void ShowLibrary() {
+        if (!window) {
+            StartWindow();
+        }
+        auto* tabs = Find<QTabWidget>("pages");
+        ASSERT_EQ(tabs->count(), 3);
+        ASSERT_EQ(tabs->tabText(2), "Library");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+        QApplication::processEvents();
+        library = window->LibraryPage();
+        ASSERT_TRUE(library->IsBuilt());
+        ships = Find<QTableView>("shipsView");
+        rosters = Find<QTableView>("rostersView");
+    }
+
+    QWidget* CurrentPage() const { return Find<QTabWidget>("pages")->currentWidget(); }
+    QString Count() const { return Find<QLabel>("countLabel")->text(); }
+
+    // One column of a list, top to bottom, as shown.
+    static QStringList Column(const QTableView* view, int column) {
+        QStringList texts;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            texts << view->model()->index(row, column).data().toString();
+        }
+        return texts;
+    }
+
+    void Filter(const QString& text) {
+        auto* edit = Find<QLineEdit>("filterEdit");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    // Selects the file's row with the keyboard: the list's arrows from the top.
+    void Select(QTableView* view, const QString& file) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (view->currentIndex().data(kFileRole).toString() == file) {
+                return;
+            }
+            QTest::keyClick(view, Qt::Key_Down);
+        }
+        FAIL() << "no row for " << file.toStdString();
+    }
+
+    // The name dialog answered with `name`, as a player types it and presses OK.
+    void AnswerName(const QString& name) {
+        onDialog = [name](QDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>("newNameEdit");
+            EXPECT_NE(edit, nullptr);
+            if (edit == nullptr) {
+                return int(QDialog::Rejected);
+            }
+            edit->selectAll();
+            QTest::keyClicks(edit, name);
+            return int(QDialog::Accepted);
+        };
+    }
+
+    CDlgLibrary* library = nullptr;
+    QTableView* ships = nullptr;
+    QTableView* rosters = nullptr;
+};
+
+TEST_F(LibraryPageTest, TheFilterNarrowsTheRowsAndEveryColumnSorts) {
+    ShowLibrary();
+    EXPECT_EQ(Count(), "7 ships, 1 roster");
+    EXPECT_EQ(Column(ships, LibraryShipsModel::ClassColumn),
+              QStringList({"Cinderwake", "Emberwick", "Lamplighter", "Nightfall Sovereign",
+                           "Stormcrown", "Swiftwater", "Weftmother"}));
+    // Priced under the active system: another fleet's ship has no points, and
+    // keeps the price it was saved at.
+    const QModelIndex cinder = ships->model()->index(0, LibraryShipsModel::PointsColumn);
+    EXPECT_EQ(cinder.data().toString(), "");
+    EXPECT_TRUE(cinder.data(Qt::ToolTipRole).toString().contains("Ember Covenant"));
+    EXPECT_EQ(cinder.siblingAtColumn(LibraryShipsModel::SavedColumn).data().toString(), "115");
+
+    struct Case {
+        const char* typed;
+        QStringList classes;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"halvren", {"Emberwick", "Lamplighter", "Stormcrown"}, "3 of 7 ships, 1 roster"},
+        {"HALVREN monarch", {"Stormcrown"}, "1 of 7 ships, 0 of 1 roster"},  // type, every word
+        {"sovereign.osf", {"Nightfall Sovereign"}, "1 of 7 ships, 0 of 1 roster"},  // file
+        {"courier", {"Swiftwater"}, "1 of 7 ships, 0 of 1 roster"},
+        {"nothing like it", {}, "0 of 7 ships, 0 of 1 roster"},
+        {"",
+         {"Cinderwake", "Emberwick", "Lamplighter", "Nightfall Sovereign", "Stormcrown",
+          "Swiftwater", "Weftmother"},
+         "7 ships, 1 roster"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Filter(QString::fromUtf8(c.typed));
+        EXPECT_EQ(Column(ships, LibraryShipsModel::ClassColumn), c.classes);
+        EXPECT_EQ(Count().toStdString(), c.count);
+    }
+
+    // A click on a column's header sorts by it, numbers as numbers; a second
+    // click turns the order round.
+    QHeaderView* header = ships->horizontalHeader();
+    const auto clickHeader = [header](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickHeader(LibraryShipsModel::PointsColumn);
+    EXPECT_EQ(Column(ships, LibraryShipsModel::PointsColumn),
+              QStringList({"", "", "25", "35", "120", "240", "290"}));
+    clickHeader(LibraryShipsModel::PointsColumn);
+    EXPECT_EQ(Column(ships, LibraryShipsModel::PointsColumn).first(2), QStringList({"290", "240"}));
+    clickHeader(LibraryShipsModel::TypeColumn);
+    EXPECT_EQ(Column(ships, LibraryShipsModel::TypeColumn).first(3),
+              QStringList({"Courier", "Dusk Regent", "Great Loom"}));
+    EXPECT_EQ(Column(rosters, LibraryRostersModel::TotalColumn), QStringList({"1190 / 1200"}));
+}
+
+// Open goes through the pages' own open: the unsaved design is asked about first.
+TEST_F(LibraryPageTest, OpenLoadsTheDesignOrTheRosterOnItsPage) {
+    ShowLibrary();
+    Select(ships, "Lamplighter.osf");
+    QTest::keyClick(ships, Qt::Key_Return);
+    EXPECT_EQ(CurrentPage(), page);
+    EXPECT_EQ(page->ClassNameShown(), "Lamplighter");
+    EXPECT_TRUE(questions.isEmpty());
+
+    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), " Mk II");
+    ASSERT_TRUE(page->IsModified());
+    ShowLibrary();
+    answer = QMessageBox::Cancel;
+    Select(ships, "Stormcrown.osf");
+    const QRect row = ships->visualRect(ships->currentIndex());
+    // As the platform delivers it: the first click, then the double-click.
+    QTest::mouseClick(ships->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(ships->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith("Save changes to Lamplighter Mk II"))
+        << questions[0].toStdString();
+    EXPECT_EQ(page->ClassNameShown(), "Lamplighter Mk II");
+
+    Select(rosters, "Greyreach Patrol.ofr");
+    Find<QPushButton>("openButton")->click();
+    EXPECT_EQ(CurrentPage(), window->FleetsPage());
+    EXPECT_TRUE(window->FleetsPage()->IsRosterOpen());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+TEST_F(LibraryPageTest, DuplicateAndRenameChangeClassAndFileTogether) {
+    ShowLibrary();
+    Select(ships, "Lamplighter.osf");
+    AnswerName("Beacon");
+    Find<QPushButton>("duplicateButton")->click();
+    EXPECT_EQ(dialogs, QStringList({"newNameDialog"}));
+    EXPECT_TRUE(dir.Exists("Beacon.osf"));
+    EXPECT_TRUE(dir.Exists("Lamplighter.osf"));
+    EXPECT_EQ(library->SelectedPath().toStdString(), dir.File("Beacon.osf"));
+    EXPECT_EQ(Count(), "8 ships, 1 roster");
+
+    // A name in use, in any letter case, is refused with the reason.
+    AnswerName("stormcrown");
+    QTest::keyClick(ships, Qt::Key_F2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0],
+              "Beacon.osf was not renamed. \"Stormcrown.osf\" is there already; choose another "
+              "name.");
+    EXPECT_TRUE(dir.Exists("Beacon.osf"));
+
+    AnswerName("Harbour Light");
+    Find<QPushButton>("renameButton")->click();
+    EXPECT_FALSE(dir.Exists("Beacon.osf"));
+    ASSERT_TRUE(dir.Exists("Harbour Light.osf"));
+    EXPECT_TRUE(dir.Read("Harbour Light.osf").find("[Name]=Harbour Light\r\n") !=
+                std::string::npos);
+    EXPECT_EQ(ships->currentIndex().siblingAtColumn(LibraryShipsModel::ClassColumn).data(),
+              "Harbour Light");
+    EXPECT_EQ(ships->currentIndex().siblingAtColumn(LibraryShipsModel::PointsColumn).data(), "120");
+
+    // Cancel changes nothing.
+    onDialog = nullptr;
+    Find<QPushButton>("duplicateButton")->click();
+    EXPECT_EQ(Count(), "8 ships, 1 roster");
+}
+
+TEST_F(LibraryPageTest, DeleteAsksFirstAndMovesTheFileToTheTrash) {
+    // A home of the test's own, on the disk of the program directory: its trash is
+    // the one the file goes to.
+    const std::string home = dir.Path() + "../home";
+    fs::create_directories(home + "/.local/share");
+    ScopedEnv homeEnv("HOME", home.c_str());
+    ScopedEnv dataEnv("XDG_DATA_HOME", (home + "/.local/share").c_str());
+    ShowLibrary();
+
+    Select(ships, "Swiftwater.osf");
+    answer = QMessageBox::No;
+    QTest::keyClick(ships, Qt::Key_Delete);
+    ASSERT_EQ(questions, QStringList({"Move the ship file Swiftwater.osf to the trash?"}));
+    EXPECT_TRUE(dir.Exists("Swiftwater.osf"));
+
+    answer = QMessageBox::Yes;
+    Find<QPushButton>("deleteButton")->click();
+    EXPECT_FALSE(dir.Exists("Swiftwater.osf"));
+    EXPECT_TRUE(fs::exists(home + "/.local/share/Trash/files/Swiftwater.osf"));
+    EXPECT_EQ(Count(), "6 ships, 1 roster");
+    // The row below takes the selection.
+    EXPECT_EQ(library->SelectedPath().toStdString(), dir.File("Weftmother.osf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+// Files written, changed or removed by another program show up, as do ships
+// saved on the Ships page.
+TEST_F(LibraryPageTest, ThePageFollowsTheFolder) {
+    ShowLibrary();
+    dir.Write("Outsider.osf",
+              "[Fleet]=Halvren Dominion\r\n[Type]=Lantern Skiff\r\n[Name]=Outsider\r\n"
+              "[Hits]=2\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(Count(), QString("8 ships, 1 roster"), 5000);
+    ASSERT_TRUE(library->SelectFile("Outsider.osf"));
+    EXPECT_EQ(ships->currentIndex().siblingAtColumn(LibraryShipsModel::PointsColumn).data(), "20");
+
+    // Replaced as the programs save: a new file renamed over the old one.
+    dir.Write("Outsider.tmp",
+              "[Fleet]=Halvren Dominion\r\n[Type]=Lantern Skiff\r\n[Name]=Outsider\r\n"
+              "[Hits]=4\r\n");
+    fs::rename(dir.File("Outsider.tmp"), dir.File("Outsider.osf"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        ships->currentIndex().siblingAtColumn(LibraryShipsModel::PointsColumn).data().toString(),
+        QString("32"), 5000);
+
+    fs::remove(dir.File("Outsider.osf"));
+    QTRY_COMPARE_WITH_TIMEOUT(Count(), QString("7 ships, 1 roster"), 5000);
+
+    // Saved on the Ships page while the Library is hidden: there on its return.
+    window->OpenFile(QString::fromStdString(dir.File("Emberwick.osf")));
+    auto* name = Find<QLineEdit>("classNameEdit");
+    name->selectAll();
+    QTest::keyClicks(name, "Emberwake");
+    Command("saveShipAction");
+    ASSERT_TRUE(dir.Exists("Emberwake.osf"));
+    ShowLibrary();
+    EXPECT_EQ(Count(), "8 ships, 1 roster");
+}
+
+TEST_F(LibraryPageTest, TheMenuBarIsThePagesAndCommandsWaitForASelection) {
+    ShowLibrary();
+    QApplication::processEvents();
+    EXPECT_EQ(window->CurrentMenuBar(), library->LibraryMenu());
+    EXPECT_FALSE(Find<QPushButton>("openButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("deleteButton")->isEnabled());
+    // Down from the filter box goes to the list's first row.
+    Find<QLineEdit>("filterEdit")->setFocus();
+    QTest::keyClick(Find<QLineEdit>("filterEdit"), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), ships);
+    EXPECT_EQ(library->SelectedPath().toStdString(), dir.File("Cinderwake.osf"));
+    EXPECT_TRUE(Find<QPushButton>("openButton")->isEnabled());
+
+    // Refresh reads the folder the watcher may not have reported yet.
+    dir.Write("Late.osf", "[Name]=Late\r\n");
+    Command("refreshAction");
+    EXPECT_EQ(Count(), "8 ships, 1 roster");
+}
+
+}  // namespace

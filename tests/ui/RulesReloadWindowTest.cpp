@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <QUrl>
+#include <filesystem>
+#include <string>
+
+#include "WindowFixture.h"
+#include "ui/CDlgFleet.h"
+#include "ui/CDlgRulesReport.h"
+#include "ui/DesktopService.h"
+#include "ui/RulesWatcher.h"
+
+namespace {
+
+// The bundled data, the window on it, and Lamplighter (120 points) loaded.
+class RulesReloadWindow : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        SetDesktopOpener([this](const QUrl& url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+        dir.CopyBundledData();
+        StartWindow();
+        window->Watcher()->SetSettleTime(50);
+        openFile = QString::fromStdString(dir.File("Lamplighter.osf"));
+        Command("loadShipAction");
+        ASSERT_EQ(Points(), "120");
+    }
+    void TearDown() override {
+        SetDesktopOpener({});
+        WindowTest::TearDown();
+    }
+
+    // As an editor saves: a new file renamed over the old one.
+    void Rewrite(const std::string& name, const std::string& from, const std::string& to) {
+        std::string text = dir.Read(name);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        dir.Write(name + ".new", text);
+        std::filesystem::rename(dir.File(name + ".new"), dir.File(name));
+    }
+
+    std::string StatusLine() const { return window->ReloadStatusLabel()->text().toStdString(); }
+
+    QStringList opened;
+};
+
+TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsChoices) {
+    Choose("fudgeCombo", QStringLiteral("+5"));
+    ASSERT_EQ(Points(), "125");
+    ASSERT_TRUE(page->IsModified());
+
+    Rewrite("Concord.fdf", "Points=55", "Points=60");
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(Points()), QStringLiteral("130"), 5000);
+    EXPECT_EQ(Text("fudgeCombo"), "+5");
+    EXPECT_EQ(Text("shipTypeCombo"), "Warden");
+    EXPECT_TRUE(page->IsModified()) << "the unsaved change stays unsaved";
+    EXPECT_EQ(StatusLine(),
+              "Tidewake Concord reloaded: Lamplighter 125 -> 130 points, 1 ship "
+              "file changes price");
+    EXPECT_EQ(window->ReloadStatusLabel()->accessibleName().toStdString(), StatusLine());
+
+    Command("priceChangesAction");
+    auto* tree = Find<QTreeWidget>("priceChangesTree");
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* first = tree->topLevelItem(0);
+    EXPECT_EQ(first->text(0).toStdString() + " " + first->text(1).toStdString() + " " +
+                  first->text(2).toStdString() + " " + first->text(3).toStdString(),
+              "Lamplighter.osf 120 125 +5");
+
+    // The steps hold the design's names, not the old rules: Undo still puts the
+    // fudge back, priced under the new rules.
+    ASSERT_TRUE(page->UndoStack()->canUndo());
+    page->UndoStack()->undo();
+    EXPECT_EQ(Points(), "125");
+    EXPECT_FALSE(page->IsModified());
+}
+
+TEST_F(RulesReloadWindow, ReloadRulesPricesTheOpenRosterAndKeepsItSaved) {
+    ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    CDlgFleet* fleets = window->FleetsPage();
+    ASSERT_EQ(fleets->Costs().total, 1190);
+    // Written in place and undone by nothing: F5 does not wait for the watcher.
+    window->Watcher()->SetSettleTime(60000);
+    dir.Write("Halvren.fls", [&] {
+        std::string text = dir.Read("Halvren.fls");
+        return text.replace(text.find("Points=95"), 9, "Points=105");
+    }());
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(fleets->Costs().total, 1200);
+    EXPECT_FALSE(fleets->IsModified());
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_EQ(Points(), "120");
+    EXPECT_EQ(StatusLine(), "Tidewake Concord reloaded: Greyreach Patrol 1190 -> 1200 points");
+}
+
+TEST_F(RulesReloadWindow, RulesWithoutAFleetAreNotTakenIn) {
+    dir.Write("Concord.fdf", "Name=Tidewake Concord\r\n");
+    dir.Write("Meridian.fdf", "Name=Ashen Meridian\r\n");
+    Command("reloadRulesAction");
+    EXPECT_EQ(StatusLine(),
+              "Rules not reloaded: no definition file gives a points system with "
+              "a fleet; the rules loaded before stay");
+    EXPECT_EQ(Points(), "120");
+    EXPECT_EQ(Text("shipTypeCombo"), "Warden");
+    // Choosing again still prices under the rules that stayed.
+    Choose("fudgeCombo", QStringLiteral("+5"));
+    EXPECT_EQ(Points(), "125");
+}
+
+TEST_F(RulesReloadWindow, TheRulesReportListsFindingsToCopyAndOpen) {
+    Rewrite("Concord.fdf", "Name=Tidewake Concord", "Colour=Blue\r\nName=Tidewake Concord");
+    Command("reloadRulesAction");
+    EXPECT_EQ(StatusLine(), "Tidewake Concord reloaded: no price changed, 1 line skipped");
+    QTest::mouseClick(Find<QPushButton>("reloadDetailsButton"), Qt::LeftButton);
+    auto* list = Find<QListWidget>("rulesReportList");
+    ASSERT_EQ(list->count(), 1);
+    const QString line = list->item(0)->text();
+    EXPECT_EQ(line.toStdString(), "Concord.fdf:30: unknown key 'Colour='");
+
+    list->setCurrentRow(0);
+    QTest::mouseClick(Find<QPushButton>("copyLineButton"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), line);
+    QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{QString::fromStdString(dir.File("Concord.fdf"))});
+
+    // Mended and reloaded: the open report follows.
+    Rewrite("Concord.fdf", "Colour=Blue\r\n", "");
+    Command("reloadRulesAction");
+    EXPECT_EQ(StatusLine(), "Tidewake Concord reloaded: no price changed");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsSelectable) << "a note, not a finding";
+    EXPECT_FALSE(Find<QPushButton>("openFileButton")->isEnabled());
+}
+
+}  // namespace
