@@ -170,6 +170,11 @@ void CDlgFleet::CreateControls() {
     rosterTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rosterTree->header()->setStretchLastSection(true);
     rosterTree->setMinimumHeight(fontMetrics().height() * 14);
+    // A design dragged from the Library lands on a squadron row or on any of its
+    // ships, so the whole row is the target rather than the gaps between rows.
+    rosterTree->setDragDropMode(QAbstractItemView::DropOnly);
+    rosterTree->setDragDropOverwriteMode(true);
+    rosterTree->setDropIndicatorShown(true);
 
     addCommanderButton =
         MakeButton(QStringLiteral("Add &Commander..."), "addCommanderButton", this);
@@ -267,7 +272,7 @@ void CDlgFleet::SetToolTips() {
         {rosterTree,
          "The commanders with their extras, and each group of the fleet list with its squadrons "
          "and their ship classes. A row with a warning sign breaks a rule of the list: point at "
-         "it to read which."},
+         "it to read which. Drag a design from the Library onto a squadron to add it there."},
         {addCommanderButton,
          "Add a commander of a rank the fleet list offers. Each rank may appear only as often "
          "as the list's maximum for it allows."},
@@ -307,6 +312,12 @@ void CDlgFleet::ConnectControls() {
     });
     connect(rosterTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { UpdateCommands(); });
+    // Queued: a refusal's message must not open inside the drop, while the drag
+    // still holds the mouse.
+    connect(
+        treeModel, &RosterTreeModel::ShipClassDropped, this,
+        [this](const QString& shipClass, int squadron) { AddShipClass(shipClass, squadron); },
+        Qt::QueuedConnection);
     connect(rosterTree, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint& position) { OnTreeMenu(position); });
     connect(problemsList, &QListWidget::currentRowChanged, this,

@@ -120,8 +120,12 @@ void CDlgLibrary::CreateControls() {
     shipsView = MakeView("shipsView");
     shipsView->setModel(shipsFilter);
     shipsView->sortByColumn(LibraryShipsModel::ClassColumn, Qt::AscendingOrder);
+    // A design dragged onto a squadron of the Fleets page joins it.
+    shipsView->setDragDropMode(QAbstractItemView::DragOnly);
+    shipsView->setDefaultDropAction(Qt::CopyAction);
     shipsView->setToolTip(
-        QStringLiteral("Enter or double-click opens the design on the Ships page."));
+        QStringLiteral("Enter or double-click opens the design on the Ships page. Drag it onto a "
+                       "squadron of the Fleets page to add it there."));
 
     rostersModel = new LibraryRostersModel(this);
     rostersFilter = new LibraryFilterModel(this);

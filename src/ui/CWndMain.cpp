@@ -58,6 +58,10 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     tabs->setObjectName(QStringLiteral("pages"));
     tabs->setAccessibleName(QStringLiteral("Pages"));
     tabs->tabBar()->setAccessibleName(QStringLiteral("Pages"));
+    // Holding a drag over a tab opens its page, so a design dragged from the
+    // Library can reach the Fleets page.
+    tabs->tabBar()->setAcceptDrops(true);
+    tabs->tabBar()->setChangeCurrentOnDrag(true);
     // The page fills its lists here, before the menu exists: the Points System
     // item keeps its own text until the first change of system.
     shipsPage = new CDlgShip(app, tabs);

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFont>
 #include <QLocale>
+#include <QMimeData>
 
 #include "app/SystemPrices.h"
 #include "ui/RecordText.h"
+#include "ui/ShipClassDrag.h"
 
 namespace {
 
@@ -126,6 +128,37 @@ QVariant LibraryShipsModel::headerData(int section, Qt::Orientation orientation,
                                       QStringLiteral("Saved"),  QStringLiteral("File"),
                                       QStringLiteral("Changed")};
     return Header(names, section, orientation, role);
+}
+
+Qt::ItemFlags LibraryShipsModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid()) {
+        result |= Qt::ItemIsDragEnabled;
+    }
+    return result;
+}
+
+QStringList LibraryShipsModel::mimeTypes() const {
+    return {QLatin1String(kShipClassMimeType), QStringLiteral("text/plain")};
+}
+
+QMimeData* LibraryShipsModel::mimeData(const QModelIndexList& indexes) const {
+    // The cells of one selected row: a design is dragged one at a time.
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.row() < static_cast<int>(rows.size())) {
+            const QString shipClass =
+                FromRecordText(rows[static_cast<std::size_t>(index.row())].shipClass);
+            auto* data = new QMimeData;
+            data->setData(QLatin1String(kShipClassMimeType), shipClass.toUtf8());
+            data->setText(shipClass);
+            return data;
+        }
+    }
+    return nullptr;
+}
+
+Qt::DropActions LibraryShipsModel::supportedDragActions() const {
+    return Qt::CopyAction;
 }
 
 // ----- Rosters

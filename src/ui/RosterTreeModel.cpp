@@ -5,6 +5,7 @@
 
 #include "rules/TextConventions.h"
 #include "ui/RecordText.h"
+#include "ui/ShipClassDrag.h"
 
 namespace {
 
@@ -334,4 +335,37 @@ QVariant RosterTreeModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     }
     return QString::fromLatin1(titles[section]);
+}
+
+Qt::ItemFlags RosterTreeModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags result = QAbstractItemModel::flags(index);
+    const RosterPlace place = PlaceAt(index);
+    if ((place.kind == RosterPlace::Kind::Squadron || place.kind == RosterPlace::Kind::Ship) &&
+        place.squadron >= 0) {
+        result |= Qt::ItemIsDropEnabled;
+    }
+    return result;
+}
+
+QStringList RosterTreeModel::mimeTypes() const {
+    return {QLatin1String(kShipClassMimeType)};
+}
+
+Qt::DropActions RosterTreeModel::supportedDropActions() const {
+    return Qt::CopyAction;
+}
+
+bool RosterTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                      const QModelIndex& parent) const {
+    return action == Qt::CopyAction && !DraggedShipClass(data).isEmpty() &&
+           (flags(parent) & Qt::ItemIsDropEnabled);
+}
+
+bool RosterTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                   int column, const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent)) {
+        return false;
+    }
+    emit ShipClassDropped(DraggedShipClass(data), PlaceAt(parent).squadron);
+    return true;
 }

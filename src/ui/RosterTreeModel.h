@@ -34,6 +34,19 @@ class RosterTreeModel : public QAbstractItemModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // A design dragged from the Library may be dropped on a squadron or on one
+    // of its ships; the page decides whether the squadron takes it.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+  signals:
+    void ShipClassDropped(const QString& shipClass, int squadron);
+
   private:
     struct Node {
         RosterPlace place;

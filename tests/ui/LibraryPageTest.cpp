@@ -1,17 +1,22 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "WindowFixture.h"
 #include "support/ScopedEnv.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgLibrary.h"
 #include "ui/LibraryModel.h"
+#include "ui/ShipClassDrag.h"
 
 namespace {
 
@@ -291,6 +296,120 @@ TEST_F(LibraryPageTest, TheMenuBarIsThePagesAndCommandsWaitForASelection) {
     dir.Write("Late.osf", "[Name]=Late\r\n");
     Command("refreshAction");
     EXPECT_EQ(Count(), "8 ships, 1 roster");
+}
+
+// As the platform delivers a drag that ends at `at` over `target`: whether the
+// cursor showed the drop as taken there, and whether the drop was taken.
+struct DragResult {
+    bool moveTaken;
+    bool dropTaken;
+};
+
+DragResult DragAndDrop(QWidget* target, const QPoint& at, const QMimeData* data) {
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    // Dropped even where refused: the page must refuse the drop as well.
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    QApplication::processEvents();
+    return {move.isAccepted() && move.dropAction() == Qt::CopyAction, drop.isAccepted()};
+}
+
+// A design travels from the Library over the Fleets tab onto a squadron, which
+// takes it under Add Ship's checks.
+TEST_F(LibraryPageTest, ADesignDraggedOntoASquadronJoinsIt) {
+    ShowLibrary();
+    std::map<QString, std::unique_ptr<QMimeData>> dragged;
+    for (const char* shipClass : {"Lamplighter", "Stormcrown"}) {
+        Select(ships, QString(shipClass) + ".osf");
+        dragged[shipClass].reset(
+            ships->model()->mimeData(ships->selectionModel()->selectedIndexes()));
+        const QMimeData* data = dragged[shipClass].get();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(QString::fromUtf8(data->data(kShipClassMimeType)), shipClass);
+        EXPECT_EQ(data->text(), shipClass);  // for other programs
+    }
+
+    // Held over the Fleets tab, the drag opens its page; the tab takes no drop.
+    QTabBar* tabBar = Find<QTabWidget>("pages")->tabBar();
+    const QPoint fleetsTab = tabBar->tabRect(1).center();
+    QDragEnterEvent enter(fleetsTab, Qt::CopyAction, dragged["Lamplighter"].get(), Qt::LeftButton,
+                          {});
+    QApplication::sendEvent(tabBar, &enter);
+    QDragMoveEvent hover(fleetsTab, Qt::CopyAction, dragged["Lamplighter"].get(), Qt::LeftButton,
+                         {});
+    QApplication::sendEvent(tabBar, &hover);
+    EXPECT_FALSE(hover.isAccepted());
+    CDlgFleet* fleets = window->FleetsPage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentPage() == fleets; }, 5000));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tabBar, &leave);
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+
+    QApplication::processEvents();  // the page laid out, as the player sees it
+    auto* tree = Find<QTreeView>("rosterTree");
+    const auto row = [tree](const QString& name, const QString& parent) {
+        std::vector<QModelIndex> rows{QModelIndex()};
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            for (int i = 0; i < tree->model()->rowCount(rows[at]); ++i) {
+                const QModelIndex index = tree->model()->index(i, 0, rows[at]);
+                if (index.data().toString() == name && index.parent().data().toString() == parent) {
+                    return index;
+                }
+                rows.push_back(index);
+            }
+        }
+        return QModelIndex();
+    };
+
+    struct Case {
+        const char* shipClass;
+        const char* row;
+        const char* parent;
+        int joins;            // the squadron it joins; -1 when refused
+        const char* message;  // the refusal's, when it is told
+    };
+    const Case cases[] = {
+        {"Lamplighter", "Squadron 1", "Line of Battle", 0, nullptr},
+        {"Stormcrown", "Stormcrown", "Squadron 2", 1, nullptr},  // a ship: its squadron
+        {"Lamplighter", "Lamplighter", "Squadron 1", -1,
+         "Lamplighter was not added: at most 4 ships in a squadron."},
+        {"Stormcrown", "Squadron 2", "Lantern Screen", -1,
+         "Stormcrown was not added: Stormcrown is not among the ship classes Lantern Screen "
+         "takes."},
+        {"Lamplighter", "Line of Battle", "", -1, nullptr},  // a group takes no ship
+        {"Lamplighter", "Lord of the Tide", "Commanders", -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shipClass) + " onto " + c.row);
+        messages.clear();
+        const QModelIndex target = row(c.row, c.parent);
+        ASSERT_TRUE(target.isValid());
+        tree->scrollTo(target);
+        const Roster before = fleets->CurrentRoster();
+        const DragResult result = DragAndDrop(tree->viewport(), tree->visualRect(target).center(),
+                                              dragged[c.shipClass].get());
+        const Roster& after = fleets->CurrentRoster();
+        if (c.joins >= 0) {
+            EXPECT_TRUE(result.moveTaken);
+            EXPECT_TRUE(result.dropTaken);
+            const auto& ships = after.squadrons[static_cast<std::size_t>(c.joins)].ships;
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+            ASSERT_EQ(ships.size(),
+                      before.squadrons[static_cast<std::size_t>(c.joins)].ships.size() + 1);
+            EXPECT_EQ(ships.back().shipClass, c.shipClass);
+            EXPECT_EQ(ships.back().count, 1);
+            EXPECT_EQ(fleets->Document().UndoName(), "Add Ship");
+            continue;
+        }
+        EXPECT_EQ(after, before);
+        // A squadron takes the drop and says why not; any other row refuses the cursor.
+        EXPECT_EQ(result.moveTaken, c.message != nullptr);
+        EXPECT_EQ(result.dropTaken, c.message != nullptr);
+        EXPECT_EQ(messages, c.message ? QStringList{c.message} : QStringList{});
+    }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QMimeData>
+#include <QString>
+
+// A design dragged from the Library: its class name under a type of our own, so
+// that only the Fleets page's squadrons take it (other programs get the name as
+// plain text).
+inline constexpr char kShipClassMimeType[] = "application/x-orvalis-ship-class";
+
+// The class name a drag carries; empty when it carries none.
+inline QString DraggedShipClass(const QMimeData* data) {
+    if (data == nullptr || !data->hasFormat(QLatin1String(kShipClassMimeType))) {
+        return {};
+    }
+    return QString::fromUtf8(data->data(QLatin1String(kShipClassMimeType))).trimmed();
+}
