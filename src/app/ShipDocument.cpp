@@ -273,29 +273,8 @@ void ShipDocument::ChooseType(std::string_view name) {
 }
 
 void ShipDocument::Choose(ChoiceList list, std::string_view entry) {
-    Change(std::string("Change ") + ChoiceListTitle(list), -1, true, [&](ShipDesign& design) {
-        switch (list) {
-            case ChoiceList::Speed:
-                design.speed = entry;
-                break;
-            case ChoiceList::Turn:
-                design.turn = entry;
-                break;
-            case ChoiceList::Shields:
-                design.shields = entry;
-                break;
-            case ChoiceList::Armor:
-                design.armor = entry;
-                break;
-            // The number the entry reads, not its position ("+5" is 5).
-            case ChoiceList::Turrets:
-                design.turrets = ParseWholeNumber(entry);
-                break;
-            case ChoiceList::Fudge:
-                design.fudge = ParseWholeNumber(entry);
-                break;
-        }
-    });
+    Change(std::string("Change ") + ChoiceListTitle(list), -1, true,
+           [&](ShipDesign& design) { SetChoice(design, list, entry); });
 }
 
 void ShipDocument::ChangeHits(int by) {

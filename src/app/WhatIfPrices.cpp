@@ -77,27 +77,7 @@ void Restore(ShipClass& trial, const ShipClass& design, ChoiceList list) {
 }  // namespace
 
 void ApplyChoice(ShipClass& design, ChoiceList list, std::string_view entry) {
-    switch (list) {
-        case ChoiceList::Speed:
-            design.speed = entry;
-            break;
-        case ChoiceList::Turn:
-            design.turn = entry;
-            break;
-        case ChoiceList::Shields:
-            design.shields = entry;
-            break;
-        case ChoiceList::Turrets:
-            // The number, not the position: a Turrets list need not count up from 0.
-            design.turrets = ParseWholeNumber(entry);
-            break;
-        case ChoiceList::Armor:
-            design.armor = entry;
-            break;
-        case ChoiceList::Fudge:
-            design.fudge = ParseWholeNumber(entry);
-            break;
-    }
+    SetChoice(design, list, entry);
 }
 
 const char* ChoiceListTitle(ChoiceList list) {

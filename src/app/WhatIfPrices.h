@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/PointsSystem.h"
+#include "rules/TextConventions.h"
 #include "ship/CostBreakdown.h"
 #include "ship/ShipClass.h"
 
@@ -17,6 +18,34 @@ enum class ChoiceList { Speed, Turn, Shields, Turrets, Armor, Fudge };
 // recomputation reads its lists: the text, or for Turrets and Fudge the number
 // the entry reads ("+5" is 5).
 void ApplyChoice(ShipClass& design, ChoiceList list, std::string_view entry);
+
+// The entry into the choice it belongs to, for the record and for a document
+// holding the design by names alike.
+template <class Design>
+void SetChoice(Design& design, ChoiceList list, std::string_view entry) {
+    switch (list) {
+        case ChoiceList::Speed:
+            design.speed = entry;
+            break;
+        case ChoiceList::Turn:
+            design.turn = entry;
+            break;
+        case ChoiceList::Shields:
+            design.shields = entry;
+            break;
+        case ChoiceList::Armor:
+            design.armor = entry;
+            break;
+        // The number the entry reads, not its position: a Turrets list need not
+        // count up from 0, and "+5" is 5.
+        case ChoiceList::Turrets:
+            design.turrets = ParseWholeNumber(entry);
+            break;
+        case ChoiceList::Fudge:
+            design.fudge = ParseWholeNumber(entry);
+            break;
+    }
+}
 
 // "Speed", "Turn", ...: the page's label of the list.
 const char* ChoiceListTitle(ChoiceList list);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ship/ShipClass.h"
-
 namespace {
 
 // A-Z to lower case. The lookups fold every character they compare, for every
@@ -143,10 +141,10 @@ const RangeRow* FindRange(const WeaponType& weapon, std::string_view rangeSpeed,
     return nullptr;
 }
 
-int SpeedPosition(const ShipClass& ship, const FleetRules& fleet) {
-    return ScalePosition(fleet.speeds, kMaxSpeeds, ship.speed.view());
+int SpeedPosition(std::string_view speed, const FleetRules& fleet) {
+    return ScalePosition(fleet.speeds, kMaxSpeeds, speed);
 }
 
-int TurnPosition(const ShipClass& ship, const FleetRules& fleet) {
-    return ScalePosition(fleet.turns, kMaxTurns, ship.turn.view());
+int TurnPosition(std::string_view turn, const FleetRules& fleet) {
+    return ScalePosition(fleet.turns, kMaxTurns, turn);
 }

@@ -4,8 +4,6 @@
 
 #include "rules/PointsSystem.h"
 
-struct ShipClass;
-
 // Lookups over one fleet's rules; names compare without regard to case and the
 // first match wins. Null when nothing matches.
 const WeaponType* FindWeaponType(const FleetRules& fleet, std::string_view name);
@@ -17,7 +15,7 @@ const ArcRow* FindArc(const WeaponType& weapon, std::string_view arc);
 const RangeRow* FindRange(const WeaponType& weapon, std::string_view rangeSpeed,
                           std::string_view strength, int hullClass);
 
-// Position of the ship's speed (turn) in the fleet's scale; the number of
-// entries when it is not there.
-int SpeedPosition(const ShipClass& ship, const FleetRules& fleet);
-int TurnPosition(const ShipClass& ship, const FleetRules& fleet);
+// Position of a speed (turn) in the fleet's scale; the number of entries when
+// it is not there.
+int SpeedPosition(std::string_view speed, const FleetRules& fleet);
+int TurnPosition(std::string_view turn, const FleetRules& fleet);

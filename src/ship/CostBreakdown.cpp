@@ -90,13 +90,15 @@ class TermRecorder final : public CostTermSink {
                 break;
             case CostTermKind::Speed:
                 term.name = "Speed";
-                term.detail = ScaleText(ship_.speed.view(), " cm", SpeedPosition(ship_, fleet_),
-                                        hull_.speedIndex, hull_.speedMod, fleet_.speeds);
+                term.detail =
+                    ScaleText(ship_.speed.view(), " cm", SpeedPosition(ship_.speed.view(), fleet_),
+                              hull_.speedIndex, hull_.speedMod, fleet_.speeds);
                 break;
             case CostTermKind::Turn:
                 term.name = "Turn";
-                term.detail = ScaleText(ship_.turn.view(), "", TurnPosition(ship_, fleet_),
-                                        hull_.turnIndex, hull_.turnMod, fleet_.turns);
+                term.detail =
+                    ScaleText(ship_.turn.view(), "", TurnPosition(ship_.turn.view(), fleet_),
+                              hull_.turnIndex, hull_.turnMod, fleet_.turns);
                 break;
             case CostTermKind::Shields:
                 term.name = "Shields";

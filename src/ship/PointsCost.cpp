@@ -281,9 +281,9 @@ std::int32_t Total(ShipClass& ship, const PointsSystem& system, const FleetRules
     Currency total;
     add(total, CostTermKind::Hull, -1, Currency::FromWhole(hull.points));
     add(total, CostTermKind::Speed, -1,
-        WholeProduct(SpeedPosition(ship, fleet), hull.speedIndex, hull.speedMod));
+        WholeProduct(SpeedPosition(ship.speed.view(), fleet), hull.speedIndex, hull.speedMod));
     add(total, CostTermKind::Turn, -1,
-        WholeProduct(TurnPosition(ship, fleet), hull.turnIndex, hull.turnMod));
+        WholeProduct(TurnPosition(ship.turn.view(), fleet), hull.turnIndex, hull.turnMod));
     add(total, CostTermKind::Shields, -1, ShieldsCost(ship, system));
     add(total, CostTermKind::Turrets, -1, TurretsCost(ship, system));
     add(total, CostTermKind::Armor, -1, ArmorCost(ship, system));

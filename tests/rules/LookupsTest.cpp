@@ -145,11 +145,11 @@ class ScalePositionTest : public testing::Test {
   protected:
     int Speed(const char* speed) {
         ship.speed = speed;
-        return SpeedPosition(ship, fleet);
+        return SpeedPosition(ship.speed.view(), fleet);
     }
     int Turn(const char* turn) {
         ship.turn = turn;
-        return TurnPosition(ship, fleet);
+        return TurnPosition(ship.turn.view(), fleet);
     }
     FleetRules fleet{};
     ShipClass ship{};
