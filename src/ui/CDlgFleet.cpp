@@ -317,7 +317,9 @@ void CDlgFleet::ConnectControls() {
     // still holds the mouse.
     connect(
         treeModel, &RosterTreeModel::ShipClassDropped, this,
-        [this](const QString& shipClass, int squadron) { AddShipClass(shipClass, squadron); },
+        [this](const QByteArray& shipClass, int squadron) {
+            AddShipClass(shipClass.toStdString(), squadron);
+        },
         Qt::QueuedConnection);
     connect(rosterTree, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint& position) { OnTreeMenu(position); });
@@ -826,7 +828,7 @@ void CDlgFleet::OnAddShip() {
     Edited(document.AddShip(place.squadron, choices[static_cast<std::size_t>(chosen)].name));
 }
 
-bool CDlgFleet::AddShipClass(const QString& shipClass, int squadron) {
+bool CDlgFleet::AddShipClass(std::string_view name, int squadron) {
     if (!IsRosterOpen()) {
         return false;
     }
@@ -837,7 +839,7 @@ bool CDlgFleet::AddShipClass(const QString& shipClass, int squadron) {
                 ? place.squadron
                 : -1;
     }
-    const std::string name = shipClass.toUtf8().toStdString();
+    const QString shipClass = FromRecordText(name);
     if (squadron < 0) {
         ShowMessage(
             this,

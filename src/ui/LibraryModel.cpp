@@ -138,11 +138,10 @@ QMimeData* LibraryShipsModel::mimeData(const QModelIndexList& indexes) const {
     // The cells of one selected row: a design is dragged one at a time.
     for (const QModelIndex& index : indexes) {
         if (index.isValid() && index.row() < static_cast<int>(Rows().size())) {
-            const QString shipClass =
-                FromRecordText(Rows()[static_cast<std::size_t>(index.row())].shipClass);
+            const std::string& shipClass = Rows()[static_cast<std::size_t>(index.row())].shipClass;
             auto* data = new QMimeData;
-            data->setData(QLatin1String(kShipClassMimeType), shipClass.toUtf8());
-            data->setText(shipClass);
+            data->setData(QLatin1String(kShipClassMimeType), QByteArray::fromStdString(shipClass));
+            data->setText(FromRecordText(shipClass));
             return data;
         }
     }
