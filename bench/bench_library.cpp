@@ -76,7 +76,7 @@ void BM_ReadShipFiles(benchmark::State& state) {
         ShipClass ship{};
         for (const std::string& name :
              ListFilesWithExtension(fixture.directory, kShipFileExtension)) {
-            ReadShipFile(fixture.directory + name, ship, nullptr, nullptr, SpecialsUse::Ignore);
+            ReadShipFile(fixture.directory + name, ship);
             benchmark::DoNotOptimize(ship);
         }
     });

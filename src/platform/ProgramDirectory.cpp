@@ -5,14 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
-
-std::optional<std::string>& Override() {
-    static std::optional<std::string> directory;
-    return directory;
-}
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -49,17 +43,6 @@ bool EndsWithNoCase(const std::string& name, std::string_view suffix) {
 
 }  // namespace
 
-std::string GetProgramDirectory() {
-    if (Override()) {
-        return *Override();
-    }
-    return ExecutableDirectory();
-}
-
-bool ProgramDirectoryIsSet() {
-    return Override().has_value();
-}
-
 std::string ExecutableDirectory() {
     char buffer[4096];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -71,12 +54,11 @@ std::string ExecutableDirectory() {
     return slash == std::string::npos ? path : path.substr(0, slash + 1);
 }
 
-void SetProgramDirectory(const std::string& directory) {
-    std::string normalised = directory.empty() ? std::string("./") : directory;
-    if (normalised.back() != '/') {
-        normalised += '/';
+std::string DirectoryWithSlash(const std::string& directory) {
+    if (directory.empty()) {
+        return "./";
     }
-    Override() = normalised;
+    return directory.back() == '/' ? directory : directory + '/';
 }
 
 std::vector<std::string> ListFilesWithExtension(const std::string& directory,

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
 
@@ -103,7 +104,7 @@ void AppendNotes(std::string& out, std::string_view notes) {
 class ShipReader {
   public:
     ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report, SavedPoints* saved,
-               SpecialsUse specials)
+               SpecialsCatalogue* specials)
         : ship_(ship), fileName_(fileName), report_(report), saved_(saved), specials_(specials) {}
 
     void Read(std::istream& in) {
@@ -231,8 +232,8 @@ class ShipReader {
         SetText(special.name, GetField(value, 0), "[Special]= name");
         SetText(special.effect, GetField(value, 1), "[Special]= effect");
         special.points = ParseWholeNumber(GetField(value, 2));
-        if (specials_ == SpecialsUse::Store) {
-            StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        if (specials_ != nullptr) {
+            StoreSpecial(*specials_, special.name.c_str(), special.effect.c_str(), special.points);
         }
         ++ship_.specialCount;
     }
@@ -250,7 +251,7 @@ class ShipReader {
     const std::string& fileName_;
     ReadReport* report_;
     SavedPoints* saved_;
-    SpecialsUse specials_;
+    SpecialsCatalogue* specials_;
     int line_ = 0;
     std::string notes_;
 };
@@ -294,8 +295,8 @@ std::string ShipFileNameProblem(std::string_view name) {
     return {};
 }
 
-std::string ShipFilePath(std::string_view name) {
-    return GetProgramDirectory() + std::string(name) + kShipFileExtension;
+std::string ShipFilePath(const std::string& directory, std::string_view name) {
+    return DirectoryWithSlash(directory) + std::string(name) + kShipFileExtension;
 }
 
 std::string FormatShipFile(const ShipClass& ship) {
@@ -347,16 +348,16 @@ WriteResult WriteShipFile(const std::string& path, const ShipClass& ship) {
     return WriteFileAtomically(path, FormatShipFile(ship));
 }
 
-WriteResult SaveShipFile(const ShipClass& ship) {
+WriteResult SaveShipFile(const std::string& directory, const ShipClass& ship) {
     const std::string problem = ShipNameProblem(ship.name.view());
     if (!problem.empty()) {
         return WriteResult::Failure(problem);
     }
-    return WriteShipFile(ShipFilePath(ship.name.view()), ship);
+    return WriteShipFile(ShipFilePath(directory, ship.name.view()), ship);
 }
 
 bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report, SavedPoints* saved,
-                  SpecialsUse specials) {
+                  SpecialsCatalogue* specials) {
     std::error_code error;
     // A directory or a pipe is no ship file: opening one would fail late or block.
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -377,7 +378,7 @@ bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report, 
 }
 
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report, SavedPoints* saved, SpecialsUse specials) {
+                    ReadReport* report, SavedPoints* saved, SpecialsCatalogue* specials) {
     ResetShipClass(ship);
     if (saved != nullptr) {
         *saved = {};

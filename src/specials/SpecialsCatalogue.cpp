@@ -6,12 +6,10 @@
 #include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
 
-SpecialsCatalogue specialsCatalogue;
-
 namespace {
 
-std::string SpecialsPath() {
-    return GetProgramDirectory() + kSpecialsFileName;
+std::string SpecialsPath(const std::string& directory) {
+    return DirectoryWithSlash(directory) + kSpecialsFileName;
 }
 
 template <std::size_t N>
@@ -27,19 +25,20 @@ void SetText(FixedText<N>& field, const std::string& value, std::string_view wha
 
 }  // namespace
 
-void LoadSpecials(ReadReport* report) {
-    const std::string path = SpecialsPath();
+void LoadSpecials(SpecialsCatalogue& catalogue, const std::string& directory, ReadReport* report) {
+    const std::string path = SpecialsPath(directory);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return;
     }
     std::ifstream in(path, std::ios::binary);
     if (in) {
-        LoadSpecialsStream(in, kSpecialsFileName, report);
+        LoadSpecialsStream(catalogue, in, kSpecialsFileName, report);
     }
 }
 
-void LoadSpecialsStream(std::istream& in, const std::string& fileName, ReadReport* report) {
+void LoadSpecialsStream(SpecialsCatalogue& specialsCatalogue, std::istream& in,
+                        const std::string& fileName, ReadReport* report) {
     LineReader reader(in, kSpecialsLineCapacity);
     std::string line;
     bool previousEnded = true;
@@ -80,24 +79,25 @@ std::string FormatSpecialsFile(const SpecialsCatalogue& catalogue) {
     return out;
 }
 
-WriteResult SaveSpecials() {
-    return WriteFileAtomically(SpecialsPath(), FormatSpecialsFile(specialsCatalogue));
+WriteResult SaveSpecials(const SpecialsCatalogue& catalogue, const std::string& directory) {
+    return WriteFileAtomically(SpecialsPath(directory), FormatSpecialsFile(catalogue));
 }
 
-ShipSpecial* StoreSpecial(const char* name, const char* effect, int points) {
+ShipSpecial* StoreSpecial(SpecialsCatalogue& catalogue, const char* name, const char* effect,
+                          int points) {
     std::string_view wanted = name != nullptr ? name : "";
     // Compare as stored, so a name longer than the field finds its own record.
     using NameText = decltype(ShipSpecial::name);
     wanted = wanted.substr(0, NameText::CutLength(wanted, NameText::capacity));
     ShipSpecial* found = nullptr;
-    for (ShipSpecial& special : specialsCatalogue) {
+    for (ShipSpecial& special : catalogue) {
         if (EqualsNoCase(special.name.view(), wanted)) {
             found = &special;
             break;
         }
     }
     if (found == nullptr) {
-        found = &specialsCatalogue.emplace_back();
+        found = &catalogue.emplace_back();
     }
     found->name = wanted;
     found->effect = effect != nullptr ? effect : "";
@@ -105,10 +105,6 @@ ShipSpecial* StoreSpecial(const char* name, const char* effect, int points) {
     return found;
 }
 
-void RemoveFromCatalogue(const ShipSpecial* special) {
-    specialsCatalogue.remove_if([special](const ShipSpecial& entry) { return &entry == special; });
-}
-
-void FreeSpecials() {
-    specialsCatalogue.clear();
+void RemoveFromCatalogue(SpecialsCatalogue& catalogue, const ShipSpecial* special) {
+    catalogue.remove_if([special](const ShipSpecial& entry) { return &entry == special; });
 }
