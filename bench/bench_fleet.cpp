@@ -49,7 +49,7 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
         if (directory.empty()) {
             error = "cannot make a temporary directory";
             return;

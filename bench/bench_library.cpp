@@ -39,7 +39,7 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
         if (directory.empty()) {
             error = "cannot make a temporary directory";
             return;
@@ -50,7 +50,7 @@ struct Fixture {
                 fs::copy_file(data / name, directory + name);
             }
         }
-        SetProgramDirectory(directory);
+        app.programDirectory = directory;
         if (StartUp(app) != StartUpResult::Ready) {
             error = "no bundled definition files in " + data.string();
             return;

@@ -49,7 +49,7 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
         if (directory.empty()) {
             error = "cannot make a temporary directory";
             return;
@@ -60,7 +60,7 @@ struct Fixture {
             }
         }
         fs::copy_file(data / kSpecialsFileName, directory + kSpecialsFileName);
-        SetProgramDirectory(directory);
+        app.programDirectory = directory;
         setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
         if (StartUp(app) != StartUpResult::Ready || app.fleetLists == nullptr) {
             error = "no bundled rules and fleet list in " + data.string();

@@ -27,8 +27,8 @@ enum class StartUpResult { Ready, NoDefinitionFiles };
 
 // Start-up without the window, from `app.programDirectory`, in order: the
 // specials catalogue, every definition file, the remembered system (else the
-// first) made active, the fleet lists. NoDefinitionFiles: the caller shows kNoDefinitionFiles and ends;
-// nothing more was loaded.
+// first) made active, the fleet lists. NoDefinitionFiles: the caller shows
+// kNoDefinitionFiles and ends; nothing more was loaded.
 StartUpResult StartUp(AppState& app);
 
 // The Points System command's choice: make it active, remember it.

@@ -57,11 +57,12 @@ struct ReloadResult {
 };
 
 // Reads the definition files, fleet lists and Specials.txt of
-// `app.programDirectory` again. The active system stays the one of the same name (else the
-// remembered one, else the first). When no definition file gives a points
-// system with a fleet, nothing changes and the summary says why. The old rules
-// are handed back in `retired`, not freed. `folder`, when given, prices every
-// ship file before and after.
+// `app.programDirectory` again. The active system stays the one of the same
+// name (else the remembered one, else the first). When no definition file
+// gives a points system with a fleet, nothing changes and the summary says why.
+// Specials.txt is read into a catalogue of its own and then merged into
+// `app.specials`. The old rules are handed back in `retired`, not freed.
+// `folder`, when given, prices every ship file before and after.
 ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched = {},
                          ShipFolderPrices* folder = nullptr);
 

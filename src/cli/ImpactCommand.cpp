@@ -78,7 +78,8 @@ int RunImpact(const ImpactOptions& options, const std::string& programDirectory,
         return kExitError;
     }
     const bool wholeFolder = options.files.empty();
-    const std::vector<std::string> files = wholeFolder ? FolderShips(programDirectory) : options.files;
+    const std::vector<std::string> files =
+        wholeFolder ? FolderShips(programDirectory) : options.files;
 
     bool unreadable = false;
     bool changed = false;

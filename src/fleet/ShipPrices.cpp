@@ -68,8 +68,7 @@ ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, const PointsS
     if (!read) {
         if (std::string other = FindFileIgnoringCase(shipClass); !other.empty() && other != exact) {
             price.file = std::move(other);
-            read =
-                ReadShipFile(directory_ + price.file, fresh);
+            read = ReadShipFile(directory_ + price.file, fresh);
         }
     }
     if (!read) {

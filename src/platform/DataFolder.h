@@ -29,8 +29,9 @@ DataFolderPlaces CurrentDataFolderPlaces();
 // the bundled folder is read instead where it holds a *.fdf.
 DataFolderChoice ChooseProgramDirectory(const DataFolderPlaces& places);
 
-// The run's program directory: `given` (--dir, tests) when there is one, as it
-// is; else the choice from CurrentDataFolderPlaces.
+// The run's program directory: `given` (--dir, tests) when there is one, made
+// to end in '/', and nothing is created; else the choice from
+// CurrentDataFolderPlaces.
 DataFolderChoice PrepareProgramDirectory(const std::string& given = {});
 
 // Test seam: called before each step of making and filling the data folder

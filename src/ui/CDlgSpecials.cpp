@@ -150,7 +150,8 @@ void CDlgSpecials::OnInitDialog() {
     const ShipSpecial* match = nullptr;
     if (slot != -1) {
         const ShipSpecial& special = ship->specials[slot];
-        match = StoreSpecial(catalogue, special.name.c_str(), special.effect.c_str(), special.points);
+        match =
+            StoreSpecial(catalogue, special.name.c_str(), special.effect.c_str(), special.points);
     }
     listReady = false;
     FillList();

@@ -15,8 +15,9 @@ class QTreeWidget;
 // Adds a special to the ship being designed and maintains the specials catalogue
 // on the way: picking a row copies it into the fields, OK stores the fields in
 // the catalogue (found by name or added) and saves it as Specials.txt of
-// `directory`, Delete on the list removes the row's special from the catalogue. Controls by objectName: nameEdit,
-// descriptionEdit, pointsEdit, pointsSpin, specialsList, okButton, cancelButton.
+// `directory`, Delete on the list removes the row's special from the catalogue.
+// Controls by objectName: nameEdit, descriptionEdit, pointsEdit, pointsSpin,
+// specialsList, okButton, cancelButton.
 class CDlgSpecials : public QDialog {
     Q_OBJECT
 
