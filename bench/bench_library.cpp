@@ -56,7 +56,7 @@ struct Fixture {
             return;
         }
         std::mt19937 random(20261214);
-        const std::vector<const PointsSystem*> all = All<PointsSystem>(app.pointsSystems);
+        const std::vector<const PointsSystem*> all = All(app.pointsSystems);
         for (int i = 0; i < kShipFiles; ++i) {
             std::ofstream(directory + "ship" + std::to_string(i) + kShipFileExtension,
                           std::ios::binary)

@@ -4,8 +4,8 @@
 #include <string>
 
 // The About box: the program's icon, name and version, the folder its files
-// are read from (`programDirectory`), and OK. Controls by objectName: iconLabel, versionLabel,
-// descriptionLabel, dataFolderLabel, okButton.
+// are read from (`programDirectory`), and OK. Controls by objectName:
+// iconLabel, versionLabel, descriptionLabel, dataFolderLabel, okButton.
 class CDlgAbout : public QDialog {
     Q_OBJECT
   public:
