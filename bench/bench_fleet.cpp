@@ -49,7 +49,7 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
         if (directory.empty()) {
             error = "cannot make a temporary directory";
             return;
@@ -116,7 +116,7 @@ void BM_ReadRosterShipFiles(benchmark::State& state) {
     Measure(state, true, [](const Fixture& fixture) {
         ShipClass ship{};
         for (const std::string& name : fixture.shipFiles) {
-            ReadShipFile(fixture.directory + name, ship, nullptr, nullptr, SpecialsUse::Ignore);
+            ReadShipFile(fixture.directory + name, ship);
             benchmark::DoNotOptimize(ship);
         }
     });

@@ -39,7 +39,7 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
         if (directory.empty()) {
             error = "cannot make a temporary directory";
             return;
@@ -50,13 +50,13 @@ struct Fixture {
                 fs::copy_file(data / name, directory + name);
             }
         }
-        SetProgramDirectory(directory);
+        app.programDirectory = directory;
         if (StartUp(app) != StartUpResult::Ready) {
             error = "no bundled definition files in " + data.string();
             return;
         }
         std::mt19937 random(20261214);
-        const std::vector<const PointsSystem*> all = All<PointsSystem>(app.pointsSystems);
+        const std::vector<const PointsSystem*> all = All(app.pointsSystems);
         for (int i = 0; i < kShipFiles; ++i) {
             std::ofstream(directory + "ship" + std::to_string(i) + kShipFileExtension,
                           std::ios::binary)
@@ -76,7 +76,7 @@ void BM_ReadShipFiles(benchmark::State& state) {
         ShipClass ship{};
         for (const std::string& name :
              ListFilesWithExtension(fixture.directory, kShipFileExtension)) {
-            ReadShipFile(fixture.directory + name, ship, nullptr, nullptr, SpecialsUse::Ignore);
+            ReadShipFile(fixture.directory + name, ship);
             benchmark::DoNotOptimize(ship);
         }
     });

@@ -48,7 +48,7 @@ struct Fixture {
   private:
     Fixture() {
         // The bench programs sit beside bin/, which holds the bundled data.
-        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
         bin = data.string();
         if (directory.empty()) {
             error = "cannot make a temporary directory";
@@ -100,7 +100,6 @@ void BM_ReadShipFiles(benchmark::State& state) {
             benchmark::DoNotOptimize(ship);
         }
     });
-    FreeSpecials();
 }
 
 // What `price` does per file, in process: read, resolve, format the line.
@@ -119,7 +118,6 @@ void BM_PriceShipFiles(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out);
     });
-    FreeSpecials();
 }
 
 // The real command, start-up included, its output thrown away.

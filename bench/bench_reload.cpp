@@ -49,7 +49,7 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(GetProgramDirectory()) / ".." / "bin";
+        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
         if (directory.empty()) {
             error = "cannot make a temporary directory";
             return;
@@ -60,13 +60,13 @@ struct Fixture {
             }
         }
         fs::copy_file(data / kSpecialsFileName, directory + kSpecialsFileName);
-        SetProgramDirectory(directory);
+        app.programDirectory = directory;
         setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
-        if (StartUp(app) != StartUpResult::Ready || app.fleetLists == nullptr) {
+        if (StartUp(app) != StartUpResult::Ready || app.fleetLists.empty()) {
             error = "no bundled rules and fleet list in " + data.string();
             return;
         }
-        const FleetList* list = app.fleetLists;
+        const FleetList* list = &app.fleetLists.front();
         const FleetRules* fleet = FindFleetRules(app.activeSystem, list->fleet.view());
         if (fleet == nullptr) {
             error = "the bundled fleet list's fleet is not in the first system";

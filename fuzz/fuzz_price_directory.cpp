@@ -167,6 +167,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckResolved(loaded, systems);
 
     delete fresh;
-    FreeSpecials();
     return 0;
 }

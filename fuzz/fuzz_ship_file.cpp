@@ -85,8 +85,8 @@ void CheckSameDesign(const ShipClass& a, const ShipClass& b) {
     FUZZ_CHECK(a.notes.view() == b.notes.view());
 }
 
-const ShipSpecial* FindInCatalogue(std::string_view name) {
-    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+const ShipSpecial* FindInCatalogue(const SpecialsCatalogue& catalogue, std::string_view name) {
+    for (const ShipSpecial& special : Records(catalogue)) {
         if (EqualsNoCase(special.name.view(), name)) {
             return &special;
         }
@@ -95,10 +95,10 @@ const ShipSpecial* FindInCatalogue(std::string_view name) {
 }
 
 // The catalogue holds, per name, what the last special of that name said.
-void CheckCatalogue(const ShipClass& ship) {
+void CheckCatalogue(const SpecialsCatalogue& catalogue, const ShipClass& ship) {
     for (int i = 0; i < ship.specialCount; ++i) {
         const ShipSpecial& special = ship.specials[i];
-        const ShipSpecial* stored = FindInCatalogue(special.name.view());
+        const ShipSpecial* stored = FindInCatalogue(catalogue, special.name.view());
         FUZZ_CHECK(stored != nullptr);
         const ShipSpecial* last = &special;
         for (int j = i + 1; j < ship.specialCount; ++j) {
@@ -128,21 +128,22 @@ std::string Describe(const ShipClass& ship) {
     return d.str();
 }
 
-std::string ReadQuietly(const std::string& bytes) {
+std::string ReadQuietly(const std::string& bytes, SpecialsCatalogue& catalogue) {
     auto* ship = new ShipClass{};
     std::istringstream in(bytes, std::ios::binary);
-    ReadShipStream(in, *ship, "Fuzz.osf");
+    ReadShipStream(in, *ship, "Fuzz.osf", nullptr, nullptr, &catalogue);
     std::string description = Describe(*ship);
     delete ship;
     return description;
 }
 
-ShipClass* ReadShip(const std::string& bytes) {
+// Every special read is stored in `catalogue`, as Load Ship stores them.
+ShipClass* ReadShip(const std::string& bytes, SpecialsCatalogue& catalogue) {
     auto* ship = new ShipClass{};
     std::istringstream in(bytes, std::ios::binary);
     ReadReport report;
-    ReadShipStream(in, *ship, "Fuzz.osf", &report);
-    FUZZ_CHECK(Describe(*ship) == ReadQuietly(bytes));
+    ReadShipStream(in, *ship, "Fuzz.osf", &report, nullptr, &catalogue);
+    FUZZ_CHECK(Describe(*ship) == ReadQuietly(bytes, catalogue));
     for (const ReadIssue& issue : report.issues) {
         FUZZ_CHECK(issue.line >= 0);
     }
@@ -152,17 +153,18 @@ ShipClass* ReadShip(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ShipClass* read = ReadShip(std::string(AsText(data, size)));
+    SpecialsCatalogue catalogue;
+    ShipClass* read = ReadShip(std::string(AsText(data, size)), catalogue);
     CheckFields(*read);
-    CheckCatalogue(*read);
-    FreeSpecials();
+    CheckCatalogue(catalogue, *read);
 
     const std::string saved = FormatShipFile(*read);
-    ShipClass* reread = ReadShip(saved);
+    SpecialsCatalogue again;
+    ShipClass* reread = ReadShip(saved, again);
     CheckFields(*reread);
     CheckSameDesign(*read, *reread);
-    FreeSpecials();
-    FUZZ_CHECK(specialsCatalogue.empty());
+    // Reading never touches a catalogue it was not given.
+    CheckCatalogue(catalogue, *read);
 
     delete read;
     delete reread;

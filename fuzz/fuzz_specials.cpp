@@ -22,9 +22,9 @@ struct Special {
     bool operator==(const Special&) const = default;
 };
 
-std::vector<Special> Snapshot(bool asSaved = false) {
+std::vector<Special> Snapshot(const SpecialsCatalogue& catalogue, bool asSaved = false) {
     std::vector<Special> specials;
-    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+    for (const ShipSpecial& special : Records(catalogue)) {
         CheckedLength(special.name);
         CheckedLength(special.effect);
         if (asSaved) {
@@ -37,56 +37,55 @@ std::vector<Special> Snapshot(bool asSaved = false) {
     return specials;
 }
 
-void Load(const std::string& bytes) {
+// Into an empty `catalogue`.
+void Load(SpecialsCatalogue& catalogue, const std::string& bytes) {
+    SpecialsCatalogue quiet;
     std::istringstream quietly(bytes, std::ios::binary);
-    LoadSpecialsStream(quietly, kSpecialsFileName);
-    const std::vector<Special> unreported = Snapshot();
-    FreeSpecials();
+    LoadSpecialsStream(quiet, quietly, kSpecialsFileName);
+    const std::vector<Special> unreported = Snapshot(quiet);
 
     std::istringstream in(bytes, std::ios::binary);
     ReadReport report;
-    LoadSpecialsStream(in, kSpecialsFileName, &report);
+    LoadSpecialsStream(catalogue, in, kSpecialsFileName, &report);
     for (const ReadIssue& issue : report.issues) {
         FUZZ_CHECK(issue.line >= 0);
     }
-    FUZZ_CHECK(Snapshot() == unreported);
+    FUZZ_CHECK(Snapshot(catalogue) == unreported);
 }
 
 // Storing under a name already there changes that record, never the count.
-void CheckStoreUpdatesInPlace(const std::vector<Special>& loaded) {
+void CheckStoreUpdatesInPlace(SpecialsCatalogue& catalogue, const std::vector<Special>& loaded) {
     if (loaded.empty()) {
         return;
     }
     const Special& last = loaded.back();
     const ShipSpecial* first = nullptr;
-    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+    for (const ShipSpecial& special : Records(catalogue)) {
         if (EqualsNoCase(special.name.view(), last.name)) {
             first = &special;
             break;
         }
     }
     FUZZ_CHECK(first != nullptr);
-    const ShipSpecial* stored = StoreSpecial(last.name.c_str(), "changed", 7);
+    const ShipSpecial* stored = StoreSpecial(catalogue, last.name.c_str(), "changed", 7);
     FUZZ_CHECK(stored == first);
     FUZZ_CHECK(stored->effect.view() == "changed" && stored->points == 7);
-    FUZZ_CHECK(Snapshot().size() == loaded.size());
+    FUZZ_CHECK(Snapshot(catalogue).size() == loaded.size());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Load(std::string(AsText(data, size)));
-    const std::vector<Special> loaded = Snapshot(/*asSaved=*/true);
-    const std::string saved = FormatSpecialsFile(specialsCatalogue);
-    FreeSpecials();
-    FUZZ_CHECK(specialsCatalogue.empty());
+    SpecialsCatalogue catalogue;
+    Load(catalogue, std::string(AsText(data, size)));
+    const std::vector<Special> loaded = Snapshot(catalogue, /*asSaved=*/true);
+    const std::string saved = FormatSpecialsFile(catalogue);
 
-    Load(saved);
-    FUZZ_CHECK(Snapshot() == loaded);
-    FUZZ_CHECK(FormatSpecialsFile(specialsCatalogue) == saved);
+    SpecialsCatalogue again;
+    Load(again, saved);
+    FUZZ_CHECK(Snapshot(again) == loaded);
+    FUZZ_CHECK(FormatSpecialsFile(again) == saved);
 
-    CheckStoreUpdatesInPlace(loaded);
-    FreeSpecials();
-    FUZZ_CHECK(specialsCatalogue.empty());
+    CheckStoreUpdatesInPlace(again, loaded);
     return 0;
 }

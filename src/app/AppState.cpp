@@ -6,11 +6,10 @@
 
 #include "platform/SettingsStore.h"
 #include "rules/DefinitionFile.h"
-#include "specials/SpecialsCatalogue.h"
 
 StartUpResult StartUp(AppState& app) {
-    LoadSpecials();
-    app.pointsSystems = LoadPointsSystems();
+    LoadSpecials(app.specials, app.programDirectory);
+    app.pointsSystems = LoadPointsSystems(app.programDirectory);
     if (app.pointsSystems.empty()) {
         return StartUpResult::NoDefinitionFiles;
     }
@@ -22,7 +21,7 @@ StartUpResult StartUp(AppState& app) {
     if (app.activeSystem == nullptr) {
         app.activeSystem = &app.pointsSystems.front();
     }
-    app.fleetLists = LoadFleetLists();
+    app.fleetLists = LoadFleetLists(app.programDirectory);
     return StartUpResult::Ready;
 }
 
@@ -39,7 +38,7 @@ void ChooseActiveSystem(AppState& app, PointsSystem* system) {
 }
 
 void ShutDown(AppState& app) {
-    FreeSpecials();
+    app.specials.clear();
     app.activeSystem = nullptr;
     app.pointsSystems.clear();
     app.fleetLists.clear();

@@ -4,14 +4,19 @@
 
 #include "fleetlists/FleetList.h"
 #include "rules/PointsSystem.h"
+#include "specials/SpecialsCatalogue.h"
 
 inline constexpr const char* kSettingsKey = "Software\\Orvalis";
 inline constexpr const char* kSettingsValue = "Config";
 inline constexpr int kSettingsSize = 64;
 inline constexpr const char* kNoDefinitionFiles = "No fleet definition files were found.";
 
-// The application-wide state the window and orvalis-cli share.
+// The application-wide state the window and orvalis-cli share. Each state has
+// its own program directory and catalogue: a test, a second load or a reload
+// sees only its own.
 struct AppState {
+    std::string programDirectory;  // where the data files live, ending in '/'
+    SpecialsCatalogue specials;    // every special entered or loaded in this session
     PointsSystems pointsSystems;
     PointsSystem* activeSystem = nullptr;  // one of pointsSystems
     char activeSystemName[kSettingsSize] = {};
@@ -20,10 +25,10 @@ struct AppState {
 
 enum class StartUpResult { Ready, NoDefinitionFiles };
 
-// Start-up without the window, in order: the specials catalogue, every
-// definition file, the remembered system (else the first) made active, the
-// fleet lists. NoDefinitionFiles: the caller shows kNoDefinitionFiles and ends;
-// nothing more was loaded.
+// Start-up without the window, from `app.programDirectory`, in order: the
+// specials catalogue, every definition file, the remembered system (else the
+// first) made active, the fleet lists. NoDefinitionFiles: the caller shows
+// kNoDefinitionFiles and ends; nothing more was loaded.
 StartUpResult StartUp(AppState& app);
 
 // The Points System command's choice: make it active, remember it.

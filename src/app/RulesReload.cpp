@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/ShipChoices.h"
-#include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "specials/SpecialsCatalogue.h"
 
@@ -69,12 +68,9 @@ bool HasFleet(const PointsSystems& systems) {
 // Specials.txt read again into the catalogue: a line names a special to add or
 // to update. Specials entered or loaded in this session stay, as they would be
 // written back at the next save anyway.
-void MergeSpecials(ReadReport& report) {
-    SpecialsCatalogue kept = std::exchange(specialsCatalogue, {});
-    LoadSpecials(&report);
-    const SpecialsCatalogue fromFile = std::exchange(specialsCatalogue, std::move(kept));
+void MergeSpecials(SpecialsCatalogue& catalogue, const SpecialsCatalogue& fromFile) {
     for (const ShipSpecial& special : fromFile) {
-        StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        StoreSpecial(catalogue, special.name.c_str(), special.effect.c_str(), special.points);
     }
 }
 
@@ -95,7 +91,7 @@ PointsSystem* ChooseActive(PointsSystems& systems, const std::string& wasActive,
 ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched,
                          ShipFolderPrices* folder) {
     ReloadResult result;
-    const std::string directory = GetProgramDirectory();
+    const std::string& directory = app.programDirectory;
     PointsSystems systems = LoadPointsSystems(directory, &result.report);
     const std::string skipped = SkippedText(result.report);
     if (!HasFleet(systems)) {
@@ -118,7 +114,9 @@ ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched
 
     const std::string wasActive = app.activeSystem != nullptr ? app.activeSystem->name.str() : "";
     FleetLists fleetLists = LoadFleetLists(directory, &result.report);
-    MergeSpecials(result.report);
+    SpecialsCatalogue fromFile;
+    LoadSpecials(fromFile, directory, &result.report);
+    MergeSpecials(app.specials, fromFile);
     result.retired = RetiredRules(std::exchange(app.pointsSystems, std::move(systems)),
                                   std::exchange(app.fleetLists, std::move(fleetLists)));
     app.activeSystem = ChooseActive(app.pointsSystems, wasActive, app.activeSystemName);
@@ -160,14 +158,12 @@ ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched
     return result;
 }
 
-ReadReport ReadRulesReport() {
+ReadReport ReadRulesReport(const std::string& directory) {
     ReadReport report;
-    const std::string directory = GetProgramDirectory();
     LoadPointsSystems(directory, &report);
     LoadFleetLists(directory, &report);
-    SpecialsCatalogue kept = std::exchange(specialsCatalogue, {});
-    LoadSpecials(&report);
-    specialsCatalogue = std::move(kept);
+    SpecialsCatalogue thrownAway;
+    LoadSpecials(thrownAway, directory, &report);
     return report;
 }
 

@@ -56,12 +56,13 @@ struct ReloadResult {
     RetiredRules retired;                // the rules before the reload
 };
 
-// Reads the definition files, fleet lists and Specials.txt of the program
-// directory again. The active system stays the one of the same name (else the
-// remembered one, else the first). When no definition file gives a points
-// system with a fleet, nothing changes and the summary says why. The old rules
-// are handed back in `retired`, not freed. `folder`, when given, prices every
-// ship file before and after.
+// Reads the definition files, fleet lists and Specials.txt of
+// `app.programDirectory` again. The active system stays the one of the same
+// name (else the remembered one, else the first). When no definition file
+// gives a points system with a fleet, nothing changes and the summary says why.
+// Specials.txt is read into a catalogue of its own and then merged into
+// `app.specials`. The old rules are handed back in `retired`, not freed.
+// `folder`, when given, prices every ship file before and after.
 ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched = {},
                          ShipFolderPrices* folder = nullptr);
 
@@ -69,9 +70,9 @@ ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched
 // price changed, then "file:line: message" for every finding.
 std::vector<std::string> ReloadDetails(const ReloadResult& result);
 
-// What the readers skip or cut in the rules files of the program directory as
-// they are now, read without touching the rules in use.
-ReadReport ReadRulesReport();
+// What the readers skip or cut in the rules files of `directory` as they are
+// now, read without touching the rules in use.
+ReadReport ReadRulesReport(const std::string& directory);
 
 // "file:line: message" ("file: message" for the whole file).
 std::string IssueLine(const ReadIssue& issue);

@@ -173,7 +173,7 @@ void ShipDocument::New() {
 bool ShipDocument::Open(const std::string& path) {
     ShipClass fresh{};
     SavedPoints savedPoints;
-    const bool read = ReadShipFile(path, fresh, nullptr, &savedPoints);
+    const bool read = ReadShipFile(path, fresh, nullptr, &savedPoints, &app_.specials);
     // Which system prices it: the one the file names (active for this session,
     // not remembered), else the active one.
     const LoadedShip loaded = ResolveLoadedShip(fresh, app_.pointsSystems, app_.activeSystem);
@@ -473,7 +473,7 @@ std::optional<std::int32_t> ShipDocument::StaleSavedPrice() const {
 }
 
 std::string ShipDocument::SavePath(std::string_view className) const {
-    return ShipFilePath(className);
+    return ShipFilePath(app_.programDirectory, className);
 }
 
 std::string ShipDocument::SaveProblem(std::string_view className) const {
@@ -497,7 +497,7 @@ bool ShipDocument::WouldReplaceAnother(std::string_view className) const {
 
 WriteResult ShipDocument::Save() {
     const ShipClass shown = Shown();
-    const WriteResult written = SaveShipFile(shown);
+    const WriteResult written = SaveShipFile(app_.programDirectory, shown);
     if (!written) {
         return written;
     }

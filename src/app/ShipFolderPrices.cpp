@@ -71,7 +71,7 @@ std::vector<std::string> ShipFolderPrices::Refresh() {
         Entry& entry = ships_[name];
         entry.time = time;
         entry.size = size;
-        entry.readable = ReadShipFile(path, entry.ship, nullptr, nullptr, SpecialsUse::Ignore);
+        entry.readable = ReadShipFile(path, entry.ship);
     }
     return names;
 }

@@ -124,7 +124,8 @@ std::map<std::string, int> ShipKeyLines(const std::string& path) {
 
 class Checker {
   public:
-    Checker(const AppState& app, std::ostream& err) : app_(app), err_(err) {}
+    Checker(const AppState& app, std::ostream& err)
+        : app_(app), err_(err), prices_(app.programDirectory) {}
 
     void Check(const std::string& path, FileKind kind) {
         std::error_code error;
@@ -156,10 +157,11 @@ class Checker {
                 ReadFleetListStream(list, in, path, &report_);
                 break;
             }
-            case FileKind::Specials:
-                // Into the in-memory catalogue, which the command never saves.
-                LoadSpecialsStream(in, path, &report_);
+            case FileKind::Specials: {
+                SpecialsCatalogue catalogue;
+                LoadSpecialsStream(catalogue, in, path, &report_);
                 break;
+            }
             default:
                 break;
         }
@@ -260,8 +262,7 @@ class Checker {
 };
 
 // Every data file of the program directory, definition files first, rosters last.
-std::vector<std::pair<std::string, FileKind>> ProgramDirectoryFiles() {
-    const std::string directory = GetProgramDirectory();
+std::vector<std::pair<std::string, FileKind>> ProgramDirectoryFiles(const std::string& directory) {
     std::vector<std::pair<std::string, FileKind>> files;
     for (const std::string& name : ListFilesWithExtension(directory, ".fdf")) {
         files.emplace_back(directory + name, FileKind::Definition);
@@ -288,7 +289,7 @@ int RunCheck(const AppState& app, const std::vector<std::string>& files, std::os
              std::ostream& err) {
     Checker checker(app, err);
     if (files.empty()) {
-        for (const auto& [path, kind] : ProgramDirectoryFiles()) {
+        for (const auto& [path, kind] : ProgramDirectoryFiles(app.programDirectory)) {
             checker.Check(path, kind);
         }
     } else {

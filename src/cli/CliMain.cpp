@@ -14,7 +14,6 @@
 #include "cli/SheetCommand.h"
 #include "cli/SystemsCommand.h"
 #include "platform/DataFolder.h"
-#include "platform/ProgramDirectory.h"
 
 namespace {
 
@@ -165,21 +164,21 @@ int main(int argc, char** argv) {
             std::cerr << "orvalis-cli: " << Quoted(directory) << " is not a directory\n";
             return kExitError;
         }
-        SetProgramDirectory(directory);
     }
-    const DataFolderChoice folder = PrepareProgramDirectory();
+    const DataFolderChoice folder = PrepareProgramDirectory(directory);
     if (!folder.problem.empty()) {
         std::cerr << "orvalis-cli: " << folder.problem << "\n";
     }
 
     // Both versions come from their files: the program directory's rules play no part.
     if (impactCommand->parsed()) {
-        const int status = RunImpact(impact, std::cout, std::cerr);
+        const int status = RunImpact(impact, folder.directory, std::cout, std::cerr);
         std::cout.flush();
         return status;
     }
 
     AppState state;
+    state.programDirectory = folder.directory;
     if (StartUp(state) == StartUpResult::NoDefinitionFiles) {
         std::cerr << kNoDefinitionFiles << "\n";
         ShutDown(state);

@@ -79,7 +79,7 @@ int RunFleet(const AppState& app, const FleetOptions& options, std::ostream& out
         err << "orvalis-cli: no points system named " << Quoted(options.system) << " is loaded\n";
         return kExitError;
     }
-    ShipPriceBook prices;
+    ShipPriceBook prices(app.programDirectory);
     bool unreadable = false;
     bool broken = false;
     bool first = true;

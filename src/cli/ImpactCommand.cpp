@@ -54,8 +54,7 @@ nlohmann::json JsonPoints(const std::optional<std::int32_t>& points) {
     return points ? nlohmann::json(*points) : nlohmann::json(nullptr);
 }
 
-std::vector<std::string> FolderShips() {
-    const std::string directory = GetProgramDirectory();
+std::vector<std::string> FolderShips(const std::string& directory) {
     std::vector<std::string> files;
     for (const std::string& name : ListFilesWithExtension(directory, kShipFileExtension)) {
         files.push_back(directory + name);
@@ -71,14 +70,16 @@ bool AboutEither(const ShipClass& ship, const PointsSystem& before, const Points
 
 }  // namespace
 
-int RunImpact(const ImpactOptions& options, std::ostream& out, std::ostream& err) {
+int RunImpact(const ImpactOptions& options, const std::string& programDirectory, std::ostream& out,
+              std::ostream& err) {
     OneSystem before;
     OneSystem after;
     if (!ReadRules(options.oldRules, before, err) || !ReadRules(options.newRules, after, err)) {
         return kExitError;
     }
     const bool wholeFolder = options.files.empty();
-    const std::vector<std::string> files = wholeFolder ? FolderShips() : options.files;
+    const std::vector<std::string> files =
+        wholeFolder ? FolderShips(programDirectory) : options.files;
 
     bool unreadable = false;
     bool changed = false;
@@ -88,7 +89,7 @@ int RunImpact(const ImpactOptions& options, std::ostream& out, std::ostream& err
     }
     for (const std::string& file : files) {
         ShipClass fresh{};
-        if (!ReadShipFile(file, fresh, nullptr, nullptr, SpecialsUse::Ignore)) {
+        if (!ReadShipFile(file, fresh)) {
             err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
             unreadable = true;
             continue;
@@ -99,7 +100,7 @@ int RunImpact(const ImpactOptions& options, std::ostream& out, std::ostream& err
         const std::optional<std::int32_t> old = PriceUnderSystem(fresh, *before.system);
         const std::optional<std::int32_t> now = PriceUnderSystem(fresh, *after.system);
         changed |= old != now;
-        const std::string shown = wholeFolder ? file.substr(GetProgramDirectory().size()) : file;
+        const std::string shown = wholeFolder ? file.substr(programDirectory.size()) : file;
         if (options.json) {
             results.push_back(
                 {{"file", ForDisplay(shown)},

@@ -16,4 +16,5 @@ struct ImpactOptions {
 // a line, or a JSON array. Without files, every ship file of the program
 // directory that names neither system's name is left out. Exit 0 when no price
 // changed, 1 when one did, 2 for a file that cannot be read.
-int RunImpact(const ImpactOptions& options, std::ostream& out, std::ostream& err);
+int RunImpact(const ImpactOptions& options, const std::string& programDirectory, std::ostream& out,
+              std::ostream& err);

@@ -75,7 +75,7 @@ void PrintRosters(const std::vector<LibraryRoster>& rosters, std::ostream& out) 
 }  // namespace
 
 int RunList(const AppState& app, const ListOptions& options, std::ostream& out, std::ostream& err) {
-    const LibraryRows rows = ListLibrary({}, app);
+    const LibraryRows rows = ListLibrary(app.programDirectory, app);
     if (options.json) {
         nlohmann::json ships = nlohmann::json::array();
         for (const LibraryShip& ship : rows.ships) {

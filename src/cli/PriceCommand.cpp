@@ -102,8 +102,6 @@ int RunPrice(const AppState& app, const PriceOptions& options, std::ostream& out
     bool unpriced = false;
     nlohmann::json results = nlohmann::json::array();
     for (const std::string& file : options.files) {
-        // Reading stores the file's specials in the catalogue, as Load Ship does;
-        // nothing here ever saves it.
         ShipClass fresh{};
         if (!ReadShipFileOrSay(file, fresh, err)) {
             unreadable = true;

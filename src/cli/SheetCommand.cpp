@@ -13,7 +13,7 @@ int RunSheet(const AppState& app, const SheetOptions& options, std::ostream& out
         err << "orvalis-cli: cannot read " << Quoted(options.file) << "\n";
         return kExitError;
     }
-    ShipPriceBook prices;
+    ShipPriceBook prices(app.programDirectory);
     const RosterCosts costs = PriceRoster(roster, app, prices);
     if (const std::string note = SavedTotalNote(roster, costs.total); !note.empty()) {
         err << ForDisplay(options.file) << ": " << note << "\n";

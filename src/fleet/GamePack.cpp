@@ -61,8 +61,7 @@ RecordCard ClassCard(const ClassPrice& price, const RosterCosts& costs, const Ap
                      const std::string& directory) {
     RecordCard record;
     ShipClass fresh{};
-    if (price.file.empty() ||
-        !ReadShipFile(directory + price.file, fresh, nullptr, nullptr, SpecialsUse::Ignore)) {
+    if (price.file.empty() || !ReadShipFile(directory + price.file, fresh)) {
         record.card.name = CardText(price.shipClass);
         record.card.notes = CardText(price.why);
         record.card.system = costs.system != nullptr ? CardText(costs.system->name.view()) : "";

@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string Folder(const std::string& directory) {
-    std::string folder = directory.empty() ? GetProgramDirectory() : directory;
-    if (folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
-
 std::string_view Stem(std::string_view file, std::string_view extension) {
     return file.substr(0, file.size() - extension.size());
 }
@@ -85,7 +77,7 @@ LibraryChange Refused(std::string why) {
 
 LibraryChange WriteShipCopy(const std::string& directory, const std::string& file,
                             std::string_view newClass, bool renaming) {
-    const std::string folder = Folder(directory);
+    const std::string folder = DirectoryWithSlash(directory);
     if (std::string problem =
             NewNameProblem(folder, file, newClass, kShipFileExtension, renaming, "class");
         !problem.empty()) {
@@ -93,7 +85,7 @@ LibraryChange WriteShipCopy(const std::string& directory, const std::string& fil
     }
     ShipClass ship{};
     SavedPoints saved;
-    if (!ReadShipFile(folder + file, ship, nullptr, &saved, SpecialsUse::Ignore)) {
+    if (!ReadShipFile(folder + file, ship, nullptr, &saved)) {
         return Refused(Quote(file) + " could not be read.");
     }
     ship.name = newClass;
@@ -126,7 +118,7 @@ LibraryChange WriteShipCopy(const std::string& directory, const std::string& fil
 
 LibraryChange CopyRoster(const std::string& directory, const std::string& file,
                          std::string_view newName, bool renaming) {
-    const std::string folder = Folder(directory);
+    const std::string folder = DirectoryWithSlash(directory);
     if (std::string problem =
             NewNameProblem(folder, file, newName, kRosterFileExtension, renaming, "roster");
         !problem.empty()) {
@@ -186,13 +178,13 @@ LibraryRoster ReadLibraryRoster(const std::string& folder, const std::string& fi
 
 LibraryShip ReadLibraryShip(const std::string& directory, const std::string& file,
                             const AppState& app) {
-    const std::string folder = Folder(directory);
+    const std::string folder = DirectoryWithSlash(directory);
     LibraryShip row;
     row.file = file;
     row.modified = ModifiedSeconds(folder + file);
     ShipClass fresh{};
     SavedPoints saved;
-    if (!ReadShipFile(folder + file, fresh, nullptr, &saved, SpecialsUse::Ignore)) {
+    if (!ReadShipFile(folder + file, fresh, nullptr, &saved)) {
         row.why = Quote(file) + " cannot be read";
         return row;
     }
@@ -216,7 +208,7 @@ LibraryShip ReadLibraryShip(const std::string& directory, const std::string& fil
 }
 
 LibraryRows ListLibrary(const std::string& directory, const AppState& app) {
-    const std::string folder = Folder(directory);
+    const std::string folder = DirectoryWithSlash(directory);
     LibraryRows rows;
     for (const std::string& file : ListFilesWithExtension(folder, kShipFileExtension)) {
         rows.ships.push_back(ReadLibraryShip(folder, file, app));

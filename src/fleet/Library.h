@@ -46,7 +46,7 @@ struct LibraryRows {
     std::vector<LibraryRoster> rosters;
 };
 
-// Every *.osf and *.ofr of `directory` (the program directory when empty).
+// Every *.osf and *.ofr of `directory`.
 LibraryRows ListLibrary(const std::string& directory, const AppState& app);
 
 // One ship file of the folder as its row.

@@ -36,7 +36,7 @@ bool Within(const std::vector<T>& entries, int index) {
 }  // namespace
 
 RosterDocument::RosterDocument(const AppState& app, std::string shipDirectory)
-    : app_(app), prices_(std::move(shipDirectory)) {}
+    : app_(app), prices_(shipDirectory.empty() ? app.programDirectory : shipDirectory) {}
 
 std::string RosterDocument::Name() const {
     return path_.empty() ? std::string() : std::filesystem::path(path_).stem().string();

@@ -17,7 +17,7 @@
 // next, or nothing when it changed nothing.
 class RosterDocument {
   public:
-    // Ship files are looked for in `shipDirectory` (the program directory when empty).
+    // Ship files are looked for in `shipDirectory` (`app.programDirectory` when empty).
     explicit RosterDocument(const AppState& app, std::string shipDirectory = {});
 
     bool IsOpen() const { return open_; }

@@ -22,13 +22,8 @@ std::string Quote(std::string_view text) {
 
 }  // namespace
 
-ShipPriceBook::ShipPriceBook(std::string directory) : directory_(std::move(directory)) {
-    if (directory_.empty()) {
-        directory_ = GetProgramDirectory();
-    } else if (directory_.back() != '/') {
-        directory_ += '/';
-    }
-}
+ShipPriceBook::ShipPriceBook(const std::string& directory)
+    : directory_(DirectoryWithSlash(directory)) {}
 
 void ShipPriceBook::Forget() {
     prices_.clear();
@@ -69,12 +64,11 @@ ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, const PointsS
     ShipClass fresh{};
     const std::string exact = std::string(shipClass) + kShipFileExtension;
     price.file = exact;
-    bool read = ReadShipFile(directory_ + exact, fresh, nullptr, nullptr, SpecialsUse::Ignore);
+    bool read = ReadShipFile(directory_ + exact, fresh);
     if (!read) {
         if (std::string other = FindFileIgnoringCase(shipClass); !other.empty() && other != exact) {
             price.file = std::move(other);
-            read =
-                ReadShipFile(directory_ + price.file, fresh, nullptr, nullptr, SpecialsUse::Ignore);
+            read = ReadShipFile(directory_ + price.file, fresh);
         }
     }
     if (!read) {

@@ -43,8 +43,8 @@ void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem
 // the rules change.
 class ShipPriceBook {
   public:
-    // Ship files are looked for in `directory` (the program directory when empty).
-    explicit ShipPriceBook(std::string directory = {});
+    // Ship files are looked for in `directory`.
+    explicit ShipPriceBook(const std::string& directory);
 
     // The class priced under `system`; `systems` is every loaded system.
     const ClassPrice& Price(std::string_view shipClass, const PointsSystems& systems,

@@ -271,10 +271,6 @@ std::string JoinPath(const std::string& directory, const std::string& fileName) 
 
 }  // namespace
 
-std::vector<FleetList> LoadFleetLists(ReadReport* report) {
-    return LoadFleetLists(GetProgramDirectory(), report);
-}
-
 std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report) {
     std::vector<FleetList> lists;
     for (const std::string& fileName : ListFilesWithExtension(directory, ".fls")) {
@@ -282,10 +278,6 @@ std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* 
         ReadFleetListFile(lists.emplace_back(), directory, fileName, report);
     }
     return lists;
-}
-
-void ReadFleetListFile(FleetList& list, const std::string& fileName, ReadReport* report) {
-    ReadFleetListFile(list, GetProgramDirectory(), fileName, report);
 }
 
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,

@@ -63,13 +63,11 @@ struct FleetList {
 
 using FleetLists = std::vector<FleetList>;
 
-// Every *.fls of the directory (the program directory when none is given), in
-// file-name order; a file that cannot be opened stays as an empty record.
-std::vector<FleetList> LoadFleetLists(ReadReport* report = nullptr);
+// Every *.fls of `directory`, in file-name order; a file that cannot be opened
+// stays as an empty record.
 std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report = nullptr);
 
-void ReadFleetListFile(FleetList& list, const std::string& fileName, ReadReport* report = nullptr);
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
-                       ReadReport* report);
+                       ReadReport* report = nullptr);
 void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& fileName,
                          ReadReport* report = nullptr);

@@ -296,13 +296,11 @@ DataFolderChoice ChooseProgramDirectory(const DataFolderPlaces& places) {
     return choice;
 }
 
-DataFolderChoice PrepareProgramDirectory() {
-    if (ProgramDirectoryIsSet()) {
-        return {GetProgramDirectory(), {}, {}};
+DataFolderChoice PrepareProgramDirectory(const std::string& given) {
+    if (!given.empty()) {
+        return {DirectoryWithSlash(given), {}, {}};
     }
-    DataFolderChoice choice = ChooseProgramDirectory(CurrentDataFolderPlaces());
-    SetProgramDirectory(choice.directory);
-    return choice;
+    return ChooseProgramDirectory(CurrentDataFolderPlaces());
 }
 
 void SetDataFolderFaultHook(DataFolderFaultHook hook) {

@@ -29,9 +29,10 @@ DataFolderPlaces CurrentDataFolderPlaces();
 // the bundled folder is read instead where it holds a *.fdf.
 DataFolderChoice ChooseProgramDirectory(const DataFolderPlaces& places);
 
-// Chooses from CurrentDataFolderPlaces and makes it the program directory,
-// unless SetProgramDirectory already set one (--dir, tests): that one stays.
-DataFolderChoice PrepareProgramDirectory();
+// The run's program directory: `given` (--dir, tests) when there is one, made
+// to end in '/', and nothing is created; else the choice from
+// CurrentDataFolderPlaces.
+DataFolderChoice PrepareProgramDirectory(const std::string& given = {});
 
 // Test seam: called before each step of making and filling the data folder
 // ("mkdir", "open", "write", "link") with the folder or file name; a non-zero

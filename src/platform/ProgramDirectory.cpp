@@ -5,16 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/AsciiCase.h"
 
 namespace {
-
-std::optional<std::string>& Override() {
-    static std::optional<std::string> directory;
-    return directory;
-}
 
 bool LessNoCase(const std::string& a, const std::string& b) {
     const int order = CompareNoCase(a, b);
@@ -29,17 +23,6 @@ bool EndsWithNoCase(const std::string& name, std::string_view suffix) {
 
 }  // namespace
 
-std::string GetProgramDirectory() {
-    if (Override()) {
-        return *Override();
-    }
-    return ExecutableDirectory();
-}
-
-bool ProgramDirectoryIsSet() {
-    return Override().has_value();
-}
-
 std::string ExecutableDirectory() {
     char buffer[4096];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -51,12 +34,11 @@ std::string ExecutableDirectory() {
     return slash == std::string::npos ? path : path.substr(0, slash + 1);
 }
 
-void SetProgramDirectory(const std::string& directory) {
-    std::string normalised = directory.empty() ? std::string("./") : directory;
-    if (normalised.back() != '/') {
-        normalised += '/';
+std::string DirectoryWithSlash(const std::string& directory) {
+    if (directory.empty()) {
+        return "./";
     }
-    Override() = normalised;
+    return directory.back() == '/' ? directory : directory + '/';
 }
 
 std::vector<std::string> ListFilesWithExtension(const std::string& directory,

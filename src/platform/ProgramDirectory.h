@@ -4,14 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// Where the data files live: the running executable's directory, ending in '/'.
-// SetProgramDirectory replaces it for the rest of the run (the choice of data
-// folder at start-up, the command line's --dir, tests); a directory given
-// without a trailing '/' gets one.
-std::string GetProgramDirectory();
-void SetProgramDirectory(const std::string& directory);
-// Whether SetProgramDirectory was called in this run.
-bool ProgramDirectoryIsSet();
+// `directory` as a program directory is held: ending in '/', "./" when empty.
+std::string DirectoryWithSlash(const std::string& directory);
 
 // The running executable's directory, ending in '/'.
 std::string ExecutableDirectory();

@@ -568,10 +568,6 @@ std::string WithSlash(const std::string& directory) {
 
 }  // namespace
 
-std::vector<PointsSystem> LoadPointsSystems(ReadReport* report) {
-    return LoadPointsSystems(GetProgramDirectory(), report);
-}
-
 std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadReport* report) {
     const std::string folder = WithSlash(directory);
     std::vector<PointsSystem> systems;
@@ -579,10 +575,6 @@ std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadRe
         ParseDefinitionFile(systems.emplace_back(), folder, name, report);
     }
     return systems;
-}
-
-void ParseDefinitionFile(PointsSystem& system, const std::string& fileName, ReadReport* report) {
-    ParseDefinitionFile(system, GetProgramDirectory(), fileName, report);
 }
 
 void ParseDefinitionFile(PointsSystem& system, const std::string& directory,

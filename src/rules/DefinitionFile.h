@@ -8,20 +8,16 @@
 #include "rules/PointsSystem.h"
 #include "rules/ReadReport.h"
 
-// Every *.fdf in `directory` (the program directory when none is given), one
-// system per file in file-name order; none when there is no file. A file that
-// cannot be opened still gives an empty system. `report`, when given, collects what the
-// reader skipped or cut.
-std::vector<PointsSystem> LoadPointsSystems(ReadReport* report = nullptr);
+// Every *.fdf in `directory`, one system per file in file-name order; none when
+// there is no file. A file that cannot be opened still gives an empty system.
+// `report`, when given, collects what the reader skipped or cut.
 std::vector<PointsSystem> LoadPointsSystems(const std::string& directory,
                                             ReadReport* report = nullptr);
 
-// Reads one definition file (a name in the program directory, or a stream) into
-// a new system. `fileName` only labels the report.
-void ParseDefinitionFile(PointsSystem& system, const std::string& fileName,
-                         ReadReport* report = nullptr);
+// Reads one definition file (a name in `directory`, or a stream) into a new
+// system. `fileName` only labels the report.
 void ParseDefinitionFile(PointsSystem& system, const std::string& directory,
-                         const std::string& fileName, ReadReport* report);
+                         const std::string& fileName, ReadReport* report = nullptr);
 void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::string& fileName,
                            ReadReport* report = nullptr);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
 #include "specials/SpecialsCatalogue.h"
@@ -104,7 +105,7 @@ void AppendNotes(std::string& out, std::string_view notes) {
 class ShipReader {
   public:
     ShipReader(std::istream& in, ShipClass& ship, const std::string& fileName, ReadReport* report,
-               SavedPoints* saved, SpecialsUse specials)
+               SavedPoints* saved, SpecialsCatalogue* specials)
         : lines_(in, fileName, report,
                  {kShipLineCapacity, "read as a line of its own", LongLineNote::UnlessEmpty}),
           ship_(ship),
@@ -207,8 +208,8 @@ class ShipReader {
         SetText(special.name, GetField(value, 0), "[Special]= name");
         SetText(special.effect, GetField(value, 1), "[Special]= effect");
         special.points = ParseWholeNumber(GetField(value, 2));
-        if (specials_ == SpecialsUse::Store) {
-            StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        if (specials_ != nullptr) {
+            StoreSpecial(*specials_, special.name.c_str(), special.effect.c_str(), special.points);
         }
         ++ship_.specialCount;
     }
@@ -225,7 +226,7 @@ class ShipReader {
     TextLines lines_;
     ShipClass& ship_;
     SavedPoints* saved_;
-    SpecialsUse specials_;
+    SpecialsCatalogue* specials_;
     std::string notes_;
 };
 
@@ -268,8 +269,8 @@ std::string ShipFileNameProblem(std::string_view name) {
     return {};
 }
 
-std::string ShipFilePath(std::string_view name) {
-    return GetProgramDirectory() + std::string(name) + kShipFileExtension;
+std::string ShipFilePath(const std::string& directory, std::string_view name) {
+    return DirectoryWithSlash(directory) + std::string(name) + kShipFileExtension;
 }
 
 std::string FormatShipFile(const ShipClass& ship) {
@@ -321,16 +322,16 @@ WriteResult WriteShipFile(const std::string& path, const ShipClass& ship) {
     return WriteFileAtomically(path, FormatShipFile(ship));
 }
 
-WriteResult SaveShipFile(const ShipClass& ship) {
+WriteResult SaveShipFile(const std::string& directory, const ShipClass& ship) {
     const std::string problem = ShipNameProblem(ship.name.view());
     if (!problem.empty()) {
         return WriteResult::Failure(problem);
     }
-    return WriteShipFile(ShipFilePath(ship.name.view()), ship);
+    return WriteShipFile(ShipFilePath(directory, ship.name.view()), ship);
 }
 
 bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report, SavedPoints* saved,
-                  SpecialsUse specials) {
+                  SpecialsCatalogue* specials) {
     std::error_code error;
     // A directory or a pipe is no ship file: opening one would fail late or block.
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -351,7 +352,7 @@ bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report, 
 }
 
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
-                    ReadReport* report, SavedPoints* saved, SpecialsUse specials) {
+                    ReadReport* report, SavedPoints* saved, SpecialsCatalogue* specials) {
     ResetShipClass(ship);
     if (saved != nullptr) {
         *saved = {};

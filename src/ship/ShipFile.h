@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "rules/ReadReport.h"
 #include "ship/ShipClass.h"
+#include "specials/SpecialsCatalogue.h"
 
 inline constexpr const char* kShipFileExtension = ".osf";
 
@@ -19,14 +20,15 @@ std::string ShipNameProblem(std::string_view name);
 inline constexpr std::size_t kLongestShipFileName = 251;  // 255 less ".osf"
 std::string ShipFileNameProblem(std::string_view name);
 
-// <program directory><name>.osf; only meaningful when ShipNameProblem is empty.
-std::string ShipFilePath(std::string_view name);
+// <directory><name>.osf; only meaningful when ShipNameProblem is empty.
+std::string ShipFilePath(const std::string& directory, std::string_view name);
 
 // The bytes of the ship file for `ship`.
 std::string FormatShipFile(const ShipClass& ship);
 
-// Refuses a name that cannot be a file name; otherwise writes atomically.
-WriteResult SaveShipFile(const ShipClass& ship);
+// Refuses a name that cannot be a file name; otherwise writes atomically into
+// `directory`.
+WriteResult SaveShipFile(const std::string& directory, const ShipClass& ship);
 WriteResult WriteShipFile(const std::string& path, const ShipClass& ship);
 
 // The "[Points]=" a file was saved with (the last one when there are several).
@@ -37,15 +39,12 @@ struct SavedPoints {
     int line = 0;
 };
 
-// Whether reading a ship also stores its specials in the specials catalogue:
-// Load Ship does; pricing the ship classes of a roster leaves the catalogue alone.
-enum class SpecialsUse { Store, Ignore };
-
 // Resets `ship` and reads the file into it; every special read is also stored in
-// the specials catalogue unless told otherwise. False (ship untouched) when the
-// file cannot be opened.
+// `specials` when one is given (Load Ship gives the session's catalogue; pricing
+// the ship classes of a roster leaves every catalogue alone). False (ship
+// untouched) when the file cannot be opened.
 bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr,
-                  SavedPoints* saved = nullptr, SpecialsUse specials = SpecialsUse::Store);
+                  SavedPoints* saved = nullptr, SpecialsCatalogue* specials = nullptr);
 void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
                     ReadReport* report = nullptr, SavedPoints* saved = nullptr,
-                    SpecialsUse specials = SpecialsUse::Store);
+                    SpecialsCatalogue* specials = nullptr);

@@ -7,36 +7,35 @@
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
 
-SpecialsCatalogue specialsCatalogue;
-
 namespace {
 
-std::string SpecialsPath() {
-    return GetProgramDirectory() + kSpecialsFileName;
+std::string SpecialsPath(const std::string& directory) {
+    return DirectoryWithSlash(directory) + kSpecialsFileName;
 }
 
 }  // namespace
 
-void LoadSpecials(ReadReport* report) {
-    const std::string path = SpecialsPath();
+void LoadSpecials(SpecialsCatalogue& catalogue, const std::string& directory, ReadReport* report) {
+    const std::string path = SpecialsPath(directory);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return;
     }
     std::ifstream in(path, std::ios::binary);
     if (in) {
-        LoadSpecialsStream(in, kSpecialsFileName, report);
+        LoadSpecialsStream(catalogue, in, kSpecialsFileName, report);
     }
 }
 
-void LoadSpecialsStream(std::istream& in, const std::string& fileName, ReadReport* report) {
+void LoadSpecialsStream(SpecialsCatalogue& catalogue, std::istream& in, const std::string& fileName,
+                        ReadReport* report) {
     // Every piece of a long line is a special of its own, so each is reported.
     TextLines lines(
         in, fileName, report,
         {kSpecialsLineCapacity, "read as a special of its own", LongLineNote::EveryPiece});
     while (lines.Next()) {
         const std::string& line = lines.Line();
-        ShipSpecial* special = &specialsCatalogue.emplace_back();
+        ShipSpecial* special = &catalogue.emplace_back();
         lines.Store(special->name, GetField(line, 0), "name");
         lines.Store(special->effect, GetField(line, 1), "effect");
         special->points = ParseWholeNumber(GetField(line, 2));
@@ -56,24 +55,25 @@ std::string FormatSpecialsFile(const SpecialsCatalogue& catalogue) {
     return out;
 }
 
-WriteResult SaveSpecials() {
-    return WriteFileAtomically(SpecialsPath(), FormatSpecialsFile(specialsCatalogue));
+WriteResult SaveSpecials(const SpecialsCatalogue& catalogue, const std::string& directory) {
+    return WriteFileAtomically(SpecialsPath(directory), FormatSpecialsFile(catalogue));
 }
 
-ShipSpecial* StoreSpecial(const char* name, const char* effect, int points) {
+ShipSpecial* StoreSpecial(SpecialsCatalogue& catalogue, const char* name, const char* effect,
+                          int points) {
     std::string_view wanted = name != nullptr ? name : "";
     // Compare as stored, so a name longer than the field finds its own record.
     using NameText = decltype(ShipSpecial::name);
     wanted = wanted.substr(0, NameText::CutLength(wanted, NameText::capacity));
     ShipSpecial* found = nullptr;
-    for (ShipSpecial& special : specialsCatalogue) {
+    for (ShipSpecial& special : catalogue) {
         if (EqualsNoCase(special.name.view(), wanted)) {
             found = &special;
             break;
         }
     }
     if (found == nullptr) {
-        found = &specialsCatalogue.emplace_back();
+        found = &catalogue.emplace_back();
     }
     found->name = wanted;
     found->effect = effect != nullptr ? effect : "";
@@ -81,10 +81,6 @@ ShipSpecial* StoreSpecial(const char* name, const char* effect, int points) {
     return found;
 }
 
-void RemoveFromCatalogue(const ShipSpecial* special) {
-    specialsCatalogue.remove_if([special](const ShipSpecial& entry) { return &entry == special; });
-}
-
-void FreeSpecials() {
-    specialsCatalogue.clear();
+void RemoveFromCatalogue(SpecialsCatalogue& catalogue, const ShipSpecial* special) {
+    catalogue.remove_if([special](const ShipSpecial& entry) { return &entry == special; });
 }

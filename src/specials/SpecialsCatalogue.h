@@ -11,25 +11,24 @@
 // Every special ever entered or loaded, in file order; new ones at the tail. A
 // list: the Specials dialog keeps its rows' entries while others are removed.
 using SpecialsCatalogue = std::list<ShipSpecial>;
-extern SpecialsCatalogue specialsCatalogue;
 
 inline constexpr const char* kSpecialsFileName = "Specials.txt";
 
-// Appends the lines of <program directory>/Specials.txt to the catalogue; a
-// missing file leaves it as it is.
-void LoadSpecials(ReadReport* report = nullptr);
-void LoadSpecialsStream(std::istream& in, const std::string& fileName,
+// Appends the lines of <directory>/Specials.txt to the catalogue; a missing
+// file leaves it as it is.
+void LoadSpecials(SpecialsCatalogue& catalogue, const std::string& directory,
+                  ReadReport* report = nullptr);
+void LoadSpecialsStream(SpecialsCatalogue& catalogue, std::istream& in, const std::string& fileName,
                         ReadReport* report = nullptr);
 
-// Rewrites Specials.txt from the catalogue through the atomic writer; on failure
-// the old file stays and the result says why.
-WriteResult SaveSpecials();
+// Rewrites <directory>/Specials.txt from the catalogue through the atomic
+// writer; on failure the old file stays and the result says why.
+WriteResult SaveSpecials(const SpecialsCatalogue& catalogue, const std::string& directory);
 std::string FormatSpecialsFile(const SpecialsCatalogue& catalogue);
 
 // Finds the special by name (case ignored) or appends one; sets its three values.
-ShipSpecial* StoreSpecial(const char* name, const char* effect, int points);
+ShipSpecial* StoreSpecial(SpecialsCatalogue& catalogue, const char* name, const char* effect,
+                          int points);
 
 // Takes `special` (an entry of the catalogue) out of it.
-void RemoveFromCatalogue(const ShipSpecial* special);
-
-void FreeSpecials();
+void RemoveFromCatalogue(SpecialsCatalogue& catalogue, const ShipSpecial* special);

@@ -6,10 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ProgramDirectory.h"
 #include "ui/AppIcon.h"
 
-CDlgAbout::CDlgAbout(QWidget* parent) : QDialog(parent) {
+CDlgAbout::CDlgAbout(const std::string& programDirectory, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About Orvalis"));
 
@@ -28,7 +27,7 @@ CDlgAbout::CDlgAbout(QWidget* parent) : QDialog(parent) {
         new QLabel(QStringLiteral("Ship classes designed and priced for fleet battles"), this);
     description->setObjectName(QStringLiteral("descriptionLabel"));
     // Installed, the files are not beside the program: the player needs to know where they are.
-    QString folder = QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()));
+    QString folder = QFile::decodeName(QByteArray::fromStdString(programDirectory));
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
         folder.chop(1);
     }

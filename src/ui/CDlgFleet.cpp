@@ -27,7 +27,6 @@
 #include "app/RecentShips.h"
 #include "fleet/RosterFile.h"
 #include "platform/AtomicFile.h"
-#include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
 #include "ui/CDlgRosterChoice.h"
@@ -935,7 +934,7 @@ void CDlgFleet::OnLoadFleet() {
         return;
     }
     const QString path =
-        ChooseFileToOpen(this, PathText(GetProgramDirectory()), QString::fromLatin1(kRosterFilter));
+        ChooseFileToOpen(this, PathText(app.programDirectory), QString::fromLatin1(kRosterFilter));
     if (!path.isEmpty() && CanOpen(path)) {
         ReadRoster(path);
     }
@@ -1023,7 +1022,7 @@ bool CDlgFleet::OnSaveFleet() {
 
 QString CDlgFleet::SuggestedPath(const QString& extension) const {
     const QString path = RosterPath();
-    const QString folder = path.isEmpty() ? PathText(GetProgramDirectory())
+    const QString folder = path.isEmpty() ? PathText(app.programDirectory)
                                           : QFileInfo(path).absolutePath() + QLatin1Char('/');
     const QString base =
         path.isEmpty() ? QStringLiteral("Fleet") : QFileInfo(path).completeBaseName();

@@ -6,7 +6,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "platform/ProgramDirectory.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -21,7 +20,7 @@ QString PathText(const std::string& bytes) {
 
 }  // namespace
 
-QString CDlgGuide::GuideHtml() {
+QString CDlgGuide::GuideHtml(const std::string& programDirectory) {
     // The guide lives in the UI library's resources; a static library's resources
     // are linked only when asked for by name.
     Q_INIT_RESOURCE(resources);
@@ -30,12 +29,12 @@ QString CDlgGuide::GuideHtml() {
         return QStringLiteral("<p>The guide is missing from this build of Orvalis.</p>");
     }
     QString html = QString::fromUtf8(file.readAll());
-    html.replace(QStringLiteral("{{dataFolder}}"), PathText(GetProgramDirectory()).toHtmlEscaped());
+    html.replace(QStringLiteral("{{dataFolder}}"), PathText(programDirectory).toHtmlEscaped());
     html.replace(QStringLiteral("{{settingsFile}}"), PathText(SettingsFilePath()).toHtmlEscaped());
     return html;
 }
 
-CDlgGuide::CDlgGuide(QWidget* parent) : QDialog(parent) {
+CDlgGuide::CDlgGuide(const std::string& programDirectory, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("guideWindow"));
     setWindowTitle(QStringLiteral("Orvalis Help"));
     // Read beside the window it explains, and left open while the player works.
@@ -48,7 +47,7 @@ CDlgGuide::CDlgGuide(QWidget* parent) : QDialog(parent) {
     browser->setAccessibleName(QStringLiteral("Orvalis Help"));
     browser->setOpenLinks(true);
     browser->setOpenExternalLinks(false);
-    browser->setHtml(GuideHtml());
+    browser->setHtml(GuideHtml(programDirectory));
 
     closeButton = new QPushButton(QStringLiteral("Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));

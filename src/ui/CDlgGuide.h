@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 class QPushButton;
 class QTextBrowser;
@@ -11,12 +12,12 @@ class QTextBrowser;
 class CDlgGuide : public QDialog {
     Q_OBJECT
   public:
-    explicit CDlgGuide(QWidget* parent = nullptr);
+    explicit CDlgGuide(const std::string& programDirectory, QWidget* parent = nullptr);
 
     QTextBrowser* Browser() const { return browser; }
 
     // The guide's text, with the folders of this computer filled in.
-    static QString GuideHtml();
+    static QString GuideHtml(const std::string& programDirectory);
 
   private:
     QTextBrowser* browser;

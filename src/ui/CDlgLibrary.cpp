@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include "fleet/Library.h"
-#include "platform/ProgramDirectory.h"
 #include "ui/CDlgNewName.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
@@ -84,7 +83,7 @@ QMenuBar* CDlgLibrary::LibraryMenu() {
 }
 
 QString CDlgLibrary::Folder() const {
-    return QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()));
+    return QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
 }
 
 QTableView* CDlgLibrary::MakeView(const char* name) {
@@ -296,7 +295,7 @@ void CDlgLibrary::Refresh() {
     const QString keep = SelectedFile();
     QTableView* keepView = lastView;
     const int keepRow = lastView->currentIndex().row();
-    LibraryRows rows = ListLibrary(GetProgramDirectory(), app);
+    LibraryRows rows = ListLibrary(app.programDirectory, app);
     const QString system =
         app.activeSystem != nullptr ? FromRecordText(app.activeSystem->name.view()) : QString();
     shipsModel->SetRows(std::move(rows.ships), system);
@@ -449,7 +448,7 @@ void CDlgLibrary::ChangeName(bool renaming) {
         return;
     }
     const std::string name = ToRecordText(dialog.Name());
-    const std::string folder = GetProgramDirectory();
+    const std::string& folder = app.programDirectory;
     const std::string bytes = FileBytes(file);
     const LibraryChange change = ship ? (renaming ? RenameShipFile(folder, bytes, name)
                                                   : DuplicateShipFile(folder, bytes, name))

@@ -26,7 +26,6 @@
 #include "app/ShipChoices.h"
 #include "app/SystemPrices.h"
 #include "app/WhatIfPrices.h"
-#include "platform/ProgramDirectory.h"
 #include "ship/ShipFile.h"
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CCompactCombo.h"
@@ -802,7 +801,7 @@ void CDlgShip::OnLoadShip() {
     AfterChange();
 
     const QString path =
-        ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory())),
+        ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(app.programDirectory)),
                          QStringLiteral("Orvalis Ship Files (*.osf)"));
     if (path.isEmpty()) {
         return;
@@ -912,7 +911,7 @@ bool CDlgShip::SaveUnder(const std::string& name) {
     }
     // Specials that came in with a loaded ship live only in memory until the
     // catalogue is written, whatever became of the ship file.
-    if (const WriteResult saved = SaveSpecials(); !saved) {
+    if (const WriteResult saved = SaveSpecials(app.specials, app.programDirectory); !saved) {
         ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
                               QString::fromStdString(saved.error));
     }
@@ -991,7 +990,7 @@ void CDlgShip::OnNewSpecial() {
         return;
     }
     ShipClass ship = document.Shown();
-    CDlgSpecials dialog(this);
+    CDlgSpecials dialog(app.specials, app.programDirectory, this);
     if (dialog.EditSpecial(&ship, -1) == QDialog::Accepted) {
         document.AddSpecial(FromShipSpecial(ship.specials[ship.specialCount - 1]));
         AfterChange();

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
@@ -37,7 +38,8 @@ void SetLimitedText(QLineEdit* edit, const QString& text, int limit) {
 
 }  // namespace
 
-CDlgSpecials::CDlgSpecials(QWidget* parent) : QDialog(parent) {
+CDlgSpecials::CDlgSpecials(SpecialsCatalogue& catalogue, std::string directory, QWidget* parent)
+    : QDialog(parent), catalogue(catalogue), directory(std::move(directory)) {
     setObjectName(QStringLiteral("specialsDialog"));
     setWindowTitle(QStringLiteral("Specials"));
 
@@ -148,7 +150,8 @@ void CDlgSpecials::OnInitDialog() {
     const ShipSpecial* match = nullptr;
     if (slot != -1) {
         const ShipSpecial& special = ship->specials[slot];
-        match = StoreSpecial(special.name.c_str(), special.effect.c_str(), special.points);
+        match =
+            StoreSpecial(catalogue, special.name.c_str(), special.effect.c_str(), special.points);
     }
     listReady = false;
     FillList();
@@ -194,7 +197,7 @@ void CDlgSpecials::ApplyColumnWidths() {
 
 void CDlgSpecials::FillList() {
     specialsList->clear();
-    for (ShipSpecial& special : specialsCatalogue) {
+    for (ShipSpecial& special : catalogue) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, FromRecordText(special.name.view()));
         item->setText(1, FromRecordText(special.effect.view()));
@@ -238,7 +241,7 @@ void CDlgSpecials::DeleteSelectedSpecial() {
     ShipSpecial* record = RowRecord(row);
     delete specialsList->takeTopLevelItem(row);
     if (record != nullptr) {
-        RemoveFromCatalogue(record);
+        RemoveFromCatalogue(catalogue, record);
     }
     if (row >= specialsList->topLevelItemCount()) {
         --row;
@@ -277,7 +280,7 @@ void CDlgSpecials::accept() {
     }
     const std::string description = ToRecordText(descriptionEdit->text());
     const int points = ParseWholeNumber(pointsEdit->text().toStdString());
-    const ShipSpecial* record = StoreSpecial(name.c_str(), description.c_str(), points);
+    const ShipSpecial* record = StoreSpecial(catalogue, name.c_str(), description.c_str(), points);
 
     ShipSpecial special{};
     special.name = record->name.view();
@@ -297,7 +300,7 @@ void CDlgSpecials::accept() {
         target.points = special.points;
     }
 
-    if (const WriteResult saved = SaveSpecials(); !saved) {
+    if (const WriteResult saved = SaveSpecials(catalogue, directory); !saved) {
         ShowMessage(this, QStringLiteral("The specials catalogue could not be saved:\n%1")
                               .arg(QString::fromStdString(saved.error)));
     }

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <string>
 
 #include "ship/ShipClass.h"
+#include "specials/SpecialsCatalogue.h"
 
 class CSpinButton;
 class QLineEdit;
@@ -12,14 +14,15 @@ class QTreeWidget;
 
 // Adds a special to the ship being designed and maintains the specials catalogue
 // on the way: picking a row copies it into the fields, OK stores the fields in
-// the catalogue (found by name or added) and saves it, Delete on the list removes
-// the row's special from the catalogue. Controls by objectName: nameEdit,
-// descriptionEdit, pointsEdit, pointsSpin, specialsList, okButton, cancelButton.
+// the catalogue (found by name or added) and saves it as Specials.txt of
+// `directory`, Delete on the list removes the row's special from the catalogue.
+// Controls by objectName: nameEdit, descriptionEdit, pointsEdit, pointsSpin,
+// specialsList, okButton, cancelButton.
 class CDlgSpecials : public QDialog {
     Q_OBJECT
 
   public:
-    explicit CDlgSpecials(QWidget* parent = nullptr);
+    CDlgSpecials(SpecialsCatalogue& catalogue, std::string directory, QWidget* parent = nullptr);
     ~CDlgSpecials() override;
 
     // Runs the dialog for ship->specials[slot], or for a new special when slot is
@@ -51,6 +54,8 @@ class CDlgSpecials : public QDialog {
     QPushButton* okButton;
     QPushButton* cancelButton;
 
+    SpecialsCatalogue& catalogue;
+    const std::string directory;
     ShipClass* ship = nullptr;
     bool listReady = false;
     int slot = -1;

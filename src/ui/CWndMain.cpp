@@ -18,7 +18,6 @@
 
 #include "app/RecentShips.h"
 #include "app/RulesReload.h"
-#include "platform/ProgramDirectory.h"
 #include "platform/SettingsStore.h"
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CDlgAbout.h"
@@ -94,7 +93,7 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
             [this](const QString& path) { RememberShipFile(path); });
     ShowDesignState();
 
-    const QString directory = QFile::decodeName(QByteArray::fromStdString(GetProgramDirectory()));
+    const QString directory = QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
     rulesWatcher = new RulesWatcher(directory, this);
     connect(rulesWatcher, &RulesWatcher::RulesChanged, this, [this] { ReloadRules(); });
     // Save Ship rewrites Specials.txt: that is no change to take in again.
@@ -135,7 +134,7 @@ std::vector<WatchedPrice> CWndMain::WatchedPrices() const {
                                   : !roster.list.empty() ? roster.list
                                                          : std::string("the roster");
         watched.push_back({label, [roster](const AppState& state) {
-                               ShipPriceBook book;
+                               ShipPriceBook book(state.programDirectory);
                                return std::optional<std::int64_t>(
                                    PriceRoster(roster, state, book).total);
                            }});
@@ -150,7 +149,7 @@ void CWndMain::ReloadRules() {
         return;
     }
     if (folderPrices == nullptr) {
-        folderPrices = std::make_unique<ShipFolderPrices>(GetProgramDirectory());
+        folderPrices = std::make_unique<ShipFolderPrices>(app.programDirectory);
     }
     ReloadResult result = ::ReloadRules(app, WatchedPrices(), folderPrices.get());
     if (result.reloaded) {
@@ -169,7 +168,7 @@ void CWndMain::ReloadRules() {
     reloadStatusLabel->show();
     reloadDetailsButton->show();
     if (rulesReport != nullptr) {
-        rulesReport->ShowReload(lastReload, GetProgramDirectory());
+        rulesReport->ShowReload(lastReload, app.programDirectory);
     }
     if (priceChanges != nullptr) {
         priceChanges->ShowChanges(lastReload.ships);
@@ -180,12 +179,12 @@ CDlgRulesReport* CWndMain::OpenRulesReport() {
     if (rulesReport == nullptr) {
         rulesReport = new CDlgRulesReport(this);
         if (reloaded) {
-            rulesReport->ShowReload(lastReload, GetProgramDirectory());
+            rulesReport->ShowReload(lastReload, app.programDirectory);
         } else {
             ReloadResult asLoaded;
             asLoaded.summary = "The rules as loaded";
-            asLoaded.report = ReadRulesReport();
-            rulesReport->ShowReload(asLoaded, GetProgramDirectory());
+            asLoaded.report = ReadRulesReport(app.programDirectory);
+            rulesReport->ShowReload(asLoaded, app.programDirectory);
         }
     }
     rulesReport->show();
@@ -371,7 +370,7 @@ bool CWndMain::OpenFile(const QString& path) {
                                    "to price ships under it.")
                         .arg(QDir::toNativeSeparators(path),
                              QDir::toNativeSeparators(QFile::decodeName(
-                                 QByteArray::fromStdString(GetProgramDirectory())))));
+                                 QByteArray::fromStdString(app.programDirectory)))));
         return false;
     }
     ShowMessage(this, QStringLiteral("%1 was not opened: Orvalis opens ship files (.osf) and "
@@ -488,14 +487,14 @@ void CWndMain::OnPointsSystem() {
 }
 
 void CWndMain::OnAppAbout() {
-    CDlgAbout about(this);
+    CDlgAbout about(app.programDirectory, this);
     RunDialog(about);
 }
 
 void CWndMain::OnHelp() {
     if (guideWindow == nullptr) {
         // Made when first asked for, so start-up does not pay for it.
-        guideWindow = new CDlgGuide(this);
+        guideWindow = new CDlgGuide(app.programDirectory, this);
     }
     guideWindow->show();
     guideWindow->raise();

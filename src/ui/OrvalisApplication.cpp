@@ -13,16 +13,17 @@
 #include "ui/MessageService.h"
 #include "ui/StartupProbe.h"
 
-int RunOrvalis(const QStringList& files) {
+int RunOrvalis(const QStringList& files, const std::string& programDirectory) {
     QApplication::setApplicationName(QStringLiteral("Orvalis"));
     QApplication::setWindowIcon(AppIcon());
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(ORVALIS_APP_ID));
-    const DataFolderChoice folder = PrepareProgramDirectory();
+    const DataFolderChoice folder = PrepareProgramDirectory(programDirectory);
     if (!folder.problem.empty()) {
         ShowMessage(nullptr, QFile::decodeName(QByteArray::fromStdString(folder.problem)));
     }
     AppState app;
+    app.programDirectory = folder.directory;
     int status = 0;
     if (StartUp(app) == StartUpResult::NoDefinitionFiles) {
         ShowMessage(nullptr, QString::fromUtf8(kNoDefinitionFiles));

@@ -22,6 +22,7 @@ class BundledData : public ::testing::Test {
   protected:
     void SetUp() override {
         dir.CopyBundledData();
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     }
     void TearDown() override { ShutDown(app); }
@@ -39,13 +40,13 @@ TEST_F(BundledData, StartsWithBothSystemsTheFleetListAndTheSpecials) {
     EXPECT_GE(systems, 2);
     EXPECT_FALSE(app.fleetLists.empty());
     int specials = 0;
-    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+    for (const ShipSpecial& special : Records(app.specials)) {
         EXPECT_FALSE(special.name.empty());
         ++specials;
     }
     EXPECT_GE(specials, 5);
     // The bundled catalogue is what the program writes: saving changes nothing.
-    EXPECT_EQ(FormatSpecialsFile(specialsCatalogue), dir.Read("Specials.txt"));
+    EXPECT_EQ(FormatSpecialsFile(app.specials), dir.Read("Specials.txt"));
 }
 
 // Every bundled ship loads under its own system with nothing unresolved, costs
@@ -59,7 +60,7 @@ TEST_F(BundledData, EveryShipFileLoadsAndCostsWhatItSays) {
         SCOPED_TRACE(name);
         const std::string bytes = dir.Read(name);
         ShipClass fresh{};
-        ASSERT_TRUE(ReadShipFile(dir.File(name), fresh));
+        ASSERT_TRUE(ReadShipFile(dir.File(name), fresh, nullptr, nullptr, &app.specials));
         EXPECT_EQ(fresh.name.str() + ".osf", name);
 
         const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
@@ -79,7 +80,7 @@ TEST_F(BundledData, EveryShipFileLoadsAndCostsWhatItSays) {
     EXPECT_TRUE(someNotesWithBreaks);
     EXPECT_TRUE(someSpecials);
     // Their specials are the catalogue's own: loading them changed nothing.
-    EXPECT_EQ(FormatSpecialsFile(specialsCatalogue), dir.Read("Specials.txt"));
+    EXPECT_EQ(FormatSpecialsFile(app.specials), dir.Read("Specials.txt"));
 }
 
 }  // namespace

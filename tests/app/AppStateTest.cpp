@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/RulesReload.h"
+#include "app/ShipDocument.h"
 #include "platform/SettingsStore.h"
 #include "specials/SpecialsCatalogue.h"
 #include "support/TestDirectory.h"
@@ -45,11 +47,12 @@ class AppStateTest : public ::testing::Test {
 TEST_F(AppStateTest, WithoutDefinitionFilesNothingElseIsLoaded) {
     dir.Write("Specials.txt", "Mist Veil,Hides,12\r\n");
     dir.Write("Home.fls", "Name=Home\r\nFleet=Anyone\r\n");
+    app.programDirectory = dir.Path();
     EXPECT_EQ(StartUp(app), StartUpResult::NoDefinitionFiles);
     EXPECT_TRUE(app.pointsSystems.empty());
     EXPECT_EQ(app.activeSystem, nullptr);
     EXPECT_TRUE(app.fleetLists.empty());
-    EXPECT_FALSE(specialsCatalogue.empty()) << "the catalogue comes first";
+    EXPECT_FALSE(app.specials.empty()) << "the catalogue comes first";
     EXPECT_STREQ(kNoDefinitionFiles, "No fleet definition files were found.");
 }
 
@@ -58,9 +61,10 @@ TEST_F(AppStateTest, StartUpLoadsEverythingInOrder) {
     dir.Write("Specials.txt", "Mist Veil,Hides,12\r\n");
     dir.Write("Home.fls", "Name=Home\r\nFleet=Anyone\r\n");
     Remember("Beta");
+    app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
-    ASSERT_FALSE(specialsCatalogue.empty());
-    EXPECT_EQ(specialsCatalogue.front().name.view(), "Mist Veil");
+    ASSERT_FALSE(app.specials.empty());
+    EXPECT_EQ(app.specials.front().name.view(), "Mist Veil");
     ASSERT_FALSE(app.fleetLists.empty());
     EXPECT_EQ(app.fleetLists.front().name.view(), "Home");
     EXPECT_EQ(ActiveName(), "Beta");
@@ -94,6 +98,7 @@ TEST_F(AppStateTest, TheRememberedSystemIsActiveElseTheFirst) {
         if (!c.remembered.empty()) {
             Remember(c.remembered);
         }
+        app.programDirectory = local.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         EXPECT_EQ(ActiveName(), c.active);
         // What was remembered stays remembered, unknown or not (cut to a text).
@@ -105,6 +110,7 @@ TEST_F(AppStateTest, TheRememberedSystemIsActiveElseTheFirst) {
 TEST_F(AppStateTest, ChoosingASystemMakesItActiveAndRemembersIt) {
     WriteSystems();
     Remember("Beta");
+    app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     std::memset(app.activeSystemName, 'x', sizeof app.activeSystemName);
     ChooseActiveSystem(app, &app.pointsSystems.front());  // Alpha
@@ -118,6 +124,7 @@ TEST_F(AppStateTest, ChoosingASystemMakesItActiveAndRemembersIt) {
 
     // The next start begins where the user left off.
     ShutDown(app);
+    app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     EXPECT_EQ(ActiveName(), "Alpha");
 
@@ -129,13 +136,56 @@ TEST_F(AppStateTest, ShutDownFreesEverything) {
     WriteSystems();
     dir.Write("Specials.txt", "Mist Veil,Hides,12\r\n");
     dir.Write("Home.fls", "Name=Home\r\n");
+    app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     ShutDown(app);
-    EXPECT_TRUE(specialsCatalogue.empty());
+    EXPECT_TRUE(app.specials.empty());
     EXPECT_TRUE(app.pointsSystems.empty());
     EXPECT_EQ(app.activeSystem, nullptr);
     EXPECT_TRUE(app.fleetLists.empty());
     ShutDown(app);  // twice is harmless
+}
+
+// Two sessions side by side, each on its own folder: what one loads, saves or
+// reloads never shows in the other.
+TEST_F(AppStateTest, TwoStatesKeepTheirOwnFolderAndSpecials) {
+    WriteSystems();
+    dir.Write("Specials.txt", "Mist Veil,Hides,12\r\n");
+    TestDirectory otherDir;
+    otherDir.Write("g.fdf", "Name=Gamma\r\n[Fleets]\r\nFleet=Home\r\n");
+    otherDir.Write("Specials.txt", "Tow Cables,Tows,2\r\n");
+    AppState other;
+    other.programDirectory = otherDir.Path();
+    app.programDirectory = dir.Path();
+    ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+    ASSERT_EQ(StartUp(other), StartUpResult::Ready);
+    EXPECT_EQ(FormatSpecialsFile(app.specials), "Mist Veil,Hides,12\r\n");
+    EXPECT_EQ(FormatSpecialsFile(other.specials), "Tow Cables,Tows,2\r\n");
+
+    // Load Ship in one stores the ship's special in that one's catalogue only.
+    ShipDocument document(app);
+    ASSERT_TRUE(document.Open(FixturePath("ship/plain.osf")));
+    EXPECT_EQ(FormatSpecialsFile(app.specials),
+              "Mist Veil,Hides,12\r\nDecoy Buoys,Enemies re-roll one hit,5\r\n");
+    EXPECT_EQ(FormatSpecialsFile(other.specials), "Tow Cables,Tows,2\r\n");
+
+    // Each saves into its own folder.
+    ASSERT_TRUE(SaveSpecials(app.specials, app.programDirectory));
+    EXPECT_EQ(dir.Read("Specials.txt"), FormatSpecialsFile(app.specials));
+    EXPECT_EQ(otherDir.Read("Specials.txt"), "Tow Cables,Tows,2\r\n");
+
+    // Reading a folder's rules report touches no catalogue; a reload merges its
+    // own folder's file into its own state's catalogue only.
+    otherDir.Write("Specials.txt", "Tow Cables,Tows,3\r\nRam Prow,Rams,4\r\n");
+    const SpecialsCatalogue before = app.specials;
+    ReadRulesReport(otherDir.Path());
+    EXPECT_EQ(FormatSpecialsFile(other.specials), "Tow Cables,Tows,2\r\n");
+    const ReloadResult reloaded = ReloadRules(other);
+    ASSERT_TRUE(reloaded.reloaded) << reloaded.summary;
+    EXPECT_EQ(FormatSpecialsFile(other.specials), "Tow Cables,Tows,3\r\nRam Prow,Rams,4\r\n");
+    EXPECT_EQ(FormatSpecialsFile(app.specials), FormatSpecialsFile(before));
+    EXPECT_EQ(other.activeSystem->name.view(), "Gamma");
+    ShutDown(other);
 }
 
 }  // namespace

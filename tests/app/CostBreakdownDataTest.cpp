@@ -47,7 +47,6 @@ int ForEveryPricedShip(const std::function<void(const LoadedShip&)>& check) {
                 }
             }
         }
-        FreeSpecials();
     }
     return priced;
 }

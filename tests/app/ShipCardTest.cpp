@@ -15,6 +15,7 @@ class ShipCardOfBundledShips : public ::testing::Test {
   protected:
     void SetUp() override {
         dir.CopyBundledData();
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     }
     void TearDown() override { ShutDown(app); }

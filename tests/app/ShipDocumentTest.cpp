@@ -117,6 +117,7 @@ class ShipDocumentTest : public testing::Test {
         dir.Write("A-Tidewake.fdf", kTidewake);
         dir.Write("B-Ashen.fdf", kAshen);
         dir.Write("Night Heron.osf", kNightHeron);
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         ASSERT_EQ(app.activeSystem->name.str(), "Tidewake Test");
     }

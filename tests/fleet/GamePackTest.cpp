@@ -17,6 +17,7 @@ class GamePackTest : public testing::Test {
   protected:
     void SetUp() override {
         dir.CopyBundledData();
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     }
     void TearDown() override { ShutDown(app); }

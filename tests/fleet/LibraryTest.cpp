@@ -33,6 +33,7 @@ class Library : public testing::Test {
                 fs::copy_file(entry.path(), Dir().File(entry.path().filename().string()));
             }
         }
+        app.programDirectory = Dir().Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         started = true;
     }

@@ -82,6 +82,7 @@ class RosterDocumentTest : public testing::Test {
   protected:
     void SetUp() override {
         dir.CopyBundledData();
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         started = true;
         document.emplace(app, dir.Path());

@@ -45,6 +45,7 @@ class BundledRoster {
   protected:
     void StartUpOnBundledData() {
         dir.CopyBundledData();
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         started = true;
     }
@@ -436,6 +437,7 @@ TEST(RosterRulesOpenLimits, AMaximumOfZeroOrLessIsNoLimit) {
     dir.CopyBundledData();
     dir.CopyFixture("fleet/open-limits.fls");
     AppState app;
+    app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     const std::string line = "[Squadron]=Any Line\n[Ship]=1,Lamplighter\n";
     Roster roster = ParseRoster(
@@ -466,6 +468,7 @@ class StatedLimits : public testing::Test {
         dir.CopyFixture("fleet/stated-limits.fls");
         // A second Warden class, to tell one class from one type.
         dir.Write("Lampwick.osf", dir.Read("Lamplighter.osf"));
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         list = FindFleetList("Stated Limits", app.fleetLists);
         ASSERT_NE(list, nullptr);

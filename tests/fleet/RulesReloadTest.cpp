@@ -36,6 +36,7 @@ class RulesReloadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir.CopyBundledData();
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         ResetShipClass(design);
         ASSERT_TRUE(ReadShipFile(dir.File("Lamplighter.osf"), design));
@@ -47,7 +48,7 @@ class RulesReloadTest : public ::testing::Test {
         return {
             {"Lamplighter", [this](const AppState& state) { return DesignPrice(design, state); }},
             {"Greyreach Patrol", [this](const AppState& state) {
-                 ShipPriceBook book;
+                 ShipPriceBook book(state.programDirectory);
                  return std::optional<std::int64_t>(PriceRoster(roster, state, book).total);
              }}};
     }
@@ -118,6 +119,7 @@ TEST_F(RulesReloadTest, EachChangeGivesItsRulesPricesAndLine) {
         TestDirectory fresh;
         fresh.CopyBundledData();
         app = AppState{};
+        app.programDirectory = fresh.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         ShipFolderPrices folder(fresh.Path());
         c.change(fresh);
@@ -128,7 +130,7 @@ TEST_F(RulesReloadTest, EachChangeGivesItsRulesPricesAndLine) {
         ASSERT_NE(app.activeSystem, nullptr);
         EXPECT_EQ(app.activeSystem->name.view(), c.active);
         EXPECT_EQ(DesignPrice(design, app), c.design);
-        ShipPriceBook book;
+        ShipPriceBook book(fresh.Path());
         EXPECT_EQ(PriceRoster(roster, app, book).total, c.roster);
         result.retired.Free();
         // The rules in use stay whole once the old ones are gone.
@@ -175,13 +177,13 @@ TEST_F(RulesReloadTest, ASavedShipFileIsReadAgainOnlyWhenItChanged) {
 }
 
 TEST_F(RulesReloadTest, SpecialsAreAddedAndUpdatedAndTheFindingsReported) {
-    ASSERT_TRUE(StoreSpecial("Entered Today", "Only in memory", 3) != nullptr);
+    ASSERT_TRUE(StoreSpecial(app.specials, "Entered Today", "Only in memory", 3) != nullptr);
     dir.Write("Specials.txt", "Tow Cables,Drags harder,4\r\nNew Trick,Fresh,7\r\n");
     dir.Write("Broken.fls", "Name=Broken\r\nOdd=1\r\n");
     const ReloadResult result = ReloadRules(app);
     ASSERT_TRUE(result.reloaded);
-    const auto find = [](std::string_view name) -> const ShipSpecial* {
-        for (const ShipSpecial& s : specialsCatalogue) {
+    const auto find = [this](std::string_view name) -> const ShipSpecial* {
+        for (const ShipSpecial& s : app.specials) {
             if (s.name.view() == name) {
                 return &s;
             }

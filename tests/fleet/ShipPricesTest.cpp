@@ -16,6 +16,7 @@ class ShipPrices : public testing::Test {
   protected:
     void SetUp() override {
         dir.CopyBundledData();
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         concord = FindPointsSystem("Tidewake Concord", app.pointsSystems);
         meridian = FindPointsSystem("Ashen Meridian", app.pointsSystems);
@@ -112,14 +113,14 @@ TEST_F(ShipPrices, PricesAreKeptUntilForgottenOrTheSystemChanges) {
 }
 
 TEST_F(ShipPrices, PricingLeavesTheSpecialsCatalogueAlone) {
-    const std::string before = FormatSpecialsFile(specialsCatalogue);
+    const std::string before = FormatSpecialsFile(app.specials);
     dir.Write("Oddity.osf",
               "[Fleet]=Sable Compact\r\n[Type]=Corsair\r\n[Special]=Mist Veil,Changed,99\r\n"
               "[Special]=Brand New,Never seen,4\r\n");
     ShipPriceBook book(dir.Path());
     EXPECT_TRUE(book.Price("Oddity", app.pointsSystems, concord).priced());
     EXPECT_TRUE(book.Price("Nightfall Sovereign", app.pointsSystems, concord).priced());
-    EXPECT_EQ(FormatSpecialsFile(specialsCatalogue), before);
+    EXPECT_EQ(FormatSpecialsFile(app.specials), before);
 }
 
 TEST_F(ShipPrices, AllClassesAreTheShipFilesARosterCanName) {

@@ -442,7 +442,7 @@ TEST(FleetListLoad, ReadsEveryFleetListInNameOrder) {
     dir.Write("notes.txt", "Name=Not a fleet list\r\n");
     dir.Write("e.fls.bak", "Name=Not a fleet list either\r\n");
 
-    const FleetLists lists = LoadFleetLists();
+    const FleetLists lists = LoadFleetLists(dir.Path());
     std::vector<std::string> names;
     for (const FleetList& list : lists) {
         names.push_back(list.name.str());
@@ -452,14 +452,14 @@ TEST(FleetListLoad, ReadsEveryFleetListInNameOrder) {
 
 TEST(FleetListLoad, NoFleetListGivesAnEmptyList) {
     TestDirectory dir;
-    EXPECT_TRUE(LoadFleetLists().empty());
+    EXPECT_TRUE(LoadFleetLists(dir.Path()).empty());
 }
 
 TEST(FleetListLoad, FileThatCannotBeOpenedLeavesAnEmptyRecordAndSaysSo) {
     TestDirectory dir;
     auto list = std::make_unique<FleetList>();
     ReadReport report;
-    ReadFleetListFile(*list, "missing.fls", &report);
+    ReadFleetListFile(*list, dir.Path(), "missing.fls", &report);
     EXPECT_TRUE(list->name.empty());
     EXPECT_TRUE(list->commanders.empty());
     ASSERT_EQ(report.issues.size(), 1u);

@@ -307,46 +307,22 @@ TEST_F(DataFolderTest, ThePlacesComeFromTheEnvironmentAndTheExecutablesFolder) {
         << "beside bin/ in the installed layout, without a '..' in a message";
 }
 
-TEST(PrepareProgramDirectory, ChoosesOnceAndLeavesAnEarlierChoiceAlone) {
-    // Fresh processes: other tests in this one have set a program directory
-    // already. Each re-runs this test from the start and finds the parent's
-    // folder in the environment.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* inherited = std::getenv("ORVALIS_TEST_DATA_HOME");
-    std::string dataHome = inherited != nullptr ? inherited : "";
-    if (inherited == nullptr) {
-        dataHome = (fs::temp_directory_path() / "orvalis-prepare-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dataHome.data()), nullptr);
-        setenv("ORVALIS_TEST_DATA_HOME", dataHome.c_str(), 1);
-    }
-    EXPECT_EXIT(
-        {
-            setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-            const DataFolderChoice choice = PrepareProgramDirectory();
-            // The tests' folder holds no points system and no installed share folder.
-            const bool chosen =
-                choice.directory == dataHome + "/Orvalis/" &&
-                GetProgramDirectory() == choice.directory &&
-                choice.problem.find("found no bundled points systems") != std::string::npos;
-            std::exit(chosen ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
-    fs::remove_all(dataHome + "/Orvalis");
-    EXPECT_EXIT(
-        {
-            setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-            SetProgramDirectory(dataHome + "/given");
-            const DataFolderChoice choice = PrepareProgramDirectory();
-            const bool kept = choice.directory == dataHome + "/given/" &&
-                              GetProgramDirectory() == choice.directory && choice.problem.empty() &&
-                              !fs::exists(dataHome + "/Orvalis");
-            std::exit(kept ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
-    if (inherited == nullptr) {
-        unsetenv("ORVALIS_TEST_DATA_HOME");
-        fs::remove_all(dataHome);
-    }
+TEST(PrepareProgramDirectory, AGivenDirectoryIsUsedAsItIsElseTheDataFolderIsChosen) {
+    TestDirectory dir;
+    const std::string dataHome = dir.File("share");
+    fs::create_directories(dataHome);
+    const ScopedEnv env("XDG_DATA_HOME", dataHome.c_str());
+
+    const DataFolderChoice given = PrepareProgramDirectory(dataHome + "/given");
+    EXPECT_EQ(given.directory, dataHome + "/given/");
+    EXPECT_TRUE(given.problem.empty());
+    EXPECT_FALSE(fs::exists(dataHome + "/Orvalis")) << "nothing is made for a given directory";
+
+    // The tests' folder holds no points system and no installed share folder.
+    const DataFolderChoice chosen = PrepareProgramDirectory();
+    EXPECT_EQ(chosen.directory, dataHome + "/Orvalis/");
+    EXPECT_NE(chosen.problem.find("found no bundled points systems"), std::string::npos)
+        << chosen.problem;
 }
 
 }  // namespace

@@ -598,8 +598,7 @@ TEST(PointsSystems, LoadReadsEveryDefinitionFileInNameOrder) {
     folder.Write("notes.txt", "Name=Not a system\n");
     std::filesystem::create_directory(folder.File("x.fdf"));
 
-    // The program directory is the default.
-    OwnedSystems systems(LoadPointsSystems());
+    OwnedSystems systems(LoadPointsSystems(folder.Path()));
     std::vector<std::string> names;
     for (const PointsSystem& system : Records(systems.list)) {
         names.push_back(system.name.str());
@@ -631,14 +630,14 @@ TEST(PointsSystems, AFileThatCannotBeOpenedGivesAnEmptySystem) {
     EXPECT_EQ(DescribeReport(report), "a.fdf:0: cannot be opened: the points system stays empty\n");
 }
 
-TEST(PointsSystems, ParseDefinitionFileReadsFromTheProgramDirectory) {
+TEST(PointsSystems, ParseDefinitionFileReadsFromTheGivenDirectory) {
     TestDirectory folder;
     folder.CopyFixture("rules/complete.fdf", "mine.fdf");
     OwnedSystems system;
-    ParseDefinitionFile(*system, "mine.fdf");
+    ParseDefinitionFile(*system, folder.Path(), "mine.fdf");
     EXPECT_EQ(system->name.view(), "Complete Rules");
     OwnedSystems missing;
-    ParseDefinitionFile(*missing, "absent.fdf");
+    ParseDefinitionFile(*missing, folder.Path(), "absent.fdf");
     EXPECT_TRUE(missing->name.empty());
 }
 

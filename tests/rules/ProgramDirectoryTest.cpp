@@ -15,28 +15,17 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST(ProgramDirectory, IsTheExecutablesFolderUntilReplaced) {
-    // A fresh process: other tests in this one have replaced the directory already.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const std::string directory = GetProgramDirectory();
-            const bool endsInSlash = !directory.empty() && directory.back() == '/';
-            const bool holdsThisProgram =
-                fs::equivalent(directory + "test_rules", fs::read_symlink("/proc/self/exe"));
-            std::exit(endsInSlash && holdsThisProgram ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+TEST(ProgramDirectory, TheExecutablesFolderEndsInASlashAndHoldsThisProgram) {
+    const std::string directory = ExecutableDirectory();
+    ASSERT_FALSE(directory.empty());
+    EXPECT_EQ(directory.back(), '/');
+    EXPECT_TRUE(fs::equivalent(directory + "test_rules", fs::read_symlink("/proc/self/exe")));
 }
 
-TEST(ProgramDirectory, ReplacementAlwaysEndsInASlash) {
-    TestDirectory folder;  // restores nothing of ours; every test sets its own
-    SetProgramDirectory("/tmp/somewhere");
-    EXPECT_EQ(GetProgramDirectory(), "/tmp/somewhere/");
-    SetProgramDirectory("/tmp/else/");
-    EXPECT_EQ(GetProgramDirectory(), "/tmp/else/");
-    SetProgramDirectory("");
-    EXPECT_EQ(GetProgramDirectory(), "./");
+TEST(ProgramDirectory, ADirectoryAlwaysEndsInASlash) {
+    EXPECT_EQ(DirectoryWithSlash("/tmp/somewhere"), "/tmp/somewhere/");
+    EXPECT_EQ(DirectoryWithSlash("/tmp/else/"), "/tmp/else/");
+    EXPECT_EQ(DirectoryWithSlash(""), "./");
 }
 
 TEST(ProgramDirectory, ListsRegularFilesByExtensionSortedWithoutCase) {

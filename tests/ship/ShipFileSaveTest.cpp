@@ -73,18 +73,15 @@ ShipClass FullShip(std::string_view name) {
 
 class ShipFileSaveTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        SetAtomicWriteFaultHook({});
-        FreeSpecials();
-    }
+    void TearDown() override { SetAtomicWriteFaultHook({}); }
 
     TestDirectory dir;
 };
 
 TEST_F(ShipFileSaveTest, SavesIntoTheProgramDirectoryUnderTheClassName) {
     const ShipClass ship = FullShip("Salt Wren");
-    ASSERT_TRUE(SaveShipFile(ship));
-    EXPECT_EQ(ShipFilePath("Salt Wren"), dir.File("Salt Wren.osf"));
+    ASSERT_TRUE(SaveShipFile(dir.Path(), ship));
+    EXPECT_EQ(ShipFilePath(dir.Path(), "Salt Wren"), dir.File("Salt Wren.osf"));
     EXPECT_EQ(dir.Read("Salt Wren.osf"), FormatShipFile(ship));
 
     ShipClass back{};
@@ -92,7 +89,7 @@ TEST_F(ShipFileSaveTest, SavesIntoTheProgramDirectoryUnderTheClassName) {
     EXPECT_EQ(FormatShipFile(back), FormatShipFile(ship));
 
     // Saving again replaces the file whole.
-    ASSERT_TRUE(SaveShipFile(SmallShip("Salt Wren")));
+    ASSERT_TRUE(SaveShipFile(dir.Path(), SmallShip("Salt Wren")));
     EXPECT_EQ(dir.Read("Salt Wren.osf"), FormatShipFile(SmallShip("Salt Wren")));
 }
 
@@ -101,7 +98,7 @@ TEST_F(ShipFileSaveTest, SavesIntoTheProgramDirectoryUnderTheClassName) {
 TEST_F(ShipFileSaveTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
     const ShipClass before = SmallShip("Salt Wren");
     const ShipClass after = FullShip("Salt Wren");
-    ASSERT_TRUE(SaveShipFile(before));
+    ASSERT_TRUE(SaveShipFile(dir.Path(), before));
     const std::string oldBytes = dir.Read("Salt Wren.osf");
     const std::string newBytes = FormatShipFile(after);
     ASSERT_GT(newBytes.size(), 4096u) << "the walk should cover more than one write";
@@ -124,7 +121,7 @@ TEST_F(ShipFileSaveTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
         std::size_t step = 0;
         SetAtomicWriteFaultHook([&](std::string_view) { return step++ != failing; });
 
-        const WriteResult result = SaveShipFile(after);
+        const WriteResult result = SaveShipFile(dir.Path(), after);
 
         EXPECT_EQ(result.ok, !fails);
         EXPECT_EQ(dir.Read("Salt Wren.osf"), fails ? oldBytes : newBytes);
@@ -137,11 +134,11 @@ TEST_F(ShipFileSaveTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
 }
 
 TEST_F(ShipFileSaveTest, AFullDiskPartWayThroughKeepsTheOldFile) {
-    ASSERT_TRUE(SaveShipFile(SmallShip("Salt Wren")));
+    ASSERT_TRUE(SaveShipFile(dir.Path(), SmallShip("Salt Wren")));
     const std::string oldBytes = dir.Read("Salt Wren.osf");
     int writes = 0;
     SetAtomicWriteFaultHook([&](std::string_view step) { return step != "write" || ++writes < 2; });
-    const WriteResult result = SaveShipFile(FullShip("Salt Wren"));
+    const WriteResult result = SaveShipFile(dir.Path(), FullShip("Salt Wren"));
     EXPECT_EQ(result.error,
               "cannot write " + dir.File("Salt Wren.osf") + ": No space left on device");
     EXPECT_EQ(dir.Read("Salt Wren.osf"), oldBytes);
@@ -150,15 +147,14 @@ TEST_F(ShipFileSaveTest, AFullDiskPartWayThroughKeepsTheOldFile) {
 TEST_F(ShipFileSaveTest, ATargetThatIsAFolderIsLeftAlone) {
     fs::create_directory(dir.File("Salt Wren.osf"));
     dir.Write("Salt Wren.osf/inside", "keep");
-    const WriteResult result = SaveShipFile(SmallShip("Salt Wren"));
+    const WriteResult result = SaveShipFile(dir.Path(), SmallShip("Salt Wren"));
     EXPECT_EQ(result.error, "cannot write " + dir.File("Salt Wren.osf") + ": Is a directory");
     EXPECT_EQ(dir.Read("Salt Wren.osf/inside"), "keep");
 }
 
 TEST_F(ShipFileSaveTest, AProgramDirectoryThatIsAFileFailsClearly) {
     dir.Write("not-a-folder", "keep");
-    SetProgramDirectory(dir.File("not-a-folder"));
-    const WriteResult result = SaveShipFile(SmallShip("Salt Wren"));
+    const WriteResult result = SaveShipFile(dir.File("not-a-folder"), SmallShip("Salt Wren"));
     EXPECT_EQ(result.error,
               "cannot write " + dir.File("not-a-folder/Salt Wren.osf") + ": Not a directory");
     EXPECT_EQ(dir.Read("not-a-folder"), "keep");
@@ -170,10 +166,10 @@ TEST_F(ShipFileSaveTest, AReadOnlyProgramDirectoryStillTakesAnExistingShip) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into read-only folders";
     }
-    ASSERT_TRUE(SaveShipFile(SmallShip("Salt Wren")));
+    ASSERT_TRUE(SaveShipFile(dir.Path(), SmallShip("Salt Wren")));
     ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
-    const WriteResult saved = SaveShipFile(FullShip("Salt Wren"));
-    const WriteResult added = SaveShipFile(FullShip("Grey Heron"));
+    const WriteResult saved = SaveShipFile(dir.Path(), FullShip("Salt Wren"));
+    const WriteResult added = SaveShipFile(dir.Path(), FullShip("Grey Heron"));
     chmod(dir.Path().c_str(), 0755);
     EXPECT_TRUE(saved) << saved.error;
     EXPECT_EQ(dir.Read("Salt Wren.osf"), FormatShipFile(FullShip("Salt Wren")));
@@ -266,7 +262,6 @@ TEST_F(ShipFileSaveTest, OddClassNamesAreSavedInPlaceOrRefused) {
 
     const std::string program = dir.Path() + "a/b/c/d/e/f/program/";
     fs::create_directories(program);
-    SetProgramDirectory(program);
     const fs::path tempRoot = fs::temp_directory_path();
 
     for (const Case& c : cases) {
@@ -277,7 +272,7 @@ TEST_F(ShipFileSaveTest, OddClassNamesAreSavedInPlaceOrRefused) {
         const std::set<std::string> before = FilesUnder(dir.Path());
         const std::set<std::string> tempBefore = OsfFilesIn(tempRoot);
 
-        const WriteResult result = SaveShipFile(ship);
+        const WriteResult result = SaveShipFile(program, ship);
 
         std::set<std::string> added;
         for (const std::string& file : FilesUnder(dir.Path())) {

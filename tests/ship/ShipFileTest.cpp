@@ -25,12 +25,11 @@ const std::string kPlainNotes =
 
 class ShipFileTest : public ::testing::Test {
   protected:
-    void TearDown() override { FreeSpecials(); }
-
-    static ShipClass Read(const std::string& text, ReadReport* report = nullptr) {
+    // Every special read is stored in `catalogue`, as Load Ship stores them.
+    ShipClass Read(const std::string& text, ReadReport* report = nullptr) {
         std::istringstream in(text);
         ShipClass ship{};
-        ReadShipStream(in, ship, "test.osf", report);
+        ReadShipStream(in, ship, "test.osf", report, nullptr, &catalogue);
         return ship;
     }
 
@@ -44,6 +43,7 @@ class ShipFileTest : public ::testing::Test {
     }
 
     TestDirectory dir;
+    SpecialsCatalogue catalogue;
 };
 
 // The lines of the notes section of a formatted file, keys included.
@@ -93,17 +93,24 @@ TEST_F(ShipFileTest, APlainFileReadsAsWrittenAndFormatsBackByteForByte) {
 }
 
 TEST_F(ShipFileTest, ReadingStoresEverySpecialInTheCatalogue) {
-    StoreSpecial("DECOY BUOYS", "old effect", 1);
-    StoreSpecial("Ram Prow", "Rams", 3);
+    StoreSpecial(catalogue, "DECOY BUOYS", "old effect", 1);
+    StoreSpecial(catalogue, "Ram Prow", "Rams", 3);
     ShipClass ship{};
-    ASSERT_TRUE(ReadShipFile(FixturePath("ship/plain.osf"), ship));
+    ASSERT_TRUE(ReadShipFile(FixturePath("ship/plain.osf"), ship, nullptr, nullptr, &catalogue));
 
-    ASSERT_FALSE(specialsCatalogue.empty());
-    EXPECT_EQ(specialsCatalogue.front().name.view(), "Decoy Buoys");
-    EXPECT_EQ(specialsCatalogue.front().effect.view(), "Enemies re-roll one hit");
-    EXPECT_EQ(specialsCatalogue.front().points, 5);
-    ASSERT_EQ(specialsCatalogue.size(), 2u);
-    EXPECT_EQ(specialsCatalogue.back().name.view(), "Ram Prow");
+    ASSERT_FALSE(catalogue.empty());
+    EXPECT_EQ(catalogue.front().name.view(), "Decoy Buoys");
+    EXPECT_EQ(catalogue.front().effect.view(), "Enemies re-roll one hit");
+    EXPECT_EQ(catalogue.front().points, 5);
+    ASSERT_EQ(catalogue.size(), 2u);
+    EXPECT_EQ(catalogue.back().name.view(), "Ram Prow");
+
+    // Without a catalogue the specials are read into the ship only.
+    const SpecialsCatalogue before = catalogue;
+    ShipClass again{};
+    ASSERT_TRUE(ReadShipFile(FixturePath("ship/plain.osf"), again));
+    EXPECT_EQ(again.specialCount, ship.specialCount);
+    EXPECT_EQ(FormatSpecialsFile(catalogue), FormatSpecialsFile(before));
 }
 
 TEST_F(ShipFileTest, ReadingFollowsTheKeyRules) {
@@ -214,7 +221,7 @@ TEST_F(ShipFileTest, MoreThanTenWeaponsOrSpecialsKeepTheFirstTen) {
     ASSERT_EQ(many.specialCount, 10);
     EXPECT_EQ(many.specials[9].name.view(), "S10");
     int catalogued = 0;
-    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+    for (const ShipSpecial& special : Records(catalogue)) {
         EXPECT_NE(special.name.view(), "S11");
         ++catalogued;
     }
@@ -289,7 +296,7 @@ TEST_F(ShipFileTest, AwkwardValuesSurviveASaveAndLoad) {
         expect(back.specials[0].effect, "special effect");
         EXPECT_EQ(back.specials[0].points, -3);
         EXPECT_EQ(back.fudge, 15);
-        FreeSpecials();
+        catalogue.clear();
     }
 }
 
@@ -446,7 +453,7 @@ TEST_F(ShipFileTest, JunkNeverBreaksTheReader) {
         EXPECT_LE(ship.specialCount, 10);
         EXPECT_LE(ship.notes.view().size(), 2048u);
         EXPECT_EQ(ship.points, 0);
-        FreeSpecials();
+        catalogue.clear();
     }
 }
 

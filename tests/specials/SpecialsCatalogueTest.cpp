@@ -20,14 +20,6 @@ namespace {
 
 using Entry = std::tuple<std::string, std::string, int>;
 
-std::vector<Entry> Catalogue() {
-    std::vector<Entry> entries;
-    for (const ShipSpecial& special : Records(specialsCatalogue)) {
-        entries.emplace_back(special.name.str(), special.effect.str(), special.points);
-    }
-    return entries;
-}
-
 std::set<std::string> NamesIn(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -38,22 +30,28 @@ std::set<std::string> NamesIn(const std::string& folder) {
 
 class SpecialsCatalogueTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        SetAtomicWriteFaultHook({});
-        FreeSpecials();
+    void TearDown() override { SetAtomicWriteFaultHook({}); }
+
+    void LoadText(const std::string& text, ReadReport* report = nullptr) {
+        std::istringstream in(text);
+        LoadSpecialsStream(catalogue, in, "Specials.txt", report);
     }
 
-    static void LoadText(const std::string& text, ReadReport* report = nullptr) {
-        std::istringstream in(text);
-        LoadSpecialsStream(in, "Specials.txt", report);
+    std::vector<Entry> Catalogue() const {
+        std::vector<Entry> entries;
+        for (const ShipSpecial& special : Records(catalogue)) {
+            entries.emplace_back(special.name.str(), special.effect.str(), special.points);
+        }
+        return entries;
     }
 
     TestDirectory dir;
+    SpecialsCatalogue catalogue;
 };
 
 TEST_F(SpecialsCatalogueTest, EveryLineBecomesASpecial) {
     dir.CopyFixture("specials/edge-lines.txt", "Specials.txt");
-    LoadSpecials();
+    LoadSpecials(catalogue, dir.Path());
     EXPECT_EQ(Catalogue(), (std::vector<Entry>{
                                {"Mist Veil", "", 0},
                                {"Hull Plating", "+1 armor", -5},
@@ -67,37 +65,37 @@ TEST_F(SpecialsCatalogueTest, EveryLineBecomesASpecial) {
 }
 
 TEST_F(SpecialsCatalogueTest, LoadingAppendsToWhatIsThere) {
-    StoreSpecial("Already", "here", 1);
+    StoreSpecial(catalogue, "Already", "here", 1);
     LoadText("Mist Veil,Hides,15\r\n");
     EXPECT_EQ(Catalogue(),
               (std::vector<Entry>{{"Already", "here", 1}, {"Mist Veil", "Hides", 15}}));
 }
 
 TEST_F(SpecialsCatalogueTest, NoFileLeavesTheCatalogueEmptyAndASaveCreatesIt) {
-    LoadSpecials();
-    EXPECT_TRUE(specialsCatalogue.empty());
-    ASSERT_TRUE(SaveSpecials());
+    LoadSpecials(catalogue, dir.Path());
+    EXPECT_TRUE(catalogue.empty());
+    ASSERT_TRUE(SaveSpecials(catalogue, dir.Path()));
     EXPECT_TRUE(dir.Exists("Specials.txt"));
     EXPECT_EQ(dir.Read("Specials.txt"), "");
 
-    StoreSpecial("Mist Veil", "Hides", 15);
-    ASSERT_TRUE(SaveSpecials());
+    StoreSpecial(catalogue, "Mist Veil", "Hides", 15);
+    ASSERT_TRUE(SaveSpecials(catalogue, dir.Path()));
     EXPECT_EQ(dir.Read("Specials.txt"), "Mist Veil,Hides,15\r\n");
 }
 
 TEST_F(SpecialsCatalogueTest, APlainFileRoundTripsByteForByte) {
     dir.CopyFixture("specials/plain.txt", "Specials.txt");
     const std::string bytes = dir.Read("Specials.txt");
-    LoadSpecials();
+    LoadSpecials(catalogue, dir.Path());
     EXPECT_EQ(Catalogue().size(), 5u);
-    EXPECT_EQ(FormatSpecialsFile(specialsCatalogue), bytes);
-    ASSERT_TRUE(SaveSpecials());
+    EXPECT_EQ(FormatSpecialsFile(catalogue), bytes);
+    ASSERT_TRUE(SaveSpecials(catalogue, dir.Path()));
     EXPECT_EQ(dir.Read("Specials.txt"), bytes);
 }
 
 TEST_F(SpecialsCatalogueTest, AnEmptyLineIsWrittenBackAsTwoCommasAndAZero) {
     LoadText("\r\n");
-    EXPECT_EQ(FormatSpecialsFile(specialsCatalogue), ",,0\r\n");
+    EXPECT_EQ(FormatSpecialsFile(catalogue), ",,0\r\n");
 }
 
 // 511 bytes per read: a longer line becomes several specials, and a last piece
@@ -117,10 +115,10 @@ TEST_F(SpecialsCatalogueTest, LongLinesAreReadInPieces) {
 TEST_F(SpecialsCatalogueTest, OverLongFieldsAreCutAndReported) {
     ReadReport report;
     LoadText(std::string(40, 'N') + "," + std::string(100, 'E') + ",99999999999\r\n", &report);
-    ASSERT_FALSE(specialsCatalogue.empty());
-    EXPECT_EQ(specialsCatalogue.front().name.view(), std::string(31, 'N'));
-    EXPECT_EQ(specialsCatalogue.front().effect.view(), std::string(63, 'E'));
-    EXPECT_EQ(specialsCatalogue.front().points, 2147483647);
+    ASSERT_FALSE(catalogue.empty());
+    EXPECT_EQ(catalogue.front().name.view(), std::string(31, 'N'));
+    EXPECT_EQ(catalogue.front().effect.view(), std::string(63, 'E'));
+    EXPECT_EQ(catalogue.front().points, 2147483647);
     ASSERT_EQ(report.issues.size(), 2u);
     EXPECT_EQ(report.issues[0].file, "Specials.txt");
     EXPECT_EQ(report.issues[0].line, 1);
@@ -129,28 +127,28 @@ TEST_F(SpecialsCatalogueTest, OverLongFieldsAreCutAndReported) {
 }
 
 TEST_F(SpecialsCatalogueTest, StoreSpecialFindsByNameOrAppends) {
-    StoreSpecial("Mist Veil", "A", 5);
-    StoreSpecial("Tow Cables", "T", 2);
-    ShipSpecial* stored = StoreSpecial("MIST VEIL", "B", 7);
-    EXPECT_EQ(stored, &specialsCatalogue.front());
-    StoreSpecial("Decoy", "", 0);
+    StoreSpecial(catalogue, "Mist Veil", "A", 5);
+    StoreSpecial(catalogue, "Tow Cables", "T", 2);
+    ShipSpecial* stored = StoreSpecial(catalogue, "MIST VEIL", "B", 7);
+    EXPECT_EQ(stored, &catalogue.front());
+    StoreSpecial(catalogue, "Decoy", "", 0);
     EXPECT_EQ(Catalogue(), (std::vector<Entry>{
                                {"MIST VEIL", "B", 7}, {"Tow Cables", "T", 2}, {"Decoy", "", 0}}));
 
     // A name longer than the field finds the record it made.
     const std::string longName(40, 'L');
-    StoreSpecial(longName.c_str(), "first", 1);
-    StoreSpecial(longName.c_str(), "second", 2);
+    StoreSpecial(catalogue, longName.c_str(), "first", 1);
+    StoreSpecial(catalogue, longName.c_str(), "second", 2);
     EXPECT_EQ(Catalogue().size(), 4u);
     EXPECT_EQ(Catalogue().back(), (Entry{std::string(31, 'L'), "second", 2}));
 
-    StoreSpecial(nullptr, nullptr, 3);  // as the empty name
+    StoreSpecial(catalogue, nullptr, nullptr, 3);  // as the empty name
     EXPECT_EQ(Catalogue().back(), (Entry{"", "", 3}));
 }
 
 TEST_F(SpecialsCatalogueTest, StoreSpecialFindsTheFirstOfDuplicates) {
     LoadText("Twin,first,1\r\nTwin,second,2\r\n");
-    StoreSpecial("twin", "updated", 3);
+    StoreSpecial(catalogue, "twin", "updated", 3);
     EXPECT_EQ(Catalogue(), (std::vector<Entry>{{"twin", "updated", 3}, {"Twin", "second", 2}}));
 }
 
@@ -165,14 +163,14 @@ TEST_F(SpecialsCatalogueTest, AwkwardNamesAndEffectsSurviveASaveAndLoad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("value '" + c.value + "'");
-        StoreSpecial(c.value.c_str(), c.value.c_str(), -4);
-        StoreSpecial("After", "it", 1);
-        ASSERT_TRUE(SaveSpecials());
-        FreeSpecials();
-        LoadSpecials();
+        StoreSpecial(catalogue, c.value.c_str(), c.value.c_str(), -4);
+        StoreSpecial(catalogue, "After", "it", 1);
+        ASSERT_TRUE(SaveSpecials(catalogue, dir.Path()));
+        catalogue.clear();
+        LoadSpecials(catalogue, dir.Path());
         EXPECT_EQ(Catalogue(),
                   (std::vector<Entry>{{c.expected, c.expected, -4}, {"After", "it", 1}}));
-        FreeSpecials();
+        catalogue.clear();
     }
 }
 
@@ -182,9 +180,10 @@ TEST_F(SpecialsCatalogueTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
     dir.CopyFixture("specials/plain.txt", "Specials.txt");
     const std::string oldBytes = dir.Read("Specials.txt");
     for (int i = 0; i < 100; ++i) {
-        StoreSpecial(("Special " + std::to_string(i)).c_str(), std::string(60, 'e').c_str(), i);
+        StoreSpecial(catalogue, ("Special " + std::to_string(i)).c_str(),
+                     std::string(60, 'e').c_str(), i);
     }
-    const std::string newBytes = FormatSpecialsFile(specialsCatalogue);
+    const std::string newBytes = FormatSpecialsFile(catalogue);
     ASSERT_GT(newBytes.size(), 4096u) << "the walk should cover more than one write";
 
     std::vector<std::string> steps;
@@ -204,7 +203,7 @@ TEST_F(SpecialsCatalogueTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
         std::size_t step = 0;
         SetAtomicWriteFaultHook([&](std::string_view) { return step++ != failing; });
 
-        const WriteResult result = SaveSpecials();
+        const WriteResult result = SaveSpecials(catalogue, dir.Path());
 
         EXPECT_EQ(result.ok, !fails);
         EXPECT_EQ(dir.Read("Specials.txt"), fails ? oldBytes : newBytes);
@@ -218,10 +217,10 @@ TEST_F(SpecialsCatalogueTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
 
 TEST_F(SpecialsCatalogueTest, AFolderNamedSpecialsTxtIsNeitherReadNorReplaced) {
     fs::create_directory(dir.File("Specials.txt"));
-    LoadSpecials();
-    EXPECT_TRUE(specialsCatalogue.empty());
-    StoreSpecial("Mist Veil", "Hides", 15);
-    const WriteResult result = SaveSpecials();
+    LoadSpecials(catalogue, dir.Path());
+    EXPECT_TRUE(catalogue.empty());
+    StoreSpecial(catalogue, "Mist Veil", "Hides", 15);
+    const WriteResult result = SaveSpecials(catalogue, dir.Path());
     EXPECT_EQ(result.error, "cannot write " + dir.File("Specials.txt") + ": Is a directory");
     EXPECT_TRUE(fs::is_directory(dir.File("Specials.txt")));
 }
@@ -232,8 +231,8 @@ TEST_F(SpecialsCatalogueTest, AnUnreadableFileLeavesTheCatalogueAlone) {
     }
     dir.CopyFixture("specials/plain.txt", "Specials.txt");
     ASSERT_EQ(chmod(dir.File("Specials.txt").c_str(), 0), 0);
-    LoadSpecials();
-    EXPECT_TRUE(specialsCatalogue.empty());
+    LoadSpecials(catalogue, dir.Path());
+    EXPECT_TRUE(catalogue.empty());
 }
 
 TEST_F(SpecialsCatalogueTest, JunkNeverBreaksTheReader) {
@@ -249,7 +248,7 @@ TEST_F(SpecialsCatalogueTest, JunkNeverBreaksTheReader) {
     }
     LoadText(junk);
     std::size_t count = 0;
-    for (const ShipSpecial& special : Records(specialsCatalogue)) {
+    for (const ShipSpecial& special : Records(catalogue)) {
         EXPECT_LE(special.name.view().size(), 31u);
         EXPECT_LE(special.effect.view().size(), 63u);
         ++count;

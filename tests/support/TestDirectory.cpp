@@ -5,8 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ProgramDirectory.h"
-
 namespace fs = std::filesystem;
 
 TestDirectory::TestDirectory() {
@@ -23,7 +21,6 @@ TestDirectory::TestDirectory() {
         oldXdg_ = old;
     }
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
-    SetProgramDirectory(path_);
 }
 
 TestDirectory::~TestDirectory() {
@@ -47,9 +44,13 @@ void TestDirectory::Write(std::string_view name, std::string_view contents) cons
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
 }
 
-std::string TestDirectory::Read(std::string_view name) const { return ReadWholeFile(File(name)); }
+std::string TestDirectory::Read(std::string_view name) const {
+    return ReadWholeFile(File(name));
+}
 
-bool TestDirectory::Exists(std::string_view name) const { return fs::exists(File(name)); }
+bool TestDirectory::Exists(std::string_view name) const {
+    return fs::exists(File(name));
+}
 
 void TestDirectory::CopyFixture(std::string_view fixture, std::string_view name) const {
     const fs::path source = FixturePath(fixture);

@@ -3,10 +3,11 @@
 #include <string>
 #include <string_view>
 
-// A fresh temporary folder made the program directory and the configuration
-// folder ($XDG_CONFIG_HOME) for one test; removed, and both restored, at the end.
+// A fresh temporary folder for one test: Path() is the program directory to hand
+// to an AppState or a loader, and a sibling folder is made $XDG_CONFIG_HOME.
+// Removed, and the environment restored, at the end.
 class TestDirectory {
-public:
+  public:
     TestDirectory();
     ~TestDirectory();
     TestDirectory(const TestDirectory&) = delete;
@@ -24,7 +25,7 @@ public:
     // Copies every file of data/ into the folder.
     void CopyBundledData() const;
 
-private:
+  private:
     std::string root_;
     std::string path_;
     std::string oldXdg_;

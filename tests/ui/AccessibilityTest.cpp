@@ -206,6 +206,7 @@ class AccessibilityTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir.CopyBundledData();
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         // The design is never left with unsaved changes here.
         SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
@@ -473,16 +474,16 @@ TEST_F(AccessibilityTest, TheWeaponSystemDialogNamesItsControlsInTabOrder) {
 }
 
 TEST_F(AccessibilityTest, TheSpecialsDialogNamesItsControlsAndReadsItsRows) {
-    FreeSpecials();
-    StoreSpecial("Cloak", "Hidden beyond 30cm", 15);
-    StoreSpecial("Decoy", "Draws fire", 5);
+    app.specials.clear();
+    StoreSpecial(app.specials, "Cloak", "Hidden beyond 30cm", 15);
+    StoreSpecial(app.specials, "Decoy", "Draws fire", 5);
     ShipClass ship{};
     ship.specialCount = 1;
     ship.specials[0].name = "Decoy";
     ship.specials[0].effect = "Draws fire";
     ship.specials[0].points = 5;
     Inspect(
-        [&] { CDlgSpecials().EditSpecial(&ship, 0); },
+        [&] { CDlgSpecials(app.specials, app.programDirectory).EditSpecial(&ship, 0); },
         [](QDialog& dialog) {
             EXPECT_EQ(UnnamedControls(&dialog), QStringList());
             EXPECT_EQ(AccessibleName(&dialog, "nameEdit"), "Name");

@@ -74,7 +74,6 @@ struct Dialog {
 class DlgSpecialsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        FreeSpecials();
         ResetShipClass(ship);
         // The design is never left with unsaved changes here.
         SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
@@ -90,7 +89,6 @@ class DlgSpecialsTest : public ::testing::Test {
         SetMessageHandler({});
         SetQuestionHandler({});
         SetAtomicWriteFaultHook({});
-        FreeSpecials();
     }
 
     int Edit(int slot, const std::function<void(const Dialog&)>& user) {
@@ -101,13 +99,13 @@ class DlgSpecialsTest : public ::testing::Test {
             user(Dialog{dialog});
             return dialog.result();
         });
-        CDlgSpecials dialog;
+        CDlgSpecials dialog(catalogue, dir.Path());
         return dialog.EditSpecial(&ship, slot);
     }
 
-    static QStringList Catalogue() {
+    QStringList Catalogue() const {
         QStringList entries;
-        for (const ShipSpecial& special : Records(specialsCatalogue)) {
+        for (const ShipSpecial& special : Records(catalogue)) {
             entries << QStringLiteral("%1|%2|%3")
                            .arg(QString::fromStdString(special.name.str()),
                                 QString::fromStdString(special.effect.str()))
@@ -117,6 +115,7 @@ class DlgSpecialsTest : public ::testing::Test {
     }
 
     TestDirectory dir;
+    SpecialsCatalogue catalogue;
     ShipClass ship{};
     QStringList messages;
     bool opened = false;
@@ -145,8 +144,8 @@ TEST_F(DlgSpecialsTest, WithAnEmptyCatalogueOkAddsTheSpecialAndCreatesTheFile) {
 }
 
 TEST_F(DlgSpecialsTest, PickingARowFillsTheFieldsAndOkChangesThatCatalogueEntry) {
-    StoreSpecial("Cloak", "Hidden at range", 5);
-    StoreSpecial("Decoy", "Draws fire", 10);
+    StoreSpecial(catalogue, "Cloak", "Hidden at range", 5);
+    StoreSpecial(catalogue, "Decoy", "Draws fire", 10);
 
     Edit(-1, [](const Dialog& d) {
         EXPECT_EQ(d.Row(0), QStringList({"Cloak", "Hidden at range", "5"}));
@@ -167,8 +166,8 @@ TEST_F(DlgSpecialsTest, PickingARowFillsTheFieldsAndOkChangesThatCatalogueEntry)
 }
 
 TEST_F(DlgSpecialsTest, ANameInAnotherCaseRenamesTheEntryInsteadOfAddingOne) {
-    StoreSpecial("Cloak", "A", 5);
-    StoreSpecial("Decoy", "B", 10);
+    StoreSpecial(catalogue, "Cloak", "A", 5);
+    StoreSpecial(catalogue, "Decoy", "B", 10);
 
     Edit(-1, [](const Dialog& d) {
         d.Type(d.Name(), "CLOAK");
@@ -193,8 +192,8 @@ TEST_F(DlgSpecialsTest, TheSpinStepsByFiveWithinMinusFiftyAndFifty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        FreeSpecials();
-        StoreSpecial("Worth", "", c.start);
+        catalogue.clear();
+        StoreSpecial(catalogue, "Worth", "", c.start);
         Edit(-1, [&](const Dialog& d) {
             d.ClickRow(0);
             EXPECT_EQ(d.Points()->text(), QString::number(c.start));
@@ -230,9 +229,9 @@ TEST_F(DlgSpecialsTest, NameAndDescriptionRefuseLongerInput) {
 }
 
 TEST_F(DlgSpecialsTest, DeleteRemovesTheSelectedSpecialAndSelectsItsNeighbour) {
-    StoreSpecial("Cloak", "A", 5);
-    StoreSpecial("Decoy", "B", 10);
-    StoreSpecial("Ram", "C", 15);
+    StoreSpecial(catalogue, "Cloak", "A", 5);
+    StoreSpecial(catalogue, "Decoy", "B", 10);
+    StoreSpecial(catalogue, "Ram", "C", 15);
 
     Edit(-1, [](const Dialog& d) {
         d.ClickRow(2);
@@ -256,7 +255,7 @@ TEST_F(DlgSpecialsTest, DeleteRemovesTheSelectedSpecialAndSelectsItsNeighbour) {
 }
 
 TEST_F(DlgSpecialsTest, DeleteWithoutASelectedRowRemovesNothing) {
-    StoreSpecial("Cloak", "A", 5);
+    StoreSpecial(catalogue, "Cloak", "A", 5);
 
     Edit(-1, [](const Dialog& d) {
         d.PressDelete();
@@ -268,9 +267,9 @@ TEST_F(DlgSpecialsTest, DeleteWithoutASelectedRowRemovesNothing) {
 }
 
 TEST_F(DlgSpecialsTest, ADeletionCancelledReachesTheFileAtTheNextOk) {
-    StoreSpecial("Cloak", "A", 5);
-    StoreSpecial("Decoy", "B", 10);
-    ASSERT_TRUE(SaveSpecials());
+    StoreSpecial(catalogue, "Cloak", "A", 5);
+    StoreSpecial(catalogue, "Decoy", "B", 10);
+    ASSERT_TRUE(SaveSpecials(catalogue, dir.Path()));
     const std::string saved = dir.Read("Specials.txt");
 
     Edit(-1, [](const Dialog& d) {
@@ -308,7 +307,7 @@ TEST_F(DlgSpecialsTest, AnEmptyNameIsRefusedByOkAndByDoubleClick) {
 }
 
 TEST_F(DlgSpecialsTest, EscapeCancelsFromTheFieldsAndFromTheList) {
-    StoreSpecial("Cloak", "A", 5);
+    StoreSpecial(catalogue, "Cloak", "A", 5);
     for (const char* from : {"nameEdit", "specialsList"}) {
         SCOPED_TRACE(from);
         const int result = Edit(-1, [from](const Dialog& d) {
@@ -325,8 +324,8 @@ TEST_F(DlgSpecialsTest, EscapeCancelsFromTheFieldsAndFromTheList) {
 }
 
 TEST_F(DlgSpecialsTest, DoubleClickingARowChoosesIt) {
-    StoreSpecial("Cloak", "A", 5);
-    StoreSpecial("Decoy", "B", 10);
+    StoreSpecial(catalogue, "Cloak", "A", 5);
+    StoreSpecial(catalogue, "Decoy", "B", 10);
 
     const int result = Edit(-1, [](const Dialog& d) { d.DoubleClick(d.RowCenter(1)); });
 
@@ -337,8 +336,8 @@ TEST_F(DlgSpecialsTest, DoubleClickingARowChoosesIt) {
 }
 
 TEST_F(DlgSpecialsTest, EditingAShipsSpecialPutsItIntoTheCatalogueAndSelectsIt) {
-    StoreSpecial("Cloak", "Catalogue text", 5);
-    StoreSpecial("Decoy", "B", 10);
+    StoreSpecial(catalogue, "Cloak", "Catalogue text", 5);
+    StoreSpecial(catalogue, "Decoy", "B", 10);
     ship.specialCount = 1;
     ship.specials[0].name = "cloak";
     ship.specials[0].effect = "Ship's own text";

@@ -103,6 +103,7 @@ class LoadShipTest : public ::testing::TestWithParam<ShipFileCase> {
 TEST_P(LoadShipTest, ThePageShowsThePointsOrvalisCliPrints) {
     const ShipFileCase& ship = GetParam();
     AppState app;
+    app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     QString shown;
     {

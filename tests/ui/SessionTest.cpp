@@ -218,6 +218,7 @@ class SessionTest : public ::testing::Test {
 
 TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
     const std::string catalogueBefore = dir.Read("Specials.txt");
+    app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     window = std::make_unique<CWndMain>(app);
     window->show();
@@ -290,6 +291,7 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
 // edits back to the file as loaded, showing each earlier state exactly, and Redo
 // walks it forward again.
 TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) {
+    app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
     window = std::make_unique<CWndMain>(app);
     window->show();
@@ -408,6 +410,7 @@ class SaveAndLoadAgain : public SessionTest {
         SessionTest::SetUp();
         dir.CopyFixture("turrets/Stepped.fdf");
         dir.CopyFixture("turrets/Stepped Bulwark.osf");
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         window = std::make_unique<CWndMain>(app);
         window->show();

@@ -20,7 +20,7 @@ class StartUpTest : public WindowTest {
             dialog.reject();
             return dialog.result();
         };
-        return RunOrvalis(files);
+        return RunOrvalis(files, dir.Path());
     }
 
     QStringList files;

@@ -73,6 +73,7 @@ class WindowTest : public testing::Test {
 
     // Start-up on what the test put into `dir`, then the window.
     void StartWindow() {
+        app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         started = true;
         window = std::make_unique<CWndMain>(app);
