@@ -6,6 +6,7 @@
 #include "app/ShipChoices.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "specials/SpecialsCatalogue.h"
 
 RetiredRules::~RetiredRules() {
