@@ -8,6 +8,7 @@
 
 #include "rules/FixedText.h"
 #include "rules/TextConventions.h"
+#include "rules/TextLines.h"
 
 namespace {
 
@@ -55,44 +56,21 @@ void AppendLine(std::string& out, std::string_view key, std::string_view value) 
 // Reads one roster file's lines, noting what it cut or skipped.
 class RosterReader {
   public:
-    RosterReader(Roster& roster, const std::string& fileName, ReadReport* report)
-        : roster_(roster), fileName_(fileName), report_(report) {}
+    RosterReader(std::istream& in, Roster& roster, const std::string& fileName, ReadReport* report)
+        : lines_(in, fileName, report, {kRosterLineCapacity, "ignored", LongLineNote::UnlessEmpty}),
+          roster_(roster) {}
 
-    void Read(std::istream& in) {
-        LineReader reader(in, kRosterLineCapacity);
-        std::string line;
-        bool previousEnded = true;
-        bool reportedLong = false;
-        while (reader.Next(line)) {
-            line_ = reader.LineNumber();
-            const bool continuation = !previousEnded;
-            previousEnded = line.back() == '\n';
-            // A NUL ends the line, as it ends any C text.
-            if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
-                line.resize(nul);
-                Note("NUL byte: the rest of the line is ignored");
+    void Read() {
+        while (lines_.Next()) {
+            // The tail of a long line is never a key of its own.
+            if (!lines_.Continuation()) {
+                ReadLine(lines_.Line());
             }
-            if (!continuation) {
-                reportedLong = false;
-            } else {
-                if (!UntilLineEnd(line).empty() && !reportedLong) {
-                    Note("line longer than " + std::to_string(kRosterLineCapacity) +
-                         " characters: the rest is ignored");
-                    reportedLong = true;
-                }
-                // The tail of a long line is never a key of its own.
-                continue;
-            }
-            ReadLine(line);
         }
     }
 
   private:
-    void Note(std::string message) {
-        if (report_ != nullptr) {
-            report_->Add(fileName_, line_, std::move(message));
-        }
-    }
+    void Note(std::string message) { lines_.Note(std::move(message)); }
 
     std::string Name(std::string_view value, std::size_t limit, std::string_view key) {
         value = TrimBlanks(value);
@@ -114,12 +92,16 @@ class RosterReader {
             ReadLimit(GetField(*value, 0));
         } else if (auto value = MatchKey(line, kCommanderKey)) {
             roster_.commanders.push_back(
-                {Name(GetField(*value, 0), kRosterEntryNameBytes, kCommanderKey), {}, line_});
+                {Name(GetField(*value, 0), kRosterEntryNameBytes, kCommanderKey),
+                 {},
+                 lines_.LineNumber()});
         } else if (auto value = MatchKey(line, kExtraKey)) {
             ReadExtra(GetField(*value, 0));
         } else if (auto value = MatchKey(line, kSquadronKey)) {
             roster_.squadrons.push_back(
-                {Name(GetField(*value, 0), kRosterEntryNameBytes, kSquadronKey), {}, line_});
+                {Name(GetField(*value, 0), kRosterEntryNameBytes, kSquadronKey),
+                 {},
+                 lines_.LineNumber()});
         } else if (auto value = MatchKey(line, kShipKey)) {
             ReadShip(*value);
         } else if (auto value = MatchKey(line, kPointsKey)) {
@@ -153,7 +135,7 @@ class RosterReader {
             return;
         }
         roster_.commanders.back().extras.push_back(
-            {Name(name, kRosterEntryNameBytes, kExtraKey), line_});
+            {Name(name, kRosterEntryNameBytes, kExtraKey), lines_.LineNumber()});
     }
 
     void ReadShip(std::string_view value) {
@@ -166,13 +148,11 @@ class RosterReader {
         FieldCursor fields(value);
         const int count = ParseWholeNumber(fields.Next());
         const std::string shipClass = Name(fields.Next(), kRosterClassNameBytes, kShipKey);
-        roster_.squadrons.back().ships.push_back({shipClass, count, line_});
+        roster_.squadrons.back().ships.push_back({shipClass, count, lines_.LineNumber()});
     }
 
+    TextLines lines_;
     Roster& roster_;
-    const std::string& fileName_;
-    ReadReport* report_;
-    int line_ = 0;
 };
 
 }  // namespace
@@ -227,5 +207,5 @@ bool ReadRosterFile(const std::string& path, Roster& roster, ReadReport* report)
 void ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileName,
                       ReadReport* report) {
     roster = Roster{};
-    RosterReader(roster, fileName, report).Read(in);
+    RosterReader(in, roster, fileName, report).Read();
 }

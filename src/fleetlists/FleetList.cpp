@@ -8,54 +8,16 @@
 
 #include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
+#include "rules/TextLines.h"
 
 namespace {
 
-// One open fleet-list file: the line reader plus what the report needs.
-struct ListReader {
-    LineReader lines;
-    const std::string& fileName;
-    ReadReport* report;
-    std::string line;
-    bool previousEnded = true;
-    bool continuation = false;
-    bool reportedLong = false;
-
-    ListReader(std::istream& in, const std::string& name, ReadReport* r)
-        : lines(in, kFleetListLineCapacity), fileName(name), report(r) {}
-
-    bool Next() {
-        if (!lines.Next(line)) {
-            return false;
-        }
-        continuation = !previousEnded;
-        previousEnded = line.back() == '\n';
-        // The files are C texts at heart: a NUL ends the line.
-        const std::size_t nul = line.find('\0');
-        if (nul != std::string::npos) {
-            line.resize(nul);
-            Note("NUL byte: the rest of the line is ignored");
-        }
-        if (!continuation) {
-            reportedLong = false;
-        } else if (!IsBlank(line) && !reportedLong) {
-            Note("line longer than " + std::to_string(kFleetListLineCapacity) +
-                 " characters: the rest is read as a line of its own");
-            reportedLong = true;
-        }
-        return true;
-    }
-
-    void Note(std::string message) const {
-        if (report != nullptr) {
-            report->Add(fileName, lines.LineNumber(), std::move(message));
-        }
-    }
-
-    static bool IsBlank(std::string_view text) {
-        return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-    }
-};
+// Fleet-list lines: comments skipped, the rest of a long line read as a line of its own.
+TextLines OpenList(std::istream& in, const std::string& fileName, ReadReport* report) {
+    return TextLines(
+        in, fileName, report,
+        {kFleetListLineCapacity, "read as a line of its own", LongLineNote::UnlessBlank, true});
+}
 
 // The key of an unrecognised line, quoted for a message.
 std::string QuotedKeyOf(std::string_view line) {
@@ -68,19 +30,9 @@ std::string QuotedKeyOf(std::string_view line) {
 }
 
 template <std::size_t N>
-void StoreText(FixedText<N>& field, std::string_view text, std::string_view key,
-               const ListReader& reader) {
-    if (FixedText<N>::WouldCut(text)) {
-        reader.Note(std::string(key) + " value cut to " +
-                    std::to_string(FixedText<N>::CutLength(text, N - 1)) + " characters");
-    }
-    field = text;
-}
-
-template <std::size_t N>
 void StoreField(FixedText<N>& field, std::string_view value, std::string_view key,
-                const ListReader& reader) {
-    StoreText(field, GetField(value, 0), key, reader);
+                const TextLines& reader) {
+    reader.Store(field, GetField(value, 0), key);
 }
 
 std::int32_t NumberField(std::string_view value) {
@@ -122,7 +74,7 @@ std::string Quoted(std::string_view text) {
 }
 
 void StoreCount(std::int32_t& field, std::string_view value, std::string_view key,
-                const ListReader& reader) {
+                const TextLines& reader) {
     const std::string first = GetField(value, 0);
     const std::string_view whole = TrimBlanks(first);
     std::string_view text = whole;
@@ -136,7 +88,7 @@ void StoreCount(std::int32_t& field, std::string_view value, std::string_view ke
 
 // "1 per 500", "1 per 500 points": N for every full P points, P above 0.
 void StorePerPoints(PerPoints& field, std::string_view value, std::string_view key,
-                    const ListReader& reader) {
+                    const TextLines& reader) {
     const std::string first = GetField(value, 0);
     const std::string_view whole = TrimBlanks(first);
     std::string_view text = whole;
@@ -160,7 +112,7 @@ void StorePerPoints(PerPoints& field, std::string_view value, std::string_view k
 }
 
 void StoreYesNo(bool& field, std::string_view value, std::string_view key,
-                const ListReader& reader) {
+                const TextLines& reader) {
     const std::string first = GetField(value, 0);
     const std::string_view text = TrimBlanks(first);
     if (EqualsNoCase(text, "Yes")) {
@@ -191,8 +143,8 @@ bool IsSectionMarker(std::string_view line) {
 
 // A line inside a section that its table doesn't know.
 void NoteIgnoredInSection(std::string_view line, std::string_view section,
-                          const ListReader& reader) {
-    if (reader.continuation || ListReader::IsBlank(line)) {
+                          const TextLines& reader) {
+    if (reader.Continuation() || IsBlankLine(line)) {
         return;
     }
     if (IsSectionMarker(line)) {
@@ -206,14 +158,11 @@ void NoteIgnoredInSection(std::string_view line, std::string_view section,
 // Reads lines up to `endMarker`, handing every other non-comment line to
 // `handle`, which says whether it knew the line.
 template <class Handler>
-void ReadSection(ListReader& reader, std::string_view beginMarker, std::string_view endMarker,
+void ReadSection(TextLines& reader, std::string_view beginMarker, std::string_view endMarker,
                  Handler handle) {
-    const int beginLine = reader.lines.LineNumber();
+    const int beginLine = reader.LineNumber();
     while (reader.Next()) {
-        const std::string_view line = reader.line;
-        if (IsCommentLine(line)) {
-            continue;
-        }
+        const std::string_view line = reader.Line();
         if (MatchKey(line, endMarker)) {
             return;
         }
@@ -221,14 +170,11 @@ void ReadSection(ListReader& reader, std::string_view beginMarker, std::string_v
             NoteIgnoredInSection(line, beginMarker, reader);
         }
     }
-    if (reader.report != nullptr) {
-        reader.report->Add(reader.fileName, beginLine,
-                           std::string(beginMarker) + " has no " + std::string(endMarker) +
-                               ": the section runs to the end of the file");
-    }
+    reader.NoteAt(beginLine, std::string(beginMarker) + " has no " + std::string(endMarker) +
+                                 ": the section runs to the end of the file");
 }
 
-void ReadCommanderSection(ListReader& reader, FleetList& list) {
+void ReadCommanderSection(TextLines& reader, FleetList& list) {
     FleetListCommander* commander = &list.commanders.emplace_back();
     ReadSection(reader, kCommanderBegin, kCommanderEnd, [&](std::string_view line) {
         if (auto value = MatchKey(line, "Name=")) {
@@ -256,7 +202,7 @@ void ReadCommanderSection(ListReader& reader, FleetList& list) {
     });
 }
 
-void ReadExtraSection(ListReader& reader, FleetList& list) {
+void ReadExtraSection(TextLines& reader, FleetList& list) {
     FleetListExtra* extra = &list.extras.emplace_back();
     ReadSection(reader, kExtraBegin, kExtraEnd, [&](std::string_view line) {
         if (auto value = MatchKey(line, "Name=")) {
@@ -279,7 +225,7 @@ void ReadExtraSection(ListReader& reader, FleetList& list) {
     });
 }
 
-void ReadGroupSection(ListReader& reader, FleetList& list) {
+void ReadGroupSection(TextLines& reader, FleetList& list) {
     FleetListGroup* group = &list.groups.emplace_back();
     ReadSection(reader, kGroupBegin, kGroupEnd, [&](std::string_view line) {
         if (auto value = MatchKey(line, "Name=")) {
@@ -356,24 +302,21 @@ void ReadFleetListFile(FleetList& list, const std::string& directory, const std:
 
 void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& fileName,
                          ReadReport* report) {
-    ListReader reader(in, fileName, report);
+    TextLines reader = OpenList(in, fileName, report);
     while (reader.Next()) {
-        const std::string_view line = reader.line;
-        if (IsCommentLine(line)) {
-            continue;
-        }
+        const std::string_view line = reader.Line();
         if (auto value = MatchKey(line, "Fleet=")) {
             StoreField(list.fleet, *value, "Fleet=", reader);
         } else if ((value = MatchKey(line, "Name="))) {
             // The list's own name is the whole rest of the line, commas and all.
-            StoreText(list.name, UntilLineEnd(*value), "Name=", reader);
+            reader.Store(list.name, UntilLineEnd(*value), "Name=");
         } else if (MatchKey(line, kCommanderBegin)) {
             ReadCommanderSection(reader, list);
         } else if (MatchKey(line, kExtraBegin)) {
             ReadExtraSection(reader, list);
         } else if (MatchKey(line, kGroupBegin)) {
             ReadGroupSection(reader, list);
-        } else if (reader.continuation || ListReader::IsBlank(line)) {
+        } else if (reader.Continuation() || IsBlankLine(line)) {
             // Reported as a long line already, or nothing at all.
         } else if (IsSectionMarker(line)) {
             reader.Note(QuotedKeyOf(line) + " ignored outside a section");

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
 std::optional<std::string>& Override() {
@@ -14,37 +16,15 @@ std::optional<std::string>& Override() {
     return directory;
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool LessNoCase(const std::string& a, const std::string& b) {
-    const bool less =
-        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
-        });
-    if (less) {
-        return true;
-    }
-    const bool greater =
-        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
-            return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
-        });
+    const int order = CompareNoCase(a, b);
     // Names equal but for case still get a fixed order.
-    return !greater && a < b;
+    return order != 0 ? order < 0 : a < b;
 }
 
 bool EndsWithNoCase(const std::string& name, std::string_view suffix) {
-    if (name.size() <= suffix.size()) {
-        return false;
-    }
-    const std::string_view tail(name.data() + name.size() - suffix.size(), suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (Lower(tail[i]) != Lower(suffix[i])) {
-            return false;
-        }
-    }
-    return true;
+    return name.size() > suffix.size() &&
+           EqualsNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix);
 }
 
 }  // namespace

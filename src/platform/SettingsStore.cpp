@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiCase.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/UserFolders.h"
 
@@ -39,22 +41,6 @@ struct StoredValue {
     std::string name;
     std::vector<unsigned char> bytes;
 };
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Names that could not be written back as one line of the store.
 bool UsableName(const char* text, std::string_view forbidden) {
@@ -188,7 +174,7 @@ std::vector<StoredValue> ParseStore(std::string_view text) {
         const std::string name(line.substr(0, equals));
         bool replaced = false;
         for (StoredValue& value : values) {
-            if (SameName(value.key, key) && SameName(value.name, name)) {
+            if (EqualsNoCase(value.key, key) && EqualsNoCase(value.name, name)) {
                 value.bytes = std::move(*bytes);
                 replaced = true;
                 break;
@@ -211,7 +197,7 @@ std::string FormatStore(const std::vector<StoredValue>& values) {
         }
         text += "[" + values[i].key + "]\n";
         for (std::size_t j = i; j < values.size(); ++j) {
-            if (written[j] || !SameName(values[j].key, values[i].key)) {
+            if (written[j] || !EqualsNoCase(values[j].key, values[i].key)) {
                 continue;
             }
             written[j] = true;
@@ -263,7 +249,7 @@ bool ReadSettingsBytes(const char* keyPath, const char* valueName, std::string& 
         return false;
     }
     for (const StoredValue& value : ParseStore(*text)) {
-        if (SameName(value.key, keyPath) && SameName(value.name, valueName)) {
+        if (EqualsNoCase(value.key, keyPath) && EqualsNoCase(value.name, valueName)) {
             bytes.assign(value.bytes.begin(), value.bytes.end());
             return true;
         }
@@ -296,7 +282,7 @@ bool WriteRegistryValue(const char* keyPath, const char* valueName, const void* 
     std::vector<unsigned char> newBytes(bytes, bytes + size);
     bool replaced = false;
     for (StoredValue& value : values) {
-        if (SameName(value.key, keyPath) && SameName(value.name, valueName)) {
+        if (EqualsNoCase(value.key, keyPath) && EqualsNoCase(value.name, valueName)) {
             value.bytes = std::move(newBytes);
             replaced = true;
             break;

@@ -10,6 +10,7 @@
 #include "platform/ProgramDirectory.h"
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
+#include "rules/TextLines.h"
 
 namespace {
 
@@ -79,76 +80,40 @@ bool IsYes(std::string_view field) {
     return field.size() == 1 && (field[0] | 0x20) == 'y';
 }
 
-bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
 // Definition-file lines: comments skipped, long lines in pieces, and the report
 // told about the odd ones. What the reader stores never depends on the report.
 class DefinitionReader {
   public:
     DefinitionReader(std::istream& in, const std::string& file, ReadReport* report)
-        : lines_(in, kDefinitionLineCapacity), file_(file), report_(report) {}
+        : lines_(in, file, report,
+                 {kDefinitionLineCapacity, "read as a line of its own", LongLineNote::UnlessBlank,
+                  true}) {}
 
     // The next line that is not a comment; false at the end of the file.
-    bool Next() {
-        for (;;) {
-            if (!lines_.Next(line_)) {
-                return false;
-            }
-            continuation_ = !previousEnded_;
-            previousEnded_ = line_.back() == '\n';
-            // The line is a C text in the files' own world: a NUL ends it.
-            const std::size_t nul = line_.find('\0');
-            if (nul != std::string::npos) {
-                line_.resize(nul);
-                Note("NUL byte: the rest of the line is ignored");
-            }
-            if (continuation_ && !IsBlank(line_) && !reportedLong_) {
-                Note("line longer than " + std::to_string(kDefinitionLineCapacity) +
-                     " characters: the rest is read as a line of its own");
-                reportedLong_ = true;
-            }
-            if (!continuation_) {
-                reportedLong_ = false;
-            }
-            if (!IsCommentLine(line_)) {
-                return true;
-            }
-        }
-    }
+    bool Next() { return lines_.Next(); }
 
-    std::string_view Line() const { return line_; }
+    std::string_view Line() const { return lines_.Line(); }
     int LineNumber() const { return lines_.LineNumber(); }
 
-    void Note(std::string message) { NoteAt(LineNumber(), std::move(message)); }
-    void NoteAt(int line, std::string message) {
-        if (report_ != nullptr) {
-            report_->Add(file_, line, std::move(message));
-        }
-    }
-    bool Reporting() const { return report_ != nullptr; }
+    void Note(std::string message) { lines_.Note(std::move(message)); }
+    void NoteAt(int line, std::string message) { lines_.NoteAt(line, std::move(message)); }
+    bool Reporting() const { return lines_.Reporting(); }
 
     // A line no key of the context took; the tail of a long line was reported already.
     void NoteUnknown(const char* section) {
-        if (report_ == nullptr || continuation_ || IsBlank(line_)) {
+        if (!lines_.Reporting() || lines_.Continuation() || IsBlankLine(Line())) {
             return;
         }
-        std::string message = "unknown key '" + KeyOf(line_) + "'";
+        std::string message = "unknown key '" + KeyOf(Line()) + "'";
         if (section != nullptr) {
             message += std::string(" in ") + section;
         }
         Note(std::move(message));
     }
 
-    // Stores `value`, telling the report when the field cuts it.
     template <std::size_t N>
     void Store(FixedText<N>& target, std::string_view value, std::string_view key) {
-        if (FixedText<N>::WouldCut(value)) {
-            Note(std::string(key) + " value cut to " +
-                 std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
-        }
-        target = value;
+        lines_.Store(target, value, key);
     }
 
     // A line beyond a table's capacity.
@@ -158,13 +123,7 @@ class DefinitionReader {
     }
 
   private:
-    LineReader lines_;
-    const std::string& file_;
-    ReadReport* report_;
-    std::string line_;
-    bool previousEnded_ = true;
-    bool continuation_ = false;
-    bool reportedLong_ = false;
+    TextLines lines_;
 };
 
 RoundingMode FirepowerRounding(std::string_view word) {

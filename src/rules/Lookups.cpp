@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "rules/TextConventions.h"
+#include "platform/AsciiCase.h"
 
 namespace {
-
-// A-Z to lower case. The lookups fold every character they compare, for every
-// weapon system on every recomputation, so this stays inline.
-constexpr char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Whether a record's text equals `text`, case of A-Z ignored, read in place
 // rather than measured first.
@@ -22,13 +16,13 @@ bool FieldEquals(const FixedText<N>& field, std::string_view text) {
     }
     // Names in one list tend to share their start ("Lance", "Lance II"), so the
     // last character turns most candidates away before the walk.
-    if (!text.empty() && Fold(field.data[text.size() - 1]) != Fold(text.back())) {
+    if (!text.empty() && AsciiLower(field.data[text.size() - 1]) != AsciiLower(text.back())) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char a = field.data[i];
         const char b = text[i];
-        if (a == '\0' || (a != b && Fold(a) != Fold(b))) {
+        if (a == '\0' || (a != b && AsciiLower(a) != AsciiLower(b))) {
             return false;
         }
     }
@@ -62,8 +56,8 @@ int CompareNoCase(const RightAligned& a, const RightAligned& b) {
     const std::size_t padB = b.Padding();
     const std::size_t common = std::min(a.Size(), b.Size());
     for (std::size_t i = 0; i < common; ++i) {
-        const auto ca = static_cast<unsigned char>(i < padA ? ' ' : Fold(a.text[i - padA]));
-        const auto cb = static_cast<unsigned char>(i < padB ? ' ' : Fold(b.text[i - padB]));
+        const auto ca = static_cast<unsigned char>(i < padA ? ' ' : AsciiLower(a.text[i - padA]));
+        const auto cb = static_cast<unsigned char>(i < padB ? ' ' : AsciiLower(b.text[i - padB]));
         if (ca != cb) {
             return ca < cb ? -1 : 1;
         }

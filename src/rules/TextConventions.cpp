@@ -29,18 +29,6 @@ bool LineReader::Next(std::string& line) {
     return true;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<std::string_view> MatchKey(std::string_view line, std::string_view key) {
     if (line.size() < key.size() || !EqualsNoCase(line.substr(0, key.size()), key)) {
         return std::nullopt;

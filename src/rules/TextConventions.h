@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AsciiCase.h"
 #include "platform/ProgramDirectory.h"
 
 // Bytes read per line piece, by file kind.
@@ -142,10 +143,4 @@ inline int ParseWholeNumber(std::string_view text) {
         return value;
     }
     return ParseWholeNumberInFull(text);
-}
-
-// Whole texts equal, ignoring the case of A-Z only.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-inline char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

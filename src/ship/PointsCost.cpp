@@ -26,20 +26,6 @@ std::string_view Text(const FixedText<N>& field) {
     return {field.data, length};
 }
 
-// Whole texts equal, A-Z folded, inline for the same reason.
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-        if (a[i] != b[i] && fold(a[i]) != fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A code of one to eight characters as one number, A-Z folded, so that the
 // heavy-weapon rules compare each weapon system's code in one step; 0 for any
 // other code, which is compared as text.
@@ -49,8 +35,7 @@ std::uint64_t PackedCode(std::string_view code) {
     }
     std::uint64_t packed = 0;
     for (const char c : code) {
-        const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        packed = packed << 8 | static_cast<unsigned char>(folded);
+        packed = packed << 8 | static_cast<unsigned char>(AsciiLower(c));
     }
     return packed;
 }
@@ -238,7 +223,7 @@ Currency SumHeavyWeapons(const ResolvedWeapons& resolved, const PointsSystem& sy
         for (int s = 0; s < shareCount; ++s) {
             const Share& share = shares[s];
             const bool same = packed != 0 && share.packed != 0 ? packed == share.packed
-                                                               : SameNoCase(share.code, code);
+                                                               : EqualsNoCase(share.code, code);
             if (!same) {
                 continue;
             }

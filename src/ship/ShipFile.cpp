@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "rules/TextConventions.h"
+#include "rules/TextLines.h"
 #include "specials/SpecialsCatalogue.h"
 
 // Two additions to the plain format, both invisible to a reader that knows only
@@ -102,56 +103,31 @@ void AppendNotes(std::string& out, std::string_view notes) {
 // Reads one ship file's lines into a record, noting what it cut or skipped.
 class ShipReader {
   public:
-    ShipReader(ShipClass& ship, const std::string& fileName, ReadReport* report, SavedPoints* saved,
-               SpecialsUse specials)
-        : ship_(ship), fileName_(fileName), report_(report), saved_(saved), specials_(specials) {}
+    ShipReader(std::istream& in, ShipClass& ship, const std::string& fileName, ReadReport* report,
+               SavedPoints* saved, SpecialsUse specials)
+        : lines_(in, fileName, report,
+                 {kShipLineCapacity, "read as a line of its own", LongLineNote::UnlessEmpty}),
+          ship_(ship),
+          saved_(saved),
+          specials_(specials) {}
 
-    void Read(std::istream& in) {
-        LineReader reader(in, kShipLineCapacity);
-        std::string line;
-        bool previousEnded = true;
-        bool reportedLong = false;
-        while (reader.Next(line)) {
-            line_ = reader.LineNumber();
-            const bool continuation = !previousEnded;
-            previousEnded = line.back() == '\n';
-            // A NUL ends the line, as it ends any C text.
-            const std::size_t nul = line.find('\0');
-            if (nul != std::string::npos) {
-                line.resize(nul);
-                Note("NUL byte: the rest of the line is ignored");
-            }
-            if (!continuation) {
-                reportedLong = false;
-            } else if (!UntilLineEnd(line).empty() && !reportedLong) {
-                Note("line longer than " + std::to_string(kShipLineCapacity) +
-                     " characters: the rest is read as a line of its own");
-                reportedLong = true;
-            }
-            ReadLine(line, continuation);
+    void Read() {
+        while (lines_.Next()) {
+            ReadLine(lines_.Line(), lines_.Continuation());
         }
         if (notes_.size() > ship_.notes.capacity) {
-            line_ = 0;
-            Note("[Notes]= lines add up to more than " + std::to_string(ship_.notes.capacity) +
-                 " characters: cut");
+            lines_.NoteAt(0, "[Notes]= lines add up to more than " +
+                                 std::to_string(ship_.notes.capacity) + " characters: cut");
         }
         ship_.notes = notes_;
     }
 
   private:
-    void Note(std::string message) {
-        if (report_ != nullptr) {
-            report_->Add(fileName_, line_, std::move(message));
-        }
-    }
+    void Note(std::string message) { lines_.Note(std::move(message)); }
 
     template <std::size_t N>
-    void SetText(FixedText<N>& field, const std::string& value, std::string_view key) {
-        if (FixedText<N>::WouldCut(value)) {
-            Note(std::string(key) + " value cut to " +
-                 std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
-        }
-        field = value;
+    void SetText(FixedText<N>& field, std::string_view value, std::string_view key) {
+        lines_.Store(field, value, key);
     }
 
     void ReadLine(std::string_view line, bool continuation) {
@@ -189,7 +165,7 @@ class ShipReader {
             AppendToNotes(std::string_view(&kNotesLineBreak, 1));
         } else if (auto value = MatchKey(line, "[Points]=")) {
             if (saved_ != nullptr) {
-                *saved_ = {true, ParseWholeNumber(GetField(*value, 0)), line_};
+                *saved_ = {true, ParseWholeNumber(GetField(*value, 0)), lines_.LineNumber()};
             }
         } else if (!continuation && !MatchKey(line, "Version=") && !UntilLineEnd(line).empty()) {
             Note("unknown key '" + KeyOf(line) + "'");
@@ -246,12 +222,10 @@ class ShipReader {
         }
     }
 
+    TextLines lines_;
     ShipClass& ship_;
-    const std::string& fileName_;
-    ReadReport* report_;
     SavedPoints* saved_;
     SpecialsUse specials_;
-    int line_ = 0;
     std::string notes_;
 };
 
@@ -382,5 +356,5 @@ void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileNa
     if (saved != nullptr) {
         *saved = {};
     }
-    ShipReader(ship, fileName, report, saved, specials).Read(in);
+    ShipReader(in, ship, fileName, report, saved, specials).Read();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
+#include "rules/TextLines.h"
 
 SpecialsCatalogue specialsCatalogue;
 
@@ -12,17 +13,6 @@ namespace {
 
 std::string SpecialsPath() {
     return GetProgramDirectory() + kSpecialsFileName;
-}
-
-template <std::size_t N>
-void SetText(FixedText<N>& field, const std::string& value, std::string_view what,
-             const std::string& fileName, int line, ReadReport* report) {
-    if (report != nullptr && FixedText<N>::WouldCut(value)) {
-        report->Add(fileName, line,
-                    std::string(what) + " value cut to " +
-                        std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
-    }
-    field = value;
 }
 
 }  // namespace
@@ -40,29 +30,15 @@ void LoadSpecials(ReadReport* report) {
 }
 
 void LoadSpecialsStream(std::istream& in, const std::string& fileName, ReadReport* report) {
-    LineReader reader(in, kSpecialsLineCapacity);
-    std::string line;
-    bool previousEnded = true;
-    while (reader.Next(line)) {
-        const int number = reader.LineNumber();
-        const bool continuation = !previousEnded;
-        previousEnded = line.back() == '\n';
-        // A NUL ends the line, as it ends any C text.
-        const std::size_t nul = line.find('\0');
-        if (nul != std::string::npos) {
-            line.resize(nul);
-            if (report != nullptr) {
-                report->Add(fileName, number, "NUL byte: the rest of the line is ignored");
-            }
-        }
-        if (continuation && report != nullptr) {
-            report->Add(fileName, number,
-                        "line longer than " + std::to_string(kSpecialsLineCapacity) +
-                            " characters: the rest is read as a special of its own");
-        }
+    // Every piece of a long line is a special of its own, so each is reported.
+    TextLines lines(
+        in, fileName, report,
+        {kSpecialsLineCapacity, "read as a special of its own", LongLineNote::EveryPiece});
+    while (lines.Next()) {
+        const std::string& line = lines.Line();
         ShipSpecial* special = &specialsCatalogue.emplace_back();
-        SetText(special->name, GetField(line, 0), "name", fileName, number, report);
-        SetText(special->effect, GetField(line, 1), "effect", fileName, number, report);
+        lines.Store(special->name, GetField(line, 0), "name");
+        lines.Store(special->effect, GetField(line, 1), "effect");
         special->points = ParseWholeNumber(GetField(line, 2));
     }
 }
