@@ -22,6 +22,7 @@
 #include "fleet/RosterRules.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "ship/ShipFile.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "fleet/RosterRules.h"
 #include "fleet/ShipPrices.h"
 #include "platform/ProgramDirectory.h"
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "ship/ShipFile.h"
 #include "specials/SpecialsCatalogue.h"
 

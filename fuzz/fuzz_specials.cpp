@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "rules/Records.h"
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
 

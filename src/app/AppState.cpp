@@ -6,6 +6,8 @@
 
 #include "platform/SettingsStore.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
+#include "specials/SpecialsCatalogue.h"
 
 StartUpResult StartUp(AppState& app) {
     LoadSpecials(app.specials, app.programDirectory);

@@ -5,6 +5,7 @@
 
 #include "app/ShipChoices.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "specials/SpecialsCatalogue.h"
 
 RetiredRules::~RetiredRules() {

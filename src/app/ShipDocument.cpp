@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/ShipCard.h"
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 
 namespace {

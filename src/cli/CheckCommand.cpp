@@ -14,6 +14,7 @@
 #include "fleetlists/FleetList.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "ship/ShipFile.h"
 #include "specials/SpecialsCatalogue.h"

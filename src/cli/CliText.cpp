@@ -1,6 +1,6 @@
 #include "cli/CliText.h"
 
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "ship/ShipFile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "cli/CliText.h"
 #include "fleet/RosterFile.h"
 #include "fleet/RosterRules.h"
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 
 namespace {
 

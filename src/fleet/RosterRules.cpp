@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "ship/ShipFile.h"
 

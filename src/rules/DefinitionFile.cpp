@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/ProgramDirectory.h"
+#include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
 
@@ -596,34 +597,4 @@ void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::st
     while (reader.Next()) {
         ParseSystemLine(system, state, reader);
     }
-}
-
-PointsSystem* FindPointsSystem(std::string_view name, std::vector<PointsSystem>& systems) {
-    for (PointsSystem& system : systems) {
-        if (EqualsNoCase(system.name.view(), name)) {
-            return &system;
-        }
-    }
-    return nullptr;
-}
-
-const PointsSystem* FindPointsSystem(std::string_view name,
-                                     const std::vector<PointsSystem>& systems) {
-    return FindPointsSystem(name, const_cast<std::vector<PointsSystem>&>(systems));
-}
-
-FleetRules* FindFleetRules(PointsSystem* system, std::string_view name) {
-    if (system == nullptr) {
-        return nullptr;
-    }
-    for (FleetRules& fleet : system->fleets) {
-        if (EqualsNoCase(fleet.name.view(), name)) {
-            return &fleet;
-        }
-    }
-    return nullptr;
-}
-
-const FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name) {
-    return FindFleetRules(const_cast<PointsSystem*>(system), name);
 }

@@ -2,7 +2,6 @@
 
 #include <istream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "rules/PointsSystem.h"
@@ -20,11 +19,3 @@ void ParseDefinitionFile(PointsSystem& system, const std::string& directory,
                          const std::string& fileName, ReadReport* report = nullptr);
 void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::string& fileName,
                            ReadReport* report = nullptr);
-
-// First system whose name equals `name`, case ignored.
-PointsSystem* FindPointsSystem(std::string_view name, std::vector<PointsSystem>& systems);
-const PointsSystem* FindPointsSystem(std::string_view name,
-                                     const std::vector<PointsSystem>& systems);
-// First fleet of the system whose name equals `name`, case ignored.
-FleetRules* FindFleetRules(PointsSystem* system, std::string_view name);
-const FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name);

@@ -144,3 +144,33 @@ int SpeedPosition(std::string_view speed, const FleetRules& fleet) {
 int TurnPosition(std::string_view turn, const FleetRules& fleet) {
     return ScalePosition(fleet.turns, kMaxTurns, turn);
 }
+
+PointsSystem* FindPointsSystem(std::string_view name, std::vector<PointsSystem>& systems) {
+    for (PointsSystem& system : systems) {
+        if (EqualsNoCase(system.name.view(), name)) {
+            return &system;
+        }
+    }
+    return nullptr;
+}
+
+const PointsSystem* FindPointsSystem(std::string_view name,
+                                     const std::vector<PointsSystem>& systems) {
+    return FindPointsSystem(name, const_cast<std::vector<PointsSystem>&>(systems));
+}
+
+FleetRules* FindFleetRules(PointsSystem* system, std::string_view name) {
+    if (system == nullptr) {
+        return nullptr;
+    }
+    for (FleetRules& fleet : system->fleets) {
+        if (EqualsNoCase(fleet.name.view(), name)) {
+            return &fleet;
+        }
+    }
+    return nullptr;
+}
+
+const FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name) {
+    return FindFleetRules(const_cast<PointsSystem*>(system), name);
+}

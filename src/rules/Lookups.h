@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "rules/PointsSystem.h"
 
@@ -19,3 +20,11 @@ const RangeRow* FindRange(const WeaponType& weapon, std::string_view rangeSpeed,
 // it is not there.
 int SpeedPosition(std::string_view speed, const FleetRules& fleet);
 int TurnPosition(std::string_view turn, const FleetRules& fleet);
+
+// First system whose name equals `name`, case ignored.
+PointsSystem* FindPointsSystem(std::string_view name, std::vector<PointsSystem>& systems);
+const PointsSystem* FindPointsSystem(std::string_view name,
+                                     const std::vector<PointsSystem>& systems);
+// First fleet of the system whose name equals `name`, case ignored.
+FleetRules* FindFleetRules(PointsSystem* system, std::string_view name);
+const FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name);

@@ -4,6 +4,7 @@
 
 #include "rules/FixedText.h"
 #include "rules/PointsSystem.h"
+#include "specials/ShipSpecial.h"
 
 inline constexpr int kMaxWeaponSystems = 10;
 inline constexpr int kMaxSpecials = 10;
@@ -14,13 +15,6 @@ struct WeaponSystem {
     FixedText<32> range;
     FixedText<32> strength;
     std::int32_t alternate;  // kept in memory only
-};
-
-// A ship's special, and an entry of the specials catalogue.
-struct ShipSpecial {
-    FixedText<32> name;
-    FixedText<64> effect;
-    std::int32_t points = 0;
 };
 
 struct ShipClass {

@@ -6,7 +6,7 @@
 
 #include "platform/AtomicFile.h"
 #include "rules/ReadReport.h"
-#include "ship/ShipClass.h"
+#include "specials/ShipSpecial.h"
 
 // Every special ever entered or loaded, in file order; new ones at the tail. A
 // list: the Specials dialog keeps its rows' entries while others are removed.

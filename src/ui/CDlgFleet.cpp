@@ -28,6 +28,7 @@
 #include "fleet/RosterFile.h"
 #include "platform/AtomicFile.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "ui/CDlgRosterChoice.h"
 #include "ui/DialogControls.h"

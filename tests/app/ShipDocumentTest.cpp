@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "support/TestDirectory.h"
 
 namespace {

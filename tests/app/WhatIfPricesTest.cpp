@@ -9,6 +9,7 @@
 
 #include "app/ShipChoices.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 
 namespace {
 

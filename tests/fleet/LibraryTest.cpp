@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ProgramDirectory.h"
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "support/TestDirectory.h"
 
 namespace {

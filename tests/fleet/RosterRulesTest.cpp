@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fleet/RosterFile.h"
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "support/TestDirectory.h"
 
 namespace {

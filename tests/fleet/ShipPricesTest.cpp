@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "specials/SpecialsCatalogue.h"
 #include "support/TestDirectory.h"
 

@@ -7,6 +7,7 @@
 #include "RulesFixture.h"
 #include "RulesText.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "support/TestDirectory.h"
 

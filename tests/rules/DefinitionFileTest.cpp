@@ -11,6 +11,7 @@
 #include "RulesFixture.h"
 #include "RulesText.h"
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "support/TestDirectory.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rules/Records.h"
 #include "support/TestDirectory.h"
 
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "ship/ShipClass.h"
 #include "support/TestDirectory.h"
 #include "ui/CDlgWeaponSystem.h"

@@ -15,7 +15,7 @@
 
 #include "WindowFixture.h"
 #include "fleet/RosterFile.h"
-#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
 #include "ui/CDlgFleet.h"
 
 namespace {
