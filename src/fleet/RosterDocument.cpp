@@ -7,41 +7,6 @@
 
 namespace {
 
-RosterPlace CommanderPlace(int commander) {
-    RosterPlace place;
-    place.kind = RosterPlace::Kind::Commander;
-    place.commander = commander;
-    return place;
-}
-
-RosterPlace ExtraPlace(int commander, int extra) {
-    RosterPlace place = CommanderPlace(commander);
-    place.kind = RosterPlace::Kind::Extra;
-    place.extra = extra;
-    return place;
-}
-
-RosterPlace SquadronPlace(int squadron) {
-    RosterPlace place;
-    place.kind = RosterPlace::Kind::Squadron;
-    place.squadron = squadron;
-    return place;
-}
-
-RosterPlace ShipPlace(int squadron, int ship) {
-    RosterPlace place = SquadronPlace(squadron);
-    place.kind = RosterPlace::Kind::Ship;
-    place.ship = ship;
-    return place;
-}
-
-RosterPlace GroupPlace(int group) {
-    RosterPlace place;
-    place.kind = RosterPlace::Kind::Group;
-    place.group = group;
-    return place;
-}
-
 // The choice of that name, when it may be taken.
 std::optional<RosterChoice> Allowed(const std::vector<RosterChoice>& choices,
                                     std::string_view name) {
@@ -165,8 +130,8 @@ std::optional<RosterPlace> RosterDocument::AddCommander(std::string_view rank) {
     Roster next = Value();
     next.commanders.push_back(RosterCommander{choice->name, {}, 0});
     const int added = static_cast<int>(next.commanders.size()) - 1;
-    return Commit(std::move(next),
-                  {"Add Commander", CommanderPlace(-1), CommanderPlace(added), std::nullopt});
+    return Commit(std::move(next), {"Add Commander", RosterPlace::Commander(-1),
+                                    RosterPlace::Commander(added), std::nullopt});
 }
 
 std::optional<RosterPlace> RosterDocument::AddExtra(int commander, std::string_view extra) {
@@ -183,8 +148,8 @@ std::optional<RosterPlace> RosterDocument::AddExtra(int commander, std::string_v
     auto& extras = next.commanders[static_cast<std::size_t>(commander)].extras;
     extras.push_back(RosterExtra{choice->name, 0});
     const int added = static_cast<int>(extras.size()) - 1;
-    return Commit(std::move(next), {"Add Extra", CommanderPlace(commander),
-                                    ExtraPlace(commander, added), std::nullopt});
+    return Commit(std::move(next), {"Add Extra", RosterPlace::Commander(commander),
+                                    RosterPlace::Extra(commander, added), std::nullopt});
 }
 
 std::optional<RosterPlace> RosterDocument::AddSquadron(std::string_view group) {
@@ -200,8 +165,9 @@ std::optional<RosterPlace> RosterDocument::AddSquadron(std::string_view group) {
     Roster next = Value();
     next.squadrons.push_back(RosterSquadron{choice->name, {}, 0});
     const int added = static_cast<int>(next.squadrons.size()) - 1;
-    return Commit(std::move(next), {"Add Squadron", GroupPlace(PositionOf(groups, choice->name)),
-                                    SquadronPlace(added), std::nullopt});
+    return Commit(std::move(next),
+                  {"Add Squadron", RosterPlace::Group(PositionOf(groups, choice->name)),
+                   RosterPlace::Squadron(added), std::nullopt});
 }
 
 std::vector<RosterChoice> RosterDocument::ShipChoices(int squadron) {
@@ -251,8 +217,8 @@ std::optional<RosterPlace> RosterDocument::AddShip(int squadron, std::string_vie
     auto& ships = next.squadrons[static_cast<std::size_t>(squadron)].ships;
     ships.push_back(RosterShip{choice->name, 1, 0});
     const int added = static_cast<int>(ships.size()) - 1;
-    return Commit(std::move(next),
-                  {"Add Ship", SquadronPlace(squadron), ShipPlace(squadron, added), std::nullopt});
+    return Commit(std::move(next), {"Add Ship", RosterPlace::Squadron(squadron),
+                                    RosterPlace::Ship(squadron, added), std::nullopt});
 }
 
 bool RosterDocument::ValidShip(int squadron, int ship) const {
@@ -267,7 +233,7 @@ std::optional<RosterPlace> RosterDocument::SetCount(int squadron, int ship, int 
     Roster next = Value();
     next.squadrons[static_cast<std::size_t>(squadron)].ships[static_cast<std::size_t>(ship)].count =
         RosterCount(count);
-    const RosterPlace place = ShipPlace(squadron, ship);
+    const RosterPlace place = RosterPlace::Ship(squadron, ship);
     return Commit(std::move(next), {"Change Count", place, place, place});
 }
 
@@ -293,7 +259,7 @@ std::optional<RosterPlace> RosterDocument::Remove(const RosterPlace& place) {
                 return std::nullopt;
             }
             next.commanders.erase(next.commanders.begin() + place.commander);
-            select = CommanderPlace(-1);
+            select = RosterPlace::Commander(-1);
             break;
         case RosterPlace::Kind::Extra: {
             if (!Within(next.commanders, place.commander)) {
@@ -304,14 +270,14 @@ std::optional<RosterPlace> RosterDocument::Remove(const RosterPlace& place) {
                 return std::nullopt;
             }
             extras.erase(extras.begin() + place.extra);
-            select = CommanderPlace(place.commander);
+            select = RosterPlace::Commander(place.commander);
             break;
         }
         case RosterPlace::Kind::Squadron:
             if (!Within(next.squadrons, place.squadron)) {
                 return std::nullopt;
             }
-            select = GroupPlace(GroupPosition(place.squadron));
+            select = RosterPlace::Group(GroupPosition(place.squadron));
             next.squadrons.erase(next.squadrons.begin() + place.squadron);
             break;
         case RosterPlace::Kind::Ship: {
@@ -320,7 +286,7 @@ std::optional<RosterPlace> RosterDocument::Remove(const RosterPlace& place) {
             }
             auto& ships = next.squadrons[static_cast<std::size_t>(place.squadron)].ships;
             ships.erase(ships.begin() + place.ship);
-            select = SquadronPlace(place.squadron);
+            select = RosterPlace::Squadron(place.squadron);
             break;
         }
         default:

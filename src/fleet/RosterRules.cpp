@@ -309,7 +309,7 @@ class RosterPricer {
         const auto [nth, all] =
             Ordinal(roster_.commanders, i, [](const RosterCommander& c) { return c.rank; });
         cost.label = all > 1 ? commander.rank + " " + std::to_string(nth) : commander.rank;
-        const RosterPlace place{RosterPlace::Kind::Commander, static_cast<int>(i)};
+        const RosterPlace place = RosterPlace::Commander(static_cast<int>(i));
         if (costs_.list != nullptr) {
             cost.rank = FindByName(costs_.list->commanders, commander.rank);
             if (cost.rank == nullptr) {
@@ -323,8 +323,8 @@ class RosterPricer {
 
         for (std::size_t j = 0; j < commander.extras.size(); ++j) {
             const RosterExtra& extra = commander.extras[j];
-            const RosterPlace extraPlace{RosterPlace::Kind::Extra, static_cast<int>(i),
-                                         static_cast<int>(j)};
+            const RosterPlace extraPlace =
+                RosterPlace::Extra(static_cast<int>(i), static_cast<int>(j));
             ExtraCost extraCost;
             if (costs_.list != nullptr) {
                 extraCost.extra = FindByName(costs_.list->extras, extra.name);
@@ -388,7 +388,7 @@ class RosterPricer {
         for (std::size_t i = 0; i < roster_.commanders.size(); ++i) {
             if (EqualsNoCase(roster_.commanders[i].rank, rank.name.view()) &&
                 limit.Breaks(++seen)) {
-                return {RosterPlace::Kind::Commander, static_cast<int>(i)};
+                return RosterPlace::Commander(static_cast<int>(i));
             }
         }
         return {};
@@ -400,9 +400,7 @@ class RosterPricer {
         const auto [nth, all] =
             Ordinal(roster_.squadrons, s, [](const RosterSquadron& q) { return q.group; });
         cost.label = squadron.group + ", squadron " + std::to_string(nth);
-        RosterPlace place;
-        place.kind = RosterPlace::Kind::Squadron;
-        place.squadron = static_cast<int>(s);
+        const RosterPlace place = RosterPlace::Squadron(static_cast<int>(s));
         if (costs_.list != nullptr) {
             cost.group = FindByName(costs_.list->groups, squadron.group);
             if (cost.group == nullptr) {
@@ -413,10 +411,9 @@ class RosterPricer {
             Problem(place, cost.label + ": no ships");
         }
         for (std::size_t k = 0; k < squadron.ships.size(); ++k) {
-            RosterPlace shipPlace = place;
-            shipPlace.kind = RosterPlace::Kind::Ship;
-            shipPlace.ship = static_cast<int>(k);
-            cost.ships.push_back(PriceShip(squadron.ships[k], cost, shipPlace));
+            cost.ships.push_back(
+                PriceShip(squadron.ships[k], cost,
+                          RosterPlace::Ship(static_cast<int>(s), static_cast<int>(k))));
             cost.points += cost.ships.back().points;
         }
         if (cost.group != nullptr && !squadron.ships.empty()) {
@@ -494,7 +491,7 @@ class RosterPricer {
             if (rank == nullptr || rank->required.empty() || Fields(rank->required.view())) {
                 continue;
             }
-            Problem({RosterPlace::Kind::Commander, static_cast<int>(i)},
+            Problem(RosterPlace::Commander(static_cast<int>(i)),
                     costs_.commanders[i].label + ": needs a ship of type " + rank->required.str() +
                         " in the fleet");
         }
@@ -519,7 +516,7 @@ class RosterPricer {
         }
         int position = 0;
         for (const FleetListGroup& group : Records(costs_.list->groups)) {
-            const RosterPlace place{RosterPlace::Kind::Group, -1, -1, position++};
+            const RosterPlace place = RosterPlace::Group(position++);
             const int count = CountNamed(roster_.squadrons, group.name.view());
             const std::string held =
                 count == 0 ? "no squadron" : Plural(count, "squadron", "squadrons");
@@ -605,28 +602,22 @@ std::vector<RosterLine> RosterLines(const Roster& roster, const RosterCosts& cos
     std::vector<RosterLine> lines;
     for (std::size_t i = 0; i < roster.commanders.size() && i < costs.commanders.size(); ++i) {
         const CommanderCost& commander = costs.commanders[i];
-        lines.push_back({commander.points,
-                         commander.label,
-                         {RosterPlace::Kind::Commander, static_cast<int>(i)}});
+        lines.push_back(
+            {commander.points, commander.label, RosterPlace::Commander(static_cast<int>(i))});
         const auto& extras = roster.commanders[i].extras;
         for (std::size_t j = 0; j < extras.size() && j < commander.extras.size(); ++j) {
-            lines.push_back({commander.extras[j].points,
-                             commander.label + ": " + extras[j].name,
-                             {RosterPlace::Kind::Extra, static_cast<int>(i), static_cast<int>(j)}});
+            lines.push_back({commander.extras[j].points, commander.label + ": " + extras[j].name,
+                             RosterPlace::Extra(static_cast<int>(i), static_cast<int>(j))});
         }
     }
     for (std::size_t s = 0; s < roster.squadrons.size() && s < costs.squadrons.size(); ++s) {
         const SquadronCost& squadron = costs.squadrons[s];
         const auto& ships = roster.squadrons[s].ships;
         for (std::size_t k = 0; k < ships.size() && k < squadron.ships.size(); ++k) {
-            RosterPlace place;
-            place.kind = RosterPlace::Kind::Ship;
-            place.squadron = static_cast<int>(s);
-            place.ship = static_cast<int>(k);
             lines.push_back({squadron.ships[k].points,
                              squadron.label + ": " + std::to_string(CountedShips(ships[k].count)) +
                                  " x " + ships[k].shipClass,
-                             place});
+                             RosterPlace::Ship(static_cast<int>(s), static_cast<int>(k))});
         }
     }
     return lines;

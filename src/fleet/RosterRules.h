@@ -21,6 +21,14 @@ struct RosterPlace {
     int squadron = -1;
     int ship = -1;
 
+    static RosterPlace Commander(int commander) { return {Kind::Commander, commander}; }
+    static RosterPlace Extra(int commander, int extra) { return {Kind::Extra, commander, extra}; }
+    static RosterPlace Group(int group) { return {Kind::Group, -1, -1, group}; }
+    static RosterPlace Squadron(int squadron) { return {Kind::Squadron, -1, -1, -1, squadron}; }
+    static RosterPlace Ship(int squadron, int ship) {
+        return {Kind::Ship, -1, -1, -1, squadron, ship};
+    }
+
     friend bool operator==(const RosterPlace&, const RosterPlace&) = default;
 };
 

@@ -37,6 +37,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/PageMenuBar.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
 #include "ui/RosterTreeModel.h"
@@ -316,7 +317,9 @@ void CDlgFleet::ConnectControls() {
     // still holds the mouse.
     connect(
         treeModel, &RosterTreeModel::ShipClassDropped, this,
-        [this](const QString& shipClass, int squadron) { AddShipClass(shipClass, squadron); },
+        [this](const QByteArray& shipClass, int squadron) {
+            AddShipClass(shipClass.toStdString(), squadron);
+        },
         Qt::QueuedConnection);
     connect(rosterTree, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint& position) { OnTreeMenu(position); });
@@ -341,25 +344,15 @@ void CDlgFleet::ConnectControls() {
 }
 
 void CDlgFleet::CreateMenu() {
-    fleetMenu = new QMenuBar(this);
-    fleetMenu->setObjectName(QStringLiteral("fleetMenu"));
-    fleetMenu->setNativeMenuBar(false);
-    fleetMenu->setAccessibleName(QStringLiteral("Menu bar"));
-    fleetMenu->hide();
+    fleetMenu = NewPageMenuBar(this, QStringLiteral("fleetMenu"));
     const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
-        auto* action = new QAction(QString::fromUtf8(text), menu);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, handler);
-        menu->addAction(action);
-        return action;
+        return AddMenuItem(menu, text, name, this, handler);
     };
     const auto window = [this](int command) {
         return [this, command] { emit WindowCommand(command); };
     };
 
-    QMenu* file = fleetMenu->addMenu(QString::fromUtf8(kMenuFile));
-    file->setObjectName(QStringLiteral("fleetFileMenu"));
-    file->menuAction()->setObjectName(QStringLiteral("fleetFileMenuAction"));
+    QMenu* file = AddNamedMenu(fleetMenu, kMenuFile, QStringLiteral("fleetFileMenu"));
     // The Ships page's shortcuts, for the same commands on rosters; only the
     // menu bar shown takes them.
     add(file, "&New Fleet", "newFleetAction", [this] {
@@ -394,9 +387,7 @@ void CDlgFleet::CreateMenu() {
     connect(recentRostersMenu, &QMenu::aboutToShow, this, [this] { FillRecentRostersMenu(); });
 
     // "E&dit": Alt+I is the Fleet List's and Alt+E the Roster's.
-    QMenu* edit = fleetMenu->addMenu(QStringLiteral("E&dit"));
-    edit->setObjectName(QStringLiteral("fleetEditMenu"));
-    edit->menuAction()->setObjectName(QStringLiteral("fleetEditMenuAction"));
+    QMenu* edit = AddNamedMenu(fleetMenu, "E&dit", QStringLiteral("fleetEditMenu"));
     undoAction = add(edit, kMenuUndo, "fleetUndoAction", [this] { OnUndo(); });
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redoAction = add(edit, kMenuRedo, "fleetRedoAction", [this] { OnRedo(); });
@@ -404,15 +395,8 @@ void CDlgFleet::CreateMenu() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     pointsSystemAction =
-        add(fleetMenu, kMenuPointsSystem, "fleetPointsSystemAction", window(kCommandPointsSystem));
-
-    QMenu* help = fleetMenu->addMenu(QString::fromUtf8(kMenuHelp));
-    help->setObjectName(QStringLiteral("fleetHelpMenu"));
-    help->menuAction()->setObjectName(QStringLiteral("fleetHelpMenuAction"));
-    add(help, kMenuGuide, "fleetHelpAction", window(kCommandHelp))
-        ->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addSeparator();
-    add(help, kMenuAbout, "fleetAboutAction", window(kCommandAppAbout));
+        AddSystemAndHelpMenus(fleetMenu, QStringLiteral("fleet"), this,
+                              [this](int command) { emit WindowCommand(command); });
     ShowPointsSystemName();
     UpdateUndoRedo();
 }
@@ -448,11 +432,7 @@ void CDlgFleet::RememberRosterFile(const QString& path) {
 }
 
 void CDlgFleet::ShowPointsSystemName() {
-    if (pointsSystemAction == nullptr || app.activeSystem == nullptr) {
-        return;
-    }
-    QString name = FromRecordText(app.activeSystem->name.view());
-    pointsSystemAction->setText(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    ::ShowPointsSystemName(pointsSystemAction, app);
 }
 
 const FleetList* CDlgFleet::CurrentList() const {
@@ -848,7 +828,7 @@ void CDlgFleet::OnAddShip() {
     Edited(document.AddShip(place.squadron, choices[static_cast<std::size_t>(chosen)].name));
 }
 
-bool CDlgFleet::AddShipClass(const QString& shipClass, int squadron) {
+bool CDlgFleet::AddShipClass(std::string_view name, int squadron) {
     if (!IsRosterOpen()) {
         return false;
     }
@@ -859,7 +839,7 @@ bool CDlgFleet::AddShipClass(const QString& shipClass, int squadron) {
                 ? place.squadron
                 : -1;
     }
-    const std::string name = shipClass.toUtf8().toStdString();
+    const QString shipClass = FromRecordText(name);
     if (squadron < 0) {
         ShowMessage(
             this,

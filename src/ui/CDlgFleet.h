@@ -70,7 +70,7 @@ class CDlgFleet : public QWidget {
     // Adds one ship of `shipClass` to squadron `squadron` (the selected one when
     // negative) if the squadron's group may take it; otherwise says why. True
     // when it was added.
-    bool AddShipClass(const QString& shipClass, int squadron = -1);
+    bool AddShipClass(std::string_view shipClass, int squadron = -1);
     void OnUndo();
     void OnRedo();
 

@@ -26,6 +26,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/PageMenuBar.h"
 #include "ui/RecordText.h"
 
 namespace {
@@ -207,25 +208,15 @@ void CDlgLibrary::ConnectControls() {
 }
 
 void CDlgLibrary::CreateMenu() {
-    libraryMenu = new QMenuBar(this);
-    libraryMenu->setObjectName(QStringLiteral("libraryMenu"));
-    libraryMenu->setNativeMenuBar(false);
-    libraryMenu->setAccessibleName(QStringLiteral("Menu bar"));
-    libraryMenu->hide();
+    libraryMenu = NewPageMenuBar(this, QStringLiteral("libraryMenu"));
     const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
-        auto* action = new QAction(QString::fromUtf8(text), menu);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, handler);
-        menu->addAction(action);
-        return action;
+        return AddMenuItem(menu, text, name, this, handler);
     };
     const auto window = [this](int command) {
         return [this, command] { emit WindowCommand(command); };
     };
 
-    QMenu* file = libraryMenu->addMenu(QString::fromUtf8(kMenuFile));
-    file->setObjectName(QStringLiteral("libraryFileMenu"));
-    file->menuAction()->setObjectName(QStringLiteral("libraryFileMenuAction"));
+    QMenu* file = AddNamedMenu(libraryMenu, kMenuFile, QStringLiteral("libraryFileMenu"));
     fileActions << add(file, "&Open", "libraryOpenAction", [this] { OnOpen(); });
     fileActions << add(file, "&Duplicate...", "duplicateAction", [this] { OnDuplicate(); });
     fileActions << add(file, "Re&name...", "renameAction", [this] { OnRename(); });
@@ -239,26 +230,15 @@ void CDlgLibrary::CreateMenu() {
     add(file, kMenuExit, "libraryExitAction", window(kCommandExit))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    pointsSystemAction = add(libraryMenu, kMenuPointsSystem, "libraryPointsSystemAction",
-                             window(kCommandPointsSystem));
-
-    QMenu* help = libraryMenu->addMenu(QString::fromUtf8(kMenuHelp));
-    help->setObjectName(QStringLiteral("libraryHelpMenu"));
-    help->menuAction()->setObjectName(QStringLiteral("libraryHelpMenuAction"));
-    add(help, kMenuGuide, "libraryHelpAction", window(kCommandHelp))
-        ->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addSeparator();
-    add(help, kMenuAbout, "libraryAboutAction", window(kCommandAppAbout));
+    pointsSystemAction =
+        AddSystemAndHelpMenus(libraryMenu, QStringLiteral("library"), this,
+                              [this](int command) { emit WindowCommand(command); });
     ShowPointsSystemName();
     UpdateCommands();
 }
 
 void CDlgLibrary::ShowPointsSystemName() {
-    if (pointsSystemAction == nullptr || app.activeSystem == nullptr) {
-        return;
-    }
-    QString name = FromRecordText(app.activeSystem->name.view());
-    pointsSystemAction->setText(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    ::ShowPointsSystemName(pointsSystemAction, app);
 }
 
 void CDlgLibrary::showEvent(QShowEvent* event) {

@@ -32,6 +32,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/PageMenuBar.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
 #include "ui/RulesWatcher.h"
@@ -229,9 +230,7 @@ void CWndMain::LoadShipMenu() {
         return action;
     };
 
-    QMenu* file = shipMenu->addMenu(QString::fromUtf8(kMenuFile));
-    file->setObjectName(QStringLiteral("fileMenu"));
-    file->menuAction()->setObjectName(QStringLiteral("fileMenuAction"));
+    QMenu* file = AddNamedMenu(shipMenu, kMenuFile, QStringLiteral("fileMenu"));
     addCommand(file, kMenuNewShip, "newShipAction", kCommandNewShip)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     addCommand(file, kMenuLoadShip, "loadShipAction", kCommandLoadShip)
@@ -259,9 +258,7 @@ void CWndMain::LoadShipMenu() {
     // Read when opened: the list may have grown in another window since.
     connect(recentShipsMenu, &QMenu::aboutToShow, this, [this] { FillRecentShipsMenu(); });
 
-    QMenu* edit = shipMenu->addMenu(QString::fromUtf8(kMenuEdit));
-    edit->setObjectName(QStringLiteral("editMenu"));
-    edit->menuAction()->setObjectName(QStringLiteral("editMenuAction"));
+    QMenu* edit = AddNamedMenu(shipMenu, kMenuEdit, QStringLiteral("editMenu"));
     // The stack names the step: "Undo Change Fleet".
     QUndoStack* stack = shipsPage->UndoStack();
     QAction* undo = stack->createUndoAction(edit, QString::fromUtf8(kMenuUndo));
@@ -280,9 +277,7 @@ void CWndMain::LoadShipMenu() {
 
     addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
 
-    QMenu* rules = shipMenu->addMenu(QString::fromUtf8(kMenuRules));
-    rules->setObjectName(QStringLiteral("rulesMenu"));
-    rules->menuAction()->setObjectName(QStringLiteral("rulesMenuAction"));
+    QMenu* rules = AddNamedMenu(shipMenu, kMenuRules, QStringLiteral("rulesMenu"));
     QAction* reload = addCommand(rules, kMenuReloadRules, "reloadRulesAction", kCommandReloadRules);
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     // F5 works on every page, whichever menu bar is up.
@@ -291,15 +286,11 @@ void CWndMain::LoadShipMenu() {
     addCommand(rules, kMenuRulesReport, "rulesReportAction", kCommandRulesReport);
     addCommand(rules, kMenuPriceChanges, "priceChangesAction", kCommandPriceChanges);
 
-    QMenu* cost = shipMenu->addMenu(QString::fromUtf8(kMenuCost));
-    cost->setObjectName(QStringLiteral("costMenu"));
-    cost->menuAction()->setObjectName(QStringLiteral("costMenuAction"));
+    QMenu* cost = AddNamedMenu(shipMenu, kMenuCost, QStringLiteral("costMenu"));
     addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
     addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
 
-    QMenu* help = shipMenu->addMenu(QString::fromUtf8(kMenuHelp));
-    help->setObjectName(QStringLiteral("helpMenu"));
-    help->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
+    QMenu* help = AddNamedMenu(shipMenu, kMenuHelp, QStringLiteral("helpMenu"));
     addCommand(help, kMenuGuide, "helpAction", kCommandHelp)->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
     addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout);

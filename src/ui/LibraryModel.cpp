@@ -16,7 +16,14 @@ QString ChangedText(std::int64_t seconds) {
     return QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds), QLocale::ShortFormat);
 }
 
-QVariant Header(const QStringList& names, int section, Qt::Orientation orientation, int role) {
+}  // namespace
+
+QString LibraryFileName(const std::string& file) {
+    return QFile::decodeName(QByteArray::fromStdString(file));
+}
+
+QVariant LibraryHeader(const QStringList& names, int section, Qt::Orientation orientation,
+                       int role) {
     if (orientation != Qt::Horizontal || section < 0 || section >= names.size()) {
         return {};
     }
@@ -29,105 +36,90 @@ QVariant Header(const QStringList& names, int section, Qt::Orientation orientati
     return {};
 }
 
-QVariant Alignment(bool number) {
+QVariant LibraryAlignment(bool number) {
     return QVariant::fromValue(number ? Qt::AlignRight | Qt::AlignVCenter
                                       : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-}  // namespace
-
 // ----- Ships
 
+LibraryShipsModel::LibraryShipsModel(QObject* parent)
+    : LibraryTable({QStringLiteral("Class"), QStringLiteral("Fleet"), QStringLiteral("Type"),
+                    QStringLiteral("Points"), QStringLiteral("Saved"), QStringLiteral("File"),
+                    QStringLiteral("Changed")},
+                   parent) {}
+
 void LibraryShipsModel::SetRows(std::vector<LibraryShip> fresh, QString systemName) {
-    beginResetModel();
-    rows = std::move(fresh);
     system = std::move(systemName);
-    endResetModel();
+    ResetRows(std::move(fresh));
 }
 
-int LibraryShipsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows.size());
-}
-
-int LibraryShipsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant LibraryShipsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) {
-        return {};
+QString LibraryShipsModel::Text(const LibraryShip& row, int column) const {
+    switch (column) {
+        case ClassColumn:
+            return FromRecordText(row.shipClass);
+        case FleetColumn:
+            return FromRecordText(row.fleet);
+        case TypeColumn:
+            return FromRecordText(row.type);
+        case PointsColumn:
+            return row.points ? QString::number(*row.points) : QString();
+        case SavedColumn:
+            return row.savedPoints ? QString::number(*row.savedPoints) : QString();
+        case FileColumn:
+            return FromRecordText(row.file);
+        case ChangedColumn:
+            return ChangedText(row.modified);
+        default:
+            return {};
     }
-    const LibraryShip& row = rows[static_cast<std::size_t>(index.row())];
-    const int column = index.column();
+}
+
+QVariant LibraryShipsModel::SortKey(const LibraryShip& row, int column) const {
+    switch (column) {
+        case PointsColumn:
+            return row.points ? qint64(*row.points) : qint64(-1);
+        case SavedColumn:
+            return row.savedPoints ? qint64(*row.savedPoints) : qint64(-1);
+        case ChangedColumn:
+            return qint64(row.modified);
+        default:
+            return {};
+    }
+}
+
+QStringList LibraryShipsModel::FilterTexts(const LibraryShip& row) const {
+    return {FromRecordText(row.shipClass), FromRecordText(row.fleet), FromRecordText(row.type),
+            FromRecordText(row.file)};
+}
+
+bool LibraryShipsModel::IsNumber(int column) const {
+    return column == PointsColumn || column == SavedColumn;
+}
+
+QVariant LibraryShipsModel::OtherRole(const LibraryShip& row, int column, int role) const {
     switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            switch (column) {
-                case ClassColumn:
-                    return FromRecordText(row.shipClass);
-                case FleetColumn:
-                    return FromRecordText(row.fleet);
-                case TypeColumn:
-                    return FromRecordText(row.type);
-                case PointsColumn:
-                    return row.points ? QString::number(*row.points) : QString();
-                case SavedColumn:
-                    return row.savedPoints ? QString::number(*row.savedPoints) : QString();
-                case FileColumn:
-                    return FromRecordText(row.file);
-                case ChangedColumn:
-                    return ChangedText(row.modified);
-                default:
-                    return {};
-            }
-        case kSortRole:
-            switch (column) {
-                case PointsColumn:
-                    return row.points ? qint64(*row.points) : qint64(-1);
-                case SavedColumn:
-                    return row.savedPoints ? qint64(*row.savedPoints) : qint64(-1);
-                case ChangedColumn:
-                    return qint64(row.modified);
-                default:
-                    return data(index, Qt::DisplayRole).toString().toLower();
-            }
-        case kFilterRole:
-            return QStringList{FromRecordText(row.shipClass), FromRecordText(row.fleet),
-                               FromRecordText(row.type), FromRecordText(row.file)}
-                .join(QLatin1Char('\n'));
-        case kFileRole:
-            return QFile::decodeName(QByteArray::fromStdString(row.file));
         case Qt::ToolTipRole:
             if (!row.points) {
                 return QStringLiteral("No points under %1: %2.")
                     .arg(system, FromRecordText(row.why));
             }
-            if (row.savedPoints && (column == PointsColumn || column == SavedColumn)) {
+            if (row.savedPoints && IsNumber(column)) {
                 return QString::fromStdString(
                     StalePriceText(*row.savedPoints, *row.points, system.toStdString()) + ".");
             }
             return column == FileColumn ? FromRecordText(row.file) : QVariant();
         case Qt::FontRole:
             // A saved price the rules no longer give stands out.
-            if (row.savedPoints && (column == PointsColumn || column == SavedColumn)) {
+            if (row.savedPoints && IsNumber(column)) {
                 QFont bold;
                 bold.setBold(true);
                 return bold;
             }
             return {};
-        case Qt::TextAlignmentRole:
-            return Alignment(column == PointsColumn || column == SavedColumn);
         default:
             return {};
     }
-}
-
-QVariant LibraryShipsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const QStringList names = {QStringLiteral("Class"),  QStringLiteral("Fleet"),
-                                      QStringLiteral("Type"),   QStringLiteral("Points"),
-                                      QStringLiteral("Saved"),  QStringLiteral("File"),
-                                      QStringLiteral("Changed")};
-    return Header(names, section, orientation, role);
 }
 
 Qt::ItemFlags LibraryShipsModel::flags(const QModelIndex& index) const {
@@ -145,12 +137,11 @@ QStringList LibraryShipsModel::mimeTypes() const {
 QMimeData* LibraryShipsModel::mimeData(const QModelIndexList& indexes) const {
     // The cells of one selected row: a design is dragged one at a time.
     for (const QModelIndex& index : indexes) {
-        if (index.isValid() && index.row() < static_cast<int>(rows.size())) {
-            const QString shipClass =
-                FromRecordText(rows[static_cast<std::size_t>(index.row())].shipClass);
+        if (index.isValid() && index.row() < static_cast<int>(Rows().size())) {
+            const std::string& shipClass = Rows()[static_cast<std::size_t>(index.row())].shipClass;
             auto* data = new QMimeData;
-            data->setData(QLatin1String(kShipClassMimeType), shipClass.toUtf8());
-            data->setText(shipClass);
+            data->setData(QLatin1String(kShipClassMimeType), QByteArray::fromStdString(shipClass));
+            data->setText(FromRecordText(shipClass));
             return data;
         }
     }
@@ -163,87 +154,70 @@ Qt::DropActions LibraryShipsModel::supportedDragActions() const {
 
 // ----- Rosters
 
+LibraryRostersModel::LibraryRostersModel(QObject* parent)
+    : LibraryTable({QStringLiteral("Roster"), QStringLiteral("List"), QStringLiteral("Total"),
+                    QStringLiteral("State"), QStringLiteral("File"), QStringLiteral("Changed")},
+                   parent) {}
+
 void LibraryRostersModel::SetRows(std::vector<LibraryRoster> fresh) {
-    beginResetModel();
-    rows = std::move(fresh);
-    endResetModel();
+    ResetRows(std::move(fresh));
 }
 
-int LibraryRostersModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows.size());
-}
-
-int LibraryRostersModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant LibraryRostersModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) {
-        return {};
-    }
-    const LibraryRoster& row = rows[static_cast<std::size_t>(index.row())];
-    const int column = index.column();
-    switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            switch (column) {
-                case NameColumn:
-                    return FromRecordText(row.name);
-                case ListColumn:
-                    return FromRecordText(row.list);
-                case TotalColumn:
-                    return QString::fromStdString(RosterTotalText(row));
-                case StateColumn:
-                    return QString::fromStdString(RosterStateText(row));
-                case FileColumn:
-                    return FromRecordText(row.file);
-                case ChangedColumn:
-                    return ChangedText(row.modified);
-                default:
-                    return {};
-            }
-        case kSortRole:
-            switch (column) {
-                case TotalColumn:
-                    return qint64(row.total);
-                case StateColumn:
-                    return qint64(row.problems.size());
-                case ChangedColumn:
-                    return qint64(row.modified);
-                default:
-                    return data(index, Qt::DisplayRole).toString().toLower();
-            }
-        case kFilterRole:
-            return QStringList{FromRecordText(row.name), FromRecordText(row.list),
-                               FromRecordText(row.file)}
-                .join(QLatin1Char('\n'));
-        case kFileRole:
-            return QFile::decodeName(QByteArray::fromStdString(row.file));
-        case Qt::ToolTipRole: {
-            if (column == StateColumn && !row.problems.empty()) {
-                QStringList problems;
-                for (const std::string& problem : row.problems) {
-                    problems << FromRecordText(problem);
-                }
-                return problems.join(QLatin1Char('\n'));
-            }
-            if (column == TotalColumn && !row.system.empty()) {
-                return QStringLiteral("Priced under %1").arg(FromRecordText(row.system));
-            }
-            return column == FileColumn ? FromRecordText(row.file) : QVariant();
-        }
-        case Qt::TextAlignmentRole:
-            return Alignment(column == TotalColumn);
+QString LibraryRostersModel::Text(const LibraryRoster& row, int column) const {
+    switch (column) {
+        case NameColumn:
+            return FromRecordText(row.name);
+        case ListColumn:
+            return FromRecordText(row.list);
+        case TotalColumn:
+            return QString::fromStdString(RosterTotalText(row));
+        case StateColumn:
+            return QString::fromStdString(RosterStateText(row));
+        case FileColumn:
+            return FromRecordText(row.file);
+        case ChangedColumn:
+            return ChangedText(row.modified);
         default:
             return {};
     }
 }
 
-QVariant LibraryRostersModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const QStringList names = {QStringLiteral("Roster"), QStringLiteral("List"),
-                                      QStringLiteral("Total"),  QStringLiteral("State"),
-                                      QStringLiteral("File"),   QStringLiteral("Changed")};
-    return Header(names, section, orientation, role);
+QVariant LibraryRostersModel::SortKey(const LibraryRoster& row, int column) const {
+    switch (column) {
+        case TotalColumn:
+            return qint64(row.total);
+        case StateColumn:
+            return qint64(row.problems.size());
+        case ChangedColumn:
+            return qint64(row.modified);
+        default:
+            return {};
+    }
+}
+
+QStringList LibraryRostersModel::FilterTexts(const LibraryRoster& row) const {
+    return {FromRecordText(row.name), FromRecordText(row.list), FromRecordText(row.file)};
+}
+
+bool LibraryRostersModel::IsNumber(int column) const {
+    return column == TotalColumn;
+}
+
+QVariant LibraryRostersModel::OtherRole(const LibraryRoster& row, int column, int role) const {
+    if (role != Qt::ToolTipRole) {
+        return {};
+    }
+    if (column == StateColumn && !row.problems.empty()) {
+        QStringList problems;
+        for (const std::string& problem : row.problems) {
+            problems << FromRecordText(problem);
+        }
+        return problems.join(QLatin1Char('\n'));
+    }
+    if (column == TotalColumn && !row.system.empty()) {
+        return QStringLiteral("Priced under %1").arg(FromRecordText(row.system));
+    }
+    return column == FileColumn ? FromRecordText(row.file) : QVariant();
 }
 
 // ----- Filter

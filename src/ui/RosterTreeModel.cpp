@@ -9,29 +9,6 @@
 
 namespace {
 
-RosterPlace CommanderPlace(int commander, int extra = -1) {
-    RosterPlace place;
-    place.kind = extra < 0 ? RosterPlace::Kind::Commander : RosterPlace::Kind::Extra;
-    place.commander = commander;
-    place.extra = extra;
-    return place;
-}
-
-RosterPlace GroupPlace(int group) {
-    RosterPlace place;
-    place.kind = RosterPlace::Kind::Group;
-    place.group = group;
-    return place;
-}
-
-RosterPlace SquadronPlace(int squadron, int ship = -1) {
-    RosterPlace place;
-    place.kind = ship < 0 ? RosterPlace::Kind::Squadron : RosterPlace::Kind::Ship;
-    place.squadron = squadron;
-    place.ship = ship;
-    return place;
-}
-
 QString Points(std::int64_t points) {
     return QString::number(points);
 }
@@ -142,12 +119,12 @@ int RosterTreeModel::AddNode(int parent, const RosterPlace& place, const QString
 }
 
 void RosterTreeModel::AddCommanders(const Roster& roster, const RosterCosts& costs) {
-    const int commanders = AddNode(-1, CommanderPlace(-1), QStringLiteral("Commanders"));
+    const int commanders = AddNode(-1, RosterPlace::Commander(-1), QStringLiteral("Commanders"));
     std::int64_t points = 0;
     for (std::size_t i = 0; i < roster.commanders.size() && i < costs.commanders.size(); ++i) {
         const CommanderCost& cost = costs.commanders[i];
-        const int commander =
-            AddNode(commanders, CommanderPlace(static_cast<int>(i)), FromRecordText(cost.label));
+        const int commander = AddNode(commanders, RosterPlace::Commander(static_cast<int>(i)),
+                                      FromRecordText(cost.label));
         QString* cells = nodes[static_cast<std::size_t>(commander)].cells;
         cells[PointsColumn] = Points(cost.points);
         cells[NotesColumn] = cost.rank != nullptr ? CommanderNotes(*cost.rank)
@@ -157,7 +134,7 @@ void RosterTreeModel::AddCommanders(const Roster& roster, const RosterCosts& cos
         for (std::size_t j = 0; j < extras.size() && j < cost.extras.size(); ++j) {
             const ExtraCost& extra = cost.extras[j];
             const int row =
-                AddNode(commander, CommanderPlace(static_cast<int>(i), static_cast<int>(j)),
+                AddNode(commander, RosterPlace::Extra(static_cast<int>(i), static_cast<int>(j)),
                         FromRecordText(extras[j].name));
             QString* extraCells = nodes[static_cast<std::size_t>(row)].cells;
             extraCells[PointsColumn] = Points(extra.points);
@@ -185,7 +162,8 @@ void RosterTreeModel::AddGroups(const Roster& roster, const RosterCosts& costs) 
     if (costs.list != nullptr) {
         int position = 0;
         for (const FleetListGroup& group : Records(costs.list->groups)) {
-            const int node = AddNode(-1, GroupPlace(position++), FromRecordText(group.name.view()));
+            const int node =
+                AddNode(-1, RosterPlace::Group(position++), FromRecordText(group.name.view()));
             nodes[static_cast<std::size_t>(node)].cells[NotesColumn] = GroupNotes(group);
             rows.push_back({node});
         }
@@ -202,7 +180,7 @@ void RosterTreeModel::AddGroups(const Roster& roster, const RosterCosts& costs) 
             }
         }
         const int unknown = static_cast<int>(unknownGroups.size());
-        const int node = AddNode(-1, GroupPlace(-2 - unknown), FromRecordText(name));
+        const int node = AddNode(-1, RosterPlace::Group(-2 - unknown), FromRecordText(name));
         nodes[static_cast<std::size_t>(node)].cells[NotesColumn] =
             QStringLiteral("not a group of this list");
         unknownGroups.emplace_back(name, rows.size());
@@ -214,14 +192,14 @@ void RosterTreeModel::AddGroups(const Roster& roster, const RosterCosts& costs) 
         GroupRow& group = rowOf(s);
         ++group.squadrons;
         group.points += cost.points;
-        const int squadron = AddNode(group.node, SquadronPlace(static_cast<int>(s)),
+        const int squadron = AddNode(group.node, RosterPlace::Squadron(static_cast<int>(s)),
                                      QStringLiteral("Squadron %1").arg(group.squadrons));
         int ships = 0;
         const auto& shipsOf = roster.squadrons[s].ships;
         for (std::size_t k = 0; k < shipsOf.size() && k < cost.ships.size(); ++k) {
             const RosterShip& ship = shipsOf[k];
             const int row =
-                AddNode(squadron, SquadronPlace(static_cast<int>(s), static_cast<int>(k)),
+                AddNode(squadron, RosterPlace::Ship(static_cast<int>(s), static_cast<int>(k)),
                         FromRecordText(ship.shipClass));
             QString* cells = nodes[static_cast<std::size_t>(row)].cells;
             cells[CountColumn] = QString::number(ship.count);

@@ -45,7 +45,7 @@ class RosterTreeModel : public QAbstractItemModel {
                       const QModelIndex& parent) override;
 
   signals:
-    void ShipClassDropped(const QString& shipClass, int squadron);
+    void ShipClassDropped(const QByteArray& shipClass, int squadron);
 
   private:
     struct Node {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMimeData>
 #include <QString>
 
@@ -8,10 +9,11 @@
 // plain text).
 inline constexpr char kShipClassMimeType[] = "application/x-orvalis-ship-class";
 
-// The class name a drag carries; empty when it carries none.
-inline QString DraggedShipClass(const QMimeData* data) {
+// The class name a drag carries, as the ship file holds it (UTF-8 or an older
+// 8-bit text alike), so it names the same file; empty when it carries none.
+inline QByteArray DraggedShipClass(const QMimeData* data) {
     if (data == nullptr || !data->hasFormat(QLatin1String(kShipClassMimeType))) {
         return {};
     }
-    return QString::fromUtf8(data->data(QLatin1String(kShipClassMimeType))).trimmed();
+    return data->data(QLatin1String(kShipClassMimeType)).trimmed();
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 
 #include "WindowFixture.h"
 #include "support/ScopedEnv.h"
+#include "support/TestDirectory.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgLibrary.h"
 #include "ui/LibraryModel.h"
@@ -317,6 +319,21 @@ DragResult DragAndDrop(QWidget* target, const QPoint& at, const QMimeData* data)
     return {move.isAccepted() && move.dropAction() == Qt::CopyAction, drop.isAccepted()};
 }
 
+// The row of the roster tree showing `name` under a row showing `parent`.
+QModelIndex TreeRow(const QTreeView* tree, const QString& name, const QString& parent) {
+    std::vector<QModelIndex> rows{QModelIndex()};
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        for (int i = 0; i < tree->model()->rowCount(rows[at]); ++i) {
+            const QModelIndex index = tree->model()->index(i, 0, rows[at]);
+            if (index.data().toString() == name && index.parent().data().toString() == parent) {
+                return index;
+            }
+            rows.push_back(index);
+        }
+    }
+    return QModelIndex();
+}
+
 // A design travels from the Library over the Fleets tab onto a squadron, which
 // takes it under Add Ship's checks.
 TEST_F(LibraryPageTest, ADesignDraggedOntoASquadronJoinsIt) {
@@ -351,17 +368,7 @@ TEST_F(LibraryPageTest, ADesignDraggedOntoASquadronJoinsIt) {
     QApplication::processEvents();  // the page laid out, as the player sees it
     auto* tree = Find<QTreeView>("rosterTree");
     const auto row = [tree](const QString& name, const QString& parent) {
-        std::vector<QModelIndex> rows{QModelIndex()};
-        for (std::size_t at = 0; at < rows.size(); ++at) {
-            for (int i = 0; i < tree->model()->rowCount(rows[at]); ++i) {
-                const QModelIndex index = tree->model()->index(i, 0, rows[at]);
-                if (index.data().toString() == name && index.parent().data().toString() == parent) {
-                    return index;
-                }
-                rows.push_back(index);
-            }
-        }
-        return QModelIndex();
+        return TreeRow(tree, name, parent);
     };
 
     struct Case {
@@ -410,6 +417,42 @@ TEST_F(LibraryPageTest, ADesignDraggedOntoASquadronJoinsIt) {
         EXPECT_EQ(result.dropTaken, c.message != nullptr);
         EXPECT_EQ(messages, c.message ? QStringList{c.message} : QStringList{});
     }
+}
+
+// A class name saved in an older 8-bit text travels as the file holds it, so
+// the squadron finds the file and takes the design.
+TEST_F(LibraryPageTest, ADesignWithAn8BitClassNameJoinsASquadron) {
+    const std::string name = "St\xf6rmcrown";
+    std::string design = ReadWholeFile(dir.File("Stormcrown.osf"));
+    const std::size_t at = design.find("Stormcrown");
+    ASSERT_NE(at, std::string::npos);
+    design.replace(at, std::string("Stormcrown").size(), name);
+    dir.Write(name + ".osf", design);
+
+    ShowLibrary();
+    Select(ships, QFile::decodeName(QByteArray::fromStdString(name + ".osf")));
+    std::unique_ptr<QMimeData> data(
+        ships->model()->mimeData(ships->selectionModel()->selectedIndexes()));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QString::fromLatin1(name.c_str()));
+
+    CDlgFleet* fleets = window->FleetsPage();
+    QTabWidget* tabs = Find<QTabWidget>("pages");
+    tabs->setCurrentWidget(fleets);
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    QApplication::processEvents();
+    auto* tree = Find<QTreeView>("rosterTree");
+    const QModelIndex squadron = TreeRow(tree, "Squadron 2", "Line of Battle");
+    ASSERT_TRUE(squadron.isValid());
+    tree->scrollTo(squadron);
+    messages.clear();
+    const DragResult result =
+        DragAndDrop(tree->viewport(), tree->visualRect(squadron).center(), data.get());
+    EXPECT_TRUE(result.dropTaken);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    const auto& joined = fleets->CurrentRoster().squadrons[1].ships;
+    ASSERT_FALSE(joined.empty());
+    EXPECT_EQ(joined.back().shipClass, name);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QObject;
+class QWidget;
+struct AppState;
+
+// A page's own menu bar, hidden until the main window puts it up while the page
+// is active. Menus and items carry object names so tests and assistive tools
+// find them; a menu's own action is named after the menu with "Action" added.
+QMenuBar* NewPageMenuBar(QWidget* page, const QString& objectName);
+QMenu* AddNamedMenu(QMenuBar* bar, const char* text, const QString& objectName);
+// An item calling `handler` while `context` lives.
+QAction* AddMenuItem(QWidget* menu, const char* text, const char* objectName, QObject* context,
+                     std::function<void()> handler);
+
+// The Points System item and the Help menu that end every page's menu bar; each
+// sends its window command. Object names start with `prefix` ("fleet").
+QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
+                               const std::function<void(int)>& windowCommand);
+// The Points System item shows the active system's name.
+void ShowPointsSystemName(QAction* pointsSystem, const AppState& app);
