@@ -27,8 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kSquadrons = 20;
 constexpr int kClassesPerSquadron = 10;
 constexpr const char* kRosterName = "Bench.ofr";
@@ -50,15 +48,8 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
-        if (directory.empty()) {
-            error = "cannot make a temporary directory";
+        if (!scratch.CopyBundled({".fdf", ".fls"}, error)) {
             return;
-        }
-        for (const char* extension : {".fdf", ".fls"}) {
-            for (const std::string& name : ListFilesWithExtension(data.string(), extension)) {
-                fs::copy_file(data / name, directory + name);
-            }
         }
         app.pointsSystems = LoadPointsSystems(directory);
         app.activeSystem = app.pointsSystems.empty() ? nullptr : &app.pointsSystems.front();
@@ -67,7 +58,7 @@ struct Fixture {
         const FleetRules* fleet =
             list != nullptr ? FindFleetRules(app.activeSystem, list->fleet.view()) : nullptr;
         if (fleet == nullptr || list->groups.empty()) {
-            error = "no bundled rules and fleet list in " + data.string();
+            error = "no bundled rules and fleet list in " + ScratchFolder::BundledFolder();
             return;
         }
         std::mt19937 random(20261215);

@@ -20,8 +20,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kShipFiles = 1000;
 
 // The bundled rules and 1,000 ship files in a temporary program directory,
@@ -39,20 +37,12 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
-        if (directory.empty()) {
-            error = "cannot make a temporary directory";
+        if (!scratch.CopyBundled({".fdf", ".fls"}, error)) {
             return;
-        }
-        setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
-        for (const char* extension : {".fdf", ".fls"}) {
-            for (const std::string& name : ListFilesWithExtension(data.string(), extension)) {
-                fs::copy_file(data / name, directory + name);
-            }
         }
         app.programDirectory = directory;
         if (StartUp(app) != StartUpResult::Ready) {
-            error = "no bundled definition files in " + data.string();
+            error = "no bundled definition files in " + ScratchFolder::BundledFolder();
             return;
         }
         std::mt19937 random(20261214);

@@ -47,22 +47,14 @@ struct Fixture {
 
   private:
     Fixture() {
-        // The bench programs sit beside bin/, which holds the bundled data.
-        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
-        bin = data.string();
-        if (directory.empty()) {
-            error = "cannot make a temporary directory";
+        bin = ScratchFolder::BundledFolder();
+        if (!scratch.CopyBundled({".fdf"}, error)) {
             return;
         }
-        // The settings the command line reads must not be the user's.
-        setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
-        for (const std::string& name : ListFilesWithExtension(data.string(), ".fdf")) {
-            fs::copy_file(data / name, directory + name);
-        }
-        WriteVersions(data / ListFilesWithExtension(data.string(), ".fdf").front());
+        WriteVersions(fs::path(bin) / ListFilesWithExtension(bin, ".fdf").front());
         const PointsSystems systems = LoadPointsSystems(directory);
         if (systems.empty()) {
-            error = "no bundled definition files in " + data.string();
+            error = "no bundled definition files in " + ScratchFolder::BundledFolder();
             return;
         }
         std::mt19937 random(20261214);

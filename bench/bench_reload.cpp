@@ -24,8 +24,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kShipFiles = 1000;
 constexpr int kSquadrons = 20;
 constexpr int kClassesPerSquadron = 10;
@@ -49,21 +47,12 @@ struct Fixture {
 
   private:
     Fixture() {
-        const fs::path data = fs::path(ExecutableDirectory()) / ".." / "bin";
-        if (directory.empty()) {
-            error = "cannot make a temporary directory";
+        if (!scratch.CopyBundled({".fdf", ".fls", ".txt"}, error)) {
             return;
         }
-        for (const char* extension : {".fdf", ".fls"}) {
-            for (const std::string& name : ListFilesWithExtension(data.string(), extension)) {
-                fs::copy_file(data / name, directory + name);
-            }
-        }
-        fs::copy_file(data / kSpecialsFileName, directory + kSpecialsFileName);
         app.programDirectory = directory;
-        setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
         if (StartUp(app) != StartUpResult::Ready || app.fleetLists.empty()) {
-            error = "no bundled rules and fleet list in " + data.string();
+            error = "no bundled rules and fleet list in " + ScratchFolder::BundledFolder();
             return;
         }
         const FleetList* list = &app.fleetLists.front();

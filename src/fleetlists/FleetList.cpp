@@ -262,13 +262,6 @@ void ReadGroupSection(TextLines& reader, FleetList& list) {
     });
 }
 
-std::string JoinPath(const std::string& directory, const std::string& fileName) {
-    if (directory.empty() || directory.back() == '/') {
-        return directory + fileName;
-    }
-    return directory + "/" + fileName;
-}
-
 }  // namespace
 
 std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report) {
@@ -282,7 +275,7 @@ std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* 
 
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
                        ReadReport* report) {
-    std::ifstream in(JoinPath(directory, fileName), std::ios::binary);
+    std::ifstream in(DirectoryWithSlash(directory) + fileName, std::ios::binary);
     if (!in) {
         if (report != nullptr) {
             report->Add(fileName, 0, "cannot be opened");

@@ -560,17 +560,10 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
     }
 }
 
-std::string WithSlash(const std::string& directory) {
-    if (directory.empty()) {
-        return "./";
-    }
-    return directory.back() == '/' ? directory : directory + '/';
-}
-
 }  // namespace
 
 std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadReport* report) {
-    const std::string folder = WithSlash(directory);
+    const std::string folder = DirectoryWithSlash(directory);
     std::vector<PointsSystem> systems;
     for (const std::string& name : ListFilesWithExtension(folder, ".fdf")) {
         ParseDefinitionFile(systems.emplace_back(), folder, name, report);
@@ -580,7 +573,7 @@ std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadRe
 
 void ParseDefinitionFile(PointsSystem& system, const std::string& directory,
                          const std::string& fileName, ReadReport* report) {
-    std::ifstream in(WithSlash(directory) + fileName, std::ios::binary);
+    std::ifstream in(DirectoryWithSlash(directory) + fileName, std::ios::binary);
     if (!in.is_open()) {
         if (report != nullptr) {
             report->Add(fileName, 0, "cannot be opened: the points system stays empty");
