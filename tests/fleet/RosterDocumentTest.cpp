@@ -53,7 +53,8 @@ std::string Outline(const Roster& roster) {
     for (const RosterCommander& commander : roster.commanders) {
         text += " " + commander.rank + "(";
         for (const RosterExtra& extra : commander.extras) {
-            text += (&extra == &commander.extras.front() ? "" : ",") + extra.name;
+            text += &extra == &commander.extras.front() ? "" : ",";
+            text += extra.name;
         }
         text += ")";
     }
@@ -61,8 +62,8 @@ std::string Outline(const Roster& roster) {
     for (const RosterSquadron& squadron : roster.squadrons) {
         text += " " + squadron.group + "(";
         for (const RosterShip& ship : squadron.ships) {
-            text += (&ship == &squadron.ships.front() ? "" : ",") + std::to_string(ship.count) +
-                    " " + ship.shipClass;
+            text += &ship == &squadron.ships.front() ? "" : ",";
+            text += std::to_string(ship.count) + " " + ship.shipClass;
         }
         text += ")";
     }
