@@ -40,6 +40,15 @@ std::optional<std::int64_t> ParsePoints(std::string_view text) {
     return points;
 }
 
+// A name's field. Blanks before it are no part of it: a name quoted after them
+// is read as quoted, so no name starts with a quote, which the writer could not
+// give back.
+std::string_view NameField(std::string_view value) {
+    FieldCursor fields(value);
+    fields.SkipBlanks();
+    return fields.Next();
+}
+
 // Blanks around a name are no part of it, as the page never writes them.
 std::string_view TrimBlanks(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t");
@@ -87,19 +96,19 @@ class RosterReader {
             // The whole rest of the line: fleet-list names hold commas.
             roster_.list = Name(UntilLineEnd(*value), kRosterListNameBytes, kListKey);
         } else if (auto value = MatchKey(line, kSystemKey)) {
-            roster_.system = Name(GetField(*value, 0), kRosterSystemNameBytes, kSystemKey);
+            roster_.system = Name(NameField(*value), kRosterSystemNameBytes, kSystemKey);
         } else if (auto value = MatchKey(line, kLimitKey)) {
             ReadLimit(GetField(*value, 0));
         } else if (auto value = MatchKey(line, kCommanderKey)) {
             roster_.commanders.push_back(
-                {Name(GetField(*value, 0), kRosterEntryNameBytes, kCommanderKey),
+                {Name(NameField(*value), kRosterEntryNameBytes, kCommanderKey),
                  {},
                  lines_.LineNumber()});
         } else if (auto value = MatchKey(line, kExtraKey)) {
-            ReadExtra(GetField(*value, 0));
+            ReadExtra(NameField(*value));
         } else if (auto value = MatchKey(line, kSquadronKey)) {
             roster_.squadrons.push_back(
-                {Name(GetField(*value, 0), kRosterEntryNameBytes, kSquadronKey),
+                {Name(NameField(*value), kRosterEntryNameBytes, kSquadronKey),
                  {},
                  lines_.LineNumber()});
         } else if (auto value = MatchKey(line, kShipKey)) {
@@ -147,6 +156,7 @@ class RosterReader {
         // roster's rules say what is wrong with it, wherever it is shown.
         FieldCursor fields(value);
         const int count = ParseWholeNumber(fields.Next());
+        fields.SkipBlanks();
         const std::string shipClass = Name(fields.Next(), kRosterClassNameBytes, kShipKey);
         roster_.squadrons.back().ships.push_back({shipClass, count, lines_.LineNumber()});
     }

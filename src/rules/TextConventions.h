@@ -85,6 +85,13 @@ class FieldCursor {
         return {data + start, size - start};
     }
     bool Done() const { return done_; }
+    // Steps over blanks before the next field, so that a quoted field written
+    // after them is read as quoted rather than as text starting with a blank.
+    void SkipBlanks() {
+        while (pos_ < value_.size() && (value_[pos_] == ' ' || value_[pos_] == '\t')) {
+            ++pos_;
+        }
+    }
 
   private:
     std::string_view NextQuoted();

@@ -211,6 +211,22 @@ TEST(RosterFileWrite, WhatCannotStandInTheFileIsMadeToFit) {
                   std::string(31, 'r') + "|squadron=Line|ship=0xHull|ship=123456xHull");
 }
 
+// A name quoted after blanks is read as quoted; read as text it would start
+// with a quote, which the writer cannot give back, and a save would change it.
+TEST(RosterFileRead, ANameQuotedAfterBlanksIsReadAsQuotedAndSavedAsRead) {
+    const Read read(
+        "System=  \"Tidewake, Concord\"\r\n"
+        "[Commander]=\t\"Lord\r\n"
+        "[Extra]= \"Tide, Charts\"\r\n"
+        "[Squadron]=      \"     Line\r\n"
+        "[Ship]=2,   \"Lamp, lighter\"\r\n");
+    EXPECT_EQ(Describe(read.roster),
+              "list=|system=Tidewake, Concord|limit=0|saved=none|commander=Lord|"
+              "extra=Tide, Charts|squadron=Line|ship=2xLamp, lighter");
+    const Read again(FormatRosterFile(read.roster, 0));
+    EXPECT_EQ(Describe(again.roster), Describe(read.roster));
+}
+
 TEST(RosterFileWrite, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     TestDirectory dir;
     dir.Write("Fleet.ofr", "old");
