@@ -9,7 +9,9 @@
 #include "rules/ReadReport.h"
 
 inline constexpr const char* kRosterFileExtension = ".ofr";
-inline constexpr std::size_t kRosterLineCapacity = 255;
+// Room for the longest line the writer makes (a 251-byte class name, quoted,
+// after "[Ship]=" and any count), so whatever is saved reads back whole.
+inline constexpr std::size_t kRosterLineCapacity = 511;
 
 // The bytes of the roster file; `points` is the total it is saved at.
 std::string FormatRosterFile(const Roster& roster, std::int64_t points);

@@ -159,10 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
             {"1: [Commander]= value cut to 31 characters",
              "2: [Squadron]= value cut to 31 characters", "3: List= value cut to 63 characters"}},
         LineCase{"TheTailOfALongLineIsNeverReadAsAKey",
-                 "System=" + std::string(248, 's') + "[Commander]=Smuggled\r\nLimit=5\r\n",
+                 "System=" + std::string(kRosterLineCapacity - 7, 's') +
+                     "[Commander]=Smuggled\r\nLimit=5\r\n",
                  "list=|system=" + std::string(63, 's') + "|limit=5|saved=none",
-                 {"1: System= value cut to 63 characters",
-                  "1: line longer than 255 characters: the rest is ignored"}},
+                 {"1: System= value cut to 63 characters", "1: line longer than " +
+                                                               std::to_string(kRosterLineCapacity) +
+                                                               " characters: the rest is ignored"}},
         LineCase{"ANulEndsTheLine",
                  std::string("[Commander]=Chief\0tain\r\n", 24),
                  kEmpty + "|commander=Chief",
@@ -209,6 +211,18 @@ TEST(RosterFileWrite, WhatCannotStandInTheFileIsMadeToFit) {
               "list=Two  lines|system='Quoted' rules|limit=0|saved=-7|"
               "commander=" +
                   std::string(31, 'r') + "|squadron=Line|ship=0xHull|ship=123456xHull");
+}
+
+// The longest lines the writer makes read back whole: a class name of the
+// most bytes, quoted for its comma, after any count.
+TEST(RosterFileWrite, TheLongestLinesReadBackWhole) {
+    Roster roster;
+    roster.squadrons = {{"Line",
+                         {{"a," + std::string(kRosterClassNameBytes - 2, 'x'), 0},
+                          {std::string(kRosterClassNameBytes, 'y'), -2147483647}}}};
+    const Read read(FormatRosterFile(roster, 0));
+    EXPECT_TRUE(read.report.issues.empty()) << read.Messages().front();
+    EXPECT_EQ(Describe(read.roster), Describe(roster));
 }
 
 // A name quoted after blanks is read as quoted; read as text it would start
