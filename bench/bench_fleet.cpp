@@ -21,7 +21,6 @@
 #include "fleet/RosterFile.h"
 #include "fleet/RosterRules.h"
 #include "platform/ProgramDirectory.h"
-#include "rules/DefinitionFile.h"
 #include "rules/Lookups.h"
 #include "ship/ShipFile.h"
 
@@ -51,9 +50,11 @@ struct Fixture {
         if (!scratch.CopyBundled({".fdf", ".fls"}, error)) {
             return;
         }
-        app.pointsSystems = LoadPointsSystems(directory);
-        app.activeSystem = app.pointsSystems.empty() ? nullptr : &app.pointsSystems.front();
-        app.fleetLists = LoadFleetLists(directory);
+        app.programDirectory = directory;
+        if (StartUp(app) != StartUpResult::Ready) {
+            error = "no bundled definition files in " + ScratchFolder::BundledFolder();
+            return;
+        }
         const FleetList* list = app.fleetLists.empty() ? nullptr : &app.fleetLists.front();
         const FleetRules* fleet =
             list != nullptr ? FindFleetRules(app.activeSystem, list->fleet.view()) : nullptr;

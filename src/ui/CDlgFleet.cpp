@@ -348,9 +348,7 @@ void CDlgFleet::CreateMenu() {
     const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
         return AddMenuItem(menu, text, name, this, handler);
     };
-    const auto window = [this](int command) {
-        return [this, command] { emit WindowCommand(command); };
-    };
+    const auto windowCommand = [this](int command) { emit WindowCommand(command); };
 
     QMenu* file = AddNamedMenu(fleetMenu, kMenuFile, QStringLiteral("fleetFileMenu"));
     // The Ships page's shortcuts, for the same commands on rosters; only the
@@ -377,8 +375,7 @@ void CDlgFleet::CreateMenu() {
     rosterActions << add(file, "&Export PDF...", "exportRosterPdfAction",
                          [this] { OnExportPdf(); });
     file->addSeparator();
-    add(file, kMenuExit, "fleetExitAction", window(kCommandExit))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    AddExitItem(file, QStringLiteral("fleet"), this, windowCommand);
     file->addSeparator()->setObjectName(QStringLiteral("fleetRecentSeparator"));
     recentRostersMenu = file->addMenu(QStringLiteral("Recent &Rosters"));
     recentRostersMenu->setObjectName(QStringLiteral("recentRostersMenu"));
@@ -395,8 +392,7 @@ void CDlgFleet::CreateMenu() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     pointsSystemAction =
-        AddSystemAndHelpMenus(fleetMenu, QStringLiteral("fleet"), this,
-                              [this](int command) { emit WindowCommand(command); });
+        AddSystemAndHelpMenus(fleetMenu, QStringLiteral("fleet"), this, windowCommand);
     ShowPointsSystemName();
     UpdateUndoRedo();
 }

@@ -211,9 +211,7 @@ void CDlgLibrary::CreateMenu() {
     const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
         return AddMenuItem(menu, text, name, this, handler);
     };
-    const auto window = [this](int command) {
-        return [this, command] { emit WindowCommand(command); };
-    };
+    const auto windowCommand = [this](int command) { emit WindowCommand(command); };
 
     QMenu* file = AddNamedMenu(libraryMenu, kMenuFile, QStringLiteral("libraryFileMenu"));
     fileActions << add(file, "&Open", "libraryOpenAction", [this] { OnOpen(); });
@@ -226,12 +224,10 @@ void CDlgLibrary::CreateMenu() {
         Refresh();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     file->addSeparator();
-    add(file, kMenuExit, "libraryExitAction", window(kCommandExit))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    AddExitItem(file, QStringLiteral("library"), this, windowCommand);
 
     pointsSystemAction =
-        AddSystemAndHelpMenus(libraryMenu, QStringLiteral("library"), this,
-                              [this](int command) { emit WindowCommand(command); });
+        AddSystemAndHelpMenus(libraryMenu, QStringLiteral("library"), this, windowCommand);
     ShowPointsSystemName();
     UpdateCommands();
 }

@@ -34,6 +34,15 @@ QAction* AddMenuItem(QWidget* menu, const char* text, const char* objectName, QO
     return action;
 }
 
+QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
+                     const std::function<void(int)>& windowCommand) {
+    QAction* exit =
+        AddMenuItem(file, kMenuExit, (prefix + QStringLiteral("ExitAction")).toLatin1().constData(),
+                    context, [windowCommand] { windowCommand(kCommandExit); });
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    return exit;
+}
+
 QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
                                const std::function<void(int)>& windowCommand) {
     const auto item = [&](QWidget* menu, const char* text, const QString& name, int command) {

@@ -19,6 +19,11 @@ QMenu* AddNamedMenu(QMenuBar* bar, const char* text, const QString& objectName);
 QAction* AddMenuItem(QWidget* menu, const char* text, const char* objectName, QObject* context,
                      std::function<void()> handler);
 
+// The File menu's Exit (Ctrl+Q), sending the window command; named
+// `prefix` + "ExitAction".
+QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
+                     const std::function<void(int)>& windowCommand);
+
 // The Points System item and the Help menu that end every page's menu bar; each
 // sends its window command. Object names start with `prefix` ("fleet").
 QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
