@@ -214,7 +214,8 @@ class Program:
         self.act(self.get("push button", button_name, root))
 
     def menu(self, *path):
-        """Clicks through the menu bar on show: menu('File', 'Save Ship').
+        """Clicks through the menu bar on show: menu('File', 'Save Ship'). A step
+        may be a tuple of names, for an item whose text shows a value.
 
         Clicked, not triggered over the bus: a command that opens a modal
         dialog would hold the bus's answer until the dialog closed.
@@ -223,11 +224,13 @@ class Program:
         for depth, step in enumerate(path):
             parent = node
             node = wait_for(lambda: next((c for c in walk(parent, max_depth=3)
-                                          if role(c) == "menu item" and name(c) == step
-                                          and showing(c)), None),
-                            "the menu item %s" % " > ".join(path[:depth + 1]))
+                                          if role(c) == "menu item" and showing(c)
+                                          and name(c) in (step if isinstance(step, tuple)
+                                                          else (step,))), None),
+                            "the menu item %s" % " > ".join(map(str, path[:depth + 1])))
             wait_for(lambda: states(node).contains(Atspi.StateType.ENABLED) or
-                     self._fail("%s is disabled" % " > ".join(path[:depth + 1])), "enabled")
+                     self._fail("%s is disabled" % " > ".join(map(str, path[:depth + 1]))),
+                     "enabled")
             self.click(node)
 
     @staticmethod

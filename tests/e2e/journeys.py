@@ -139,6 +139,18 @@ class Journey(unittest.TestCase):
         d.wait_for(lambda: any(d.name(n) == "Lamplighter.osf" for n in d.walk(changes)),
                    "Lamplighter.osf among the price changes")
 
+        # A points system dropped into the folder is offered once it is read.
+        with open(self.file("Concord.fdf"), "rb") as f:
+            rules = f.read()
+        with open(self.file("Harbour.fdf"), "wb") as f:
+            f.write(rules.replace(b"Name=Tidewake Concord", b"Name=Harbour Rules", 1))
+        p.key("F5")
+        p.menu(("Points System", "Tidewake Concord"))
+        systems = p.dialog("Point Systems")
+        d.wait_for(lambda: any(d.name(n) == "Harbour Rules" for n in d.walk(systems)),
+                   "the new system in the chooser")
+        p.press("Cancel", systems)
+
     def test_a_design_opened_from_the_library(self):
         p = self.start()
         p.tab("Library")
