@@ -42,7 +42,12 @@ if ! cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1;
   exit 1
 fi
 installed=$work/prefix/bin/orvalis
-export DISPLAY=:$(head -n1 "$work/display")
+display=$(head -n1 "$work/display")
+for _ in $(seq 100); do
+  [ -S "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.05
+done
+export DISPLAY=:$display
 export XDG_RUNTIME_DIR=$work/runtime TZ=UTC LC_ALL=C.UTF-8
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
