@@ -52,6 +52,15 @@ QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* co
     QAction* pointsSystem =
         item(bar, kMenuPointsSystem, prefix + QStringLiteral("PointsSystemAction"),
              kCommandPointsSystem);
+    QMenu* rules = AddNamedMenu(bar, kMenuRules, prefix + QStringLiteral("RulesMenu"));
+    // F5 itself is the window's, whichever page is up; the item names it.
+    item(rules, kMenuReloadRules, prefix + QStringLiteral("ReloadRulesAction"),
+         kCommandReloadRules)
+        ->setText(QString::fromUtf8(kMenuReloadRules) + QStringLiteral("\tF5"));
+    item(rules, kMenuRulesReport, prefix + QStringLiteral("RulesReportAction"),
+         kCommandRulesReport);
+    item(rules, kMenuPriceChanges, prefix + QStringLiteral("PriceChangesAction"),
+         kCommandPriceChanges);
     QMenu* help = AddNamedMenu(bar, kMenuHelp, prefix + QStringLiteral("HelpMenu"));
     item(help, kMenuGuide, prefix + QStringLiteral("HelpAction"), kCommandHelp)
         ->setShortcut(QKeySequence(Qt::Key_F1));
@@ -64,6 +73,15 @@ void ShowPointsSystemName(QAction* pointsSystem, const AppState& app) {
     if (pointsSystem == nullptr || app.activeSystem == nullptr) {
         return;
     }
-    QString name = FromRecordText(app.activeSystem->name.view());
-    pointsSystem->setText(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    pointsSystem->setText(PointsSystemItemText(FromRecordText(app.activeSystem->name.view())));
+}
+
+QString PointsSystemItemText(const QString& name) {
+    QString text = name;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const qsizetype p = text.indexOf(QLatin1Char('p'), 0, Qt::CaseInsensitive);
+    if (p >= 0) {
+        return text.insert(p, QLatin1Char('&'));
+    }
+    return text + QStringLiteral(" (&P)");
 }

@@ -24,9 +24,14 @@ QAction* AddMenuItem(QWidget* menu, const char* text, const char* objectName, QO
 QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
                      const std::function<void(int)>& windowCommand);
 
-// The Points System item and the Help menu that end every page's menu bar; each
-// sends its window command. Object names start with `prefix` ("fleet").
+// The Points System item, the Rules menu and the Help menu that end every page's
+// menu bar; each sends its window command. Object names start with `prefix`
+// ("fleet"): fleetPointsSystemAction, fleetRulesMenu, fleetReloadRulesAction,
+// fleetRulesReportAction, fleetPriceChangesAction, fleetHelpMenu, ...
 QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
                                const std::function<void(int)>& windowCommand);
 // The Points System item shows the active system's name.
 void ShowPointsSystemName(QAction* pointsSystem, const AppState& app);
+// The item's text for a system's name: the name as it is (an ampersand in it is
+// no mnemonic), keeping Alt+P: at its first P, else after it ("Ashen Meridian (&P)").
+QString PointsSystemItemText(const QString& name);

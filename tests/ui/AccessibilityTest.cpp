@@ -274,7 +274,7 @@ TEST_F(AccessibilityTest, TheMainWindowAndTheShipsPageNameEveryControl) {
     const std::pair<const char*, const char*> names[] = {
         {"fleetCombo", "Fleet"},           {"classNameEdit", "Ship Class"},
         {"fudgeCombo", "Fudge"},           {"pointsEdit", "Points"},
-        {"shipTypeCombo", "Ship Type"},    {"hitsLabel", "Hits"},
+        {"shipTypeCombo", "Ship Type"},    {"hitsEdit", "Hits"},
         {"speedCombo", "Speed"},           {"turnCombo", "Turn"},
         {"shieldsCombo", "Shields"},       {"turretsCombo", "Turrets"},
         {"armorCombo", "Armor"},           {"notesEdit", "Notes"},

@@ -60,7 +60,10 @@ TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
         // No Cost menu there; the same order for what it has.
         {1,
          {"fleetFileMenuAction", "fleetEditMenuAction", "fleetPointsSystemAction",
-          "fleetHelpMenuAction"}},
+          "fleetRulesMenuAction", "fleetHelpMenuAction"}},
+        {2,
+         {"libraryFileMenuAction", "libraryPointsSystemAction", "libraryRulesMenuAction",
+          "libraryHelpMenuAction"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -75,9 +78,31 @@ TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
     }
 }
 
+// A player learns one letter for Edit and one for the Points System, whatever
+// the page and whatever system's name the item shows.
+TEST_F(MenuBarTest, EditAndThePointsSystemKeepTheirLettersOnEveryPage) {
+    for (int tab : {0, 1, 2}) {
+        SCOPED_TRACE(tab);
+        QMenuBar* bar = ShowPage(tab);
+        ASSERT_NE(bar, nullptr);
+        int systems = 0;
+        for (QAction* action : bar->actions()) {
+            const QString name = action->objectName();
+            if (name.endsWith(QStringLiteral("ditMenuAction"))) {
+                EXPECT_EQ(Mnemonic(action->text()), QLatin1Char('i')) << name.toStdString();
+            }
+            if (name.endsWith(QStringLiteral("ointsSystemAction"))) {
+                ++systems;
+                EXPECT_EQ(Mnemonic(action->text()), QLatin1Char('p')) << action->text().toStdString();
+            }
+        }
+        EXPECT_EQ(systems, 1);
+    }
+}
+
 // Two controls on one Alt letter: Alt then reaches neither at once.
 TEST_F(MenuBarTest, NoAltLetterServesTwoThingsOnAPage) {
-    for (int tab : {0, 1}) {
+    for (int tab : {0, 1, 2}) {
         SCOPED_TRACE(tab);
         QMenuBar* bar = ShowPage(tab);
         ASSERT_NE(bar, nullptr);

@@ -36,7 +36,7 @@ class ShipsPageTest : public WindowTest {
 TEST_F(ShipsPageTest, BeforeADesignIsOpenOnlyThePointsBoxIsEnabledAndTheRuleListsAreFilled) {
     const char* designControls[] = {
         "fleetCombo",   "classNameEdit",    "fudgeCombo",         "shipTypeCombo",
-        "hitsLabel",    "hitsSpin",         "speedCombo",         "turnCombo",
+        "hitsEdit",     "hitsSpin",         "speedCombo",         "turnCombo",
         "shieldsCombo", "turretsCombo",     "armorCombo",         "notesEdit",
         "weaponsList",  "addWeaponButton",  "editWeaponButton",   "deleteWeaponButton",
         "specialsList", "newSpecialButton", "removeSpecialButton"};
@@ -192,7 +192,7 @@ TEST_F(ShipsPageTest, ChangingThePointsSystemKeepsTheChoicesItStillHasAndTheHits
     EXPECT_EQ(Text("shieldsCombo"), "1");
     EXPECT_EQ(Hits(), "3");
     EXPECT_EQ(Points(), "55");  // 40, one hit above the base, shields 10
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules (&P)");
 }
 
 TEST_F(ShipsPageTest, CloseShipClearsAndDisablesTheDesignButKeepsTheRuleLists) {
@@ -374,7 +374,7 @@ TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
         return dialog.result();
     };
     Command("pointsSystemAction");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Test Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Test Rules (&P)");
     EXPECT_EQ(window->ShipMenu()->actions().at(2)->data().toInt(), kCommandPointsSystem);
 }
 
