@@ -632,7 +632,7 @@ TEST_F(StatedLimits, ChangingOnlyThePointsLimitChecksEverythingThatScalesAgain) 
     EXPECT_EQ(
         Described(GroupChoices(roster, *list)),
         (std::vector<std::string>{"Watch 0 (at most 1 per full 500 points of a 999-point limit)",
-                                  "Line 0", "Screen 0"}));
+                                  "Line 0", "Screen 0", "Convoy 0"}));
 }
 
 // What the Add dialogs refuse is what would become a problem once added.
