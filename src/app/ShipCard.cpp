@@ -216,8 +216,7 @@ void AddWeaponPoints(ShipCard& card, const ShipClass& design, const PointsSystem
 }
 
 WeaponCost CostOfWeapon(const ShipClass& ship, int slot, const WeaponSystem& weapon,
-                        const PointsSystem& system, const FleetRules& fleet,
-                        const HullType& hull) {
+                        const PointsSystem& system, const FleetRules& fleet, const HullType& hull) {
     const int count = std::clamp(ship.weaponCount, 0, kMaxWeaponSystems);
     ShipClass with = ship;
     ShipClass without = ship;

@@ -21,7 +21,7 @@ struct ShipCard {
     std::string type;
     // Label and value: Hits, Speed, Turn, Shields, Turrets, Armor, Fudge.
     std::vector<std::pair<std::string, std::string>> statistics;
-    std::vector<std::array<std::string, 4>> weapons;   // the Weapons list's columns
+    std::vector<std::array<std::string, 4>> weapons;  // the Weapons list's columns
     // Each weapon's own points (its firepower, range and arc, before the ship's
     // rounding and heavy-weapon rules), "12.5"; none when the ship is not priced.
     std::vector<std::string> weaponPoints;
@@ -61,8 +61,7 @@ struct WeaponCost {
 };
 // `weapon` put in `slot` of `ship` (-1: added after its weapons).
 WeaponCost CostOfWeapon(const ShipClass& ship, int slot, const WeaponSystem& weapon,
-                        const PointsSystem& system, const FleetRules& fleet,
-                        const HullType& hull);
+                        const PointsSystem& system, const FleetRules& fleet, const HullType& hull);
 // "12.5 points for the weapon; the ship's price goes up by 15"
 std::string WeaponCostText(const WeaponCost& cost);
 

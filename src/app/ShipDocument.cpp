@@ -545,7 +545,8 @@ std::string ShipDocument::FileToReplace(std::string_view className) const {
     const std::string target = SavePath(className);
     std::error_code error;
     if (std::filesystem::exists(target, error)) {
-        return IsOwnFile(target) ? std::string() : std::filesystem::path(target).filename().string();
+        return IsOwnFile(target) ? std::string()
+                                 : std::filesystem::path(target).filename().string();
     }
     for (const std::string& variant : CaseVariants(className)) {
         if (!IsOwnFile(variant)) {

@@ -19,8 +19,8 @@ nlohmann::json ShipJson(const LibraryShip& ship) {
         {"fleet", ForDisplay(ship.fleet)},
         {"type", ForDisplay(ship.type)},
         {"points", OrNull(ship.points)},
-        {"system", ship.system.empty() ? nlohmann::json(nullptr)
-                                       : nlohmann::json(ForDisplay(ship.system))},
+        {"system",
+         ship.system.empty() ? nlohmann::json(nullptr) : nlohmann::json(ForDisplay(ship.system))},
         {"why", ship.why.empty() ? nlohmann::json(nullptr) : nlohmann::json(ForDisplay(ship.why))},
         {"saved", OrNull(ship.savedPoints)},
         {"changed", UtcTimeText(ship.modified)},

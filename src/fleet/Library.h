@@ -34,7 +34,7 @@ struct LibraryRoster {
     std::string list;
     std::string system;  // what priced it; empty when no system could
     std::int64_t total = 0;
-    int limit = 0;  // 0: none
+    int limit = 0;                      // 0: none
     std::vector<std::string> problems;  // what breaks the list's rules
     std::vector<std::string> notices;   // what was not checked, and why; no problem
     bool readable = true;

@@ -789,8 +789,9 @@ std::string NoListForSystemText(const FleetLists& lists, const PointsSystems& sy
     for (std::size_t i = 0; i < names.size(); ++i) {
         which += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
     }
-    return head + (names.size() == 1 ? "There is one for " + which + ": choose it"
-                                     : "There are some for " + which + ": choose one") +
+    return head +
+           (names.size() == 1 ? "There is one for " + which + ": choose it"
+                              : "There are some for " + which + ": choose one") +
            " with the Points System menu.";
 }
 

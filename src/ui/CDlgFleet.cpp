@@ -313,8 +313,9 @@ void CDlgFleet::SetToolTips() {
     addShipAction->setToolTip(addShipButton->toolTip());
     duplicateSquadronAction->setToolTip(
         QStringLiteral("Add a copy of the selected squadron, with its ships, to its group."));
-    leftLabel->setToolTip(QStringLiteral("What the points limit leaves, or how far over it the "
-                                         "fleet is."));
+    leftLabel->setToolTip(
+        QStringLiteral("What the points limit leaves, or how far over it the "
+                       "fleet is."));
     removeAction->setToolTip(removeButton->toolTip());
     // Add Squadron's tip says why when the selected group is full (UpdateCommands).
 }
@@ -462,8 +463,8 @@ const FleetList* CDlgFleet::CurrentList() const {
 }
 
 void CDlgFleet::FillListCombo() {
-    const QString noList = FromRecordText(
-        NoListForSystemText(app.fleetLists, app.pointsSystems, app.activeSystem));
+    const QString noList =
+        FromRecordText(NoListForSystemText(app.fleetLists, app.pointsSystems, app.activeSystem));
     noListLabel->setText(noList);
     noListLabel->setAccessibleName(noList);
     noListLabel->setVisible(!noList.isEmpty());

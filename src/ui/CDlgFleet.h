@@ -27,8 +27,8 @@ class RosterTreeModel;
 // RosterDocument: it shows the document and sends it the player's changes.
 // The controls are made when the page is first shown, so start-up does not pay
 // for them. Controls by objectName: fleetListCombo, pointsLimitSpin,
-// totalLabel, leftLabel, noListLabel, duplicateSquadronAction, rosterTree, addCommanderButton, addExtraButton,
-// addSquadronButton, addShipButton, countSpin, removeButton, problemsList; the
+// totalLabel, leftLabel, noListLabel, duplicateSquadronAction, rosterTree, addCommanderButton,
+// addExtraButton, addSquadronButton, addShipButton, countSpin, removeButton, problemsList; the
 // page's menu bar is fleetMenu.
 class CDlgFleet : public QWidget {
     Q_OBJECT

@@ -16,10 +16,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -129,7 +129,8 @@ void PlaceBeside(QWidget* dialog, const QWidget* window) {
             at.setX(frame.left() - width >= room.left() ? frame.left() - width
                                                         : room.right() - width);
         }
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - dialog->height())));
+        at.setY(
+            std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - dialog->height())));
     }
     dialog->move(at);
 }
@@ -200,8 +201,8 @@ void CDlgShip::CreateControls() {
     hitsEdit = new QLineEdit(generalGroup);
     hitsEdit->setObjectName(QStringLiteral("hitsEdit"));
     hitsEdit->setAlignment(Qt::AlignCenter);
-    hitsEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), hitsEdit));
+    hitsEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,4}")), hitsEdit));
     hitsEdit->setMinimumWidth(hitsEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
                               8);
     hitsSpin = new CSpinButton(generalGroup);
@@ -360,12 +361,12 @@ void CDlgShip::LayOutControls() {
     specialsList->setMinimumHeight(rowHeight * 4);
 
     // Tab order follows the page from left to right, top to bottom.
-    QWidget* order[] = {fleetCombo,          classNameEdit, fudgeCombo,       pointsEdit,
-                        costBreakdownButton, shipTypeCombo, hitsEdit,         hitsSpin,
-                        speedCombo,
-                        turnCombo,           shieldsCombo,  turretsCombo,     armorCombo,
-                        notesEdit,           weaponsList,   addWeaponButton,  editWeaponButton,
-                        deleteWeaponButton,  specialsList,  newSpecialButton, removeSpecialButton};
+    QWidget* order[] = {fleetCombo,          classNameEdit,      fudgeCombo,   pointsEdit,
+                        costBreakdownButton, shipTypeCombo,      hitsEdit,     hitsSpin,
+                        speedCombo,          turnCombo,          shieldsCombo, turretsCombo,
+                        armorCombo,          notesEdit,          weaponsList,  addWeaponButton,
+                        editWeaponButton,    deleteWeaponButton, specialsList, newSpecialButton,
+                        removeSpecialButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -740,11 +741,11 @@ void CDlgShip::ClearRows() {
 }
 
 void CDlgShip::EnableDesignControls(bool open) {
-    QWidget* controls[] = {fleetCombo,       classNameEdit,       shipTypeCombo,      turnCombo,
-                           speedCombo,       hitsEdit,            hitsSpin,           shieldsCombo,
-                           turretsCombo,     fudgeCombo,          weaponsList,        armorCombo,
-                           addWeaponButton,  editWeaponButton,    deleteWeaponButton, specialsList,
-                           newSpecialButton, removeSpecialButton, notesEdit};
+    QWidget* controls[] = {
+        fleetCombo,   classNameEdit,    shipTypeCombo,       turnCombo,        speedCombo,
+        hitsEdit,     hitsSpin,         shieldsCombo,        turretsCombo,     fudgeCombo,
+        weaponsList,  armorCombo,       addWeaponButton,     editWeaponButton, deleteWeaponButton,
+        specialsList, newSpecialButton, removeSpecialButton, notesEdit};
     for (QWidget* control : controls) {
         control->setEnabled(open);
     }
@@ -822,9 +823,8 @@ void CDlgShip::OnHitsTyped(const QString& text) {
     const int typed = text.toInt(&number);
     const int kept = document.SetHits(number ? typed : 0);
     if (kept != typed) {
-        const QString note =
-            QStringLiteral("Hits are kept to 1 to %1 for this ship type.")
-                .arg(std::max(1, document.Hull()->maxHits));
+        const QString note = QStringLiteral("Hits are kept to 1 to %1 for this ship type.")
+                                 .arg(std::max(1, document.Hull()->maxHits));
         hitsNoteLabel->setText(note);
         hitsNoteLabel->setAccessibleName(note);
         hitsNoteLabel->show();
@@ -940,7 +940,8 @@ bool CDlgShip::OnSaveShipAs() {
 
 bool CDlgShip::SaveUnder(const std::string& name) {
     // The file it replaces, in its own letter case: the same file where case is ignored.
-    const QString replaced = QFile::decodeName(QByteArray::fromStdString(document.FileToReplace(name)));
+    const QString replaced =
+        QFile::decodeName(QByteArray::fromStdString(document.FileToReplace(name)));
     bool shipSaved = false;
     // A name the file system would refuse, or cut short, is the player's to mend:
     // say so rather than lose the design.

@@ -61,7 +61,8 @@ CDlgSpecials::CDlgSpecials(SpecialsCatalogue& catalogue, std::string directory, 
     pointsSpin = new CSpinButton(this);
     pointsSpin->setObjectName(QStringLiteral("pointsSpin"));
     pointsSpin->setAccessibleName(QStringLiteral("Points up/down"));
-    pointsSpin->SetArrowNames(QStringLiteral("Five points more"), QStringLiteral("Five points less"));
+    pointsSpin->SetArrowNames(QStringLiteral("Five points more"),
+                              QStringLiteral("Five points less"));
 
     specialsList = new QTreeWidget(this);
     specialsList->setObjectName(QStringLiteral("specialsList"));

@@ -92,10 +92,9 @@ QString CardHtml(const ShipCard& card) {
                                      kCardWeaponColumns[2], kCardWeaponColumns[3], "Points"});
                 for (std::size_t i = 0; i < card.weapons.size(); ++i) {
                     const auto& row = card.weapons[i];
-                    html += TableRow(
-                        std::array<std::string, 5>{row[0], row[1], row[2], row[3],
-                                                   card.weaponPoints[i]},
-                        "td");
+                    html += TableRow(std::array<std::string, 5>{row[0], row[1], row[2], row[3],
+                                                                card.weaponPoints[i]},
+                                     "td");
                 }
             } else {
                 html += kTable + HeaderRow(kCardWeaponColumns);

@@ -46,8 +46,7 @@ QVariant LibraryAlignment(bool number) {
 LibraryShipsModel::LibraryShipsModel(QObject* parent)
     : LibraryTable({QStringLiteral("Class"), QStringLiteral("Fleet"), QStringLiteral("Type"),
                     QStringLiteral("Points"), QStringLiteral("System"), QStringLiteral("Saved"),
-                    QStringLiteral("File"),
-                    QStringLiteral("Changed")},
+                    QStringLiteral("File"), QStringLiteral("Changed")},
                    parent) {}
 
 void LibraryShipsModel::SetRows(std::vector<LibraryShip> fresh, QString systemName) {

@@ -47,8 +47,8 @@ void LabelQuestionButtons(
     std::initializer_list<std::pair<QMessageBox::StandardButton, QString>> labels) {
     // Some styles give these no mnemonic; the keyboard needs one.
     const std::pair<QMessageBox::StandardButton, const char*> standard[] = {
-        {QMessageBox::Save, "&Save"},       {QMessageBox::Discard, "&Discard"},
-        {QMessageBox::Cancel, "&Cancel"},   {QMessageBox::Yes, "&Yes"},
+        {QMessageBox::Save, "&Save"},     {QMessageBox::Discard, "&Discard"},
+        {QMessageBox::Cancel, "&Cancel"}, {QMessageBox::Yes, "&Yes"},
         {QMessageBox::No, "&No"},
     };
     for (const auto& [button, label] : standard) {

@@ -54,8 +54,7 @@ QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* co
              kCommandPointsSystem);
     QMenu* rules = AddNamedMenu(bar, kMenuRules, prefix + QStringLiteral("RulesMenu"));
     // F5 itself is the window's, whichever page is up; the item names it.
-    item(rules, kMenuReloadRules, prefix + QStringLiteral("ReloadRulesAction"),
-         kCommandReloadRules)
+    item(rules, kMenuReloadRules, prefix + QStringLiteral("ReloadRulesAction"), kCommandReloadRules)
         ->setText(QString::fromUtf8(kMenuReloadRules) + QStringLiteral("\tF5"));
     item(rules, kMenuRulesReport, prefix + QStringLiteral("RulesReportAction"),
          kCommandRulesReport);

@@ -210,12 +210,9 @@ TEST_F(ShipCardOfBundledShips, AWeaponsCostIsItsTermAndWhatTheShipsPriceDoes) {
     EXPECT_EQ(added.own.ToString(), "24");
     ShipClass withFirst = without;
     ASSERT_TRUE(AppendWeaponSystem(withFirst, ship.weapons[0]));
-    EXPECT_EQ(added.change, ExplainShipPoints(withFirst, *loaded.system, *loaded.fleet,
-                                              *loaded.hull)
-                                    .points -
-                                ExplainShipPoints(without, *loaded.system, *loaded.fleet,
-                                                  *loaded.hull)
-                                    .points);
+    EXPECT_EQ(added.change,
+              ExplainShipPoints(withFirst, *loaded.system, *loaded.fleet, *loaded.hull).points -
+                  ExplainShipPoints(without, *loaded.system, *loaded.fleet, *loaded.hull).points);
     EXPECT_GT(added.change, 0);
 
     EXPECT_EQ(WeaponCostText({Currency::FromUnits(15000), 0}),

@@ -772,9 +772,8 @@ TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
     EXPECT_EQ(result["rosters"][0]["valid"], true);
     EXPECT_EQ(std::string(result["rosters"][0]["changed"]).size(),
               std::string("2026-12-14T16:10:12Z").size());
-    const nlohmann::json cinder =
-        nlohmann::json::parse(Invoke({"list", "--json", "--system", "Tidewake Concord"}).out)
-            ["ships"][1];
+    const nlohmann::json cinder = nlohmann::json::parse(
+        Invoke({"list", "--json", "--system", "Tidewake Concord"}).out)["ships"][1];
     EXPECT_EQ(cinder["points"], nullptr);
     EXPECT_EQ(cinder["saved"], 115);
     EXPECT_EQ(cinder["why"],
@@ -786,10 +785,14 @@ TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
 TEST_F(Cli, ReadOnlyCommandsCreateNothing) {
     const std::string config = dir.Path() + "../fresh-config";
     ScopedEnv configEnv("XDG_CONFIG_HOME", config.c_str());
-    const std::vector<std::vector<std::string>> commands = {
-        {"systems"},        {"price", "warden.osf"}, {"list"},
-        {"check"},          {"card", "warden.osf"},  {"compare", "warden.osf", "sable.osf"},
-        {"fleet", kSampleRoster}, {"sheet", kSampleRoster}};
+    const std::vector<std::vector<std::string>> commands = {{"systems"},
+                                                            {"price", "warden.osf"},
+                                                            {"list"},
+                                                            {"check"},
+                                                            {"card", "warden.osf"},
+                                                            {"compare", "warden.osf", "sable.osf"},
+                                                            {"fleet", kSampleRoster},
+                                                            {"sheet", kSampleRoster}};
     for (const auto& args : commands) {
         SCOPED_TRACE(args.front());
         Invoke(args);

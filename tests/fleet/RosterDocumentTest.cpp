@@ -157,8 +157,8 @@ TEST_F(RosterDocumentTest, EachEditChangesTheRosterSelectsItsPlaceAndUndoesBackT
          "| Line of Battle(3 Lamplighter) Line of Battle(2 Stormcrown) Line of Battle(3 "
          "Lamplighter) Lantern Screen(4 Emberwick) Lantern Screen(4 Emberwick)",
          Place(Kind::Squadron, 2), 1550, Place(Kind::Squadron, 0)},
-        {"no squadron to duplicate", [](RosterDocument& d) { return d.DuplicateSquadron(7); },
-         "", none, 1190, none},
+        {"no squadron to duplicate", [](RosterDocument& d) { return d.DuplicateSquadron(7); }, "",
+         none, 1190, none},
         {"a ship of a type the group does not take",
          [](RosterDocument& d) { return d.AddShip(2, "Lamplighter"); }, "", none, 1190, none},
         {"a ship without a file", [](RosterDocument& d) { return d.AddShip(0, "Nowhere"); }, "",

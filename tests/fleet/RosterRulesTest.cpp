@@ -711,8 +711,8 @@ TEST(RosterPointsLeft, WhatTheLimitLeavesOrHowFarOver) {
         int limit;
         std::int64_t total;
         const char* text;
-    } cases[] = {{1200, 1190, "10 left"}, {1200, 1200, "0 left"}, {1200, 1215, "15 over"},
-                 {0, 1190, ""}};
+    } cases[] = {
+        {1200, 1190, "10 left"}, {1200, 1200, "0 left"}, {1200, 1215, "15 over"}, {0, 1190, ""}};
     for (const auto& c : cases) {
         Roster roster;
         roster.limit = c.limit;

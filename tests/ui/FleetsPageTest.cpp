@@ -449,6 +449,31 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     EXPECT_EQ(Total().toStdString(), "150 / 1200 points");
     EXPECT_TRUE(fleets->IsModified());
     EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian (&P)");
+    // No list is for that system: the page says which system has one.
+    auto* noList = Find<QLabel>("noListLabel");
+    EXPECT_TRUE(noList->isVisibleTo(window.get()));
+    EXPECT_EQ(noList->text(),
+              "No fleet list is for \"Ashen Meridian\". There is one for "
+              "\"Tidewake Concord\": choose it with the Points System menu.");
+    ChooseActiveSystem(app, FindPointsSystem("Tidewake Concord", app.pointsSystems));
+    fleets->OnPointsSystemChanged();
+    EXPECT_FALSE(noList->isVisibleTo(window.get()));
+}
+
+TEST_F(FleetsPageTest, ASquadronIsDuplicatedWithItsShips) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    auto* duplicate = Find<QAction>("duplicateSquadronAction");
+    Select(Row("Squadron 1", "Line of Battle"));
+    ASSERT_TRUE(duplicate->isEnabled());
+    duplicate->trigger();
+    EXPECT_EQ(Total().toStdString(), "1550 / 1200 points");
+    EXPECT_EQ(Find<QLabel>("leftLabel")->text(), "350 over");
+    // The group holds three squadrons now, its most.
+    Select(Row("Squadron 3", "Line of Battle"));
+    EXPECT_FALSE(duplicate->isEnabled());
+    EXPECT_EQ(duplicate->toolTip(), "Line of Battle takes at most 3 squadrons");
 }
 
 TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {

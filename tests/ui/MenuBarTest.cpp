@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -12,6 +14,7 @@
 #include "WindowFixture.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgGuide.h"
+#include "ui/MessageService.h"
 
 namespace {
 
@@ -93,11 +96,25 @@ TEST_F(MenuBarTest, EditAndThePointsSystemKeepTheirLettersOnEveryPage) {
             }
             if (name.endsWith(QStringLiteral("ointsSystemAction"))) {
                 ++systems;
-                EXPECT_EQ(Mnemonic(action->text()), QLatin1Char('p')) << action->text().toStdString();
+                EXPECT_EQ(Mnemonic(action->text()), QLatin1Char('p'))
+                    << action->text().toStdString();
             }
         }
         EXPECT_EQ(systems, 1);
     }
+}
+
+// The unsaved-changes question answers to Alt letters whatever the style
+// gives its standard buttons; a button a question names keeps its own text.
+TEST(QuestionButtons, SaveDiscardAndCancelHaveAltLetters) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvalis"), QStringLiteral("Save?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    LabelQuestionButtons(box);
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), "&Save");
+    EXPECT_EQ(box.button(QMessageBox::Discard)->text(), "&Discard");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "&Cancel");
+    LabelQuestionButtons(box, {{QMessageBox::Save, QStringLiteral("&Replace")}});
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), "&Replace");
 }
 
 // Two controls on one Alt letter: Alt then reaches neither at once.
@@ -181,8 +198,8 @@ TEST_F(MenuBarTest, F1OpensThePlayersGuideAndAboutStaysInTheHelpMenu) {
     EXPECT_EQ(Headings(document),
               QStringList({"Orvalis Help", "Your first ship", "Your first fleet",
                            "Choosing a points system", "The Ships page", "What makes up the price",
-                           "The Fleets page", "The Library page", "When the rules change",
-                           "Keys", "Where your files live"}));
+                           "The Fleets page", "The Library page", "When the rules change", "Keys",
+                           "Where your files live"}));
     // This computer's folders, not placeholders.
     const QString text = document->toPlainText();
     const QString folder = QString::fromStdString(dir.Path()).chopped(1);

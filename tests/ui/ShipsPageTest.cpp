@@ -137,6 +137,42 @@ TEST_F(ShipsPageTest, TheHitsSpinStaysWithinOneAndTheShipTypesMaximum) {
     }
 }
 
+// Hits typed rather than stepped: kept to the ship type's range, with a note
+// that says so, and priced as they are kept.
+TEST_F(ShipsPageTest, TypedHitsAreKeptToTheShipTypesRangeWithANote) {
+    Command("newShipAction");  // Runner: 2 hits, at most 3, 5 points a hit
+    auto* hits = Find<QLineEdit>("hitsEdit");
+    auto* note = Find<QLabel>("hitsNoteLabel");
+    struct Case {
+        const char* typed;
+        const char* hits;
+        const char* points;
+        bool noted;
+    } cases[] = {{"3", "3", "25", false},
+                 {"9", "3", "25", true},
+                 {"0", "1", "15", true},
+                 {"2", "2", "20", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        hits->setFocus();
+        hits->selectAll();
+        QTest::keyClicks(hits, c.typed);
+        EXPECT_EQ(Hits(), c.hits);
+        EXPECT_EQ(Points(), c.points);
+        EXPECT_EQ(note->isVisibleTo(window.get()), c.noted);
+    }
+    EXPECT_EQ(note->text(), "Hits are kept to 1 to 3 for this ship type.");
+    QTest::keyClicks(hits, "x");
+    EXPECT_EQ(Hits(), "2") << "only digits";
+}
+
+// The arrows say what they change, not only "Up" and "Down".
+TEST_F(ShipsPageTest, TheHitsArrowsAreNamedForWhatTheyChange) {
+    auto* spin = Find<CSpinButton>("hitsSpin");
+    EXPECT_EQ(spin->UpButton()->accessibleName(), "One hit more");
+    EXPECT_EQ(spin->DownButton()->accessibleName(), "One hit less");
+}
+
 TEST_F(ShipsPageTest, TheSpinAtTheMaximumStillRecomputes) {
     Command("newShipAction");
     SpinUp();
