@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
     app.footer(
         "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
         "rules, check found something or impact found a changed price, 2 bad usage, an unreadable "
-        "file or no definition "
-        "files.");
+        "file, a file given as a roster that is none, or no definition files.");
     std::string directory;
     app.add_option("--dir", directory,
                    "The program directory: where the definition files, fleet lists and "

@@ -628,7 +628,7 @@ std::vector<RosterLine> RosterLines(const Roster& roster, const RosterCosts& cos
 std::vector<RosterChoice> RankChoices(const Roster& roster, const FleetList& list) {
     std::vector<RosterChoice> choices;
     for (const FleetListCommander& rank : Records(list.commanders)) {
-        RosterChoice choice{rank.name.str(), rank.points, {}};
+        RosterChoice choice{rank.name.str(), rank.points, {}, {}};
         const int count = CountNamed(roster.commanders, rank.name.view());
         if (const std::optional<CountLimit> limit =
                 BrokenByOneMore(RankLimits(rank, roster.limit), count)) {
@@ -648,7 +648,7 @@ std::vector<RosterChoice> ExtraChoices(const Roster& roster, const FleetList& li
     const FleetListCommander* rank = FindByName(list.commanders, taker.rank);
     const int extras = static_cast<int>(taker.extras.size());
     for (const FleetListExtra& extra : Records(list.extras)) {
-        RosterChoice choice{extra.name.str(), extra.points, {}};
+        RosterChoice choice{extra.name.str(), extra.points, {}, {}};
         const int taken = static_cast<int>(
             std::count_if(taker.extras.begin(), taker.extras.end(),
                           [&](const auto& e) { return EqualsNoCase(e.name, extra.name.view()); }));
@@ -670,7 +670,7 @@ std::vector<RosterChoice> ExtraChoices(const Roster& roster, const FleetList& li
 std::vector<RosterChoice> GroupChoices(const Roster& roster, const FleetList& list) {
     std::vector<RosterChoice> choices;
     for (const FleetListGroup& group : Records(list.groups)) {
-        RosterChoice choice{group.name.str(), 0, {}};
+        RosterChoice choice{group.name.str(), 0, {}, {}};
         const int count = CountNamed(roster.squadrons, group.name.view());
         if (const std::optional<CountLimit> limit =
                 BrokenByOneMore(GroupLimits(group, roster.limit), count)) {

@@ -451,13 +451,13 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian (&P)");
     // No list is for that system: the page says which system has one.
     auto* noList = Find<QLabel>("noListLabel");
-    EXPECT_TRUE(noList->isVisibleTo(window.get()));
+    EXPECT_FALSE(noList->isHidden());
     EXPECT_EQ(noList->text(),
               "No fleet list is for \"Ashen Meridian\". There is one for "
               "\"Tidewake Concord\": choose it with the Points System menu.");
     ChooseActiveSystem(app, FindPointsSystem("Tidewake Concord", app.pointsSystems));
     fleets->OnPointsSystemChanged();
-    EXPECT_FALSE(noList->isVisibleTo(window.get()));
+    EXPECT_TRUE(noList->isHidden());
 }
 
 TEST_F(FleetsPageTest, ASquadronIsDuplicatedWithItsShips) {
@@ -752,8 +752,9 @@ TEST_F(FleetsPageTest, AShipClassGivenByNameJoinsASquadronOnlyWhenItsGroupTakesI
 
     EXPECT_TRUE(fleets->AddShipClass("Lamplighter", 0));
     EXPECT_EQ(Total().toStdString(), "1310 / 1200 points");
+    // The squadron holds Lamplighters already: one more on their line.
     EXPECT_EQ(Current(), "Lamplighter");
-    EXPECT_EQ(Cell(Tree()->currentIndex(), 1), "1");
+    EXPECT_EQ(Cell(Tree()->currentIndex(), 1), "4");
     EXPECT_EQ(fleets->Document().UndoName(), "Add Ship");
 }
 

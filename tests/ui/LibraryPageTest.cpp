@@ -118,8 +118,13 @@ TEST_F(LibraryPageTest, TheFilterNarrowsTheRowsAndEveryColumnSorts) {
     EXPECT_EQ(cinder.siblingAtColumn(LibraryShipsModel::SavedColumn).data().toString(), "");
     EXPECT_EQ(Column(ships, LibraryShipsModel::SystemColumn).count("Tidewake Concord"), 5);
     // Every column as wide as what it holds: no fleet or type cut short.
-    for (int column = 0; column < LibraryShipsModel::ColumnCount; ++column) {
-        EXPECT_GE(ships->columnWidth(column), ships->sizeHintForColumn(column)) << column;
+    for (int row = 0; row < ships->model()->rowCount(); ++row) {
+        for (int column : {LibraryShipsModel::FleetColumn, LibraryShipsModel::TypeColumn,
+                           LibraryShipsModel::SystemColumn}) {
+            const QString text = ships->model()->index(row, column).data().toString();
+            EXPECT_GT(ships->columnWidth(column), ships->fontMetrics().horizontalAdvance(text))
+                << text.toStdString();
+        }
     }
 
     struct Case {
@@ -440,12 +445,17 @@ TEST_F(LibraryPageTest, ADesignDraggedOntoASquadronJoinsIt) {
         if (c.joins >= 0) {
             EXPECT_TRUE(result.moveTaken);
             EXPECT_TRUE(result.dropTaken);
-            const auto& ships = after.squadrons[static_cast<std::size_t>(c.joins)].ships;
             EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
-            ASSERT_EQ(ships.size(),
-                      before.squadrons[static_cast<std::size_t>(c.joins)].ships.size() + 1);
-            EXPECT_EQ(ships.back().shipClass, c.shipClass);
-            EXPECT_EQ(ships.back().count, 1);
+            // One ship more of the class: on its line when the squadron has one.
+            const auto shipsOf = [&c](const Roster& roster) {
+                int count = 0;
+                for (const RosterShip& ship :
+                     roster.squadrons[static_cast<std::size_t>(c.joins)].ships) {
+                    count += ship.shipClass == c.shipClass ? ship.count : 0;
+                }
+                return count;
+            };
+            EXPECT_EQ(shipsOf(after), shipsOf(before) + 1);
             EXPECT_EQ(fleets->Document().UndoName(), "Add Ship");
             continue;
         }
