@@ -396,6 +396,12 @@ void CDlgShip::ConnectControls() {
     }
     connect(hitsSpin, &CSpinButton::DeltaPos, this, [this](int delta) { OnHitsSpin(delta); });
     connect(hitsEdit, &QLineEdit::textEdited, this, &CDlgShip::OnHitsTyped);
+    // A box left empty shows the hits the design kept.
+    connect(hitsEdit, &QLineEdit::editingFinished, this, [this] {
+        if (hitsEdit->text().isEmpty() && document.IsOpen()) {
+            hitsEdit->setText(QString::number(document.Shown().hits));
+        }
+    });
     connect(addWeaponButton, &QPushButton::clicked, this, [this] { OnAddWeapon(); });
     connect(editWeaponButton, &QPushButton::clicked, this, [this] { OnEditWeapon(); });
     connect(deleteWeaponButton, &QPushButton::clicked, this, [this] { OnDeleteWeapon(); });

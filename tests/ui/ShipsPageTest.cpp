@@ -164,6 +164,13 @@ TEST_F(ShipsPageTest, TypedHitsAreKeptToTheShipTypesRangeWithANote) {
     EXPECT_EQ(note->text(), "Hits are kept to 1 to 3 for this ship type.");
     QTest::keyClicks(hits, "x");
     EXPECT_EQ(Hits(), "2") << "only digits";
+    // Emptied and left: the box shows the hits the design kept.
+    hits->selectAll();
+    QTest::keyClick(hits, Qt::Key_Backspace);
+    EXPECT_EQ(Hits(), "");
+    Combo("fudgeCombo")->setFocus();
+    EXPECT_EQ(Hits(), "2");
+    EXPECT_EQ(Points(), "20");
 }
 
 // The arrows say what they change, not only "Up" and "Down".
