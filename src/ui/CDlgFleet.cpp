@@ -455,7 +455,7 @@ void CDlgFleet::RememberRosterFile(const QString& path) {
 }
 
 void CDlgFleet::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, app);
+    ::ShowPointsSystemName(pointsSystemAction, app, this);
 }
 
 const FleetList* CDlgFleet::CurrentList() const {

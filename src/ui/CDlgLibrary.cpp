@@ -235,7 +235,7 @@ void CDlgLibrary::CreateMenu() {
 }
 
 void CDlgLibrary::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, app);
+    ::ShowPointsSystemName(pointsSystemAction, app, this);
 }
 
 void CDlgLibrary::showEvent(QShowEvent* event) {

@@ -765,8 +765,9 @@ void CDlgShip::ShowPointsSystemName() {
     namedSystem = app.activeSystem;
     const QList<QAction*> items = shipMenu->actions();
     if (items.size() > kPointsSystemMenuPosition) {
-        items[kPointsSystemMenuPosition]->setText(
-            PointsSystemItemText(SystemName(app.activeSystem)));
+        QAction* item = items[kPointsSystemMenuPosition];
+        item->setText(PointsSystemItemText(SystemName(app.activeSystem),
+                                           TakenAltLetters(this, shipMenu, item)));
     }
 }
 

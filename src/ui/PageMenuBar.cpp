@@ -1,7 +1,9 @@
 #include "ui/PageMenuBar.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -68,19 +70,72 @@ QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* co
     return pointsSystem;
 }
 
-void ShowPointsSystemName(QAction* pointsSystem, const AppState& app) {
+void ShowPointsSystemName(QAction* pointsSystem, const AppState& app, const QWidget* page) {
     if (pointsSystem == nullptr || app.activeSystem == nullptr) {
         return;
     }
-    pointsSystem->setText(PointsSystemItemText(FromRecordText(app.activeSystem->name.view())));
+    const auto* bar = qobject_cast<const QMenuBar*>(pointsSystem->parent());
+    pointsSystem->setText(PointsSystemItemText(FromRecordText(app.activeSystem->name.view()),
+                                               TakenAltLetters(page, bar, pointsSystem)));
 }
 
-QString PointsSystemItemText(const QString& name) {
-    QString text = name;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    const qsizetype p = text.indexOf(QLatin1Char('p'), 0, Qt::CaseInsensitive);
-    if (p >= 0) {
-        return text.insert(p, QLatin1Char('&'));
+QString PointsSystemItemText(const QString& name, const QString& taken) {
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar letter = name[i].toLower();
+        if (!letter.isLetter() || taken.contains(letter)) {
+            continue;
+        }
+        if (letter == QLatin1Char('p')) {
+            at = i;
+            break;
+        }
+        if (at < 0) {
+            at = i;
+        }
     }
-    return text + QStringLiteral(" (&P)");
+    QString text;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (i == at) {
+            text += QLatin1Char('&');
+        }
+        text += name[i];
+        if (name[i] == QLatin1Char('&')) {
+            text += QLatin1Char('&');
+        }
+    }
+    return text;
+}
+
+QString TakenAltLetters(const QWidget* page, const QMenuBar* bar, const QAction* except) {
+    QString taken;
+    const auto note = [&taken](const QString& text) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&')) {
+                if (text[i + 1] != QLatin1Char('&')) {
+                    taken += text[i + 1].toLower();
+                    return;
+                }
+                ++i;
+            }
+        }
+    };
+    if (bar != nullptr) {
+        for (const QAction* action : bar->actions()) {
+            if (action != except) {
+                note(action->text());
+            }
+        }
+    }
+    if (page != nullptr) {
+        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            note(button->text());
+        }
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->buddy() != nullptr) {
+                note(label->text());
+            }
+        }
+    }
+    return taken;
 }

@@ -30,8 +30,12 @@ QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
 // fleetRulesReportAction, fleetPriceChangesAction, fleetHelpMenu, ...
 QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
                                const std::function<void(int)>& windowCommand);
-// The Points System item shows the active system's name.
-void ShowPointsSystemName(QAction* pointsSystem, const AppState& app);
-// The item's text for a system's name: the name as it is (an ampersand in it is
-// no mnemonic), keeping Alt+P: at its first P, else after it ("Ashen Meridian (&P)").
-QString PointsSystemItemText(const QString& name);
+// The Points System item of `page`'s menu bar shows the active system's name.
+void ShowPointsSystemName(QAction* pointsSystem, const AppState& app, const QWidget* page);
+// The item's text for a system's name: the name as it reads (an ampersand in it
+// is no mnemonic) with an Alt letter none of `taken` holds: its P where it has
+// one, else its first free letter.
+QString PointsSystemItemText(const QString& name, const QString& taken);
+// The Alt letters, in lower case, of the page's buttons and labels and of its
+// menu bar's items but `except`.
+QString TakenAltLetters(const QWidget* page, const QMenuBar* bar, const QAction* except);

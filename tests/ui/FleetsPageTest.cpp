@@ -448,7 +448,7 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     EXPECT_EQ(fleets->CurrentRoster().system, "Ashen Meridian");
     EXPECT_EQ(Total().toStdString(), "150 / 1200 points");
     EXPECT_TRUE(fleets->IsModified());
-    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian (&P)");
+    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "&Ashen Meridian");
     // No list is for that system: the page says which system has one.
     auto* noList = Find<QLabel>("noListLabel");
     EXPECT_FALSE(noList->isHidden());

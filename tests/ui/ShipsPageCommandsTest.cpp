@@ -122,7 +122,7 @@ TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemMakesItActiveWithoutRememberin
     EXPECT_EQ(app.activeSystem->name.str(), "Second Rules");
     EXPECT_EQ(Entries(Combo("fleetCombo")), Strings({"Tenfold"}));
     EXPECT_EQ(Points(), "40");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules (&P)");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Second Rules");
     // The settings file now lists the file among the recent ships; the system
     // is not remembered there.
     char remembered[kSettingsSize] = {};

@@ -235,7 +235,7 @@ TEST_F(ShipsPageTest, ChangingThePointsSystemKeepsTheChoicesItStillHasAndTheHits
     EXPECT_EQ(Text("shieldsCombo"), "1");
     EXPECT_EQ(Hits(), "3");
     EXPECT_EQ(Points(), "55");  // 40, one hit above the base, shields 10
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules (&P)");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Second Rules");
 }
 
 TEST_F(ShipsPageTest, CloseShipClearsAndDisablesTheDesignButKeepsTheRuleLists) {
@@ -417,7 +417,7 @@ TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
         return dialog.result();
     };
     Command("pointsSystemAction");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Test Rules (&P)");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Test Rules");
     EXPECT_EQ(window->ShipMenu()->actions().at(2)->data().toInt(), kCommandPointsSystem);
 }
 
