@@ -133,6 +133,10 @@ class FleetsPageTest : public WindowTest {
                 text += " " + item->text(points);
                 if (!item->text(why).isEmpty()) {
                     text += " (" + item->text(why) + ")";
+                    // The reason is read whole, not cut short.
+                    EXPECT_GE(list->columnWidth(why),
+                              list->fontMetrics().horizontalAdvance(item->text(why)))
+                        << item->text(why).toStdString();
                 }
                 offered << text;
                 if (item->text(0) == name) {
