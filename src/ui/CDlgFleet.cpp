@@ -209,7 +209,7 @@ void CDlgFleet::CreateControls() {
     addSquadronAction = action(addSquadronButton, "addSquadronAction");
     addShipAction = action(addShipButton, "addShipAction");
     removeAction = action(removeButton, "removeAction");
-    duplicateSquadronAction = new QAction(QStringLiteral("D&uplicate Squadron"), this);
+    duplicateSquadronAction = new QAction(QStringLiteral("&Duplicate Squadron"), this);
     duplicateSquadronAction->setObjectName(QStringLiteral("duplicateSquadronAction"));
 }
 
