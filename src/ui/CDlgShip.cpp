@@ -116,23 +116,13 @@ QComboBox* MakeCombo(const char* name, QWidget* parent) {
     return combo;
 }
 
-// Beside the window where the screen has room, so the breakdown hides none of the
-// controls it explains; else at the screen's edge, over the lists rather than them.
-void PlaceBeside(QWidget* dialog, const QWidget* window) {
+// Beside the window, so the breakdown hides none of the controls it explains.
+void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
     dialog->adjustSize();
-    const QRect frame = window->frameGeometry();
-    const int width = dialog->width();
-    QPoint at(frame.right() + 1, frame.top());
     if (const QScreen* screen = window->screen(); screen != nullptr) {
-        const QRect room = screen->availableGeometry();
-        if (at.x() + width > room.right()) {
-            at.setX(frame.left() - width >= room.left() ? frame.left() - width
-                                                        : room.right() - width);
-        }
-        at.setY(
-            std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - dialog->height())));
+        dialog->move(
+            PlaceBeside(window->frameGeometry(), dialog->size(), screen->availableGeometry()));
     }
-    dialog->move(at);
 }
 
 QLabel* MakeNote(const char* name, QWidget* parent) {
@@ -801,7 +791,7 @@ void CDlgShip::OnCostBreakdown() {
     if (breakdownDialog == nullptr) {
         // Made when first asked for, so start-up does not pay for it.
         breakdownDialog = new CDlgCostBreakdown(app, this);
-        PlaceBeside(breakdownDialog, window());
+        PlaceBesideWindow(breakdownDialog, window());
     }
     breakdownDialog->show();
     breakdownDialog->raise();

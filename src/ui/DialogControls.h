@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -22,3 +26,8 @@ QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent);
 // "OK" (the default button) and "Cancel" at the right of a row, as every dialog
 // ends; the caller connects them.
 QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& okButton, QPushButton*& cancelButton);
+
+// Where a window of `size` goes beside the main window's `frame` on a screen
+// whose free area is `room`: to the right where it fits, else to the left, else
+// at the screen's right edge; never above or below the screen.
+QPoint PlaceBeside(const QRect& frame, const QSize& size, const QRect& room);
