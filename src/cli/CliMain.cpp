@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
     app.footer(
         "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
         "rules, check found something or impact found a changed price, 2 bad usage, an unreadable "
-        "file or no definition "
-        "files.");
+        "file, a file given as a roster that is none, or no definition files.");
     std::string directory;
     app.add_option("--dir", directory,
                    "The program directory: where the definition files, fleet lists and "
                    "Specials.txt are read from (default: the directory of orvalis-cli when it "
                    "holds a .fdf file, else the data folder ~/.local/share/Orvalis)");
+    app.set_version_flag("--version", "orvalis-cli " ORVALIS_VERSION);
     app.require_subcommand(0, 1);
     app.allow_extras();
     app.fallthrough();
@@ -128,10 +128,13 @@ int main(int argc, char** argv) {
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand(
         "list",
-        "List every ship file (class, fleet, type, points under the active system, saved points "
-        "where they differ) and every roster (list, total, limit, problems), as the window's "
-        "Library page shows them");
+        "List every ship file (class, fleet, type, points and the system that prices them as "
+        "opening the file does, saved points where they differ) and every roster (list, total, "
+        "limit, problems), as the window's Library page shows them");
     listCommand->add_flag("--json", list.json, "Print one JSON object instead of two tables");
+    listCommand->add_option("--system", list.system,
+                            "Price every ship under this points system instead of the one its "
+                            "file names");
 
     SheetOptions sheet;
     CLI::App* sheetCommand = app.add_subcommand(
@@ -146,6 +149,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
@@ -179,7 +184,7 @@ int main(int argc, char** argv) {
 
     AppState state;
     state.programDirectory = folder.directory;
-    if (StartUp(state) == StartUpResult::NoDefinitionFiles) {
+    if (StartUp(state, SettingsAccess::ReadOnly) == StartUpResult::NoDefinitionFiles) {
         std::cerr << kNoDefinitionFiles << "\n";
         ShutDown(state);
         return kExitError;

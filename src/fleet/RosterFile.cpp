@@ -78,6 +78,8 @@ class RosterReader {
         }
     }
 
+    bool SawRosterKey() const { return sawKey_; }
+
   private:
     void Note(std::string message) { lines_.Note(std::move(message)); }
 
@@ -92,6 +94,7 @@ class RosterReader {
     }
 
     void ReadLine(std::string_view line) {
+        sawKey_ = sawKey_ || IsRosterKey(line);
         if (auto value = MatchKey(line, kListKey)) {
             // The whole rest of the line: fleet-list names hold commas.
             roster_.list = Name(UntilLineEnd(*value), kRosterListNameBytes, kListKey);
@@ -161,8 +164,20 @@ class RosterReader {
         roster_.squadrons.back().ships.push_back({shipClass, count, lines_.LineNumber()});
     }
 
+    // Keys only a roster has: a ship file has Version=, System= and [Points]= too.
+    static bool IsRosterKey(std::string_view line) {
+        for (std::string_view key :
+             {kListKey, kLimitKey, kCommanderKey, kExtraKey, kSquadronKey, kShipKey}) {
+            if (MatchKey(line, key)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     TextLines lines_;
     Roster& roster_;
+    bool sawKey_ = false;
 };
 
 }  // namespace
@@ -218,4 +233,19 @@ void ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileN
                       ReadReport* report) {
     roster = Roster{};
     RosterReader(in, roster, fileName, report).Read();
+}
+
+bool HoldsRosterLines(const std::string& path) {
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    if (!in.is_open()) {
+        return false;
+    }
+    Roster ignored;
+    RosterReader reader(in, ignored, path, nullptr);
+    reader.Read();
+    return reader.SawRosterKey();
 }

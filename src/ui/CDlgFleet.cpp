@@ -159,6 +159,12 @@ void CDlgFleet::CreateControls() {
     QFont bold = totalLabel->font();
     bold.setBold(true);
     totalLabel->setFont(bold);
+    leftLabel = new QLabel(this);
+    leftLabel->setObjectName(QStringLiteral("leftLabel"));
+    noListLabel = new QLabel(this);
+    noListLabel->setObjectName(QStringLiteral("noListLabel"));
+    noListLabel->setWordWrap(true);
+    noListLabel->hide();
 
     treeModel = new RosterTreeModel(this);
     rosterTree = new QTreeView(this);
@@ -203,11 +209,14 @@ void CDlgFleet::CreateControls() {
     addSquadronAction = action(addSquadronButton, "addSquadronAction");
     addShipAction = action(addShipButton, "addShipAction");
     removeAction = action(removeButton, "removeAction");
+    duplicateSquadronAction = new QAction(QStringLiteral("&Duplicate Squadron"), this);
+    duplicateSquadronAction->setObjectName(QStringLiteral("duplicateSquadronAction"));
 }
 
 void CDlgFleet::LayOutControls() {
     auto* top = new QGridLayout;
-    top->addWidget(BuddyLabel(QStringLiteral("Fleet L&ist"), fleetListCombo, this), 0, 0);
+    // Alt+I is Edit's, on every page.
+    top->addWidget(BuddyLabel(QStringLiteral("Fleet Lis&t"), fleetListCombo, this), 0, 0);
     top->addWidget(fleetListCombo, 1, 0);
     top->addWidget(BuddyLabel(QStringLiteral("Points &Limit"), pointsLimitSpin, this), 0, 1);
     top->addWidget(pointsLimitSpin, 1, 1);
@@ -216,7 +225,12 @@ void CDlgFleet::LayOutControls() {
     totalCaption->setObjectName(QStringLiteral("totalCaption"));
     totalCaption->setBuddy(totalLabel);
     top->addWidget(totalCaption, 0, 2);
-    top->addWidget(totalLabel, 1, 2);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(totalLabel);
+    totalRow->addWidget(leftLabel);
+    totalRow->addStretch(1);
+    top->addLayout(totalRow, 1, 2);
+    top->addWidget(noListLabel, 2, 0, 1, 3);
     top->setColumnStretch(0, 3);
     top->setColumnStretch(1, 1);
     top->setColumnStretch(2, 1);
@@ -297,6 +311,11 @@ void CDlgFleet::SetToolTips() {
     addCommanderAction->setToolTip(addCommanderButton->toolTip());
     addExtraAction->setToolTip(addExtraButton->toolTip());
     addShipAction->setToolTip(addShipButton->toolTip());
+    duplicateSquadronAction->setToolTip(
+        QStringLiteral("Add a copy of the selected squadron, with its ships, to its group."));
+    leftLabel->setToolTip(
+        QStringLiteral("What the points limit leaves, or how far over it the "
+                       "fleet is."));
     removeAction->setToolTip(removeButton->toolTip());
     // Add Squadron's tip says why when the selected group is full (UpdateCommands).
 }
@@ -341,6 +360,12 @@ void CDlgFleet::ConnectControls() {
     connect(addSquadronAction, &QAction::triggered, this, [this] { OnAddSquadron(); });
     connect(addShipAction, &QAction::triggered, this, [this] { OnAddShip(); });
     connect(removeAction, &QAction::triggered, this, [this] { OnRemove(); });
+    connect(duplicateSquadronAction, &QAction::triggered, this, [this] {
+        const RosterPlace place = SelectedPlace();
+        if (IsRosterOpen() && place.squadron >= 0) {
+            Edited(document.DuplicateSquadron(place.squadron));
+        }
+    });
 }
 
 void CDlgFleet::CreateMenu() {
@@ -383,13 +408,15 @@ void CDlgFleet::CreateMenu() {
     // Read when opened: the list may have grown in another window since.
     connect(recentRostersMenu, &QMenu::aboutToShow, this, [this] { FillRecentRostersMenu(); });
 
-    // "E&dit": Alt+I is the Fleet List's and Alt+E the Roster's.
-    QMenu* edit = AddNamedMenu(fleetMenu, "E&dit", QStringLiteral("fleetEditMenu"));
+    // Edit has the same letter on every page; Alt+E is the Roster's.
+    QMenu* edit = AddNamedMenu(fleetMenu, kMenuEdit, QStringLiteral("fleetEditMenu"));
     undoAction = add(edit, kMenuUndo, "fleetUndoAction", [this] { OnUndo(); });
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redoAction = add(edit, kMenuRedo, "fleetRedoAction", [this] { OnRedo(); });
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addSeparator();
+    edit->addAction(duplicateSquadronAction);
 
     pointsSystemAction =
         AddSystemAndHelpMenus(fleetMenu, QStringLiteral("fleet"), this, windowCommand);
@@ -428,7 +455,7 @@ void CDlgFleet::RememberRosterFile(const QString& path) {
 }
 
 void CDlgFleet::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, app);
+    ::ShowPointsSystemName(pointsSystemAction, app, this);
 }
 
 const FleetList* CDlgFleet::CurrentList() const {
@@ -436,6 +463,11 @@ const FleetList* CDlgFleet::CurrentList() const {
 }
 
 void CDlgFleet::FillListCombo() {
+    const QString noList =
+        FromRecordText(NoListForSystemText(app.fleetLists, app.pointsSystems, app.activeSystem));
+    noListLabel->setText(noList);
+    noListLabel->setAccessibleName(noList);
+    noListLabel->setVisible(!noList.isEmpty());
     fleetListCombo->clear();
     for (const FleetList* list : ListsForSystem(app.fleetLists, app.activeSystem)) {
         fleetListCombo->addItem(FromRecordText(list->name.view()),
@@ -525,6 +557,7 @@ void CDlgFleet::FillTree() {
 
 void CDlgFleet::ShowTotal() {
     if (!IsRosterOpen()) {
+        leftLabel->clear();
         totalLabel->clear();
         totalLabel->setAccessibleDescription(QString());
         totalLabel->setPalette(QPalette());
@@ -533,6 +566,9 @@ void CDlgFleet::ShowTotal() {
     const Roster& roster = CurrentRoster();
     const std::int64_t total = Costs().total;
     totalLabel->setText(QString::fromStdString(TotalText(roster, total)));
+    const QString left = QString::fromStdString(PointsLeftText(roster, total));
+    leftLabel->setText(left);
+    leftLabel->setAccessibleName(left);
     const bool over = roster.limit > 0 && total > roster.limit;
     QPalette palette;
     if (over) {
@@ -618,6 +654,12 @@ void CDlgFleet::UpdateCommands() {
     addSquadronButton->setAccessibleDescription(group && !group->whyNot.empty() ? squadronTip
                                                                                 : QString());
     addShipAction->setEnabled(onSquadron);
+    const std::string whyNotCopy = onSquadron ? document.WhyNotDuplicate(place.squadron) : "";
+    duplicateSquadronAction->setEnabled(onSquadron && whyNotCopy.empty());
+    duplicateSquadronAction->setToolTip(
+        whyNotCopy.empty()
+            ? QStringLiteral("Add a copy of the selected squadron, with its ships, to its group.")
+            : FromRecordText(whyNotCopy));
     removeAction->setEnabled(removable);
     for (QAction* action : rosterActions) {
         action->setEnabled(open);
@@ -669,6 +711,7 @@ void CDlgFleet::OnTreeMenu(const QPoint& position) {
     menu->addAction(addExtraAction);
     menu->addAction(addSquadronAction);
     menu->addAction(addShipAction);
+    menu->addAction(duplicateSquadronAction);
     menu->addSeparator();
     menu->addAction(removeAction);
     menu->popup(rosterTree->viewport()->mapToGlobal(position));

@@ -27,8 +27,8 @@ class RosterTreeModel;
 // RosterDocument: it shows the document and sends it the player's changes.
 // The controls are made when the page is first shown, so start-up does not pay
 // for them. Controls by objectName: fleetListCombo, pointsLimitSpin,
-// totalLabel, rosterTree, addCommanderButton, addExtraButton,
-// addSquadronButton, addShipButton, countSpin, removeButton, problemsList; the
+// totalLabel, leftLabel, noListLabel, duplicateSquadronAction, rosterTree, addCommanderButton,
+// addExtraButton, addSquadronButton, addShipButton, countSpin, removeButton, problemsList; the
 // page's menu bar is fleetMenu.
 class CDlgFleet : public QWidget {
     Q_OBJECT
@@ -153,6 +153,8 @@ class CDlgFleet : public QWidget {
     QComboBox* fleetListCombo = nullptr;
     QSpinBox* pointsLimitSpin = nullptr;
     QLabel* totalLabel = nullptr;
+    QLabel* leftLabel = nullptr;
+    QLabel* noListLabel = nullptr;
     RosterTreeModel* treeModel = nullptr;
     QTreeView* rosterTree = nullptr;
     QPushButton* addCommanderButton = nullptr;
@@ -167,6 +169,7 @@ class CDlgFleet : public QWidget {
     QAction* addSquadronAction = nullptr;
     QAction* addShipAction = nullptr;
     QAction* removeAction = nullptr;
+    QAction* duplicateSquadronAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
     QMenu* recentRostersMenu = nullptr;

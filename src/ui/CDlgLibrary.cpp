@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "fleet/Library.h"
+#include "platform/UserFolders.h"
 #include "ui/CDlgNewName.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
@@ -98,7 +99,8 @@ QTableView* CDlgLibrary::MakeView(const char* name) {
     view->setAlternatingRowColors(true);
     view->setWordWrap(false);
     view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as what it holds: no name cut while a date takes the room.
+    view->horizontalHeader()->setStretchLastSection(false);
     view->horizontalHeader()->setSectionsClickable(true);
     view->installEventFilter(this);
     return view;
@@ -233,7 +235,7 @@ void CDlgLibrary::CreateMenu() {
 }
 
 void CDlgLibrary::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, app);
+    ::ShowPointsSystemName(pointsSystemAction, app, this);
 }
 
 void CDlgLibrary::showEvent(QShowEvent* event) {
@@ -296,6 +298,8 @@ void CDlgLibrary::Refresh() {
         app.activeSystem != nullptr ? FromRecordText(app.activeSystem->name.view()) : QString();
     shipsModel->SetRows(std::move(rows.ships), system);
     rostersModel->SetRows(std::move(rows.rosters));
+    shipsView->resizeColumnsToContents();
+    rostersView->resizeColumnsToContents();
     listedUnder = app.activeSystem;
     stale = false;
     // A watcher loses a folder that was removed and made again.
@@ -462,6 +466,13 @@ void CDlgLibrary::ChangeName(bool renaming) {
     SelectFile(QFile::decodeName(QByteArray::fromStdString(change.file)));
 }
 
+void CDlgLibrary::DeleteForGood(const QString& path, const QString& file) {
+    if (QFile gone(path); !gone.remove()) {
+        ShowMessage(this,
+                    QStringLiteral("%1 could not be deleted: %2.").arg(file, gone.errorString()));
+    }
+}
+
 void CDlgLibrary::OnDelete() {
     const QString file = SelectedFile();
     if (file.isEmpty()) {
@@ -469,23 +480,33 @@ void CDlgLibrary::OnDelete() {
     }
     const QString path = SelectedPath();
     const QString what = SelectedIsShip() ? QStringLiteral("ship file") : QStringLiteral("roster");
+    // Without a trash on the file's disk, asking to move it there would promise
+    // what cannot be done.
+    if (!TrashIsOnDiskOf(QFile::encodeName(path).toStdString())) {
+        if (AskQuestion(this,
+                        QStringLiteral("There is no trash for this folder. Delete the %1 %2 for "
+                                       "good?")
+                            .arg(what, file),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+        DeleteForGood(path, file);
+        Refresh();
+        return;
+    }
     if (AskQuestion(this, QStringLiteral("Move the %1 %2 to the trash?").arg(what, file),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
     if (!QFile::moveToTrash(path) && QFile::exists(path)) {
-        // No trash here (a folder on another disk, a desktop without one).
+        // The trash refused it (full, not writable).
         if (AskQuestion(
                 this,
                 QStringLiteral("%1 could not be moved to the trash. Delete it for good?").arg(file),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
-        if (QFile gone(path); !gone.remove()) {
-            ShowMessage(
-                this, QStringLiteral("%1 could not be deleted: %2.").arg(file, gone.errorString()));
-            return;
-        }
+        DeleteForGood(path, file);
     }
     Refresh();
 }

@@ -45,6 +45,7 @@ class CDlgLibrary : public QWidget {
     void OnDuplicate();
     void OnRename();
     void OnDelete();
+    void DeleteForGood(const QString& path, const QString& file);
 
     // The full path of the selected file; empty when none is selected.
     QString SelectedPath() const;

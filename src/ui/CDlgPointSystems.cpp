@@ -2,7 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -52,7 +55,11 @@ void CDlgPointSystems::OnInitDialog() {
                                       strnlen(app.activeSystemName, sizeof app.activeSystemName));
     int rememberedRow = 0;
     int row = 0;
+    int widest = 0;
     for (PointsSystem& system : Records(app.pointsSystems)) {
+        for (const std::string_view text : {system.name.view(), system.author.view()}) {
+            widest = std::max(widest, fontMetrics().horizontalAdvance(FromRecordText(text)));
+        }
         systemList->InsertRow(row);
         systemList->SetCellText(row, 0, 0, FromRecordText(system.name.view()));
         systemList->SetCellText(row, 0, 1, FromRecordText(system.author.view()));
@@ -65,6 +72,15 @@ void CDlgPointSystems::OnInitDialog() {
         ++row;
     }
     systemList->SelectRow(rememberedRow);
+    // Each column keeps half the width; the list grows until the longest name
+    // or author fits in its half, as far as the screen allows.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, systemList);
+    int wanted = 2 * (widest + 2 * fontMetrics().averageCharWidth()) + scrollBar +
+                 2 * systemList->frameWidth();
+    if (const QScreen* screen = this->screen(); screen != nullptr) {
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    }
+    systemList->setMinimumWidth(std::max(380, wanted));
 }
 
 void CDlgPointSystems::accept() {

@@ -27,7 +27,7 @@ class QUndoStack;
 // The Ships page: the view of the design being edited (a ShipDocument). It shows
 // the document and sends it the player's changes; Undo and Redo are the
 // document's. Controls by objectName: fleetCombo, classNameEdit, fudgeCombo,
-// pointsEdit, shipTypeCombo, hitsLabel, hitsSpin, speedCombo, turnCombo,
+// pointsEdit, shipTypeCombo, hitsEdit, hitsNoteLabel, hitsSpin, speedCombo, turnCombo,
 // shieldsCombo, turretsCombo, armorCombo, notesEdit, weaponsList,
 // addWeaponButton, editWeaponButton, deleteWeaponButton, specialsList,
 // newSpecialButton, removeSpecialButton, costBreakdownButton, stalePriceLabel,
@@ -51,6 +51,7 @@ class CDlgShip : public QWidget {
 
     // The hits spin: up is -1, down +1.
     void OnHitsSpin(int delta);
+    void OnHitsTyped(const QString& text);
 
     void OnNewShip();
     void OnLoadShip();
@@ -162,7 +163,8 @@ class CDlgShip : public QWidget {
     QComboBox* fudgeCombo;
     QLineEdit* pointsEdit;
     QComboBox* shipTypeCombo;
-    QLabel* hitsLabel;
+    QLineEdit* hitsEdit;
+    QLabel* hitsNoteLabel;
     CSpinButton* hitsSpin;
     QComboBox* speedCombo;
     QComboBox* turnCombo;

@@ -1,5 +1,7 @@
 #include "ui/DialogControls.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,4 +38,15 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& okButton, QPushButton*& 
     row->addWidget(okButton);
     row->addWidget(cancelButton);
     return row;
+}
+
+QPoint PlaceBeside(const QRect& frame, const QSize& size, const QRect& room) {
+    QPoint at(frame.right() + 1, frame.top());
+    if (at.x() + size.width() - 1 > room.right()) {
+        at.setX(frame.left() - size.width() >= room.left() ? frame.left() - size.width()
+                                                           : room.right() + 1 - size.width());
+    }
+    at.setY(
+        std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    return at;
 }

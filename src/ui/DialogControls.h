@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QDialog;
@@ -26,3 +29,8 @@ QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent);
 // "OK" (the default button) and "Cancel" at the right of a row, as every dialog
 // ends; the caller connects them.
 QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& okButton, QPushButton*& cancelButton);
+
+// Where a window of `size` goes beside the main window's `frame` on a screen
+// whose free area is `room`: to the right where it fits, else to the left, else
+// at the screen's right edge; never above or below the screen.
+QPoint PlaceBeside(const QRect& frame, const QSize& size, const QRect& room);

@@ -14,6 +14,7 @@
 #include "app/AppState.h"
 #include "platform/SettingsStore.h"
 #include "ship/Currency.h"
+#include "support/ScopedEnv.h"
 #include "support/TestDirectory.h"
 
 extern char** environ;
@@ -509,6 +510,10 @@ TEST_F(Cli, FleetAndCheckAgreeOnShipLinesAndSavedTotals) {
          "Line of Battle, squadron 1: Lamplighter count 1000 is outside 1 to 999; the total "
          "counts 1000 ships"},
         {"[Ship]=3,", 1, "Line of Battle, squadron 1: ship 1 names no ship class"},
+        // A count is wrong whether or not its class can be priced.
+        {"[Ship]=0,Nowhere", 1,
+         "Line of Battle, squadron 1: Nowhere count 0 is outside 1 to 999; the total counts 0 "
+         "ships"},
         {"[Ship]=2, Lamplighter ", 0, ""},
     };
     for (const Case& c : cases) {
@@ -565,6 +570,26 @@ TEST_F(Cli, FleetAndCheckHoldRostersToTheStatedLimits) {
     const CliRun openCheck = Invoke({"check", "open.ofr"});
     EXPECT_EQ(openCheck.status, 0);
     EXPECT_EQ(openCheck.out, "");
+
+    // A notice is no problem wherever the roster is shown.
+    const CliRun openSheet = Invoke({"sheet", "open.ofr"});
+    EXPECT_EQ(openSheet.status, 0);
+    EXPECT_FALSE(Contains(openSheet.out, "Problems")) << openSheet.out;
+    EXPECT_TRUE(Contains(openSheet.out,
+                         "\nNote: No points limit is set, so the per-points limits of "
+                         "Lord of the Tide and Harbour Watch are not checked.\n"))
+        << openSheet.out;
+    const nlohmann::json listed = nlohmann::json::parse(Invoke({"list", "--json"}).out);
+    bool found = false;
+    for (const nlohmann::json& roster : listed["rosters"]) {
+        if (roster["file"] == "open.ofr") {
+            found = true;
+            EXPECT_EQ(roster["valid"], true);
+            EXPECT_EQ(roster["problems"], nlohmann::json::array());
+            EXPECT_EQ(roster["notices"].size(), 1u);
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(Cli, CheckReportsAMalformedLimitLine) {
@@ -691,22 +716,27 @@ TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     }
 }
 
-// The Library page's rows: ships under the active system, rosters as `fleet`
-// prices them; a row without points still lists, and says why on stderr.
+// The Library page's rows: each ship as opening its file prices it (under the
+// system it names), or all under --system; rosters as `fleet` prices them. A
+// row without points still lists, and says why on stderr.
 TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
+    const auto rowsOf = [](const CliRun& run) {
+        std::vector<std::string> rows;
+        for (const std::string& line : Lines(run.out)) {
+            // The last column, when the file changed, differs from run to run.
+            rows.push_back(line.substr(0, line.rfind('\t')));
+        }
+        return rows;
+    };
     const CliRun run = Invoke({"list"});
     EXPECT_EQ(run.status, 0);
-    std::vector<std::string> rows;
-    for (const std::string& line : Lines(run.out)) {
-        // The last column, when the file changed, differs from run to run.
-        rows.push_back(line.substr(0, line.rfind('\t')));
-    }
+    const std::vector<std::string> rows = rowsOf(run);
     const std::vector<std::string> expected = {
-        "class\tfleet\ttype\tpoints\tsaved\tfile",
-        "Ash Wren\tEmber Covenant\tCinder\t-\t\tcinder.osf",
-        "Cinderwake\tEmber Covenant\tPyre Warden\t-\t115\tCinderwake.osf",
-        "Emberwick\tHalvren Dominion\tLantern Skiff\t25\t\tEmberwick.osf",
-        "Lamplighter\tHalvren Dominion\tWarden\t120\t\tLamplighter.osf",
+        "class\tfleet\ttype\tpoints\tsystem\tsaved\tfile",
+        "Ash Wren\tEmber Covenant\tCinder\t45\tAshen Meridian\t\tcinder.osf",
+        "Cinderwake\tEmber Covenant\tPyre Warden\t115\tAshen Meridian\t\tCinderwake.osf",
+        "Emberwick\tHalvren Dominion\tLantern Skiff\t25\tTidewake Concord\t\tEmberwick.osf",
+        "Lamplighter\tHalvren Dominion\tWarden\t120\tTidewake Concord\t\tLamplighter.osf",
     };
     ASSERT_GT(rows.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5), expected);
@@ -714,10 +744,19 @@ TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
     EXPECT_EQ(rows.back(),
               "Greyreach Patrol\tHalvren Home Fleet, Tidewake Concord\t1190\t1200\tvalid\t"
               "Greyreach Patrol.ofr");
-    EXPECT_TRUE(Contains(run.err,
+    // Each price is the one `price` gives the file.
+    EXPECT_EQ(Invoke({"price", "Cinderwake.osf"}).out, "115\tCinderwake.osf\n");
+
+    // All under one system: a saved price it does not give stands beside.
+    const CliRun under = Invoke({"list", "--system", "tidewake concord"});
+    EXPECT_EQ(under.status, 0);
+    EXPECT_EQ(rowsOf(under)[2],
+              "Cinderwake\tEmber Covenant\tPyre Warden\t-\tTidewake Concord\t115\tCinderwake.osf");
+    EXPECT_TRUE(Contains(under.err,
                          "Cinderwake.osf: fleet \"Ember Covenant\" is not in points "
                          "system \"Tidewake Concord\"\n"))
-        << run.err;
+        << under.err;
+    EXPECT_EQ(Invoke({"list", "--system", "Nowhere Rules"}).status, 2);
 
     const CliRun json = Invoke({"list", "--json"});
     EXPECT_EQ(json.status, 0);
@@ -726,16 +765,61 @@ TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
     // One object per row of the text: the ships' and the rosters' header lines
     // and the blank line between them are not rows.
     EXPECT_EQ(result["ships"].size() + result["rosters"].size(), rows.size() - 3);
-    const nlohmann::json& cinder = result["ships"][1];
-    EXPECT_EQ(cinder["points"], nullptr);
-    EXPECT_EQ(cinder["saved"], 115);
-    EXPECT_EQ(cinder["why"],
-              "fleet \"Ember Covenant\" is not in points system \"Tidewake Concord\"");
+    EXPECT_EQ(result["ships"][1]["points"], 115);
+    EXPECT_EQ(result["ships"][1]["system"], "Ashen Meridian");
     EXPECT_EQ(result["ships"][3]["points"], 120);
     EXPECT_EQ(result["rosters"][0]["total"], 1190);
     EXPECT_EQ(result["rosters"][0]["valid"], true);
     EXPECT_EQ(std::string(result["rosters"][0]["changed"]).size(),
               std::string("2026-12-14T16:10:12Z").size());
+    const nlohmann::json cinder = nlohmann::json::parse(
+        Invoke({"list", "--json", "--system", "Tidewake Concord"}).out)["ships"][1];
+    EXPECT_EQ(cinder["points"], nullptr);
+    EXPECT_EQ(cinder["saved"], 115);
+    EXPECT_EQ(cinder["why"],
+              "fleet \"Ember Covenant\" is not in points system \"Tidewake Concord\"");
+}
+
+// Whatever a read-only command is asked, it leaves no file or folder behind:
+// not even the settings folder the window would make.
+TEST_F(Cli, ReadOnlyCommandsCreateNothing) {
+    const std::string config = dir.Path() + "../fresh-config";
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.c_str());
+    const std::vector<std::vector<std::string>> commands = {{"systems"},
+                                                            {"price", "warden.osf"},
+                                                            {"list"},
+                                                            {"check"},
+                                                            {"card", "warden.osf"},
+                                                            {"compare", "warden.osf", "sable.osf"},
+                                                            {"fleet", kSampleRoster},
+                                                            {"sheet", kSampleRoster}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.front());
+        Invoke(args);
+        EXPECT_FALSE(std::filesystem::exists(config));
+    }
+}
+
+TEST_F(Cli, VersionIsPrinted) {
+    const CliRun run = Invoke({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "orvalis-cli 1.0\n");
+}
+
+// A file that holds none of a roster's lines is refused as `fleet` and `sheet`
+// refuse a file they cannot read, rather than shown as an empty roster.
+TEST_F(Cli, FleetAndSheetRefuseAFileThatIsNoRoster) {
+    dir.Write("empty.ofr", "");
+    for (const char* command : {"fleet", "sheet"}) {
+        for (const char* file : {"warden.osf", "empty.ofr"}) {
+            SCOPED_TRACE(std::string(command) + " " + file);
+            const CliRun run = Invoke({command, file});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "orvalis-cli: \"" + std::string(file) +
+                                   "\" is not a roster: it holds no roster lines\n");
+        }
+    }
 }
 
 TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
@@ -781,15 +865,22 @@ TEST_F(Cli, CardPrintsTheShipAsPricedAfterLoadShip) {
     ASSERT_GE(lines.size(), 4u) << run.out;
     EXPECT_EQ(lines[0], "Steadfast");
     EXPECT_EQ(lines[3], "Points: 110 (Tidewake Concord)");
+    // Each weapon with its own points, as the cost breakdown has them.
     EXPECT_TRUE(Contains(run.out,
                          "- Broadside Lance Battery: Range/Speed 45, Firepower/Str 4, "
-                         "Fire Arc Left/Right\n"));
+                         "Fire Arc Left/Right (16 points)\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out,
+                         "- Turret Flak Screen: Range/Speed 15, Firepower/Str B, Fire Arc All "
+                         "Round (1.5 points)\n"));
     EXPECT_TRUE(Contains(run.out, "- Signal Relay: Extends command range by 10 cm (5 points)\n"));
 
     const CliRun markdown = Invoke({"card", "--markdown", "warden.osf"});
     EXPECT_EQ(markdown.status, 0);
     EXPECT_TRUE(Contains(markdown.out, "## Steadfast\n")) << markdown.out;
     EXPECT_TRUE(Contains(markdown.out, "**Points:** 110 (Tidewake Concord)\n"));
+    EXPECT_TRUE(Contains(markdown.out, "| Broadside Lance Battery | 45 | 4 | Left/Right | 16 |\n"))
+        << markdown.out;
     EXPECT_TRUE(Contains(markdown.out, "| Signal Relay | Extends command range by 10 cm | 5 |\n"));
 }
 

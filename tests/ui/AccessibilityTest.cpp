@@ -274,7 +274,7 @@ TEST_F(AccessibilityTest, TheMainWindowAndTheShipsPageNameEveryControl) {
     const std::pair<const char*, const char*> names[] = {
         {"fleetCombo", "Fleet"},           {"classNameEdit", "Ship Class"},
         {"fudgeCombo", "Fudge"},           {"pointsEdit", "Points"},
-        {"shipTypeCombo", "Ship Type"},    {"hitsLabel", "Hits"},
+        {"shipTypeCombo", "Ship Type"},    {"hitsEdit", "Hits"},
         {"speedCombo", "Speed"},           {"turnCombo", "Turn"},
         {"shieldsCombo", "Shields"},       {"turretsCombo", "Turrets"},
         {"armorCombo", "Armor"},           {"notesEdit", "Notes"},
@@ -304,13 +304,14 @@ TEST_F(AccessibilityTest, TabFollowsTheShipsPageFromLeftToRightAndTopToBottom) {
     ASSERT_GE(last, 0) << order.join(", ").toStdString();
     order = order.first(last + 1);
 
-    EXPECT_EQ(order, QStringList({"fleetCombo",       "classNameEdit",       "fudgeCombo",
-                                  "pointsEdit",       "costBreakdownButton", "shipTypeCombo",
-                                  "hitsSpin",         "speedCombo",          "turnCombo",
-                                  "shieldsCombo",     "turretsCombo",        "armorCombo",
-                                  "notesEdit",        "weaponsList",         "addWeaponButton",
-                                  "editWeaponButton", "deleteWeaponButton",  "specialsList",
-                                  "newSpecialButton", "removeSpecialButton"}));
+    EXPECT_EQ(order,
+              QStringList(
+                  {"fleetCombo",          "classNameEdit",      "fudgeCombo",   "pointsEdit",
+                   "costBreakdownButton", "shipTypeCombo",      "hitsEdit",     "hitsSpin",
+                   "speedCombo",          "turnCombo",          "shieldsCombo", "turretsCombo",
+                   "armorCombo",          "notesEdit",          "weaponsList",  "addWeaponButton",
+                   "editWeaponButton",    "deleteWeaponButton", "specialsList", "newSpecialButton",
+                   "removeSpecialButton"}));
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 
@@ -404,8 +405,9 @@ TEST_F(AccessibilityTest, TheLibraryPageNamesEveryControlAndTabsInReadingOrder) 
     auto* count = page->findChild<QLabel*>("countLabel");
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(AccessibleName(page, "countLabel"), count->text());
-    EXPECT_EQ(AccessibleColumns(page->findChild<QWidget*>("shipsView")),
-              QStringList({"Class", "Fleet", "Type", "Points", "Saved", "File", "Changed"}));
+    EXPECT_EQ(
+        AccessibleColumns(page->findChild<QWidget*>("shipsView")),
+        QStringList({"Class", "Fleet", "Type", "Points", "System", "Saved", "File", "Changed"}));
 
     QApplication::processEvents();
     QStringList order = TabOrder(window.get(), "filterEdit");
@@ -493,7 +495,8 @@ TEST_F(AccessibilityTest, TheSpecialsDialogNamesItsControlsAndReadsItsRows) {
             EXPECT_EQ(AccessibleName(&dialog, "specialsList"), "Specials");
             const QStringList order = TabOrder(&dialog, "nameEdit");
             EXPECT_EQ(order, QStringList({"nameEdit", "descriptionEdit", "pointsEdit", "pointsSpin",
-                                          "specialsList", "okButton", "cancelButton"}));
+                                          "specialsList", "updateButton", "deleteButton",
+                                          "okButton", "cancelButton"}));
             EXPECT_EQ(OutOfReadingOrder(&dialog, order), QStringList());
             auto* list = dialog.findChild<QWidget*>("specialsList");
             EXPECT_EQ(AccessibleColumns(list), QStringList({"Name", "Description", "Points"}));

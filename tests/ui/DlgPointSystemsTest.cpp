@@ -149,6 +149,22 @@ TEST_F(DlgPointSystemsTest, ListsEverySystemWithItsAuthorAndSelectsTheRemembered
     }
 }
 
+// Each column keeps half the list; the list is wide enough that a long author
+// is not cut.
+TEST_F(DlgPointSystemsTest, ALongAuthorFitsItsHalfOfTheList) {
+    Load({"Concord"});
+    systems[0]->author = "The Orvalis sample rules, revised for the autumn league";
+    OnOpen([](const Dialog& d) {
+        CListColumns* list = d.List();
+        const int wanted = list->fontMetrics().horizontalAdvance(list->GetCellText(0, 0, 1)) + 4;
+        EXPECT_GE(list->header()->sectionSize(1), wanted);
+        EXPECT_EQ(list->header()->sectionSize(0), list->header()->sectionSize(1));
+        d.Cancel();
+    });
+    CDlgPointSystems dialog(app);
+    RunDialog(dialog);
+}
+
 TEST_F(DlgPointSystemsTest, RowsAreLightYellowAndWhiteInTurn) {
     Load({"Concord", "Meridian", "Hollow"});
 
