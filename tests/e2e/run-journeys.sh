@@ -24,8 +24,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# -displayfd picks a free display itself, so parallel servers never collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -displayfd picks a free display itself, so parallel servers never collide;
+# -noreset keeps the server up when the accessibility bus's first client leaves,
+# where a reset would refuse the program's first connection.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
