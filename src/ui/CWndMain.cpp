@@ -25,6 +25,7 @@
 #include "ui/CDlgGuide.h"
 #include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
+#include "ui/CDlgRules.h"
 #include "ui/CDlgRulesReport.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
@@ -75,6 +76,7 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
             &CDlgShip::OnActiveSystemChanged);
     connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
     AddLibraryPage();
+    AddRulesPage();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -213,6 +215,16 @@ void CWndMain::AddLibraryPage() {
     connect(shipsPage, &CDlgShip::ShipSaved, libraryPage, &CDlgLibrary::OnFilesChanged);
     connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, libraryPage,
             &CDlgLibrary::OnPointsSystemChanged);
+}
+
+void CWndMain::AddRulesPage() {
+    // Empty until first shown, as the Library page.
+    rulesPage = new CDlgRules(app, tabs);
+    tabs->addTab(rulesPage, QStringLiteral("Rules"));
+    connect(rulesPage, &CDlgRules::WindowCommand, this,
+            [this](int command) { OnCommand(command); });
+    connect(rulesPage, &CDlgRules::Saved, this, [this] { ReloadRules(); });
+    rulesPage->SetWatchedPrices([this] { return WatchedPrices(); });
 }
 
 void CWndMain::LoadShipMenu() {
@@ -511,6 +523,8 @@ bool CWndMain::event(QEvent* event) {
             ShowPageMenu(fleetsPage->FleetMenu());
         } else if (page == libraryPage) {
             ShowPageMenu(libraryPage->LibraryMenu());
+        } else if (page == rulesPage) {
+            ShowPageMenu(rulesPage->RulesMenu());
         }
         event->accept();
         return true;

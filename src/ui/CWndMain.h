@@ -10,6 +10,7 @@ class CDlgFleet;
 class CDlgLibrary;
 class CDlgGuide;
 class CDlgPriceChanges;
+class CDlgRules;
 class CDlgRulesReport;
 class CDlgShip;
 class QLabel;
@@ -30,6 +31,7 @@ class CWndMain : public QDialog {
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
     CDlgLibrary* LibraryPage() const { return libraryPage; }
+    CDlgRules* RulesPage() const { return rulesPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
     // The player's guide, once Help > Orvalis Help has shown it.
     CDlgGuide* GuideWindow() const { return guideWindow; }
@@ -76,6 +78,7 @@ class CWndMain : public QDialog {
     void OnHelp();
     void ShowPageMenu(QMenuBar* menu);
     void AddLibraryPage();
+    void AddRulesPage();
     void ShowDesignState();
     void OnRecentShip(int index);
     void RememberShipFile(const QString& path);
@@ -89,6 +92,7 @@ class CWndMain : public QDialog {
     CDlgShip* shipsPage;
     CDlgFleet* fleetsPage;
     CDlgLibrary* libraryPage = nullptr;
+    CDlgRules* rulesPage = nullptr;
     QMenuBar* shipMenu = nullptr;
     QMenu* recentShipsMenu = nullptr;
     CDlgGuide* guideWindow = nullptr;
