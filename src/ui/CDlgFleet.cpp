@@ -1055,6 +1055,7 @@ bool CDlgFleet::SaveTo(const QString& path) {
     document.MarkSaved(PathBytes(path));
     RememberRosterFile(path);
     emit RosterStateChanged();
+    emit RosterSaved(path);
     return true;
 }
 

@@ -102,6 +102,8 @@ class CDlgFleet : public QWidget {
     void ActiveSystemChanged();
     // The roster was opened, changed, saved or closed: the title may change.
     void RosterStateChanged();
+    // The roster was written to `path`.
+    void RosterSaved(const QString& path);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -22,7 +22,7 @@ CDlgRosterChoice::CDlgRosterChoice(const QString& title, const QString& prompt,
     promptLabel->setObjectName(QStringLiteral("promptLabel"));
     choicesList = new QTreeWidget(this);
     choicesList->setObjectName(QStringLiteral("choicesList"));
-    choicesList->setAccessibleName(prompt);
+    choicesList->setAccessibleName(WithoutMnemonic(prompt));
     choicesList->setToolTip(explains);
     promptLabel->setBuddy(choicesList);
     choicesList->setRootIsDecorated(false);

@@ -22,6 +22,9 @@
 
 namespace {
 
+constexpr const char* kNoReloadYet =
+    "No reload yet: the rules are as they were read when Orvalis started.";
+
 QPushButton* CloseButton(QDialog* dialog) {
     auto* button = new QPushButton(QStringLiteral("Close"), dialog);
     button->setObjectName(QStringLiteral("closeButton"));
@@ -116,6 +119,11 @@ void CDlgRulesReport::ShowReload(const ReloadResult& result, const std::string& 
     UpdateButtons();
 }
 
+void CDlgRulesReport::ShowNoReloadYet() {
+    reloadMovesList->clear();
+    reloadMovesList->addItem(QString::fromUtf8(kNoReloadYet));
+}
+
 void CDlgRulesReport::UpdateButtons() {
     const int row = rulesReportList->currentRow();
     const bool finding = row >= 0 && row < static_cast<int>(findingFiles.size());
@@ -187,6 +195,13 @@ void CDlgPriceChanges::ShowChanges(const std::vector<ShipPriceChange>& changes) 
         : changes.size() == 1
             ? QStringLiteral("1 ship file changed price at the last reload:")
             : QStringLiteral("%1 ship files changed price at the last reload:").arg(changes.size());
+    priceChangesLabel->setText(text);
+    priceChangesLabel->setAccessibleName(text);
+}
+
+void CDlgPriceChanges::ShowNoReloadYet() {
+    ShowChanges({});
+    const QString text = QString::fromUtf8(kNoReloadYet);
     priceChangesLabel->setText(text);
     priceChangesLabel->setAccessibleName(text);
 }

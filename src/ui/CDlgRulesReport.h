@@ -24,6 +24,8 @@ class CDlgRulesReport : public QDialog {
 
     // `directory` is where the files the findings name lie.
     void ShowReload(const ReloadResult& result, const std::string& directory);
+    // Before the first reload there are no price moves to show.
+    void ShowNoReloadYet();
 
     void OnCopyLine();
     void OnOpenFile();
@@ -49,6 +51,7 @@ class CDlgPriceChanges : public QDialog {
     explicit CDlgPriceChanges(QWidget* parent = nullptr);
 
     void ShowChanges(const std::vector<ShipPriceChange>& changes);
+    void ShowNoReloadYet();
 
   private:
     QLabel* priceChangesLabel;

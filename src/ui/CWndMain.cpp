@@ -1,6 +1,7 @@
 #include "ui/CWndMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -40,6 +43,8 @@
 namespace {
 
 constexpr const char* kWindowGeometryValue = "WindowGeometry";
+// Long enough to read, short enough not to be mistaken for the state of the file.
+constexpr int kSavedNoteMilliseconds = 6000;
 
 QString PathText(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
@@ -47,13 +52,11 @@ QString PathText(const std::string& bytes) {
 
 }  // namespace
 
-CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(appState) {
+CWndMain::CWndMain(AppState& appState, QWidget* parent) : QMainWindow(parent), app(appState) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Orvalis"));
     // The application's icon serves the window: setting it here too would have
     // the window system draw it a second time before the first frame.
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setSizeGripEnabled(true);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pages"));
@@ -78,11 +81,18 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     AddLibraryPage();
     AddRulesPage();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    AddReloadLine(layout);
+    setCentralWidget(tabs);
+    AddStatusBar();
+    // Each page has a menu bar of its own; QMainWindow would delete a menu bar
+    // it is told to replace, so they live side by side in one host.
+    menuHost = new QWidget(this);
+    menuHost->setObjectName(QStringLiteral("menuHost"));
+    auto* menus = new QVBoxLayout(menuHost);
+    menus->setContentsMargins(0, 0, 0, 0);
+    menus->setSpacing(0);
+    setMenuWidget(menuHost);
     LoadShipMenu();
-    layout->setMenuBar(shipMenu);
+    ShowPageMenu(shipMenu);
     shipsPage->SetShipMenu(shipMenu);
     resize(sizeHint().expandedTo(QSize(820, 640)));
     RestoreWindowGeometry();
@@ -93,6 +103,10 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
     connect(tabs, &QTabWidget::currentChanged, this, [this] { ShowDesignState(); });
     connect(shipsPage, &CDlgShip::ShipFileUsed, this,
             [this](const QString& path) { RememberShipFile(path); });
+    connect(shipsPage, &CDlgShip::ShipSaved, this, [this] {
+        ShowSaved(QFile::decodeName(QByteArray::fromStdString(shipsPage->Document().File())));
+    });
+    connect(fleetsPage, &CDlgFleet::RosterSaved, this, &CWndMain::ShowSaved);
     ShowDesignState();
 
     const QString directory = QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
@@ -103,22 +117,44 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QDialog(parent), app(a
             [this] { rulesWatcher->TakeInFile(QString::fromLatin1(kSpecialsFileName)); });
 }
 
-void CWndMain::AddReloadLine(QLayout* layout) {
-    reloadStatusLabel = new QLabel(this);
+void CWndMain::AddStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setAccessibleName(QStringLiteral("Status"));
+    reloadStatusLabel = new QLabel(bar);
     reloadStatusLabel->setObjectName(QStringLiteral("reloadStatusLabel"));
     reloadStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    reloadDetailsButton = new QPushButton(QStringLiteral("Details..."), this);
+    reloadDetailsButton = new QPushButton(QStringLiteral("Details..."), bar);
     reloadDetailsButton->setObjectName(QStringLiteral("reloadDetailsButton"));
     reloadDetailsButton->setAccessibleName(QStringLiteral("Details..."));
     reloadDetailsButton->setAutoDefault(false);
     connect(reloadDetailsButton, &QPushButton::clicked, this, [this] { OpenRulesReport(); });
-    auto* line = new QHBoxLayout;
-    line->addWidget(reloadStatusLabel, 1);
-    line->addWidget(reloadDetailsButton);
-    static_cast<QVBoxLayout*>(layout)->addLayout(line);
-    // Nothing to say until the first reload.
+    savedStatusLabel = new QLabel(bar);
+    savedStatusLabel->setObjectName(QStringLiteral("savedStatusLabel"));
+    // Permanent widgets, so a tool tip's passing message never hides them.
+    bar->addPermanentWidget(reloadStatusLabel, 1);
+    bar->addPermanentWidget(reloadDetailsButton);
+    bar->addPermanentWidget(savedStatusLabel);
+    savedStatusTimer = new QTimer(this);
+    savedStatusTimer->setSingleShot(true);
+    savedStatusTimer->setInterval(kSavedNoteMilliseconds);
+    connect(savedStatusTimer, &QTimer::timeout, this, [this] {
+        savedStatusLabel->clear();
+        savedStatusLabel->setAccessibleName(QString());
+        savedStatusLabel->hide();
+    });
+    // Nothing to say until the first reload or save.
     reloadStatusLabel->hide();
     reloadDetailsButton->hide();
+    savedStatusLabel->hide();
+}
+
+void CWndMain::ShowSaved(const QString& path) {
+    const QString note = QStringLiteral("Saved ") + QFileInfo(path).fileName();
+    savedStatusLabel->setText(note);
+    savedStatusLabel->setAccessibleName(note);
+    savedStatusLabel->show();
+    savedStatusTimer->start();
 }
 
 std::vector<WatchedPrice> CWndMain::WatchedPrices() const {
@@ -146,8 +182,8 @@ std::vector<WatchedPrice> CWndMain::WatchedPrices() const {
 
 void CWndMain::ReloadRules() {
     // A dialog running its own loop holds on to the rules; the watcher tries
-    // again once it is closed.
-    if (QApplication::activeModalWidget() != nullptr) {
+    // again once it is closed. The main window itself is never modal.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
         return;
     }
     if (folderPrices == nullptr) {
@@ -187,6 +223,7 @@ CDlgRulesReport* CWndMain::OpenRulesReport() {
             asLoaded.summary = "The rules as loaded";
             asLoaded.report = ReadRulesReport(app.programDirectory);
             rulesReport->ShowReload(asLoaded, app.programDirectory);
+            rulesReport->ShowNoReloadYet();
         }
     }
     rulesReport->show();
@@ -197,7 +234,11 @@ CDlgRulesReport* CWndMain::OpenRulesReport() {
 CDlgPriceChanges* CWndMain::OpenPriceChanges() {
     if (priceChanges == nullptr) {
         priceChanges = new CDlgPriceChanges(this);
-        priceChanges->ShowChanges(lastReload.ships);
+        if (reloaded) {
+            priceChanges->ShowChanges(lastReload.ships);
+        } else {
+            priceChanges->ShowNoReloadYet();
+        }
     }
     priceChanges->show();
     priceChanges->raise();
@@ -397,16 +438,24 @@ bool CWndMain::OpenRoster(const QString& path) {
     return fleetsPage->OpenRosterFile(path);
 }
 
-void CWndMain::reject() {
+void CWndMain::closeEvent(QCloseEvent* event) {
     if (!shipsPage->MaySaveChanges()) {
+        event->ignore();
         return;
     }
     // Nor is a roster the player has not saved dropped without asking.
     if (fleetsPage->IsBuilt() && !fleetsPage->MayCloseRoster()) {
+        event->ignore();
         return;
     }
     SaveWindowGeometry();
-    QDialog::reject();
+    // The windows beside it (guide, Rules Report) go with it, so the program ends.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible()) {
+            child->close();
+        }
+    }
+    event->accept();
 }
 
 void CWndMain::RestoreWindowGeometry() {
@@ -423,7 +472,12 @@ void CWndMain::SaveWindowGeometry() {
 }
 
 QMenuBar* CWndMain::CurrentMenuBar() const {
-    return layout() != nullptr ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr;
+    for (QMenuBar* bar : menuHost->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->isHidden()) {
+            return bar;
+        }
+    }
+    return nullptr;
 }
 
 void CWndMain::OnCommand(int command) {
@@ -444,7 +498,7 @@ void CWndMain::OnCommand(int command) {
             shipsPage->OnCloseShip();
             break;
         case kCommandExit:
-            reject();
+            close();
             break;
         case kCommandPointsSystem:
             OnPointsSystem();
@@ -529,26 +583,21 @@ bool CWndMain::event(QEvent* event) {
         event->accept();
         return true;
     }
-    return QDialog::event(event);
+    return QMainWindow::event(event);
 }
 
 void CWndMain::ShowPageMenu(QMenuBar* menu) {
-    if (layout() == nullptr || menu == nullptr) {
+    if (menu == nullptr) {
         return;
     }
-    if (QMenuBar* shown = CurrentMenuBar(); shown != nullptr && shown != menu) {
-        shown->hide();
+    if (menu->parentWidget() != menuHost) {
+        menu->setParent(menuHost);
+        menuHost->layout()->addWidget(menu);
     }
-    layout()->setMenuBar(menu);
+    for (QMenuBar* bar : menuHost->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar != menu) {
+            bar->hide();
+        }
+    }
     menu->show();
-}
-
-void CWndMain::keyPressEvent(QKeyEvent* event) {
-    // Escape would close the window like Cancel and throw away the open design;
-    // the window is left through E&xit or the close box.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -5,13 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
 QString WithoutMnemonic(QString text) {
     return text.remove(QLatin1Char('&'));
 }
-
-}  // namespace
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QString>
+
 class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QString;
 class QWidget;
 
 // The controls every page and dialog builds the same way. Each keeps an object
 // name for the tests and an accessible name equal to its label, without the
 // mnemonic's '&'.
+
+// What a screen reader says for a label: its text without the mnemonic's '&'.
+QString WithoutMnemonic(QString text);
 
 // A label that names `buddy` (its mnemonic moves the focus there); it is called
 // after the buddy, "<buddy name>Label".

@@ -380,7 +380,7 @@ TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
     answer = QMessageBox::Cancel;
     Command("closeFleetAction");
     Command("newFleetAction");
-    window->reject();
+    window->close();
     EXPECT_EQ(questions.size(), 3);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(fleets->IsRosterOpen());

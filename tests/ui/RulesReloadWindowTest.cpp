@@ -144,4 +144,31 @@ TEST_F(RulesReloadWindow, TheRulesReportListsFindingsToCopyAndOpen) {
     EXPECT_FALSE(Find<QPushButton>("openFileButton")->isEnabled());
 }
 
+// Before any reload the windows say so, rather than speak of a reload that did
+// not happen or of no design being open.
+TEST_F(RulesReloadWindow, BeforeAnyReloadTheReportsSayThereWasNone) {
+    Command("rulesReportAction");
+    auto* moves = Find<QListWidget>("reloadMovesList");
+    ASSERT_EQ(moves->count(), 1);
+    EXPECT_TRUE(moves->item(0)->text().startsWith("No reload yet"))
+        << moves->item(0)->text().toStdString();
+    Command("priceChangesAction");
+    auto* label = Find<QLabel>("priceChangesLabel");
+    EXPECT_TRUE(label->text().startsWith("No reload yet")) << label->text().toStdString();
+    EXPECT_EQ(label->accessibleName(), label->text());
+
+    Command("reloadRulesAction");
+    EXPECT_EQ(label->text().toStdString(), "No ship file changed price at the last reload.");
+    EXPECT_FALSE(moves->item(0)->text().startsWith("No reload yet"));
+}
+
+TEST_F(RulesReloadWindow, TheStatusBarNamesTheFileJustSaved) {
+    QLabel* saved = window->SavedStatusLabel();
+    EXPECT_FALSE(saved->isVisible());
+    Command("saveShipAction");
+    EXPECT_TRUE(saved->isVisible());
+    EXPECT_EQ(saved->text().toStdString(), "Saved Lamplighter.osf");
+    EXPECT_EQ(saved->accessibleName(), saved->text());
+}
+
 }  // namespace

@@ -308,12 +308,15 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
 }
 
 TEST_F(MainWindowTest, OnlyTheShipsPageActivationPutsUpItsMenu) {
-    QMenuBar other;
-    window->layout()->setMenuBar(&other);
+    CDlgFleet* fleets = window->FleetsPage();
+    fleets->EnsureBuilt();
+    QCoreApplication::postEvent(window.get(), new PageActivatedEvent(fleets));
+    QCoreApplication::sendPostedEvents(window.get());
+    ASSERT_EQ(window->CurrentMenuBar(), fleets->FleetMenu());
     QWidget stranger;
     QCoreApplication::postEvent(window.get(), new PageActivatedEvent(&stranger));
     QCoreApplication::sendPostedEvents(window.get());
-    EXPECT_EQ(window->CurrentMenuBar(), &other);
+    EXPECT_EQ(window->CurrentMenuBar(), fleets->FleetMenu());
     QCoreApplication::postEvent(window.get(), new PageActivatedEvent(page));
     QCoreApplication::sendPostedEvents(window.get());
     EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
@@ -326,7 +329,6 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndItWithoutAQuestionButEscapeDoesNot) 
 
     Command("exitAction");
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), QDialog::Rejected);
 
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
