@@ -353,8 +353,13 @@ void CDlgRules::CreateMenu() {
 }
 
 void CDlgRules::showEvent(QShowEvent* event) {
+    const bool wasBuilt = built;
     EnsureBuilt();
     QWidget::showEvent(event);
+    // Ship files and rosters may have changed on the other pages meanwhile.
+    if (wasBuilt && !IsReading()) {
+        StartReading();
+    }
     if (QWidget* mainWindow = window(); mainWindow != this) {
         QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
     }

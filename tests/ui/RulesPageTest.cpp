@@ -234,6 +234,15 @@ TEST_F(RulesPageTest, NewFromATemplateIsSavedAsANewSystem) {
     EXPECT_TRUE(loaded) << "the rules reloaded with the new file";
 }
 
+TEST_F(RulesPageTest, ShipFilesSavedMeanwhileAreThereWhenThePageIsShownAgain) {
+    ShowRules();
+    EXPECT_EQ(ImpactRow("Copy.osf"), "<no row Copy.osf>");
+    Find<QTabWidget>("pages")->setCurrentIndex(0);
+    dir.Write("Copy.osf", dir.Read("Lamplighter.osf"));
+    ShowRules();
+    EXPECT_EQ(ImpactRow("Copy.osf"), "120 120 0");
+}
+
 TEST_F(RulesPageTest, FindReplaceAndGoToLine) {
     ShowRules();
     rules->ShowReplace();
