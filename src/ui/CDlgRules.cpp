@@ -17,7 +17,6 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QTimer>
@@ -170,7 +169,6 @@ void CDlgRules::CreateControls() {
     formatLabel->setObjectName(QStringLiteral("formatLabel"));
 
     editor = new CRulesEditor(this);
-    editor->installEventFilter(this);
 
     findBar = new QWidget(this);
     findBar->setObjectName(QStringLiteral("findBar"));
