@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/ShipFolderPrices.h"
 #include "cli/CliText.h"
+#include "fleet/RulesImpact.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
@@ -62,12 +62,6 @@ std::vector<std::string> FolderShips(const std::string& directory) {
     return files;
 }
 
-// Of the folder's ship files, those about either system: naming it, or naming none.
-bool AboutEither(const ShipClass& ship, const PointsSystem& before, const PointsSystem& after) {
-    return ship.system.empty() || EqualsNoCase(ship.system.view(), before.name.view()) ||
-           EqualsNoCase(ship.system.view(), after.name.view());
-}
-
 }  // namespace
 
 int RunImpact(const ImpactOptions& options, const std::string& programDirectory, std::ostream& out,
@@ -94,11 +88,12 @@ int RunImpact(const ImpactOptions& options, const std::string& programDirectory,
             unreadable = true;
             continue;
         }
-        if (wholeFolder && !AboutEither(fresh, *before.system, *after.system)) {
+        if (wholeFolder && !AboutEither(fresh, before.system.get(), after.system.get())) {
             continue;
         }
-        const std::optional<std::int32_t> old = PriceUnderSystem(fresh, *before.system);
-        const std::optional<std::int32_t> now = PriceUnderSystem(fresh, *after.system);
+        const ShipImpact impact = ImpactOnShip(fresh, before.system.get(), after.system.get());
+        const std::optional<std::int32_t> old = impact.before;
+        const std::optional<std::int32_t> now = impact.after;
         changed |= old != now;
         const std::string shown = wholeFolder ? file.substr(programDirectory.size()) : file;
         if (options.json) {

@@ -265,10 +265,20 @@ void ReadGroupSection(TextLines& reader, FleetList& list) {
 }  // namespace
 
 std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report) {
+    return LoadFleetLists(directory, report, nullptr);
+}
+
+std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report,
+                                      const FileInMemory* edited) {
     std::vector<FleetList> lists;
-    for (const std::string& fileName : ListFilesWithExtension(directory, ".fls")) {
+    for (const std::string& fileName :
+         WithFileInMemory(ListFilesWithExtension(directory, ".fls"), edited, ".fls")) {
         // Added before reading, so an unreadable file keeps its place.
-        ReadFleetListFile(lists.emplace_back(), directory, fileName, report);
+        if (edited != nullptr && fileName == edited->name) {
+            ReadFleetListText(lists.emplace_back(), edited->text, fileName, report);
+        } else {
+            ReadFleetListFile(lists.emplace_back(), directory, fileName, report);
+        }
     }
     return lists;
 }
@@ -309,4 +319,10 @@ void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& f
             reader.Note("unknown key " + QuotedKeyOf(line));
         }
     }
+}
+
+void ReadFleetListText(FleetList& list, std::string_view text, const std::string& fileName,
+                       ReadReport* report) {
+    MemoryStream in(text);
+    ReadFleetListStream(list, in, fileName, report);
 }

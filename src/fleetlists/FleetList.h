@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/FileInMemory.h"
 #include "rules/FixedText.h"
 #include "rules/ReadReport.h"
 #include "rules/Records.h"
@@ -66,8 +67,15 @@ using FleetLists = std::vector<FleetList>;
 // Every *.fls of `directory`, in file-name order; a file that cannot be opened
 // stays as an empty record.
 std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report = nullptr);
+// The same with `edited` read from its text in place of its file (or among the
+// files by name when it is new).
+std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report,
+                                      const FileInMemory* edited);
 
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
                        ReadReport* report = nullptr);
 void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& fileName,
                          ReadReport* report = nullptr);
+// A fleet list's text held in memory, read as the file would be.
+void ReadFleetListText(FleetList& list, std::string_view text, const std::string& fileName,
+                       ReadReport* report = nullptr);

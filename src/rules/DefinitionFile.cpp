@@ -563,10 +563,20 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
 }  // namespace
 
 std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadReport* report) {
+    return LoadPointsSystems(directory, report, nullptr);
+}
+
+std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadReport* report,
+                                            const FileInMemory* edited) {
     const std::string folder = DirectoryWithSlash(directory);
     std::vector<PointsSystem> systems;
-    for (const std::string& name : ListFilesWithExtension(folder, ".fdf")) {
-        ParseDefinitionFile(systems.emplace_back(), folder, name, report);
+    for (const std::string& name :
+         WithFileInMemory(ListFilesWithExtension(folder, ".fdf"), edited, ".fdf")) {
+        if (edited != nullptr && name == edited->name) {
+            ParseDefinitionText(systems.emplace_back(), edited->text, name, report);
+        } else {
+            ParseDefinitionFile(systems.emplace_back(), folder, name, report);
+        }
     }
     return systems;
 }
@@ -590,4 +600,10 @@ void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::st
     while (reader.Next()) {
         ParseSystemLine(system, state, reader);
     }
+}
+
+void ParseDefinitionText(PointsSystem& system, std::string_view text, const std::string& fileName,
+                         ReadReport* report) {
+    MemoryStream in(text);
+    ParseDefinitionStream(system, in, fileName, report);
 }

@@ -28,6 +28,7 @@
 #include "ui/CDlgGuide.h"
 #include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
+#include "ui/CDlgRules.h"
 #include "ui/CDlgRulesReport.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
@@ -78,6 +79,7 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QMainWindow(parent), a
             &CDlgShip::OnActiveSystemChanged);
     connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
     AddLibraryPage();
+    AddRulesPage();
 
     setCentralWidget(tabs);
     AddStatusBar();
@@ -254,6 +256,16 @@ void CWndMain::AddLibraryPage() {
     connect(shipsPage, &CDlgShip::ShipSaved, libraryPage, &CDlgLibrary::OnFilesChanged);
     connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, libraryPage,
             &CDlgLibrary::OnPointsSystemChanged);
+}
+
+void CWndMain::AddRulesPage() {
+    // Empty until first shown, as the Library page.
+    rulesPage = new CDlgRules(app, tabs);
+    tabs->addTab(rulesPage, QStringLiteral("Rules"));
+    connect(rulesPage, &CDlgRules::WindowCommand, this,
+            [this](int command) { OnCommand(command); });
+    connect(rulesPage, &CDlgRules::Saved, this, [this] { ReloadRules(); });
+    rulesPage->SetWatchedPrices([this] { return WatchedPrices(); });
 }
 
 void CWndMain::LoadShipMenu() {
@@ -436,6 +448,11 @@ void CWndMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // And a rules file being edited is not thrown away unasked.
+    if (rulesPage->IsBuilt() && !rulesPage->MayLeaveFile()) {
+        event->ignore();
+        return;
+    }
     SaveWindowGeometry();
     // The windows beside it (guide, Rules Report) go with it, so the program ends.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -565,6 +582,8 @@ bool CWndMain::event(QEvent* event) {
             ShowPageMenu(fleetsPage->FleetMenu());
         } else if (page == libraryPage) {
             ShowPageMenu(libraryPage->LibraryMenu());
+        } else if (page == rulesPage) {
+            ShowPageMenu(rulesPage->RulesMenu());
         }
         event->accept();
         return true;

@@ -10,6 +10,7 @@ class CDlgFleet;
 class CDlgLibrary;
 class CDlgGuide;
 class CDlgPriceChanges;
+class CDlgRules;
 class CDlgRulesReport;
 class CDlgShip;
 class QCloseEvent;
@@ -33,6 +34,7 @@ class CWndMain : public QMainWindow {
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
     CDlgLibrary* LibraryPage() const { return libraryPage; }
+    CDlgRules* RulesPage() const { return rulesPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
     // The player's guide, once Help > Orvalis Help has shown it.
     CDlgGuide* GuideWindow() const { return guideWindow; }
@@ -79,6 +81,7 @@ class CWndMain : public QMainWindow {
     void OnHelp();
     void ShowPageMenu(QMenuBar* menu);
     void AddLibraryPage();
+    void AddRulesPage();
     void ShowDesignState();
     void OnRecentShip(int index);
     void RememberShipFile(const QString& path);
@@ -93,6 +96,7 @@ class CWndMain : public QMainWindow {
     CDlgShip* shipsPage;
     CDlgFleet* fleetsPage;
     CDlgLibrary* libraryPage = nullptr;
+    CDlgRules* rulesPage = nullptr;
     QMenuBar* shipMenu = nullptr;
     QMenu* recentShipsMenu = nullptr;
     CDlgGuide* guideWindow = nullptr;

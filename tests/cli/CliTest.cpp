@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "fleet/RulesImpact.h"
 #include "platform/SettingsStore.h"
 #include "ship/Currency.h"
 #include "support/ScopedEnv.h"
@@ -1044,6 +1045,44 @@ TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
     // Named, so priced: its Ashen Meridian fleet is not in Tidewake Concord.
     EXPECT_EQ(rows[1]["before"], nullptr);
     EXPECT_EQ(rows[1]["change"], nullptr);
+}
+
+// The Rules page's impact of an edit, made in memory, against the command on the
+// same two versions saved as files.
+TEST_F(CliImpact, AnEditInMemoryPricesAsImpactOnFiles) {
+    const std::string saved = dir.Read("Concord.fdf");
+    std::string renamed = saved;
+    renamed.replace(renamed.find("Fleet=Halvren Dominion"), 22, "Fleet=Halvren Realm");
+    for (const std::string& edited : {ReadWholeFile(Beside("new.fdf")), renamed, saved,
+                                      std::string("Name=Tidewake Concord\r\n")}) {
+        WriteBeside("edited.fdf", edited);
+        const CliRun run = Invoke({"impact", Beside("old.fdf"), Beside("edited.fdf")});
+        ASSERT_EQ(run.err, "");
+        std::vector<std::string> fromFiles = Lines(run.out);
+        ASSERT_FALSE(fromFiles.empty());
+        fromFiles.erase(fromFiles.begin());
+
+        ShipFolderPrices ships(dir.Path());
+        const RulesEditImpact inMemory =
+            ImpactOfEdit({dir.Path(), "Concord.fdf", edited, "Tidewake Concord", {}}, ships);
+        std::vector<std::string> rows;
+        for (const ShipImpact& ship : inMemory.impact.ships) {
+            const auto figure = [](const std::optional<std::int32_t>& points) {
+                return points ? std::to_string(*points) : std::string("-");
+            };
+            std::string change = "-";
+            if (ship.before && ship.after) {
+                const int by = *ship.after - *ship.before;
+                change = (by > 0 ? "+" : "") + std::to_string(by);
+            }
+            rows.push_back(ship.file + "\t" + figure(ship.before) + "\t" + figure(ship.after) +
+                           "\t" + change);
+        }
+        std::sort(fromFiles.begin(), fromFiles.end());
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, fromFiles);
+        EXPECT_GE(rows.size(), 6u) << "the bundled system's ships and the fixtures naming none";
+    }
 }
 
 TEST_F(CliImpact, BadInputIsStatusTwo) {

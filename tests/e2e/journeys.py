@@ -151,6 +151,36 @@ class Journey(unittest.TestCase):
                    "the new system in the chooser")
         p.press("Cancel", systems)
 
+    def test_a_rules_edit_shows_what_it_does_before_it_is_saved(self):
+        p = self.start("Lamplighter.osf")
+        d.wait_for(lambda: self.points(p) == "120", "the Warden's price")
+        p.tab("Rules")
+        p.get("label", "No price changes")
+
+        # The Warden's hull 15 dearer, typed over the old figure.
+        p.menu("Edit", "Find...")
+        find = p.labelled("Find")
+        d.wait_for(lambda: d.states(find).contains(d.Atspi.StateType.FOCUSED), "the find box")
+        p.type("Points=55")
+        d.wait_for(lambda: d.text(find) == "Points=55", "the typed search")
+        p.key("Return")
+        p.key("Escape")
+        editor = p.get("text", "Rules text")
+        d.wait_for(lambda: d.states(editor).contains(d.Atspi.StateType.FOCUSED), "the editor")
+        p.type("Points=70")
+        p.get("label", "1 ship dearer; Greyreach Patrol 1190 \u2192 1235, over its limit")
+        with open(self.file("Concord.fdf"), "rb") as f:
+            self.assertNotIn(b"Points=70", f.read(), "nothing saved yet")
+
+        p.menu("File", "Save")
+        def saved():
+            with open(self.file("Concord.fdf"), "rb") as f:
+                return b"Name=Warden\nPoints=70" in f.read()
+        d.wait_for(saved, "the edit saved")
+        p.tab("Ships")
+        d.wait_for(lambda: self.points(p) == "135", "the design repriced after the save")
+        self.assertEqual(cli_price(self.cli, self.file("Lamplighter.osf")), "135")
+
     def test_a_design_opened_from_the_library(self):
         p = self.start()
         p.tab("Library")

@@ -27,10 +27,12 @@
 #include "ui/CDlgGuide.h"
 #include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
+#include "ui/CDlgRules.h"
 #include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
 #include "ui/CDlgWeaponSystem.h"
 #include "ui/CListColumns.h"
+#include "ui/CRulesEditor.h"
 #include "ui/CWndMain.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageService.h"
@@ -417,6 +419,44 @@ TEST_F(AccessibilityTest, TheLibraryPageNamesEveryControlAndTabsInReadingOrder) 
     EXPECT_EQ(order.join(", ").toStdString(),
               "filterEdit, shipsView, rostersView, openButton, duplicateButton, renameButton, "
               "deleteButton, refreshButton");
+    EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
+}
+
+TEST_F(AccessibilityTest, TheRulesPageNamesEveryControlAndTabsInReadingOrder) {
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    auto* tabs = window->findChild<QTabWidget*>("pages");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(window->RulesPage());
+    QWidget* page = window->RulesPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->RulesPage()->IsReading(); }, 20000));
+    // An edit, so Save and Revert take the focus too.
+    window->RulesPage()->Editor()->appendPlainText(QStringLiteral("; a note"));
+
+    EXPECT_EQ(UnnamedControls(window.get()), QStringList());
+    const std::pair<const char*, const char*> names[] = {
+        {"fileCombo", "File"},        {"saveButton", "Save"},
+        {"revertButton", "Revert"},   {"rulesEditor", "Rules text"},
+        {"problemsList", "Problems"}, {"impactTree", "What the edit does"},
+    };
+    for (const auto& [objectName, name] : names) {
+        EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
+    }
+    // Labels that show a value read it as their name.
+    for (const char* label : {"formatLabel", "problemsLabel", "impactSummaryLabel"}) {
+        auto* shown = page->findChild<QLabel*>(label);
+        ASSERT_NE(shown, nullptr) << label;
+        EXPECT_FALSE(shown->text().isEmpty()) << label;
+        EXPECT_EQ(AccessibleName(page, label), shown->text()) << label;
+    }
+
+    QApplication::processEvents();
+    QStringList order = TabOrder(window.get(), "fileCombo");
+    const qsizetype last = order.indexOf("impactTree");
+    ASSERT_GE(last, 0) << order.join(", ").toStdString();
+    order = order.first(last + 1);
+    EXPECT_EQ(order.join(", ").toStdString(),
+              "fileCombo, saveButton, revertButton, rulesEditor, problemsList, impactTree");
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 

@@ -41,7 +41,7 @@ class LibraryPageTest : public WindowTest {
             StartWindow();
         }
         auto* tabs = Find<QTabWidget>("pages");
-        ASSERT_EQ(tabs->count(), 3);
+        ASSERT_EQ(tabs->count(), 4);
         ASSERT_EQ(tabs->tabText(2), "Library");
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
         QApplication::processEvents();

@@ -200,8 +200,8 @@ TEST_F(MenuBarTest, F1OpensThePlayersGuideAndAboutStaysInTheHelpMenu) {
     EXPECT_EQ(Headings(document),
               QStringList({"Orvalis Help", "Your first ship", "Your first fleet",
                            "Choosing a points system", "The Ships page", "What makes up the price",
-                           "The Fleets page", "The Library page", "When the rules change", "Keys",
-                           "Where your files live"}));
+                           "The Fleets page", "The Library page", "When the rules change",
+                           "The Rules page", "Keys", "Where your files live"}));
     // This computer's folders, not placeholders.
     const QString text = document->toPlainText();
     const QString folder = QString::fromStdString(dir.Path()).chopped(1);

@@ -13,6 +13,7 @@
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgLibrary.h"
+#include "ui/CDlgRules.h"
 #include "ui/CListColumns.h"
 #include "ui/CSpinButton.h"
 #include "ui/MenuCommands.h"
@@ -273,14 +274,16 @@ class MainWindowTest : public ShipsPageTest {};
 TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(window->windowTitle(), "Orvalis");
     auto* tabs = Find<QTabWidget>("pages");
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), "Ships");
     EXPECT_EQ(tabs->tabText(1), "Fleets");
     EXPECT_EQ(tabs->tabText(2), "Library");
+    EXPECT_EQ(tabs->tabText(3), "Rules");
     EXPECT_EQ(tabs->currentIndex(), 0);
     // The pages not shown yet are not built: start-up does not pay for them.
     EXPECT_FALSE(window->FleetsPage()->IsBuilt());
     EXPECT_FALSE(window->LibraryPage()->IsBuilt());
+    EXPECT_FALSE(window->RulesPage()->IsBuilt());
 
     QMenuBar* bar = window->CurrentMenuBar();
     ASSERT_EQ(bar, window->ShipMenu());
