@@ -194,6 +194,18 @@ ShipCard BuildShipCard(const ShipClass& design, std::string_view systemName,
     return card;
 }
 
+void MarkCardProblems(ShipCard& card, const std::vector<ShipProblem>& problems) {
+    for (const ShipProblem& problem : problems) {
+        card.problems.push_back(CardText(problem.message));
+        if (problem.weapon >= 0 && problem.weapon < static_cast<int>(card.weapons.size())) {
+            std::string& armament = card.weapons[static_cast<std::size_t>(problem.weapon)][0];
+            if (!armament.ends_with(" (!)")) {
+                armament += " (!)";
+            }
+        }
+    }
+}
+
 std::string CardPointsLine(const ShipCard& card) {
     if (!card.priced) {
         return "not priced under " + card.system;
@@ -205,7 +217,11 @@ std::string FormatCardText(const ShipCard& card) {
     std::string out = Or(card.name, "(no class name)") + "\n";
     out += "Fleet: " + Or(card.fleet, "-") + "\n";
     out += "Type: " + Or(card.type, "-") + "\n";
-    out += "Points: " + CardPointsLine(card) + "\n\n";
+    out += "Points: " + CardPointsLine(card) + "\n";
+    for (const std::string& problem : card.problems) {
+        out += "(!) " + problem + "\n";
+    }
+    out += "\n";
 
     std::string statistics;
     for (const auto& [label, value] : card.statistics) {
@@ -247,6 +263,12 @@ std::string FormatCardMarkdown(const ShipCard& card) {
     out += "**Fleet:** " + EscapeMarkdown(Or(card.fleet, "-")) + "  \n";
     out += "**Type:** " + EscapeMarkdown(Or(card.type, "-")) + "  \n";
     out += "**Points:** " + EscapeMarkdown(CardPointsLine(card)) + "\n\n";
+    for (const std::string& problem : card.problems) {
+        out += "> (!) " + EscapeMarkdown(problem) + "\n";
+    }
+    if (!card.problems.empty()) {
+        out += "\n";
+    }
 
     std::string labels = "|";
     std::string rule = "|";

@@ -8,6 +8,7 @@
 
 #include "rules/PointsSystem.h"
 #include "ship/ShipClass.h"
+#include "ship/ShipProblems.h"
 
 // A ship class as players share it: the content of the printed card, of "Copy as
 // Text" and of `orvalis-cli card`. Every text is UTF-8 on one line (the notes
@@ -22,6 +23,9 @@ struct ShipCard {
     std::vector<std::array<std::string, 4>> weapons;   // the Weapons list's columns
     std::vector<std::array<std::string, 3>> specials;  // the Specials list's columns
     std::string notes;
+    // What the rules price otherwise than the design says (DesignProblems); a
+    // weapon row with one is marked "(!)".
+    std::vector<std::string> problems;
     int hits = 0;  // the design's, for its row of hit boxes
     bool priced = false;
     int points = 0;
@@ -37,6 +41,9 @@ inline constexpr std::array<const char*, 3> kCardSpecialColumns = {"Name", "Effe
 // `priced` says whether design.points is a price under `systemName`.
 ShipCard BuildShipCard(const ShipClass& design, std::string_view systemName,
                        const FleetRules* fleet, bool priced);
+
+// Adds the problems to the card and marks the weapon rows they concern.
+void MarkCardProblems(ShipCard& card, const std::vector<ShipProblem>& problems);
 
 // "120 (Tidewake Concord)", or "not priced under Tidewake Concord".
 std::string CardPointsLine(const ShipCard& card);

@@ -1,6 +1,15 @@
 #include "rules/ReadReport.h"
 
+#include <algorithm>
+
 #include "rules/TextConventions.h"
+
+void ReadReport::CausesFirst(std::size_t first) {
+    if (first < issues.size()) {
+        std::stable_partition(issues.begin() + static_cast<std::ptrdiff_t>(first), issues.end(),
+                              [](const ReadIssue& issue) { return issue.cause; });
+    }
+}
 
 std::size_t Utf8Length(std::string_view text) {
     if (text.empty()) {

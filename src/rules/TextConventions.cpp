@@ -9,13 +9,27 @@ bool LineReader::Next(std::string& line) {
     if (buffer == nullptr) {
         return false;
     }
+    if (!started_) {
+        started_ = true;
+        SkipByteOrderMark(*buffer, line);
+    }
+    constexpr int eof = std::char_traits<char>::eof();
     while (line.size() < capacity_) {
         const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
+        if (c == eof) {
             break;
         }
         line.push_back(static_cast<char>(c));
         if (c == '\n') {
+            break;
+        }
+        // A CR alone ends a line as well (files from old Macintosh editors); the LF
+        // of a CR LF joins it, even one byte past the capacity, so that a line's
+        // end is never a piece of its own.
+        if (c == '\r') {
+            if (buffer->sgetc() == '\n') {
+                line.push_back(static_cast<char>(buffer->sbumpc()));
+            }
             break;
         }
     }
@@ -25,8 +39,22 @@ bool LineReader::Next(std::string& line) {
     if (atLineStart_ && lineNumber_ < INT_MAX) {
         ++lineNumber_;
     }
-    atLineStart_ = line.back() == '\n';
+    atLineStart_ = EndsLine(line);
     return true;
+}
+
+// Editors on some systems start a UTF-8 file with the byte-order mark EF BB BF:
+// it is no part of the first line. Bytes that only begin like it are kept.
+void LineReader::SkipByteOrderMark(std::streambuf& buffer, std::string& line) {
+    static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+    for (const unsigned char byte : mark) {
+        const int c = buffer.sgetc();
+        if (c == std::char_traits<char>::eof() || static_cast<unsigned char>(c) != byte) {
+            return;
+        }
+        line.push_back(static_cast<char>(buffer.sbumpc()));
+    }
+    line.clear();
 }
 
 std::optional<std::string_view> MatchKey(std::string_view line, std::string_view key) {
