@@ -35,13 +35,35 @@ class LineReader {
     }
 
   private:
+    static constexpr int kEnd = std::char_traits<char>::eof();
+
     static void SkipByteOrderMark(std::streambuf& buffer, std::string& line);
+    bool LoneCarriageReturnEndsLines(std::streambuf& buffer);
+
+    // The bytes read ahead to find whether a lone CR ends lines come first.
+    int Get(std::streambuf& buffer) {
+        if (aheadPos_ < ahead_.size()) {
+            return static_cast<unsigned char>(ahead_[aheadPos_++]);
+        }
+        return buffer.sbumpc();
+    }
+    int Peek(std::streambuf& buffer) {
+        if (aheadPos_ < ahead_.size()) {
+            return static_cast<unsigned char>(ahead_[aheadPos_]);
+        }
+        return buffer.sgetc();
+    }
+
+    enum class CrMode { Unknown, EndsLines, Ordinary };
 
     std::istream& in_;
     std::size_t capacity_;
     int lineNumber_ = 0;
     bool atLineStart_ = true;
     bool started_ = false;
+    CrMode crMode_ = CrMode::Unknown;
+    std::string ahead_;
+    std::size_t aheadPos_ = 0;
 };
 
 // Definition files and fleet lists skip lines starting with ';' or a blank.

@@ -411,10 +411,14 @@ TEST_F(Cli, CheckReportsEachFindingWithFileAndLine) {
     const CliRun run = Invoke({"check"});
     EXPECT_EQ(run.status, 1);
     const std::string at = dir.Path();
+    // The missing section end first; then what else the file says, and its fleet
+    // that no loaded system has.
     const std::vector<std::string> expected = {
-        at + "broken.fls:3: unknown key 'Banner='",
         at + "broken.fls:4: [GroupBegin] has no [GroupEnd]: the section runs to the end of the "
              "file",
+        at + "broken.fls:3: unknown key 'Banner='",
+        at + "broken.fls:2: Fleet= 'Lonely Fleet' is no fleet of any points system: its ship "
+             "types cannot be checked",
         at + "lost.osf:2: [Fleet]= \"Ironvale Pact\" is not a fleet of \"Tidewake Concord\"; the "
              "ship cannot be priced",
         at + "sable.osf:5: [Speed]= \"22\" is not on the speed scale of fleet \"Sable Compact\"; "
@@ -442,6 +446,63 @@ TEST_F(Cli, CheckOfGivenFilesReadsEachByItsKind) {
     EXPECT_EQ(startsWith("broken.fls:3: "), 1) << run.out;
     EXPECT_EQ(startsWith("Specials.txt:2: "), 1) << run.out;
     EXPECT_EQ(startsWith("warden.osf"), 0) << run.out;
+}
+
+// What the rules cannot price as a ship file means is named at its line, listed
+// in --json and marked on the card; a file that holds no design says so.
+TEST_F(Cli, ShipProblemsAreNamedByCheckPriceAndCard) {
+    dir.CopyFixture("cli/misfit.osf");
+    dir.Write("garbage.osf", "\x01\x02 not a ship\r\n");
+    dir.Write("empty.osf", "");
+    const CliRun check = Invoke({"check", "misfit.osf", "garbage.osf", "empty.osf"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(Lines(check.out),
+              (std::vector<std::string>{
+                  "misfit.osf:7: hits 999 are more than hull 'Warden' allows (8)",
+                  "misfit.osf:12: weapon 1: type 'Railgun' is not a weapon type of fleet "
+                  "'Halvren Dominion': the weapon costs 0",
+                  "garbage.osf:1: unknown key '?? not a ship'",
+                  "garbage.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line",
+                  "empty.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line",
+              }));
+
+    const CliRun price = Invoke({"price", "--json", "misfit.osf"});
+    const nlohmann::json ship = nlohmann::json::parse(price.out)[0];
+    EXPECT_EQ(ship["unresolved"], nlohmann::json({{"weapon 1 type", "Railgun"}, {"hits", 999}}));
+
+    const CliRun card = Invoke({"card", "misfit.osf"});
+    EXPECT_EQ(card.status, 0);
+    EXPECT_TRUE(Contains(card.out, "(!) weapon 1: type 'Railgun' is not a weapon type"))
+        << card.out;
+    EXPECT_TRUE(Contains(card.out, "- Broadside Railgun (!): ")) << card.out;
+    EXPECT_TRUE(Contains(card.out, "- Broadside Lance Battery: ")) << card.out;
+
+    const CliRun empty = Invoke({"price", "empty.osf"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err,
+              "empty.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line\n");
+}
+
+// Every mistake in a rules file makes check fail; two files of one name say
+// which is used.
+TEST_F(Cli, CheckFailsOnRulesMistakesAndNamesSharedSystemNames) {
+    const std::string rules = dir.Read("Concord.fdf");
+    std::string copy = rules;
+    copy.replace(copy.find("Points=55"), 9, "Points=55.5");
+    dir.Write("Copy.fdf", copy);
+    dir.Write("Empty.fdf", "");
+    const CliRun run = Invoke({"check", "Concord.fdf", "Copy.fdf", "Empty.fdf"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "Copy.fdf:110: Points= '55.5' has decimals: read as 55 (hull points are whole "
+                  "numbers)",
+                  "Copy.fdf:30: Name= 'Tidewake Concord' is also the name of Concord.fdf: "
+                  "Concord.fdf is the one used by name (ship files, rosters, the remembered "
+                  "choice), Copy.fdf only when chosen in the list",
+                  "Empty.fdf: not a definition file: it has neither Name= nor a fleet, so it is "
+                  "not offered as a points system",
+              }));
 }
 
 TEST_F(Cli, CheckRefusesFilesItCannotReadOrPlace) {
