@@ -976,23 +976,40 @@ class CliImpact : public Cli {
     std::string Beside(const std::string& name) const { return dir.Path() + "../" + name; }
 };
 
-TEST_F(CliImpact, PricesEachShipUnderBothVersions) {
-    const CliRun run = Invoke({"impact", Beside("old.fdf"), Beside("new.fdf")});
+TEST_F(CliImpact, PricesEachShipAndRosterUnderBothVersions) {
+    const CliRun run = Invoke({"impact", "--explain", Beside("old.fdf"), Beside("new.fdf")});
     EXPECT_EQ(run.status, 1) << "a price changed";
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "file\tbefore\tafter\tchange");
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "file\tclass\tbefore\tafter\tchange\tnote");
+    // Largest change first: a ship that loses its price, then the +5s.
+    EXPECT_EQ(lines[1],
+              "lost.osf\tWanderer\t-\t-\t-\tfleet \"Ironvale Pact\" is not in points system "
+              "\"Tidewake Concord\"");
+    EXPECT_EQ(lines[2], "Lamplighter.osf\tLamplighter\t120\t125\t+5\thull +5");
+    EXPECT_EQ(lines[3], "warden.osf\tSteadfast\t110\t115\t+5\thull +5");
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("Lamplighter.osf\t120\t125\t+5"));
-    EXPECT_TRUE(has("warden.osf\t110\t115\t+5"));
-    EXPECT_TRUE(has("Swiftwater.osf\t35\t35\t0"));
+    EXPECT_TRUE(has("Swiftwater.osf\tSwiftwater\t35\t35\t0\t"));
     // Ships of another system are not about this one; a ship naming none is.
-    EXPECT_TRUE(has("sable.osf\t100\t100\t0"));
+    EXPECT_TRUE(Contains(run.out, "\nsable.osf\t")) << run.out;
     EXPECT_FALSE(Contains(run.out, "cinder.osf")) << run.out;
     EXPECT_FALSE(Contains(run.out, "Cinderwake.osf")) << run.out;
+    // Every roster of the folder, with its total; three Wardens make it 15 dearer.
+    EXPECT_TRUE(has("roster\tlist\tbefore\tafter\tchange\tnote"));
+    EXPECT_TRUE(
+        has("Greyreach Patrol.ofr\tHalvren Home Fleet, Tidewake Concord\t1190\t1205\t+15\t"))
+        << run.out;
+    EXPECT_EQ(lines.back(),
+              "2 of 9 ship files change price (2 dearer; largest: Lamplighter +5); 1 of 1 roster "
+              "changes total");
+
+    const CliRun markdown = Invoke({"impact", "--markdown", Beside("old.fdf"), Beside("new.fdf")});
+    EXPECT_TRUE(Contains(markdown.out, "| Lamplighter.osf | Lamplighter | 120 | 125 | +5 |  |\n"))
+        << markdown.out;
+    EXPECT_TRUE(Contains(markdown.out, "### Tidewake Concord (")) << markdown.out;
 }
 
 TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
@@ -1000,20 +1017,53 @@ TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
         Invoke({"impact", Beside("old.fdf"), Beside("old.fdf"), "Lamplighter.osf", "lost.osf"});
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out,
-              "file\tbefore\tafter\tchange\nLamplighter.osf\t120\t120\t0\n"
-              "lost.osf\t-\t-\t-\n");
+              "file\tclass\tbefore\tafter\tchange\tnote\n"
+              "lost.osf\tWanderer\t-\t-\t-\tfleet \"Ironvale Pact\" is not in points system "
+              "\"Tidewake Concord\"\n"
+              "Lamplighter.osf\tLamplighter\t120\t120\t0\t\n"
+              "\n"
+              "0 of 2 ship files change price\n");
 
     const CliRun json = Invoke({"impact", "--json", Beside("old.fdf"), Beside("new.fdf"),
                                 "Lamplighter.osf", "cinder.osf"});
     EXPECT_EQ(json.status, 1);
-    const nlohmann::json rows = nlohmann::json::parse(json.out);
+    const nlohmann::json result = nlohmann::json::parse(json.out);
+    EXPECT_EQ(result["problems"], nlohmann::json::array());
+    const nlohmann::json& rows = result["ships"];
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0],
-              nlohmann::json(
-                  {{"file", "Lamplighter.osf"}, {"before", 120}, {"after", 125}, {"change", 5}}));
     // Named, so priced: its Ashen Meridian fleet is not in Tidewake Concord.
-    EXPECT_EQ(rows[1]["before"], nullptr);
-    EXPECT_EQ(rows[1]["change"], nullptr);
+    EXPECT_EQ(rows[0]["before"], nullptr);
+    EXPECT_EQ(rows[0]["change"], nullptr);
+    EXPECT_NE(rows[0]["note"].get<std::string>().find("is not in points system \"Tidewake "
+                                                      "Concord\""),
+              std::string::npos)
+        << rows[0];
+    EXPECT_EQ(rows[1], nlohmann::json({{"file", "Lamplighter.osf"},
+                                       {"class", "Lamplighter"},
+                                       {"before", 120},
+                                       {"after", 125},
+                                       {"change", 5},
+                                       {"note", ""}}));
+    EXPECT_EQ(result["summary"],
+              "1 of 2 ship files changes price (1 dearer; largest: Lamplighter +5)");
+}
+
+// A broken NEW makes ships cheaper: what is wrong with it comes first.
+TEST_F(CliImpact, ReadProblemsOfEitherVersionComeFirst) {
+    std::string broken = dir.Read("Concord.fdf");
+    broken.replace(broken.find("Points=110"), 10, "Points=sixty");
+    WriteBeside("broken.fdf", broken);
+    const CliRun run =
+        Invoke({"impact", Beside("old.fdf"), Beside("broken.fdf"), "Lamplighter.osf"});
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("broken.fdf:"), std::string::npos) << run.out;
+    EXPECT_NE(lines[0].find(": Points= 'sixty' is not a number: read as 0"), std::string::npos);
+    const CliRun json =
+        Invoke({"impact", "--json", Beside("old.fdf"), Beside("broken.fdf"), "Lamplighter.osf"});
+    const nlohmann::json problems = nlohmann::json::parse(json.out)["problems"];
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0]["message"], "Points= 'sixty' is not a number: read as 0");
 }
 
 TEST_F(CliImpact, BadInputIsStatusTwo) {
