@@ -28,6 +28,12 @@ struct ReadReport {
     void CausesFirst(std::size_t first);
 };
 
+// The status line for a start or reload whose rules files have report lines:
+// "Concord.fdf: 3 problems — Details", with up to two files named and the rest
+// counted ("Concord.fdf: 3 problems, Halvren.fls: 1 problem and 2 more files —
+// Details"); empty when there is none.
+std::string ReportStatusLine(const ReadReport& report);
+
 // Report texts quote hostile files: the text up to its line end, cut to `limit`
 // bytes, with control bytes and anything that isn't well-formed UTF-8 shown as
 // '?', so whoever shows it (a terminal, a JSON writer) gets valid text.

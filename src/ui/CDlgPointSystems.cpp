@@ -1,5 +1,6 @@
 #include "ui/CDlgPointSystems.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,8 +45,11 @@ void CDlgPointSystems::OnInitDialog() {
     systemList->SetLinesPerRow(1);
     systemList->AddColumn(0, QStringLiteral("System"), CListColumns::FormatLeft, 0);
     systemList->AddColumn(1, QStringLiteral("Author"), CListColumns::FormatLeft, 0);
-    systemList->SetColumnFraction(0, 0.5f);
-    systemList->SetColumnFraction(1, 0.5f);
+    // Two systems may share a name: the file tells them apart.
+    systemList->AddColumn(2, QStringLiteral("File"), CListColumns::FormatLeft, 0);
+    systemList->SetColumnFraction(0, 0.4f);
+    systemList->SetColumnFraction(1, 0.35f);
+    systemList->SetColumnFraction(2, 0.25f);
     systemList->SetRowColors(0x000000, 0xC0FFFF, 0x000000, 0xFFFFFF);
 
     const std::string_view remembered(app.activeSystemName,
@@ -56,6 +60,8 @@ void CDlgPointSystems::OnInitDialog() {
         systemList->InsertRow(row);
         systemList->SetCellText(row, 0, 0, FromRecordText(system.name.view()));
         systemList->SetCellText(row, 0, 1, FromRecordText(system.author.view()));
+        systemList->SetCellText(row, 0, 2,
+                                QFile::decodeName(QByteArray::fromStdString(system.fileName)));
         systemList->SetRowData(row, &system);
         // The later of two systems of the same name wins here, although start-up
         // made the earlier one active.

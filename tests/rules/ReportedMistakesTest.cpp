@@ -44,7 +44,8 @@ TEST(ReportedMistakes, NumbersThatAreNotNumbersSayWhatTheyReadAs) {
     const std::vector<Mistake> mistakes = {
         {"Points=100", "Points=fifty-two",
          "test.fdf:19: Points= 'fifty-two' is not a number: read as 0\n"},
-        {"Points=100", "Points=1e2", "test.fdf:19: Points= '1e2' is not a whole number: read as 1\n"},
+        {"Points=100", "Points=1e2",
+         "test.fdf:19: Points= '1e2' is not a whole number: read as 1\n"},
         {"Points=100", "Points=112.5",
          "test.fdf:19: Points= '112.5' has decimals: read as 112 (hull points are whole "
          "numbers)\n"},
@@ -97,7 +98,8 @@ TEST(ReportedMistakes, NumbersThatAreNotNumbersSayWhatTheyReadAs) {
 TEST(ReportedMistakes, CostExpressionsNotUnderstoodSayWhatCounts) {
     const std::string range = "Range=30,1,3,N,Y,Y,Y,*0.5+1";
     const std::string rangeHead = "Range=30,1,3,N,Y,Y,Y,";
-    const std::string hint = " (a cost is terms *N for N times the firepower, +N and -N, as *0.5+1)";
+    const std::string hint =
+        " (a cost is terms *N for N times the firepower, +N and -N, as *0.5+1)";
     const std::vector<Mistake> mistakes = {
         {range, rangeHead + "*0.5+",
          "test.fdf:34: Range= cost (the eighth value) '*0.5+' is not understood: '+' has no "
@@ -143,7 +145,8 @@ TEST(ReportedMistakes, DuplicatesAndNamesThatLeadNowhere) {
     const std::vector<Mistake> mistakes = {
         {"Shields=1,6.5", "Shields=none,6",
          "test.fdf:6: Shields= 'none' is given twice: the first row is used\n"},
-        {"Turrets=1,4", "Turrets=0,4", "test.fdf:8: Turrets= 0 is given twice: the first row is used\n"},
+        {"Turrets=1,4", "Turrets=0,4",
+         "test.fdf:8: Turrets= 0 is given twice: the first row is used\n"},
         {"Armor=Plated,1+2/4/6/8", "Armor=None,1+2/4/6/8",
          "test.fdf:10: Armor= 'None' is given twice: the first row is used\n"},
         {"Name=Warden", "Name=Warden\nHull=2\nName=warden",
@@ -214,8 +217,9 @@ TEST(ReportedMistakes, AMissingSectionMarkerIsReportedFirst) {
     const OwnedSystems renamed = ParseText(Broken({"[Weapons]", "", ""}), &noWeapons);
     EXPECT_EQ(renamed->name.view(), "Lance") << "read as before";
     ASSERT_FALSE(noWeapons.issues.empty());
-    EXPECT_EQ(DescribeReport({{noWeapons.issues[0]}}),
-              "test.fdf:29: Weapon= outside [Weapons]: ignored (is [Weapons] missing before it?)\n");
+    EXPECT_EQ(
+        DescribeReport({{noWeapons.issues[0]}}),
+        "test.fdf:29: Weapon= outside [Weapons]: ignored (is [Weapons] missing before it?)\n");
     EXPECT_NE(DescribeReport(noWeapons).find(
                   "test.fdf:31: Name= given again (first at line 1): the system's name 'Sound "
                   "Rules' is replaced by 'Lance' ([Weapons] missing before line 29?)\n"),
@@ -235,7 +239,8 @@ TEST(ReportedMistakes, ReportingChangesNoPrice) {
         SCOPED_TRACE(mistake.replacement);
         const std::string text = Broken(mistake);
         ReadReport report;
-        EXPECT_EQ(DescribeSystems(ParseText(text).list), DescribeSystems(ParseText(text, &report).list));
+        EXPECT_EQ(DescribeSystems(ParseText(text).list),
+                  DescribeSystems(ParseText(text, &report).list));
     }
 }
 
@@ -290,6 +295,27 @@ TEST(ReportedMistakes, LengthsAreCountedInBytes) {
     EXPECT_EQ(system->fleets.front().name.view().size(), 30u) << "never half a letter";
     EXPECT_EQ(DescribeReport(report),
               "test.fdf:2: Fleet= value cut to 30 bytes (32 given, at most 31)\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportedMistakes, TheStatusLineCountsProblemsByFile) {
+    ReadReport report;
+    EXPECT_EQ(ReportStatusLine(report), "");
+    report.Add("Concord.fdf", 3, "a");
+    EXPECT_EQ(ReportStatusLine(report), "Concord.fdf: 1 problem \xE2\x80\x94 Details");
+    report.Add("Concord.fdf", 9, "b");
+    report.Add("Halvren.fls", 2, "c");
+    report.Add("Concord.fdf", 12, "d");
+    EXPECT_EQ(ReportStatusLine(report),
+              "Concord.fdf: 3 problems, Halvren.fls: 1 problem \xE2\x80\x94 Details");
+    report.Add("Meridian.fdf", 1, "e");
+    report.Add("Specials.txt", 1, "f");
+    EXPECT_EQ(ReportStatusLine(report),
+              "Concord.fdf: 3 problems, Halvren.fls: 1 problem and 2 more files \xE2\x80\x94 "
+              "Details");
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ class DlgPointSystemsTest : public ::testing::Test {
             PointsSystem& system = app.pointsSystems.emplace_back();
             system.name = name;
             system.author = std::string("Author of ") + name;
+            system.fileName = std::string(name) + ".fdf";
             systems.push_back(&system);
         }
         app.activeSystem = app.pointsSystems.empty() ? nullptr : &app.pointsSystems.front();
@@ -140,11 +141,15 @@ TEST_F(DlgPointSystemsTest, ListsEverySystemWithItsAuthorAndSelectsTheRemembered
             EXPECT_EQ(list->GetCellText(row, 0, 0), c.names[std::size_t(row)]);
             EXPECT_EQ(list->GetCellText(row, 0, 1),
                       QStringLiteral("Author of %1").arg(c.names[std::size_t(row)]));
+            // Same-named systems are told apart by their files.
+            EXPECT_EQ(list->GetCellText(row, 0, 2),
+                      QStringLiteral("%1.fdf").arg(c.names[std::size_t(row)]));
             EXPECT_EQ(list->GetRowData(row), systems[std::size_t(row)]);
         }
         EXPECT_EQ(list->GetSelectedRow(), c.expectedRow);
         EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal), "System");
         EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal), "Author");
+        EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal), "File");
         EXPECT_EQ(dialog.selectedSystem, nullptr);
     }
 }
