@@ -335,12 +335,17 @@ void ReadHits(HullType& hull, DefinitionReader& reader, std::string_view value) 
     reader.NoteValue("Hits=", "most hits", WholeNumberNote(most, "hits"));
     reader.NoteValue("Hits=", "points per extra hit", WholeNumberNote(perHit, "points per hit"));
     reader.NoteExtraFields("Hits=", value, 4);
+    if (hull.maxHits < hull.baseHits) {
+        reader.Note("Hits= most hits " + std::to_string(hull.maxHits) + " are fewer than the base " +
+                    std::to_string(hull.baseHits) + ": the hits cannot go above " +
+                    std::to_string(std::max(hull.maxHits, 1)));
+    }
 }
 
 void ReadHull(FleetsState& state, DefinitionReader& reader, std::string_view value) {
     HullType* hull = &state.fleet->hulls.emplace_back();
     hull->hullClass = NumberOf(value);
-    const std::string note = reader.Reporting() ? WholeNumberNote(First(value), "") : "";
+    const std::string note = reader.Reporting() ? WholeNumberNote(First(value), "hull classes") : "";
     if (!note.empty()) {
         reader.Note("Hull= class " + note + " (0 Defense, 1 Escort, 2 Cruiser, 3 Battleship)");
     } else if (hull->hullClass < Defense || hull->hullClass > Battleship) {

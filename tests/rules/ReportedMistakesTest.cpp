@@ -62,7 +62,12 @@ TEST(ReportedMistakes, NumbersThatAreNotNumbersSayWhatTheyReadAs) {
          "test.fdf:17: Hull= class 'two' is not a number: read as 0 (0 Defense, 1 Escort, 2 "
          "Cruiser, 3 Battleship)\n"},
         {"Hits=4,0,8,5", "Hits=4,0,eight,8",
-         "test.fdf:20: Hits= most hits 'eight' is not a number: read as 0\n"},
+         "test.fdf:20: Hits= most hits 'eight' is not a number: read as 0\n"
+         "test.fdf:20: Hits= most hits 0 are fewer than the base 4: the hits cannot go above "
+         "1\n"},
+        {"Hits=4,0,8,5", "Hits=4,0,3,5",
+         "test.fdf:20: Hits= most hits 3 are fewer than the base 4: the hits cannot go above "
+         "3\n"},
         {"Hits=4,0,8,5", "Hits=4,0,8,2.5",
          "test.fdf:20: Hits= points per extra hit '2.5' has decimals: read as 2 (points per hit "
          "are whole numbers)\n"},
