@@ -1,6 +1,7 @@
-// `orvalis-cli check` over a program directory, in process, beside loading its
-// points systems as start-up does: over the bundled data and over 1,000
-// generated definition files. The goal is at most 3x the loading.
+// `orvalis-cli check` over a program directory, in process, beside reading the
+// same files as the program loads them: over the bundled data (which check also
+// prices: seven ships and a roster) and over 1,000 generated definition files.
+// The goal is at most 3x the loading ("vs_read").
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,7 +15,12 @@
 #include "ScratchFolder.h"
 #include "app/AppState.h"
 #include "cli/CheckCommand.h"
+#include "fleet/RosterFile.h"
+#include "fleetlists/FleetList.h"
+#include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
+#include "ship/ShipFile.h"
+#include "specials/SpecialsCatalogue.h"
 
 namespace {
 
@@ -64,11 +70,28 @@ struct Bundled : Folder {
     }
 };
 
+// Reading every file check reads, as the program's readers read them, without
+// a report: the rules, the fleet lists, the specials, the ships and rosters.
 template <class Fixture>
 void Load(benchmark::State& state) {
     MeasureAgainstBaseline<Fixture>(state, true, 1, [](Fixture& folder) {
-        PointsSystems systems = LoadPointsSystems(folder.scratch.Path());
+        const std::string& directory = folder.scratch.Path();
+        PointsSystems systems = LoadPointsSystems(directory);
+        FleetLists lists = LoadFleetLists(directory);
+        SpecialsCatalogue specials;
+        LoadSpecials(specials, directory);
+        for (const std::string& name : ListFilesWithExtension(directory, kShipFileExtension)) {
+            ShipClass ship{};
+            ReadShipFile(directory + name, ship);
+            benchmark::DoNotOptimize(ship.points);
+        }
+        for (const std::string& name : ListFilesWithExtension(directory, kRosterFileExtension)) {
+            Roster roster;
+            ReadRosterFile(directory + name, roster);
+            benchmark::DoNotOptimize(roster.limit);
+        }
         benchmark::DoNotOptimize(systems.data());
+        benchmark::DoNotOptimize(lists.data());
     });
 }
 
