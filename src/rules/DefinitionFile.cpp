@@ -94,11 +94,11 @@ std::string Folded(std::string_view name) {
 
 // Every key of a definition file, for the indented-key note.
 constexpr std::string_view kDefinitionKeys[] = {
-    "Name=",       "Author=",     "Shields=",    "Turrets=",  "Armor=",     "Firepower=",
-    "Points=",     "HeavyWeapon=", "[Fleets]",   "[Weapons]", "Fleet=",     "Speed=",
-    "Turn=",       "Hull=",       "Hits=",       "TurnIndex=", "TurnMod=",  "SpeedIndex=",
-    "SpeedMod=",   "Arc=",        "[EndFleets]", "Weapon=",   "Fleets=",    "Ratings=",
-    "Range=",      "[EndWeapons]"};
+    "Name=",     "Author=",      "Shields=",    "Turrets=",   "Armor=",   "Firepower=",
+    "Points=",   "HeavyWeapon=", "[Fleets]",    "[Weapons]",  "Fleet=",   "Speed=",
+    "Turn=",     "Hull=",        "Hits=",       "TurnIndex=", "TurnMod=", "SpeedIndex=",
+    "SpeedMod=", "Arc=",         "[EndFleets]", "Weapon=",    "Fleets=",  "Ratings=",
+    "Range=",    "[EndWeapons]"};
 
 // What the reader saw across the file, for the notes that need more than one
 // line: duplicates and names that lead nowhere. Filled only when reporting.
@@ -336,16 +336,17 @@ void ReadHits(HullType& hull, DefinitionReader& reader, std::string_view value) 
     reader.NoteValue("Hits=", "points per extra hit", WholeNumberNote(perHit, "points per hit"));
     reader.NoteExtraFields("Hits=", value, 4);
     if (hull.maxHits < hull.baseHits) {
-        reader.Note("Hits= most hits " + std::to_string(hull.maxHits) + " are fewer than the base " +
-                    std::to_string(hull.baseHits) + ": the hits cannot go above " +
-                    std::to_string(std::max(hull.maxHits, 1)));
+        reader.Note("Hits= most hits " + std::to_string(hull.maxHits) +
+                    " are fewer than the base " + std::to_string(hull.baseHits) +
+                    ": the hits cannot go above " + std::to_string(std::max(hull.maxHits, 1)));
     }
 }
 
 void ReadHull(FleetsState& state, DefinitionReader& reader, std::string_view value) {
     HullType* hull = &state.fleet->hulls.emplace_back();
     hull->hullClass = NumberOf(value);
-    const std::string note = reader.Reporting() ? WholeNumberNote(First(value), "hull classes") : "";
+    const std::string note =
+        reader.Reporting() ? WholeNumberNote(First(value), "hull classes") : "";
     if (!note.empty()) {
         reader.Note("Hull= class " + note + " (0 Defense, 1 Escort, 2 Cruiser, 3 Battleship)");
     } else if (hull->hullClass < Defense || hull->hullClass > Battleship) {
@@ -375,8 +376,9 @@ void ReadHullArc(PointsSystem& system, FleetsState& state, DefinitionReader& rea
             }
         }
         reader.NoteExtraFields("Arc=", value, 1);
-        reader.notes.hullArcs.push_back({std::string(arc), reader.LineNumber(),
-                                         static_cast<std::size_t>(state.fleet - &system.fleets[0])});
+        reader.notes.hullArcs.push_back(
+            {std::string(arc), reader.LineNumber(),
+             static_cast<std::size_t>(state.fleet - &system.fleets[0])});
     }
     reader.Store(hull.arcs.emplace_back(), arc, "Arc=");
 }
@@ -430,8 +432,8 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
         }
     } else if ((value = Key(line, "SpeedMod="))) {
         if (NeedHull(state, reader, "SpeedMod=")) {
-            ReadHullNumber(state.hull->speedMod, reader, *value, "SpeedMod=",
-                           "points per position");
+            ReadHullNumber(state.hull->speedMod, reader, *value,
+                           "SpeedMod=", "points per position");
         }
     } else if ((value = Key(line, "TurnIndex="))) {
         if (NeedHull(state, reader, "TurnIndex=")) {
@@ -439,8 +441,7 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
         }
     } else if ((value = Key(line, "TurnMod="))) {
         if (NeedHull(state, reader, "TurnMod=")) {
-            ReadHullNumber(state.hull->turnMod, reader, *value, "TurnMod=",
-                           "points per position");
+            ReadHullNumber(state.hull->turnMod, reader, *value, "TurnMod=", "points per position");
         }
     } else if ((value = Key(line, "Hull="))) {
         if (NeedFleet(state, reader, "Hull=")) {
@@ -478,8 +479,8 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
 // The note on a section without its end marker: a marker met inside it tells
 // where the trouble starts, and the lines from there on follow from it.
 std::string NoEndNote(std::string_view section, std::string_view end, int marker) {
-    std::string note = std::string(section) + " has no " + std::string(end) +
-                       ": it runs to the end of the file";
+    std::string note =
+        std::string(section) + " has no " + std::string(end) + ": it runs to the end of the file";
     if (marker != 0) {
         note += ", so the lines from line " + std::to_string(marker) +
                 " on are read as its own (is " + std::string(end) + " missing before line " +
@@ -533,8 +534,8 @@ void NoteSameName(const WeaponType& type, const std::vector<FleetRules*>& mounti
     for (const FleetRules* fleet : mounting) {
         if (FindWeaponType(*fleet, type.name.view()) != nullptr) {
             reader.NoteAt(state.nameLine != 0 ? state.nameLine : state.weaponLine,
-                          "weapon type " + QuotedValue(type.name.view()) +
-                              " is already in fleet " + QuotedValue(fleet->name.view()) +
+                          "weapon type " + QuotedValue(type.name.view()) + " is already in fleet " +
+                              QuotedValue(fleet->name.view()) +
                               (first != reader.notes.weaponNames.end()
                                    ? " (line " + std::to_string(first->second) + ")"
                                    : std::string()) +
@@ -648,9 +649,9 @@ void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader
         }
         reader.Store(weapon.ratings[k].firepower, firepower, "Firepower=");
         if (reader.Reporting()) {
-            reader.NoteValue("Firepower=",
-                             "rating " + QuotedValue(weapon.ratings[k].name.view()) + ":",
-                             AmountNote(firepower));
+            reader.NoteValue(
+                "Firepower=", "rating " + QuotedValue(weapon.ratings[k].name.view()) + ":",
+                AmountNote(firepower));
         }
     }
     // A value beyond the last rating, even after an empty one, is one too many.
@@ -689,8 +690,8 @@ void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
     if (reader.Reporting()) {
         reader.NoteValue("Range=", "cost (the eighth value)", CostExpressionNote(cost));
         reader.NoteExtraFields("Range=", value, 8);
-        const std::string band = Folded(row.rangeSpeed.view()) + "," + Folded(row.minRating.view()) +
-                                 "," + Folded(row.maxRating.view());
+        const std::string band = Folded(row.rangeSpeed.view()) + "," +
+                                 Folded(row.minRating.view()) + "," + Folded(row.maxRating.view());
         const auto [seen, added] = state.ranges.emplace(band, reader.LineNumber());
         if (!added) {
             reader.Note("Range= " + QuotedValue(row.rangeSpeed.view()) + " for ratings " +
@@ -832,9 +833,9 @@ struct SystemState {
 };
 
 // Keys of the sections that mean something only inside them.
-constexpr std::string_view kFleetsKeys[] = {"Fleet=",      "Hull=",     "Speed=",
-                                            "Turn=",       "Hits=",     "SpeedIndex=",
-                                            "SpeedMod=",   "TurnIndex=", "TurnMod="};
+constexpr std::string_view kFleetsKeys[] = {
+    "Fleet=",      "Hull=",     "Speed=",     "Turn=",   "Hits=",
+    "SpeedIndex=", "SpeedMod=", "TurnIndex=", "TurnMod="};
 constexpr std::string_view kWeaponsKeys[] = {"Weapon=", "Fleets=", "Ratings=", "Range="};
 
 // A hint for a system key that a weapon's line would also match.
@@ -912,9 +913,10 @@ void ReadRoundingWords(PointsSystem& system, DefinitionReader& reader, std::stri
         return;
     }
     reader.NoteExtraFields(key, value, 1);
-    const bool known = EqualsNoCase(word, "RoundUp") || EqualsNoCase(word, "RoundDown") ||
-                       EqualsNoCase(word, "RoundNearest") ||
-                       (firepower && (EqualsNoCase(word, "None") || EqualsNoCase(word, "NoRounding")));
+    const bool known =
+        EqualsNoCase(word, "RoundUp") || EqualsNoCase(word, "RoundDown") ||
+        EqualsNoCase(word, "RoundNearest") ||
+        (firepower && (EqualsNoCase(word, "None") || EqualsNoCase(word, "NoRounding")));
     if (!known) {
         reader.Note(std::string(key) + " " + QuotedValue(word) +
                     " is not RoundUp, RoundDown or RoundNearest: read as " +
@@ -937,77 +939,79 @@ void NoteSameRow(DefinitionReader& reader, std::string_view key, std::string_vie
     }
 }
 
+// The next two-field row of a price table (shields, turrets, armor) while the
+// table has room: its position, with `first` and `cost` its fields; -1 for a
+// line beyond the table.
+template <class Row, std::size_t N, class First>
+int ReadTableRow(Row (&rows)[N], First Row::*firstField, int& lines, DefinitionReader& reader,
+                 std::string_view value, std::string_view key, std::string_view& first,
+                 std::string_view& cost) {
+    if (Count(lines) > static_cast<int>(N)) {
+        reader.NoteExcess(key, lines, static_cast<int>(N));
+        return -1;
+    }
+    const int row = lines - 1;
+    FieldCursor fields(value);
+    first = fields.Next();
+    cost = fields.Next();
+    reader.Store(rows[row].*firstField, first, key);
+    reader.Store(rows[row].cost, cost, key);
+    return row;
+}
+
 void ReadShields(PointsSystem& system, SystemState& state, DefinitionReader& reader,
                  std::string_view value) {
-    if (Count(state.shieldLines) > kMaxShieldRows) {
-        reader.NoteExcess("Shields=", state.shieldLines, kMaxShieldRows);
+    std::string_view name, cost;
+    const int row = ReadTableRow(system.shields, &ShieldRow::name, state.shieldLines, reader, value,
+                                 "Shields=", name, cost);
+    if (row < 0 || !reader.Reporting()) {
         return;
     }
-    const int row = state.shieldLines - 1;
-    FieldCursor fields(value);
-    const std::string_view name = fields.Next();
-    const std::string_view cost = fields.Next();
-    reader.Store(system.shields[row].name, name, "Shields=");
-    reader.Store(system.shields[row].cost, cost, "Shields=");
-    if (reader.Reporting()) {
-        NoteSameRow(
-            reader, "Shields=", system.shields[row].name.view(), row,
-            [&](int k) { return system.shields[k].name.view(); }, false);
-        reader.NoteValue("Shields=", "cost", AmountNote(cost));
-        reader.NoteExtraFields("Shields=", value, 2);
-    }
+    NoteSameRow(
+        reader, "Shields=", system.shields[row].name.view(), row,
+        [&](int k) { return system.shields[k].name.view(); }, false);
+    reader.NoteValue("Shields=", "cost", AmountNote(cost));
+    reader.NoteExtraFields("Shields=", value, 2);
 }
 
 void ReadTurrets(PointsSystem& system, SystemState& state, DefinitionReader& reader,
                  std::string_view value) {
-    if (Count(state.turretLines) > kMaxTurretRows) {
-        reader.NoteExcess("Turrets=", state.turretLines, kMaxTurretRows);
+    std::string_view count, cost;
+    const int row = ReadTableRow(system.turrets, &TurretRow::count, state.turretLines, reader,
+                                 value, "Turrets=", count, cost);
+    if (row < 0 || !reader.Reporting()) {
         return;
     }
-    const int row = state.turretLines - 1;
-    FieldCursor fields(value);
-    const std::string_view count = fields.Next();
-    const std::string_view cost = fields.Next();
-    reader.Store(system.turrets[row].count, count, "Turrets=");
-    reader.Store(system.turrets[row].cost, cost, "Turrets=");
-    if (reader.Reporting()) {
-        const std::string note = WholeNumberNote(count, "turret counts");
-        reader.NoteValue("Turrets=", "count", note);
-        if (note.empty()) {
-            const int number = ParseWholeNumber(count);
-            for (int k = 0; k < row; ++k) {
-                if (ParseWholeNumber(system.turrets[k].count.view()) == number) {
-                    reader.Note("Turrets= " + std::to_string(number) +
-                                " is given twice: the first row is used");
-                    break;
-                }
+    const std::string note = WholeNumberNote(count, "turret counts");
+    reader.NoteValue("Turrets=", "count", note);
+    if (note.empty()) {
+        const int number = ParseWholeNumber(count);
+        for (int k = 0; k < row; ++k) {
+            if (ParseWholeNumber(system.turrets[k].count.view()) == number) {
+                reader.Note("Turrets= " + std::to_string(number) +
+                            " is given twice: the first row is used");
+                break;
             }
         }
-        reader.NoteValue("Turrets=", "cost", AmountNote(cost));
-        reader.NoteExtraFields("Turrets=", value, 2);
     }
+    reader.NoteValue("Turrets=", "cost", AmountNote(cost));
+    reader.NoteExtraFields("Turrets=", value, 2);
 }
 
 void ReadArmor(PointsSystem& system, SystemState& state, DefinitionReader& reader,
                std::string_view value) {
-    if (Count(state.armorLines) > kMaxArmorRows) {
-        reader.NoteExcess("Armor=", state.armorLines, kMaxArmorRows);
+    std::string_view name, cost;
+    const int row = ReadTableRow(system.armor, &ArmorRow::name, state.armorLines, reader, value,
+                                 "Armor=", name, cost);
+    if (row < 0 || !reader.Reporting()) {
         return;
     }
-    const int row = state.armorLines - 1;
-    FieldCursor fields(value);
-    const std::string_view name = fields.Next();
-    const std::string_view cost = fields.Next();
-    reader.Store(system.armor[row].name, name, "Armor=");
-    reader.Store(system.armor[row].cost, cost, "Armor=");
-    if (reader.Reporting()) {
-        // Armor names are matched with their case.
-        NoteSameRow(
-            reader, "Armor=", system.armor[row].name.view(), row,
-            [&](int k) { return system.armor[k].name.view(); }, true);
-        reader.NoteValue("Armor=", "cost", ArmorCostNote(cost));
-        reader.NoteExtraFields("Armor=", value, 2);
-    }
+    // Armor names are matched with their case.
+    NoteSameRow(
+        reader, "Armor=", system.armor[row].name.view(), row,
+        [&](int k) { return system.armor[k].name.view(); }, true);
+    reader.NoteValue("Armor=", "cost", ArmorCostNote(cost));
+    reader.NoteExtraFields("Armor=", value, 2);
 }
 
 void ReadHeavyWeapon(PointsSystem& system, SystemState& state, DefinitionReader& reader,
@@ -1137,7 +1141,8 @@ void NoteSameSystemNames(const std::vector<const PointsSystem*>& systems, ReadRe
         }
         const auto [first, added] = firsts.emplace(Folded(system->name.view()), system);
         if (!added) {
-            report.Add(system->fileName, system->nameLine, SameSystemNameNote(*first->second, *system));
+            report.Add(system->fileName, system->nameLine,
+                       SameSystemNameNote(*first->second, *system));
         }
     }
 }

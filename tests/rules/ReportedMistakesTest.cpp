@@ -33,6 +33,15 @@ std::string Broken(const Mistake& mistake) {
     return text;
 }
 
+void ExpectReports(const std::vector<Mistake>& mistakes) {
+    for (const Mistake& mistake : mistakes) {
+        SCOPED_TRACE(mistake.replacement);
+        ReadReport report;
+        ParseText(Broken(mistake), &report);
+        EXPECT_EQ(DescribeReport(report), mistake.report);
+    }
+}
+
 TEST(ReportedMistakes, TheSoundFixtureReadsWithoutAWord) {
     ReadReport report;
     const OwnedSystems system = ParseText(SoundRules(), &report);
@@ -92,12 +101,7 @@ TEST(ReportedMistakes, NumbersThatAreNotNumbersSayWhatTheyReadAs) {
          "test.fdf:6: Shields= cost 'six' is not a number: read as 0 (points are written as 12 "
          "or 2.5)\n"},
     };
-    for (const Mistake& mistake : mistakes) {
-        SCOPED_TRACE(mistake.replacement);
-        ReadReport report;
-        ParseText(Broken(mistake), &report);
-        EXPECT_EQ(DescribeReport(report), mistake.report);
-    }
+    ExpectReports(mistakes);
 }
 
 TEST(ReportedMistakes, CostExpressionsNotUnderstoodSayWhatCounts) {
@@ -138,12 +142,7 @@ TEST(ReportedMistakes, CostExpressionsNotUnderstoodSayWhatCounts) {
          "operator counts for nothing; read as 0" +
              hint + "\n"},
     };
-    for (const Mistake& mistake : mistakes) {
-        SCOPED_TRACE(mistake.replacement);
-        ReadReport report;
-        ParseText(Broken(mistake), &report);
-        EXPECT_EQ(DescribeReport(report), mistake.report);
-    }
+    ExpectReports(mistakes);
 }
 
 TEST(ReportedMistakes, DuplicatesAndNamesThatLeadNowhere) {
@@ -192,12 +191,7 @@ TEST(ReportedMistakes, DuplicatesAndNamesThatLeadNowhere) {
          "test.fdf:1: Name= takes one value: ' Second Edition' after the comma is ignored (a "
          "value that holds a comma goes in double quotes)\n"},
     };
-    for (const Mistake& mistake : mistakes) {
-        SCOPED_TRACE(mistake.replacement);
-        ReadReport report;
-        ParseText(Broken(mistake), &report);
-        EXPECT_EQ(DescribeReport(report), mistake.report);
-    }
+    ExpectReports(mistakes);
     // Words a file may use on purpose stay quiet.
     ReadReport report;
     ParseText(Broken({"Firepower=RoundUp", "Firepower=None", ""}), &report);
