@@ -87,8 +87,7 @@ class RosterReader {
         if (value.size() > limit) {
             Note(std::string(key) + " value cut to " +
                  std::to_string(FixedText<2>::CutLength(value, limit)) + " bytes (" +
-                 std::to_string(value.size()) + " given, at most " + std::to_string(limit) +
-                 ")");
+                 std::to_string(value.size()) + " given, at most " + std::to_string(limit) + ")");
         }
         // Trimmed again: a cut or a line break made a blank may end it now.
         return std::string(TrimBlanks(RosterName(value, limit)));

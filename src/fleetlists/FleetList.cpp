@@ -7,19 +7,21 @@
 #include <string_view>
 
 #include "platform/ProgramDirectory.h"
-#include "rules/TextConventions.h"
 #include "rules/Lookups.h"
+#include "rules/TextConventions.h"
 #include "rules/TextLines.h"
 #include "rules/ValueNotes.h"
 
 namespace {
 
 constexpr std::string_view kFleetListKeys[] = {
-    "Name=",     "Fleet=",        "[CommanderBegin]", "[CommanderEnd]", "[ExtraBegin]",
-    "[ExtraEnd]", "[GroupBegin]", "[GroupEnd]",       "Leadership=",    "Required=",
-    "Re-Rolls=", "Max=",          "LimitLevel=",      "Extras=",        "Points=",
-    "MaxPerPoints=", "Effect=",   "Min=",             "Requirements=",  "Ship=",
-    "MinPerPoints=", "MinShips=", "MaxShips=",        "SameClass=",     "SameType="};
+    "Name=",         "Fleet=",     "[CommanderBegin]", "[CommanderEnd]",
+    "[ExtraBegin]",  "[ExtraEnd]", "[GroupBegin]",     "[GroupEnd]",
+    "Leadership=",   "Required=",  "Re-Rolls=",        "Max=",
+    "LimitLevel=",   "Extras=",    "Points=",          "MaxPerPoints=",
+    "Effect=",       "Min=",       "Requirements=",    "Ship=",
+    "MinPerPoints=", "MinShips=",  "MaxShips=",        "SameClass=",
+    "SameType="};
 
 // Fleet-list lines: comments skipped, the rest of a long line read as a line of its own.
 TextLines OpenList(std::istream& in, const std::string& fileName, ReadReport* report) {

@@ -44,7 +44,7 @@ struct FleetListGroup {
     std::int32_t min = 0;
     std::int32_t max = 0;
     FixedText<256> requirements;
-    std::vector<FixedText<64>> ships;  // at most kMaxGroupShips
+    std::vector<FixedText<64>> ships;     // at most kMaxGroupShips
     std::vector<std::int32_t> shipLines;  // the line of each Ship=, for reports
     // Limits a roster is checked against; 0 or false when the list gives none.
     PerPoints maxPerPoints;     // squadrons, "MaxPerPoints="

@@ -48,7 +48,6 @@ bool IsAmount(std::string_view text) {
     return digits && i == text.size();
 }
 
-
 }  // namespace
 
 std::string QuotedValue(std::string_view text) {
@@ -129,8 +128,8 @@ std::string CostExpressionNote(std::string_view text) {
         const std::string_view number = Trim(text.substr(start, end - start));
         if (pending == '\0') {
             // A plain 0 says what it reads as.
-            const bool zero = IsAmount(number) && number.find_first_not_of("+-0.") ==
-                                                      std::string_view::npos;
+            const bool zero =
+                IsAmount(number) && number.find_first_not_of("+-0.") == std::string_view::npos;
             if (!number.empty() && !zero && problem.empty()) {
                 problem = QuotedValue(number) + " before any operator counts for nothing";
             }
@@ -171,8 +170,9 @@ std::string CostExpressionNote(std::string_view text) {
 
 std::string ArmorCostNote(std::string_view text) {
     text = UntilLineEnd(text);
-    const std::string hint = " (armor costs are per hit+Defense/Escort/Cruiser/Battleship, as "
-                             "1+2/4/6/8)";
+    const std::string hint =
+        " (armor costs are per hit+Defense/Escort/Cruiser/Battleship, as "
+        "1+2/4/6/8)";
     if (Trim(text).empty()) {
         return "is empty: read as 0";
     }
@@ -191,12 +191,12 @@ std::string ArmorCostNote(std::string_view text) {
         const std::size_t slash = list.find('/');
         const std::string_view element = list.substr(0, slash);
         if (k >= 4) {
-            return QuotedValue(text) + " has more than four class costs: " +
-                   QuotedValue(list) + " is ignored" + hint;
+            return QuotedValue(text) + " has more than four class costs: " + QuotedValue(list) +
+                   " is ignored" + hint;
         }
         if (!IsAmount(element)) {
-            return QuotedValue(text) + ": the " + classes[k] + " cost " +
-                   QuotedValue(element) + " is not a number: read as 0" + hint;
+            return QuotedValue(text) + ": the " + classes[k] + " cost " + QuotedValue(element) +
+                   " is not a number: read as 0" + hint;
         }
         if (slash == std::string_view::npos) {
             break;

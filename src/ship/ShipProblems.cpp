@@ -118,8 +118,8 @@ std::string ProblemsLine(const std::vector<ShipProblem>& problems) {
     if (problems.empty()) {
         return {};
     }
-    std::string line = std::to_string(problems.size()) +
-                       (problems.size() == 1 ? " problem: " : " problems: ");
+    std::string line =
+        std::to_string(problems.size()) + (problems.size() == 1 ? " problem: " : " problems: ");
     for (std::size_t i = 0; i < problems.size(); ++i) {
         line += (i == 0 ? "" : "; ") + problems[i].message;
     }
