@@ -201,6 +201,7 @@ ShipCard BuildLoadedShipCard(const LoadedShip& loaded, std::string_view systemNa
         loaded.hull != nullptr) {
         AddWeaponPoints(card, loaded.design, *loaded.system, *loaded.fleet, *loaded.hull);
     }
+    MarkCardProblems(card, loaded.problems);
     return card;
 }
 
@@ -211,6 +212,18 @@ void AddWeaponPoints(ShipCard& card, const ShipClass& design, const PointsSystem
         if (term.kind == CostTermKind::Weapon && term.index >= 0 &&
             term.index < static_cast<int>(card.weaponPoints.size())) {
             card.weaponPoints[static_cast<std::size_t>(term.index)] = term.amount.ToString();
+        }
+    }
+}
+
+void MarkCardProblems(ShipCard& card, const std::vector<ShipProblem>& problems) {
+    for (const ShipProblem& problem : problems) {
+        card.problems.push_back(CardText(problem.message));
+        if (problem.weapon >= 0 && problem.weapon < static_cast<int>(card.weapons.size())) {
+            std::string& armament = card.weapons[static_cast<std::size_t>(problem.weapon)][0];
+            if (!armament.ends_with(" (!)")) {
+                armament += " (!)";
+            }
         }
     }
 }
@@ -262,7 +275,11 @@ std::string FormatCardText(const ShipCard& card) {
     std::string out = Or(card.name, "(no class name)") + "\n";
     out += "Fleet: " + Or(card.fleet, "-") + "\n";
     out += "Type: " + Or(card.type, "-") + "\n";
-    out += "Points: " + CardPointsLine(card) + "\n\n";
+    out += "Points: " + CardPointsLine(card) + "\n";
+    for (const std::string& problem : card.problems) {
+        out += "(!) " + problem + "\n";
+    }
+    out += "\n";
 
     std::string statistics;
     for (const auto& [label, value] : card.statistics) {
@@ -308,6 +325,12 @@ std::string FormatCardMarkdown(const ShipCard& card) {
     out += "**Fleet:** " + EscapeMarkdown(Or(card.fleet, "-")) + "  \n";
     out += "**Type:** " + EscapeMarkdown(Or(card.type, "-")) + "  \n";
     out += "**Points:** " + EscapeMarkdown(CardPointsLine(card)) + "\n\n";
+    for (const std::string& problem : card.problems) {
+        out += "> (!) " + EscapeMarkdown(problem) + "\n";
+    }
+    if (!card.problems.empty()) {
+        out += "\n";
+    }
 
     std::string labels = "|";
     std::string rule = "|";

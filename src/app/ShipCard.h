@@ -10,6 +10,7 @@
 #include "rules/PointsSystem.h"
 #include "ship/Currency.h"
 #include "ship/ShipClass.h"
+#include "ship/ShipProblems.h"
 
 // A ship class as players share it: the content of the printed card, of "Copy as
 // Text" and of `orvalis-cli card`. Every text is UTF-8 on one line (the notes
@@ -27,6 +28,9 @@ struct ShipCard {
     std::vector<std::string> weaponPoints;
     std::vector<std::array<std::string, 3>> specials;  // the Specials list's columns
     std::string notes;
+    // What the rules price otherwise than the design says (DesignProblems); a
+    // weapon row with one is marked "(!)".
+    std::vector<std::string> problems;
     int hits = 0;  // the design's, for its row of hit boxes
     bool priced = false;
     int points = 0;
@@ -64,6 +68,8 @@ WeaponCost CostOfWeapon(const ShipClass& ship, int slot, const WeaponSystem& wea
                         const PointsSystem& system, const FleetRules& fleet, const HullType& hull);
 // "12.5 points for the weapon; the ship's price goes up by 15"
 std::string WeaponCostText(const WeaponCost& cost);
+// Adds the problems to the card and marks the weapon rows they concern.
+void MarkCardProblems(ShipCard& card, const std::vector<ShipProblem>& problems);
 
 // "120 (Tidewake Concord)", or "not priced under Tidewake Concord".
 std::string CardPointsLine(const ShipCard& card);

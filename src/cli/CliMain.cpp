@@ -115,15 +115,24 @@ int main(int argc, char** argv) {
     ImpactOptions impact;
     CLI::App* impactCommand = app.add_subcommand(
         "impact",
-        "Price ship files under two versions of a points system and print each file's price "
-        "before and after and the change; exit 1 when a price changed");
-    impactCommand->add_flag("--json", impact.json, "Print a JSON array instead of lines");
+        "Price ship files under two versions of a points system, for announcing a change: what "
+        "is wrong in either file first, then each ship's class and price before and after, "
+        "largest change first, why a price is '-', every roster's total, and a summary; exit 1 "
+        "when a price changed");
+    CLI::Option* impactJson = impactCommand->add_flag(
+        "--json", impact.json,
+        "Print one JSON object (problems, ships, rosters, summary) instead of lines");
+    impactCommand->add_flag("--markdown", impact.markdown, "Print Markdown tables for a forum post")
+        ->excludes(impactJson);
+    impactCommand->add_flag("--explain", impact.explain,
+                            "Beside each changed price, the terms that moved (\"hull +8, weapons "
+                            "-3\")");
     impactCommand->add_option("OLD", impact.oldRules, "The points system before (.fdf)")
         ->required();
     impactCommand->add_option("NEW", impact.newRules, "The points system after (.fdf)")->required();
     impactCommand->add_option("SHIP", impact.files,
                               "Ship files (.osf); default: every one in the program directory "
-                              "that names either system or none");
+                              "that names either system or none, and every roster");
 
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand(

@@ -9,6 +9,7 @@
 #include "rules/FixedText.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
+#include "rules/ValueNotes.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ class RosterReader {
         value = TrimBlanks(value);
         if (value.size() > limit) {
             Note(std::string(key) + " value cut to " +
-                 std::to_string(FixedText<2>::CutLength(value, limit)) + " characters");
+                 std::to_string(FixedText<2>::CutLength(value, limit)) + " bytes (" +
+                 std::to_string(value.size()) + " given, at most " + std::to_string(limit) + ")");
         }
         // Trimmed again: a cut or a line break made a blank may end it now.
         return std::string(TrimBlanks(RosterName(value, limit)));
@@ -125,11 +127,19 @@ class RosterReader {
 
     void ReadLimit(std::string_view text) {
         const int limit = ParseWholeNumber(text);
+        if (lines_.Reporting()) {
+            if (const std::string note = WholeNumberNote(text, "limits"); !note.empty()) {
+                Note("Limit= " + note + (limit <= 0 ? ", no limit" : ""));
+                return SetLimit(limit);
+            }
+        }
         if (limit < 0) {
             Note("Limit= " + std::to_string(limit) + " is below 0: read as 0, no limit");
         }
-        roster_.limit = std::max(limit, 0);
+        SetLimit(limit);
     }
+
+    void SetLimit(int limit) { roster_.limit = std::max(limit, 0); }
 
     void ReadPoints(std::string_view text) {
         roster_.savedPoints = ParsePoints(text);

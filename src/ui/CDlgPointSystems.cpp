@@ -1,5 +1,6 @@
 #include "ui/CDlgPointSystems.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -47,8 +48,11 @@ void CDlgPointSystems::OnInitDialog() {
     systemList->SetLinesPerRow(1);
     systemList->AddColumn(0, QStringLiteral("System"), CListColumns::FormatLeft, 0);
     systemList->AddColumn(1, QStringLiteral("Author"), CListColumns::FormatLeft, 0);
-    systemList->SetColumnFraction(0, 0.5f);
-    systemList->SetColumnFraction(1, 0.5f);
+    // Two systems may share a name: the file tells them apart.
+    systemList->AddColumn(2, QStringLiteral("File"), CListColumns::FormatLeft, 0);
+    systemList->SetColumnFraction(0, 0.4f);
+    systemList->SetColumnFraction(1, 0.4f);
+    systemList->SetColumnFraction(2, 0.2f);
     systemList->SetRowColors(0x000000, 0xC0FFFF, 0x000000, 0xFFFFFF);
 
     const std::string_view remembered(app.activeSystemName,
@@ -63,6 +67,8 @@ void CDlgPointSystems::OnInitDialog() {
         systemList->InsertRow(row);
         systemList->SetCellText(row, 0, 0, FromRecordText(system.name.view()));
         systemList->SetCellText(row, 0, 1, FromRecordText(system.author.view()));
+        systemList->SetCellText(row, 0, 2,
+                                QFile::decodeName(QByteArray::fromStdString(system.fileName)));
         systemList->SetRowData(row, &system);
         // The later of two systems of the same name wins here, although start-up
         // made the earlier one active.
@@ -72,10 +78,11 @@ void CDlgPointSystems::OnInitDialog() {
         ++row;
     }
     systemList->SelectRow(rememberedRow);
-    // Each column keeps half the width; the list grows until the longest name
-    // or author fits in its half, as far as the screen allows.
+    // Name and author each keep two fifths of the width, the file the rest; the
+    // list grows until the longest name or author fits in its share, as far as
+    // the screen allows.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, systemList);
-    int wanted = 2 * (widest + 2 * fontMetrics().averageCharWidth()) + scrollBar +
+    int wanted = (widest + 2 * fontMetrics().averageCharWidth()) * 5 / 2 + scrollBar +
                  2 * systemList->frameWidth();
     if (const QScreen* screen = this->screen(); screen != nullptr) {
         wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);

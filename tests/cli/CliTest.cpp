@@ -413,10 +413,14 @@ TEST_F(Cli, CheckReportsEachFindingWithFileAndLine) {
     const CliRun run = Invoke({"check"});
     EXPECT_EQ(run.status, 1);
     const std::string at = dir.Path();
+    // The missing section end first; then what else the file says, and its fleet
+    // that no loaded system has.
     const std::vector<std::string> expected = {
-        at + "broken.fls:3: unknown key 'Banner='",
         at + "broken.fls:4: [GroupBegin] has no [GroupEnd]: the section runs to the end of the "
              "file",
+        at + "broken.fls:3: unknown key 'Banner='",
+        at + "broken.fls:2: Fleet= 'Lonely Fleet' is no fleet of any points system: its ship "
+             "types cannot be checked",
         at + "lost.osf:2: [Fleet]= \"Ironvale Pact\" is not a fleet of \"Tidewake Concord\"; the "
              "ship cannot be priced",
         at + "sable.osf:5: [Speed]= \"22\" is not on the speed scale of fleet \"Sable Compact\"; "
@@ -444,6 +448,63 @@ TEST_F(Cli, CheckOfGivenFilesReadsEachByItsKind) {
     EXPECT_EQ(startsWith("broken.fls:3: "), 1) << run.out;
     EXPECT_EQ(startsWith("Specials.txt:2: "), 1) << run.out;
     EXPECT_EQ(startsWith("warden.osf"), 0) << run.out;
+}
+
+// What the rules cannot price as a ship file means is named at its line, listed
+// in --json and marked on the card; a file that holds no design says so.
+TEST_F(Cli, ShipProblemsAreNamedByCheckPriceAndCard) {
+    dir.CopyFixture("cli/misfit.osf");
+    dir.Write("garbage.osf", "\x01\x02 not a ship\r\n");
+    dir.Write("empty.osf", "");
+    const CliRun check = Invoke({"check", "misfit.osf", "garbage.osf", "empty.osf"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(Lines(check.out),
+              (std::vector<std::string>{
+                  "misfit.osf:7: hits 999 are more than hull 'Warden' allows (8)",
+                  "misfit.osf:12: weapon 1: type 'Railgun' is not a weapon type of fleet "
+                  "'Halvren Dominion': the weapon costs 0",
+                  "garbage.osf:1: unknown key '?? not a ship'",
+                  "garbage.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line",
+                  "empty.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line",
+              }));
+
+    const CliRun price = Invoke({"price", "--json", "misfit.osf"});
+    const nlohmann::json ship = nlohmann::json::parse(price.out)[0];
+    EXPECT_EQ(ship["unresolved"], nlohmann::json({{"weapon 1 type", "Railgun"}, {"hits", 999}}));
+
+    const CliRun card = Invoke({"card", "misfit.osf"});
+    EXPECT_EQ(card.status, 0);
+    EXPECT_TRUE(Contains(card.out, "(!) weapon 1: type 'Railgun' is not a weapon type"))
+        << card.out;
+    EXPECT_TRUE(Contains(card.out, "- Broadside Railgun (!): ")) << card.out;
+    EXPECT_TRUE(Contains(card.out, "- Broadside Lance Battery: ")) << card.out;
+
+    const CliRun empty = Invoke({"price", "empty.osf"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err,
+              "empty.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line\n");
+}
+
+// Every mistake in a rules file makes check fail; two files of one name say
+// which is used.
+TEST_F(Cli, CheckFailsOnRulesMistakesAndNamesSharedSystemNames) {
+    const std::string rules = dir.Read("Concord.fdf");
+    std::string copy = rules;
+    copy.replace(copy.find("Points=55"), 9, "Points=55.5");
+    dir.Write("Copy.fdf", copy);
+    dir.Write("Empty.fdf", "");
+    const CliRun run = Invoke({"check", "Concord.fdf", "Copy.fdf", "Empty.fdf"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "Copy.fdf:110: Points= '55.5' has decimals: read as 55 (hull points are whole "
+                  "numbers)",
+                  "Copy.fdf:30: Name= 'Tidewake Concord' is also the name of Concord.fdf: "
+                  "Concord.fdf is the one used by name (ship files, rosters, the remembered "
+                  "choice), Copy.fdf only when chosen in the list",
+                  "Empty.fdf: not a definition file: it has neither Name= nor a fleet, so it is "
+                  "not offered as a points system",
+              }));
 }
 
 TEST_F(Cli, CheckRefusesFilesItCannotReadOrPlace) {
@@ -1007,23 +1068,40 @@ class CliImpact : public Cli {
     std::string Beside(const std::string& name) const { return dir.Path() + "../" + name; }
 };
 
-TEST_F(CliImpact, PricesEachShipUnderBothVersions) {
-    const CliRun run = Invoke({"impact", Beside("old.fdf"), Beside("new.fdf")});
+TEST_F(CliImpact, PricesEachShipAndRosterUnderBothVersions) {
+    const CliRun run = Invoke({"impact", "--explain", Beside("old.fdf"), Beside("new.fdf")});
     EXPECT_EQ(run.status, 1) << "a price changed";
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "file\tbefore\tafter\tchange");
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "file\tclass\tbefore\tafter\tchange\tnote");
+    // Largest change first: a ship that loses its price, then the +5s.
+    EXPECT_EQ(lines[1],
+              "lost.osf\tWanderer\t-\t-\t-\tfleet \"Ironvale Pact\" is not in points system "
+              "\"Tidewake Concord\"");
+    EXPECT_EQ(lines[2], "Lamplighter.osf\tLamplighter\t120\t125\t+5\thull +5");
+    EXPECT_EQ(lines[3], "warden.osf\tSteadfast\t110\t115\t+5\thull +5");
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("Lamplighter.osf\t120\t125\t+5"));
-    EXPECT_TRUE(has("warden.osf\t110\t115\t+5"));
-    EXPECT_TRUE(has("Swiftwater.osf\t35\t35\t0"));
+    EXPECT_TRUE(has("Swiftwater.osf\tSwiftwater\t35\t35\t0\t"));
     // Ships of another system are not about this one; a ship naming none is.
-    EXPECT_TRUE(has("sable.osf\t100\t100\t0"));
+    EXPECT_TRUE(Contains(run.out, "\nsable.osf\t")) << run.out;
     EXPECT_FALSE(Contains(run.out, "cinder.osf")) << run.out;
     EXPECT_FALSE(Contains(run.out, "Cinderwake.osf")) << run.out;
+    // Every roster of the folder, with its total; three Wardens make it 15 dearer.
+    EXPECT_TRUE(has("roster\tlist\tbefore\tafter\tchange\tnote"));
+    EXPECT_TRUE(
+        has("Greyreach Patrol.ofr\tHalvren Home Fleet, Tidewake Concord\t1190\t1205\t+15\t"))
+        << run.out;
+    EXPECT_EQ(lines.back(),
+              "2 of 9 ship files change price (2 dearer; largest: Lamplighter +5); 1 of 1 roster "
+              "changes total");
+
+    const CliRun markdown = Invoke({"impact", "--markdown", Beside("old.fdf"), Beside("new.fdf")});
+    EXPECT_TRUE(Contains(markdown.out, "| Lamplighter.osf | Lamplighter | 120 | 125 | +5 |  |\n"))
+        << markdown.out;
+    EXPECT_TRUE(Contains(markdown.out, "### Tidewake Concord (")) << markdown.out;
 }
 
 TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
@@ -1031,20 +1109,53 @@ TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
         Invoke({"impact", Beside("old.fdf"), Beside("old.fdf"), "Lamplighter.osf", "lost.osf"});
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out,
-              "file\tbefore\tafter\tchange\nLamplighter.osf\t120\t120\t0\n"
-              "lost.osf\t-\t-\t-\n");
+              "file\tclass\tbefore\tafter\tchange\tnote\n"
+              "lost.osf\tWanderer\t-\t-\t-\tfleet \"Ironvale Pact\" is not in points system "
+              "\"Tidewake Concord\"\n"
+              "Lamplighter.osf\tLamplighter\t120\t120\t0\t\n"
+              "\n"
+              "0 of 2 ship files change price\n");
 
     const CliRun json = Invoke({"impact", "--json", Beside("old.fdf"), Beside("new.fdf"),
                                 "Lamplighter.osf", "cinder.osf"});
     EXPECT_EQ(json.status, 1);
-    const nlohmann::json rows = nlohmann::json::parse(json.out);
+    const nlohmann::json result = nlohmann::json::parse(json.out);
+    EXPECT_EQ(result["problems"], nlohmann::json::array());
+    const nlohmann::json& rows = result["ships"];
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0],
-              nlohmann::json(
-                  {{"file", "Lamplighter.osf"}, {"before", 120}, {"after", 125}, {"change", 5}}));
     // Named, so priced: its Ashen Meridian fleet is not in Tidewake Concord.
-    EXPECT_EQ(rows[1]["before"], nullptr);
-    EXPECT_EQ(rows[1]["change"], nullptr);
+    EXPECT_EQ(rows[0]["before"], nullptr);
+    EXPECT_EQ(rows[0]["change"], nullptr);
+    EXPECT_NE(rows[0]["note"].get<std::string>().find("is not in points system \"Tidewake "
+                                                      "Concord\""),
+              std::string::npos)
+        << rows[0];
+    EXPECT_EQ(rows[1], nlohmann::json({{"file", "Lamplighter.osf"},
+                                       {"class", "Lamplighter"},
+                                       {"before", 120},
+                                       {"after", 125},
+                                       {"change", 5},
+                                       {"note", ""}}));
+    EXPECT_EQ(result["summary"],
+              "1 of 2 ship files changes price (1 dearer; largest: Lamplighter +5)");
+}
+
+// A broken NEW makes ships cheaper: what is wrong with it comes first.
+TEST_F(CliImpact, ReadProblemsOfEitherVersionComeFirst) {
+    std::string broken = dir.Read("Concord.fdf");
+    broken.replace(broken.find("Points=110"), 10, "Points=sixty");
+    WriteBeside("broken.fdf", broken);
+    const CliRun run =
+        Invoke({"impact", Beside("old.fdf"), Beside("broken.fdf"), "Lamplighter.osf"});
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("broken.fdf:"), std::string::npos) << run.out;
+    EXPECT_NE(lines[0].find(": Points= 'sixty' is not a number: read as 0"), std::string::npos);
+    const CliRun json =
+        Invoke({"impact", "--json", Beside("old.fdf"), Beside("broken.fdf"), "Lamplighter.osf"});
+    const nlohmann::json problems = nlohmann::json::parse(json.out)["problems"];
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0]["message"], "Points= 'sixty' is not a number: read as 0");
 }
 
 // The Rules page's impact of an edit, made in memory, against the command on the
@@ -1056,31 +1167,31 @@ TEST_F(CliImpact, AnEditInMemoryPricesAsImpactOnFiles) {
     for (const std::string& edited : {ReadWholeFile(Beside("new.fdf")), renamed, saved,
                                       std::string("Name=Tidewake Concord\r\n")}) {
         WriteBeside("edited.fdf", edited);
-        const CliRun run = Invoke({"impact", Beside("old.fdf"), Beside("edited.fdf")});
+        const CliRun run = Invoke({"impact", "--json", Beside("old.fdf"), Beside("edited.fdf")});
         ASSERT_EQ(run.err, "");
-        std::vector<std::string> fromFiles = Lines(run.out);
-        ASSERT_FALSE(fromFiles.empty());
-        fromFiles.erase(fromFiles.begin());
+        const auto figure = [](const nlohmann::json& points) {
+            return points.is_null() ? std::string("-") : std::to_string(points.get<int>());
+        };
+        std::vector<std::string> fromFiles;
+        const nlohmann::json report = nlohmann::json::parse(run.out);
+        for (const nlohmann::json& ship : report.at("ships")) {
+            fromFiles.push_back(ship["file"].get<std::string>() + "\t" + figure(ship["before"]) +
+                                "\t" + figure(ship["after"]));
+        }
 
         ShipFolderPrices ships(dir.Path());
         const RulesEditImpact inMemory =
             ImpactOfEdit({dir.Path(), "Concord.fdf", edited, "Tidewake Concord", {}}, ships);
         std::vector<std::string> rows;
         for (const ShipImpact& ship : inMemory.impact.ships) {
-            const auto figure = [](const std::optional<std::int32_t>& points) {
+            const auto shown = [](const std::optional<std::int32_t>& points) {
                 return points ? std::to_string(*points) : std::string("-");
             };
-            std::string change = "-";
-            if (ship.before && ship.after) {
-                const int by = *ship.after - *ship.before;
-                change = (by > 0 ? "+" : "") + std::to_string(by);
-            }
-            rows.push_back(ship.file + "\t" + figure(ship.before) + "\t" + figure(ship.after) +
-                           "\t" + change);
+            rows.push_back(ship.file + "\t" + shown(ship.before) + "\t" + shown(ship.after));
         }
         std::sort(fromFiles.begin(), fromFiles.end());
         std::sort(rows.begin(), rows.end());
-        EXPECT_EQ(rows, fromFiles);
+        EXPECT_EQ(rows, fromFiles) << run.out;
         EXPECT_GE(rows.size(), 6u) << "the bundled system's ships and the fixtures naming none";
     }
 }

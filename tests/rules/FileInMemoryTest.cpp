@@ -88,7 +88,8 @@ TEST_F(FolderWithEdit, TheEditedTextTakesItsFilesPlaceOrANewFilesPlaceByName) {
         {"a new file after all",
          {"zulu.fdf", "Name=Zulu\n"},
          {"Alpha", "Charlie", "Delta", "Zulu"}},
-        {"a new empty file", {"Echo.fdf", ""}, {"Alpha", "Charlie", "Delta", ""}},
+        // Neither a name nor a fleet: no points system.
+        {"a new empty file", {"Echo.fdf", ""}, {"Alpha", "Charlie", "Delta"}},
         {"another kind of file", {"Bravo.fls", "Name=Bravo\n"}, {"Alpha", "Charlie", "Delta"}},
         {"a name equal but for case is another file",
          {"ALPHA.fdf", "Name=Upper\n"},

@@ -555,7 +555,7 @@ TEST_F(AccessibilityTest, ThePointSystemsDialogNamesItsControlsAndReadsItsRows) 
                 EXPECT_EQ(OutOfReadingOrder(&dialog, order), QStringList());
                 auto* list = dialog.findChild<CListColumns*>("systemList");
                 ASSERT_NE(list, nullptr);
-                EXPECT_EQ(AccessibleColumns(list), QStringList({"System", "Author"}));
+                EXPECT_EQ(AccessibleColumns(list), QStringList({"System", "Author", "File"}));
                 EXPECT_EQ(AccessibleRow(list, 1), ListRow(list, 1));
                 EXPECT_FALSE(AccessibleRow(list, 1).first().isEmpty());
                 EXPECT_EQ(AccessibleSelectedRows(list), QList<int>({list->GetSelectedRow()}));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,9 @@
 #include <string>
 
 #include "WindowFixture.h"
+#include "platform/EditorCommand.h"
+#include "platform/SettingsStore.h"
+#include "support/ScopedEnv.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgRulesReport.h"
 #include "ui/DesktopService.h"
@@ -29,6 +33,10 @@ class RulesReloadWindow : public WindowTest {
             opened << url.toLocalFile();
             return true;
         });
+        SetProgramStarter([this](const QString& program, const QStringList& arguments) {
+            started << (QStringList{program} + arguments).join(' ');
+            return true;
+        });
         dir.CopyBundledData();
         StartWindow();
         window->Watcher()->SetSettleTime(50);
@@ -38,6 +46,7 @@ class RulesReloadWindow : public WindowTest {
     }
     void TearDown() override {
         SetDesktopOpener({});
+        SetProgramStarter({});
         WindowTest::TearDown();
     }
 
@@ -54,6 +63,7 @@ class RulesReloadWindow : public WindowTest {
     std::string StatusLine() const { return window->ReloadStatusLabel()->text().toStdString(); }
 
     QStringList opened;
+    QStringList started;
 };
 
 TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsChoices) {
@@ -132,8 +142,31 @@ TEST_F(RulesReloadWindow, TheRulesReportListsFindingsToCopyAndOpen) {
     list->setCurrentRow(0);
     QTest::mouseClick(Find<QPushButton>("copyLineButton"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), line);
-    QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
-    EXPECT_EQ(opened, QStringList{QString::fromStdString(dir.File("Concord.fdf"))});
+    {
+        // Without an editor named anywhere, the desktop's program opens the file.
+        const ScopedEnv visual("VISUAL", nullptr);
+        const ScopedEnv editor("EDITOR", nullptr);
+        QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
+        EXPECT_EQ(opened, QStringList{QString::fromStdString(dir.File("Concord.fdf"))});
+    }
+    // $EDITOR opens it at its line; the command the player names wins over it,
+    // and is kept for the next start.
+    {
+        const ScopedEnv visual("VISUAL", nullptr);
+        const ScopedEnv editor("EDITOR", "nano");
+        QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
+        auto* edit = Find<QLineEdit>("editorEdit");
+        edit->setText(QStringLiteral("kate --line {line} {file}"));
+        emit edit->editingFinished();
+        QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
+        const QString file = QString::fromStdString(dir.File("Concord.fdf"));
+        EXPECT_EQ(started, (QStringList{"nano +30 " + file, "kate --line 30 " + file}));
+        std::string kept;
+        ReadSettingsBytes(kSettingsKey, kEditorValue, kept);
+        EXPECT_EQ(kept, "kate --line {line} {file}");
+        edit->setText({});
+        emit edit->editingFinished();
+    }
 
     // Mended and reloaded: the open report follows.
     Rewrite("Concord.fdf", "Colour=Blue\r\n", "");
