@@ -238,6 +238,38 @@ class Journey(unittest.TestCase):
         d.wait_for(lambda: self.total(p) == total, "the same total back")
         self.assertIn("First Patrol", d.name(p.window))
 
+    def system_of(self, name):
+        with open(self.file(name), "rb") as f:
+            return re.search(rb"^System=(.*?)\r?$", f.read(), re.M).group(1).decode()
+
+    def test_a_system_switched_on_one_page_leaves_the_other_pages_document(self):
+        p = self.start("Greyreach Patrol.ofr", "Cinderwake.osf")
+        d.wait_for(lambda: self.points(p) == "115", "Cinderwake under Ashen Meridian")
+        p.tab("Fleets")
+        d.wait_for(lambda: self.total(p) == "1190 / 1200 points", "the roster")
+
+        # The design goes to Tidewake Concord, which has no fleet for it.
+        p.tab("Ships")
+        p.menu(("Points System", "Ashen Meridian"))
+        systems = p.dialog("Point Systems")
+        p.select_row("Point Systems", "Tidewake Concord", root=systems)
+        p.press("OK", systems)
+        d.wait_for(lambda: self.points(p) != "115", "the design repriced")
+        p.tab("Fleets")
+        d.wait_for(lambda: self.total(p) == "1190 / 1200 points", "the roster as it was")
+        p.tab("Ships")
+        p.menu("Edit", ("Undo", "Undo Change Points System"))
+        d.wait_for(lambda: self.points(p) == "115", "the design back under its own system")
+
+        # Each saves under its own system.
+        p.menu("File", "Save Ship")
+        p.get("label", "Saved Cinderwake.osf")
+        p.tab("Fleets")
+        p.menu("File", "Save Fleet")
+        p.get("label", "Saved Greyreach Patrol.ofr")
+        self.assertEqual(self.system_of("Cinderwake.osf"), "Ashen Meridian")
+        self.assertEqual(self.system_of("Greyreach Patrol.ofr"), "Tidewake Concord")
+
     @unittest.skipUnless(INSTALLED, "no installed layout given")
     def test_the_installed_program_fills_the_data_folder_and_prices_from_it(self):
         p = self.start(program=INSTALLED)
