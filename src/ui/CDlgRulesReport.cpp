@@ -125,8 +125,10 @@ void CDlgRulesReport::ShowReload(const ReloadResult& result, const std::string& 
 
     rulesReportList->clear();
     findingFiles.clear();
+    findingNames.clear();
     findingLines.clear();
     for (const ReadIssue& issue : result.report.issues) {
+        findingNames.push_back(QFile::decodeName(QByteArray::fromStdString(issue.file)));
         rulesReportList->addItem(FromRecordText(IssueLine(issue)));
         findingFiles.push_back(
             QFile::decodeName(QByteArray::fromStdString(directory + issue.file)));
@@ -169,6 +171,17 @@ void CDlgRulesReport::OnOpenFile() {
         return;
     }
     const QString path = findingFiles[static_cast<std::size_t>(row)];
+    const QString name = findingNames[static_cast<std::size_t>(row)];
+    const bool rulesFile = !name.contains(QLatin1Char('/')) &&
+                           (name.endsWith(QLatin1String(".fdf"), Qt::CaseInsensitive) ||
+                            name.endsWith(QLatin1String(".fls"), Qt::CaseInsensitive));
+    // The program's own editor shows the problems as you mend them; an editor
+    // the player named comes first all the same.
+    if (editorEdit->text().trimmed().isEmpty() && rulesFile &&
+        receivers(SIGNAL(OpenRulesFileRequested(QString, int))) > 0) {
+        emit OpenRulesFileRequested(name, findingLines[static_cast<std::size_t>(row)]);
+        return;
+    }
     const std::vector<std::string> command = EditorCommand(
         editorEdit->text().toStdString(), std::getenv("VISUAL"), std::getenv("EDITOR"),
         QFile::encodeName(path).toStdString(), findingLines[static_cast<std::size_t>(row)]);

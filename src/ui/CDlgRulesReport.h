@@ -19,7 +19,8 @@ class QTreeWidget;
 // by objectName: reloadSummaryLabel, reloadMovesList, rulesReportList,
 // copyLineButton, openFileButton, editorEdit, closeButton. Open File opens a
 // finding's file at its line in the editor the player names in editorEdit
-// (kept in the settings), else $VISUAL or $EDITOR, else the desktop's.
+// (kept in the settings); else a points system or fleet list on the Rules page
+// (OpenRulesFileRequested); else $VISUAL or $EDITOR, else the desktop's.
 class CDlgRulesReport : public QDialog {
     Q_OBJECT
   public:
@@ -33,6 +34,11 @@ class CDlgRulesReport : public QDialog {
     void OnCopyLine();
     void OnOpenFile();
 
+  signals:
+    // A rules file of the program directory to edit on the Rules page, at `line`
+    // (0: its start).
+    void OpenRulesFileRequested(const QString& fileName, int line);
+
   private:
     void UpdateButtons();
 
@@ -44,6 +50,7 @@ class CDlgRulesReport : public QDialog {
     QLineEdit* editorEdit;
     QPushButton* closeButton;
     std::vector<QString> findingFiles;  // the full path of each finding's file
+    std::vector<QString> findingNames;  // its name in the program directory
     std::vector<int> findingLines;      // its line, 0 for the whole file
 };
 
