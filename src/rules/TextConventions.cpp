@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 bool LineReader::Next(std::string& line) {
     line.clear();
@@ -9,15 +10,23 @@ bool LineReader::Next(std::string& line) {
     if (buffer == nullptr) {
         return false;
     }
-    while (line.size() < capacity_) {
-        const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            break;
+    try {
+        while (line.size() < capacity_) {
+            const int c = buffer->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                break;
+            }
+            line.push_back(static_cast<char>(c));
+            if (c == '\n') {
+                break;
+            }
         }
-        line.push_back(static_cast<char>(c));
-        if (c == '\n') {
-            break;
-        }
+    } catch (const std::exception&) {
+        // The device failed (a file buffer throws on a read error): the stream
+        // says so, and the reader ends here rather than take a cut-short piece.
+        in_.setstate(std::ios_base::badbit);
+        line.clear();
+        return false;
     }
     if (line.empty()) {
         return false;

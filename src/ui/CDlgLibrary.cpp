@@ -44,9 +44,18 @@ QString Stem(const QString& file) {
 
 }  // namespace
 
-CDlgLibrary::CDlgLibrary(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+CDlgLibrary::CDlgLibrary(Workspace& work, QWidget* parent)
+    : QWidget(parent), workspace(work), app(work.App()) {
     // Nothing else here: the controls are made when the page is first shown.
     setObjectName(QStringLiteral("libraryPage"));
+    subscription = workspace.Subscribe([this](const WorkspaceEvent& event) {
+        using Kind = WorkspaceEvent::Kind;
+        if (event.kind == Kind::RulesReloaded || event.kind == Kind::DefaultSystemChanged) {
+            OnPointsSystemChanged();
+        } else if (event.kind != Kind::SystemChanged) {
+            OnFilesChanged();
+        }
+    });
 }
 
 CDlgLibrary::~CDlgLibrary() = default;
@@ -233,13 +242,14 @@ void CDlgLibrary::CreateMenu() {
 }
 
 void CDlgLibrary::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, app);
+    // The Library prices under the default system.
+    ::ShowPointsSystemName(pointsSystemAction, workspace.DefaultSystem());
 }
 
 void CDlgLibrary::showEvent(QShowEvent* event) {
     EnsureBuilt();
     QWidget::showEvent(event);
-    if (stale || listedUnder != app.activeSystem) {
+    if (stale) {
         Refresh();
     }
     ShowPointsSystemName();
@@ -296,7 +306,6 @@ void CDlgLibrary::Refresh() {
         app.activeSystem != nullptr ? FromRecordText(app.activeSystem->name.view()) : QString();
     shipsModel->SetRows(std::move(rows.ships), system);
     rostersModel->SetRows(std::move(rows.rosters));
-    listedUnder = app.activeSystem;
     stale = false;
     // A watcher loses a folder that was removed and made again.
     if (!watcher->directories().contains(Folder()) && QFileInfo(Folder()).isDir()) {
@@ -444,12 +453,9 @@ void CDlgLibrary::ChangeName(bool renaming) {
         return;
     }
     const std::string name = ToRecordText(dialog.Name());
-    const std::string& folder = app.programDirectory;
     const std::string bytes = FileBytes(file);
-    const LibraryChange change = ship ? (renaming ? RenameShipFile(folder, bytes, name)
-                                                  : DuplicateShipFile(folder, bytes, name))
-                                      : (renaming ? RenameRosterFile(folder, bytes, name)
-                                                  : DuplicateRosterFile(folder, bytes, name));
+    const LibraryChange change =
+        renaming ? workspace.Rename(bytes, name) : workspace.Duplicate(bytes, name);
     if (!change.ok) {
         ShowMessage(
             this,
@@ -467,13 +473,16 @@ void CDlgLibrary::OnDelete() {
     if (file.isEmpty()) {
         return;
     }
-    const QString path = SelectedPath();
     const QString what = SelectedIsShip() ? QStringLiteral("ship file") : QStringLiteral("roster");
     if (AskQuestion(this, QStringLiteral("Move the %1 %2 to the trash?").arg(what, file),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    if (!QFile::moveToTrash(path) && QFile::exists(path)) {
+    const auto toTrash = [](const std::string& bytes) {
+        const QString trashed = QFile::decodeName(QByteArray::fromStdString(bytes));
+        return QFile::moveToTrash(trashed) || !QFile::exists(trashed);
+    };
+    if (!workspace.Trash(FileBytes(file), toTrash)) {
         // No trash here (a folder on another disk, a desktop without one).
         if (AskQuestion(
                 this,
@@ -481,9 +490,8 @@ void CDlgLibrary::OnDelete() {
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
-        if (QFile gone(path); !gone.remove()) {
-            ShowMessage(
-                this, QStringLiteral("%1 could not be deleted: %2.").arg(file, gone.errorString()));
+        if (const LibraryChange gone = workspace.Delete(FileBytes(file)); !gone.ok) {
+            ShowMessage(this, FromRecordText(gone.why));
             return;
         }
     }

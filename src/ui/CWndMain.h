@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/RulesReload.h"
+#include "workspace/Workspace.h"
 
 class CDlgFleet;
 class CDlgLibrary;
@@ -26,6 +27,10 @@ class CWndMain : public QDialog {
     Q_OBJECT
   public:
     explicit CWndMain(AppState& app, QWidget* parent = nullptr);
+    ~CWndMain() override;
+
+    // The open documents and the rules the pages show.
+    Workspace& Work() { return *workspace; }
 
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
@@ -85,6 +90,9 @@ class CWndMain : public QDialog {
     std::vector<WatchedPrice> WatchedPrices() const;
 
     AppState& app;
+    // Made before the pages and kept until they are gone.
+    std::unique_ptr<Workspace> workspace;
+    WorkspaceSubscription watcherSubscription;
     QTabWidget* tabs;
     CDlgShip* shipsPage;
     CDlgFleet* fleetsPage;

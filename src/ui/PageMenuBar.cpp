@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/AppState.h"
+#include "rules/PointsSystem.h"
 #include "ui/MenuCommands.h"
 #include "ui/RecordText.h"
 
@@ -60,10 +60,10 @@ QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* co
     return pointsSystem;
 }
 
-void ShowPointsSystemName(QAction* pointsSystem, const AppState& app) {
-    if (pointsSystem == nullptr || app.activeSystem == nullptr) {
+void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system) {
+    if (pointsSystem == nullptr || system == nullptr) {
         return;
     }
-    QString name = FromRecordText(app.activeSystem->name.view());
+    QString name = FromRecordText(system->name.view());
     pointsSystem->setText(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
 }

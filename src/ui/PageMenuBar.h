@@ -8,7 +8,7 @@ class QMenu;
 class QMenuBar;
 class QObject;
 class QWidget;
-struct AppState;
+struct PointsSystem;
 
 // A page's own menu bar, hidden until the main window puts it up while the page
 // is active. Menus and items carry object names so tests and assistive tools
@@ -28,5 +28,5 @@ QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
 // sends its window command. Object names start with `prefix` ("fleet").
 QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
                                const std::function<void(int)>& windowCommand);
-// The Points System item shows the active system's name.
-void ShowPointsSystemName(QAction* pointsSystem, const AppState& app);
+// The Points System item shows the name of the system the page prices under.
+void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system);

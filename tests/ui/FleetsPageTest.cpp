@@ -427,8 +427,8 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     EXPECT_TRUE(Problems().contains("Total: 1220 points, limit 1200"));
 
     // Under rules without the list's fleet nothing can be priced.
-    ChooseActiveSystem(app, FindPointsSystem("Ashen Meridian", app.pointsSystems));
-    fleets->OnPointsSystemChanged();
+    window->Work().ChooseSystem(DocumentKind::Roster,
+                                FindPointsSystem("Ashen Meridian", app.pointsSystems));
     EXPECT_EQ(fleets->CurrentRoster().system, "Ashen Meridian");
     EXPECT_EQ(Total().toStdString(), "150 / 1200 points");
     EXPECT_TRUE(fleets->IsModified());

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <QUndoStack>
 #include <QUrl>
 #include <filesystem>
 #include <string>
@@ -81,8 +80,8 @@ TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsC
 
     // The steps hold the design's names, not the old rules: Undo still puts the
     // fudge back, priced under the new rules.
-    ASSERT_TRUE(page->UndoStack()->canUndo());
-    page->UndoStack()->undo();
+    ASSERT_TRUE(Find<QAction>("undoAction")->isEnabled());
+    Command("undoAction");
     EXPECT_EQ(Points(), "125");
     EXPECT_FALSE(page->IsModified());
 }
