@@ -134,10 +134,6 @@ void CWndMain::AddReloadLine(QLayout* layout) {
     reloadDetailsButton->hide();
 }
 
-std::vector<WatchedPrice> CWndMain::WatchedPrices() const {
-    return workspace->WatchedPrices();
-}
-
 void CWndMain::ReloadRules() {
     // A dialog running its own loop holds on to the rules; the watcher tries
     // again once it is closed.

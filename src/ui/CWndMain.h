@@ -87,7 +87,6 @@ class CWndMain : public QDialog {
     void RestoreWindowGeometry();
     void SaveWindowGeometry();
     void AddReloadLine(QLayout* layout);
-    std::vector<WatchedPrice> WatchedPrices() const;
 
     AppState& app;
     // Made before the pages and kept until they are gone.

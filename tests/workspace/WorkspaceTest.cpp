@@ -291,4 +291,22 @@ TEST_F(WorkspaceTest, AListenerHearsWhileItIsHeld) {
     EXPECT_EQ(calls, 1);
 }
 
+// A file that cannot be read says why; the roster open before stays open, and
+// the design is an empty one, never a cut-short copy of the file.
+TEST_F(WorkspaceTest, AFileThatCannotBeReadSaysWhy) {
+    std::filesystem::create_directory(dir.File("Folder.ofr"));
+    std::filesystem::create_directory(dir.File("Folder.osf"));
+    ASSERT_TRUE(Roster().OpenFile(dir.File("Greyreach Patrol.ofr")));
+    std::string why;
+    EXPECT_FALSE(Roster().OpenFile(dir.File("Folder.ofr"), &why));
+    EXPECT_EQ(why, "cannot open: not a readable file");
+    EXPECT_EQ(Roster().Name(), "Greyreach Patrol");
+
+    why.clear();
+    EXPECT_FALSE(Ship().Open(dir.File("Folder.osf"), &why));
+    EXPECT_EQ(why, "cannot open: not a readable file");
+    EXPECT_EQ(Ship().File(), "");
+    EXPECT_EQ(Ship().Values().className, "");
+}
+
 }  // namespace
