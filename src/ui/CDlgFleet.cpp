@@ -472,6 +472,8 @@ bool CDlgFleet::eventFilter(QObject* watched, QEvent* event) {
 void CDlgFleet::ShowRoster(const std::optional<RosterPlace>& select) {
     showing = true;
     const RosterPlace selected = select ? *select : SelectedPlace();
+    // The roster's system may have changed with it (Undo, a reload).
+    ShowPointsSystemName();
     FillListCombo();
     pointsLimitSpin->setValue(IsRosterOpen() ? CurrentRoster().limit : 0);
     FillTree();

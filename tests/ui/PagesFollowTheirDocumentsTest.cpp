@@ -86,6 +86,26 @@ TEST_F(PagesFollowTheirDocumentsTest, ADesignLoadedOnShipsLeavesTheRosterAlone) 
     EXPECT_EQ(window->windowTitle(), "Greyreach Patrol - Orvalis");
 }
 
+// The Points System command on Fleets is the roster's, and its Undo takes it back.
+TEST_F(PagesFollowTheirDocumentsTest, ASystemChosenOnFleetsIsAStepOfTheRoster) {
+    LoadShip("Lamplighter.osf");
+    const std::string price = Points();
+    ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    ChooseSystem("fleetPointsSystemAction", QStringLiteral("Ashen Meridian"));
+    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian");
+    EXPECT_EQ(window->windowTitle(), "Greyreach Patrol* - Orvalis");
+    EXPECT_EQ(Find<QAction>("fleetUndoAction")->text(), "&Undo Change Points System");
+
+    Command("fleetUndoAction");
+    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Tidewake Concord");
+    EXPECT_EQ(Find<QLabel>("totalLabel")->text(), "1190 / 1200 points");
+    EXPECT_EQ(window->windowTitle(), "Greyreach Patrol - Orvalis");
+
+    ShowPage(0);
+    EXPECT_EQ(Points(), price) << "the design was never the roster's";
+    EXPECT_FALSE(page->IsModified());
+}
+
 // Renamed in the Library while open: the title and the next Save follow.
 TEST_F(PagesFollowTheirDocumentsTest, ARenameInTheLibraryIsFollowedByTheOpenDesign) {
     LoadShip("Lamplighter.osf");
