@@ -256,7 +256,7 @@ void CDlgFleet::SetToolTips() {
     const std::pair<QWidget*, const char*> tips[] = {
         {fleetListCombo,
          "The fleet list the roster is built from: it says which commanders, extras and groups "
-         "of squadrons the fleet may have. Only lists for a fleet of the active points system "
+         "of squadrons the fleet may have. Only lists for a fleet of the roster's points system "
          "are offered."},
         {pointsLimitSpin,
          "The most points the fleet may cost in this game, in steps of 50 (None: no limit). A "

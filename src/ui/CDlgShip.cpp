@@ -421,7 +421,7 @@ void CDlgShip::SetToolTips() {
          "Fudge: points added to or taken off the price by hand, for what the rules do not "
          "price (a famous captain, a refit). It counts before the final rounding."},
         {pointsEdit,
-         "What the design costs under the active points system, worked out again after every "
+         "What the design costs under its points system, worked out again after every "
          "change. Cost Breakdown shows how."},
         {costBreakdownButton,
          "Shows the price term by term, and what each other choice of speed, turn, shields, "
@@ -462,7 +462,7 @@ void CDlgShip::SetToolTips() {
          "Adds a special (at most 10), from the catalogue of specials or a new one."},
         {removeSpecialButton, "Takes the selected special off the ship."},
         {stalePriceLabel, "The ship file holds another price than the points system gives now."},
-        {unpricedLabel, "Why the design has no price under the active points system."},
+        {unpricedLabel, "Why the design has no price under its points system."},
         {classNameLimitLabel, "Why the class name takes no more letters."},
     };
     for (const auto& [control, tip] : tips) {
