@@ -9,13 +9,22 @@
 #include "rules/Lookups.h"
 #include "specials/SpecialsCatalogue.h"
 
-StartUpResult StartUp(AppState& app) {
+StartUpResult StartUp(AppState& app, SettingsAccess settings) {
     LoadSpecials(app.specials, app.programDirectory);
     app.pointsSystems = LoadPointsSystems(app.programDirectory);
     if (app.pointsSystems.empty()) {
         return StartUpResult::NoDefinitionFiles;
     }
-    ReadRegistryValue(kSettingsKey, kSettingsValue, app.activeSystemName, kSettingsSize);
+    if (settings == SettingsAccess::CreateKey) {
+        ReadRegistryValue(kSettingsKey, kSettingsValue, app.activeSystemName, kSettingsSize);
+    } else {
+        std::memset(app.activeSystemName, 0, sizeof app.activeSystemName);
+        std::string bytes;
+        if (ReadSettingsBytes(kSettingsKey, kSettingsValue, bytes) &&
+            bytes.size() <= sizeof app.activeSystemName) {
+            std::memcpy(app.activeSystemName, bytes.data(), bytes.size());
+        }
+    }
     // A stored value may fill all 64 bytes; no system name is that long, and the
     // buffer is read as a terminated text from here on.
     app.activeSystemName[kSettingsSize - 1] = '\0';

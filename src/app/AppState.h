@@ -27,11 +27,15 @@ struct AppState {
 
 enum class StartUpResult { Ready, NoDefinitionFiles };
 
+// The window opens the settings store as a registry key is opened, creating its
+// folder; a command that only reads leaves no trace.
+enum class SettingsAccess { CreateKey, ReadOnly };
+
 // Start-up without the window, from `app.programDirectory`, in order: the
 // specials catalogue, every definition file, the remembered system (else the
 // first) made active, the fleet lists. NoDefinitionFiles: the caller shows
 // kNoDefinitionFiles and ends; nothing more was loaded.
-StartUpResult StartUp(AppState& app);
+StartUpResult StartUp(AppState& app, SettingsAccess settings = SettingsAccess::CreateKey);
 
 // The Points System command's choice: make it the default, remember it.
 void ChooseActiveSystem(AppState& app, PointsSystem* system);

@@ -115,6 +115,9 @@ ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched
 
     const std::string wasActive = app.activeSystem != nullptr ? app.activeSystem->name.str() : "";
     FleetLists fleetLists = LoadFleetLists(directory, &result.report);
+    for (const FleetList& list : fleetLists) {
+        NoteFleetListNames(list, systems, result.report);
+    }
     SpecialsCatalogue fromFile;
     LoadSpecials(fromFile, directory, &result.report);
     MergeSpecials(app.specials, fromFile);
@@ -161,8 +164,10 @@ ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched
 
 ReadReport ReadRulesReport(const std::string& directory) {
     ReadReport report;
-    LoadPointsSystems(directory, &report);
-    LoadFleetLists(directory, &report);
+    const PointsSystems systems = LoadPointsSystems(directory, &report);
+    for (const FleetList& list : LoadFleetLists(directory, &report)) {
+        NoteFleetListNames(list, systems, report);
+    }
     SpecialsCatalogue thrownAway;
     LoadSpecials(thrownAway, directory, &report);
     return report;

@@ -4,6 +4,7 @@
 
 #include "app/ShipChoices.h"
 #include "rules/ReadReport.h"
+#include "ship/CostBreakdown.h"
 
 namespace {
 
@@ -194,6 +195,75 @@ ShipCard BuildShipCard(const ShipClass& design, std::string_view systemName,
     return card;
 }
 
+ShipCard BuildLoadedShipCard(const LoadedShip& loaded, std::string_view systemName) {
+    ShipCard card = BuildShipCard(loaded.design, systemName, loaded.fleet, loaded.priced);
+    if (loaded.priced && loaded.system != nullptr && loaded.fleet != nullptr &&
+        loaded.hull != nullptr) {
+        AddWeaponPoints(card, loaded.design, *loaded.system, *loaded.fleet, *loaded.hull);
+    }
+    MarkCardProblems(card, loaded.problems);
+    return card;
+}
+
+void AddWeaponPoints(ShipCard& card, const ShipClass& design, const PointsSystem& system,
+                     const FleetRules& fleet, const HullType& hull) {
+    card.weaponPoints.assign(card.weapons.size(), std::string());
+    for (const CostTerm& term : ExplainShipPoints(design, system, fleet, hull).terms) {
+        if (term.kind == CostTermKind::Weapon && term.index >= 0 &&
+            term.index < static_cast<int>(card.weaponPoints.size())) {
+            card.weaponPoints[static_cast<std::size_t>(term.index)] = term.amount.ToString();
+        }
+    }
+}
+
+void MarkCardProblems(ShipCard& card, const std::vector<ShipProblem>& problems) {
+    for (const ShipProblem& problem : problems) {
+        card.problems.push_back(CardText(problem.message));
+        if (problem.weapon >= 0 && problem.weapon < static_cast<int>(card.weapons.size())) {
+            std::string& armament = card.weapons[static_cast<std::size_t>(problem.weapon)][0];
+            if (!armament.ends_with(" (!)")) {
+                armament += " (!)";
+            }
+        }
+    }
+}
+
+WeaponCost CostOfWeapon(const ShipClass& ship, int slot, const WeaponSystem& weapon,
+                        const PointsSystem& system, const FleetRules& fleet, const HullType& hull) {
+    const int count = std::clamp(ship.weaponCount, 0, kMaxWeaponSystems);
+    ShipClass with = ship;
+    ShipClass without = ship;
+    int index = slot;
+    if (slot < 0 || slot >= count) {
+        index = std::min(count, kMaxWeaponSystems - 1);
+        with.weaponCount = index + 1;
+    } else {
+        std::copy(without.weapons + slot + 1, without.weapons + count, without.weapons + slot);
+        without.weapons[count - 1] = WeaponSystem{};
+        without.weaponCount = count - 1;
+    }
+    with.weapons[index] = weapon;
+    WeaponCost cost;
+    const CostBreakdown priced = ExplainShipPoints(with, system, fleet, hull);
+    for (const CostTerm& term : priced.terms) {
+        if (term.kind == CostTermKind::Weapon && term.index == index) {
+            cost.own = term.amount;
+        }
+    }
+    cost.change = priced.points - ExplainShipPoints(without, system, fleet, hull).points;
+    return cost;
+}
+
+std::string WeaponCostText(const WeaponCost& cost) {
+    const std::string own = cost.own.ToString();
+    std::string text = own + (own == "1" ? " point" : " points") + " for the weapon; ";
+    if (cost.change == 0) {
+        return text + "the ship's price stays as it is";
+    }
+    return text + "the ship's price goes " + (cost.change > 0 ? "up" : "down") + " by " +
+           std::to_string(cost.change > 0 ? cost.change : -cost.change);
+}
+
 std::string CardPointsLine(const ShipCard& card) {
     if (!card.priced) {
         return "not priced under " + card.system;
@@ -205,7 +275,11 @@ std::string FormatCardText(const ShipCard& card) {
     std::string out = Or(card.name, "(no class name)") + "\n";
     out += "Fleet: " + Or(card.fleet, "-") + "\n";
     out += "Type: " + Or(card.type, "-") + "\n";
-    out += "Points: " + CardPointsLine(card) + "\n\n";
+    out += "Points: " + CardPointsLine(card) + "\n";
+    for (const std::string& problem : card.problems) {
+        out += "(!) " + problem + "\n";
+    }
+    out += "\n";
 
     std::string statistics;
     for (const auto& [label, value] : card.statistics) {
@@ -217,11 +291,15 @@ std::string FormatCardText(const ShipCard& card) {
         out += "Weapons: none\n";
     } else {
         out += "Weapons:\n";
-        for (const auto& row : card.weapons) {
+        for (std::size_t i = 0; i < card.weapons.size(); ++i) {
+            const auto& row = card.weapons[i];
             out += "- " + Or(row[0], "-") + ": ";
             for (std::size_t column = 1; column < row.size(); ++column) {
                 out += std::string(column > 1 ? ", " : "") + kCardWeaponColumns[column] + " " +
                        Or(row[column], "-");
+            }
+            if (i < card.weaponPoints.size() && !card.weaponPoints[i].empty()) {
+                out += " (" + card.weaponPoints[i] + " points)";
             }
             out += "\n";
         }
@@ -247,6 +325,12 @@ std::string FormatCardMarkdown(const ShipCard& card) {
     out += "**Fleet:** " + EscapeMarkdown(Or(card.fleet, "-")) + "  \n";
     out += "**Type:** " + EscapeMarkdown(Or(card.type, "-")) + "  \n";
     out += "**Points:** " + EscapeMarkdown(CardPointsLine(card)) + "\n\n";
+    for (const std::string& problem : card.problems) {
+        out += "> (!) " + EscapeMarkdown(problem) + "\n";
+    }
+    if (!card.problems.empty()) {
+        out += "\n";
+    }
 
     std::string labels = "|";
     std::string rule = "|";
@@ -262,9 +346,22 @@ std::string FormatCardMarkdown(const ShipCard& card) {
     if (card.weapons.empty()) {
         out += "None.\n\n";
     } else {
-        MarkdownHeader(out, kCardWeaponColumns, "---", ":-:");
-        for (const auto& row : card.weapons) {
-            MarkdownRow(out, row);
+        if (card.weaponPoints.size() == card.weapons.size()) {
+            std::array<const char*, 5> columns{};
+            std::copy(kCardWeaponColumns.begin(), kCardWeaponColumns.end(), columns.begin());
+            columns.back() = "Points";
+            MarkdownHeader(out, columns, "---", ":-:");
+            for (std::size_t i = 0; i < card.weapons.size(); ++i) {
+                std::array<std::string, 5> cells;
+                std::copy(card.weapons[i].begin(), card.weapons[i].end(), cells.begin());
+                cells.back() = card.weaponPoints[i];
+                MarkdownRow(out, cells);
+            }
+        } else {
+            MarkdownHeader(out, kCardWeaponColumns, "---", ":-:");
+            for (const auto& row : card.weapons) {
+                MarkdownRow(out, row);
+            }
         }
         out += "\n";
     }

@@ -339,5 +339,6 @@ LoadedShip ResolveLoadedShip(const ShipClass& fresh, const PointsSystems& system
     }
     ComputeShipPoints(design, system, *loaded.fleet, *loaded.hull);
     loaded.priced = true;
+    loaded.problems = DesignProblems(design, *loaded.fleet, *loaded.hull);
     return loaded;
 }

@@ -7,6 +7,7 @@
 
 #include "rules/PointsSystem.h"
 #include "ship/ShipClass.h"
+#include "ship/ShipProblems.h"
 
 // The rules of the Ships page and its dialogs that need no widget: what each
 // list holds, what a choice selects, and how a loaded ship resolves. The window
@@ -81,6 +82,9 @@ struct LoadedShip {
     // An unknown fleet leaves type, speed and turn unchecked: their lists stay
     // unselected (-1) then.
     std::vector<std::string> unresolved;
+    // What the rules price otherwise than the design means (DesignProblems):
+    // only for a priced ship.
+    std::vector<ShipProblem> problems;
 };
 
 // `fresh` is the record the file read into; `systems` every loaded system;

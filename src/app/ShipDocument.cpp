@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/ShipCard.h"
+#include "platform/ProgramDirectory.h"
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kMergeClassName = 1;
 constexpr int kMergeNotes = 2;
+constexpr int kMergeHits = 3;
 
 int InUse(std::int32_t count, int capacity) {
     return std::clamp<int>(count, 0, capacity);
@@ -41,6 +43,10 @@ void ApplyHullDefaults(ShipDesign& design, const PointsSystem& system, const Fle
     const std::vector<std::string> shields = ShieldEntries(system);
     if (const int zero = FindNumberEntry(shields, 0); zero >= 0) {
         design.shields = shields[static_cast<std::size_t>(zero)];
+    } else if (!shields.empty()) {
+        // Shields named rather than numbered ("None", "Light"): the first, as
+        // Armor takes, so no design is saved without shields.
+        design.shields = shields.front();
     }
     const std::vector<std::string> turrets = TurretEntries(system);
     if (const int zero = FindNumberEntry(turrets, 0); zero >= 0) {
@@ -126,6 +132,14 @@ ShipDesign FromShipClass(const ShipClass& ship) {
         design.specials.push_back(FromShipSpecial(ship.specials[i]));
     }
     return design;
+}
+
+std::string ClassNameToSave(std::string_view typed) {
+    const std::size_t start = typed.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return std::string(typed.substr(start, typed.find_last_not_of(" \t") - start + 1));
 }
 
 std::string LimitBytes(std::string_view text, std::size_t limit) {
@@ -268,6 +282,16 @@ void ShipDocument::ChangeHits(int by) {
     }
     Change("Change Hits", std::nullopt, true,
            [&](ShipDesign& design) { design.hits = ClampHits(design.hits + by, *hull); });
+}
+
+int ShipDocument::SetHits(int hits) {
+    const HullType* hull = resolved_.hull;
+    if (hull == nullptr) {
+        return Values().hits;
+    }
+    const int kept = ClampHits(hits, *hull);
+    Change("Change Hits", kMergeHits, true, [&](ShipDesign& design) { design.hits = kept; });
+    return kept;
 }
 
 void ShipDocument::SetClassName(std::string_view name) {
@@ -463,12 +487,27 @@ std::vector<SystemPrice> ShipDocument::PricesUnderEverySystem() const {
     return ::PricesUnderEverySystem(Shown(), app_.pointsSystems);
 }
 
-std::optional<std::int32_t> ShipDocument::StaleSavedPrice() const {
-    const std::optional<std::int32_t> now = Points();
+std::optional<ShipDocument::StalePrice> ShipDocument::StaleSavedPrice() const {
+    if (!open_ || !savedPoints_.present) {
+        return std::nullopt;
+    }
+    // An edit changes the price on purpose; only the rules make the file's own
+    // design cost something else than it was saved at.
+    std::optional<std::int32_t> now;
+    if (Values() == saved_) {
+        now = Points();
+    } else {
+        ShipClass file = ToShipClass(saved_);
+        file.system = "";
+        if (const LoadedShip loaded = ResolveLoadedShip(file, app_.pointsSystems, system_);
+            loaded.priced) {
+            now = loaded.design.points;
+        }
+    }
     if (!now || !IsStalePrice(savedPoints_, *now)) {
         return std::nullopt;
     }
-    return savedPoints_.points;
+    return StalePrice{savedPoints_.points, *now};
 }
 
 std::string ShipDocument::SavePath(std::string_view className) const {
@@ -479,19 +518,45 @@ std::string ShipDocument::SaveProblem(std::string_view className) const {
     return ShipNameProblem(className);
 }
 
-bool ShipDocument::WouldReplaceAnother(std::string_view className) const {
-    namespace fs = std::filesystem;
-    const fs::path target = SavePath(className);
-    std::error_code error;
-    if (!fs::exists(target, error)) {
+bool ShipDocument::IsOwnFile(const std::string& path) const {
+    if (file_.empty()) {
         return false;
     }
-    if (file_.empty()) {
-        return true;
-    }
     // A file we cannot compare with our own is treated as another design's.
-    const bool own = fs::equivalent(target, file_, error);
-    return error || !own;
+    std::error_code error;
+    const bool own = std::filesystem::equivalent(path, file_, error);
+    return !error && own;
+}
+
+std::vector<std::string> ShipDocument::CaseVariants(std::string_view className) const {
+    const std::string folder = DirectoryWithSlash(app_.programDirectory);
+    const std::string exact = std::string(className) + kShipFileExtension;
+    std::vector<std::string> variants;
+    for (const std::string& file : ListFilesWithExtension(folder, kShipFileExtension)) {
+        if (file != exact && EqualsNoCase(file, exact)) {
+            variants.push_back(folder + file);
+        }
+    }
+    return variants;
+}
+
+std::string ShipDocument::FileToReplace(std::string_view className) const {
+    const std::string target = SavePath(className);
+    std::error_code error;
+    if (std::filesystem::exists(target, error)) {
+        return IsOwnFile(target) ? std::string()
+                                 : std::filesystem::path(target).filename().string();
+    }
+    for (const std::string& variant : CaseVariants(className)) {
+        if (!IsOwnFile(variant)) {
+            return std::filesystem::path(variant).filename().string();
+        }
+    }
+    return {};
+}
+
+bool ShipDocument::WouldReplaceAnother(std::string_view className) const {
+    return !FileToReplace(className).empty();
 }
 
 WriteResult ShipDocument::Save(const FileWriter& write) {
@@ -506,6 +571,13 @@ WriteResult ShipDocument::Save(const FileWriter& write) {
     }
     file_ = path;
     fileGone_ = false;
+    for (const std::string& variant : CaseVariants(Values().className)) {
+        // Where case is ignored the variant is the file just written.
+        std::error_code error;
+        if (!std::filesystem::equivalent(variant, file_, error) && !error) {
+            std::filesystem::remove(variant, error);
+        }
+    }
     saved_ = Values();
     savedPoints_ = {true, shown.points, 0};
     history_.EndMerge();

@@ -70,6 +70,10 @@ inline constexpr int kShipUndoLimit = 200;
 // `text` cut to at most `limit` bytes, never inside a UTF-8 character.
 std::string LimitBytes(std::string_view text, std::size_t limit);
 
+// The class name a save takes: the one typed, without the blanks around it, so
+// the file, the class and the rosters that name it agree.
+std::string ClassNameToSave(std::string_view typed);
+
 // What the Ships page's lists offer under the rules the design resolves to.
 struct ShipLists {
     std::vector<std::string> fleets, hulls, speeds, turns, shields, turrets, armor;
@@ -101,6 +105,9 @@ class ShipDocument {
     void ChooseType(std::string_view type);    // the type's hits, speed, turn, shields 0, ...
     void Choose(ChoiceList list, std::string_view entry);
     void ChangeHits(int by);  // kept within 1 and the ship type's maximum
+    // Typed hits, kept within the same range; consecutive typing is one step.
+    // Returns the hits taken, which differ from `hits` when they were kept in.
+    int SetHits(int hits);
     // Typing: consecutive changes of one box are one step.
     void SetClassName(std::string_view name);    // kept within kClassNameLimit bytes
     void SetNotes(std::string_view notes);       // kept within kNotesLimit bytes
@@ -161,8 +168,13 @@ class ShipDocument {
     ShipClass Shown() const;
     std::optional<PriceExplanation> Explanation() const;
     std::vector<SystemPrice> PricesUnderEverySystem() const;
-    // The price the file was saved with, when the rules now give another.
-    std::optional<std::int32_t> StaleSavedPrice() const;
+    // The price the file was saved with, when the rules now give its design
+    // (as the file holds it, not as edited since) another one.
+    struct StalePrice {
+        std::int32_t saved = 0;
+        std::int32_t now = 0;
+    };
+    std::optional<StalePrice> StaleSavedPrice() const;
 
     // Saving: under the class name (or `className`), in the program directory.
     std::string SavePath(std::string_view className) const;
@@ -171,8 +183,14 @@ class ShipDocument {
     // Whether saving under the name would replace a file that is not this
     // design's own.
     bool WouldReplaceAnother(std::string_view className) const;
-    // Writes Shown() under the class name through `write`; then that file is
-    // the design's.
+    // The file's name that saving under the name would replace, in whatever
+    // letter case it has ("Stormcrown.osf" for "stormcrown"): on a file system
+    // that ignores case it is the same file. Empty when it is none or this
+    // design's own.
+    std::string FileToReplace(std::string_view className) const;
+    // Writes Shown() under the class name through `write`; then that file is the
+    // design's, and a file of the name in another letter case is gone, so one
+    // class has one file.
     WriteResult Save(const FileWriter& write = WriteFileUntold);
 
   private:
@@ -181,6 +199,9 @@ class ShipDocument {
     void Resolve();
     void Restore();
     void Start(ShipDesign values, std::string file, SavedPoints savedPoints);
+    // The files that name the class in another letter case than `className`.
+    std::vector<std::string> CaseVariants(std::string_view className) const;
+    bool IsOwnFile(const std::string& path) const;
 
     AppState& app_;
     PointsSystem* system_ = nullptr;

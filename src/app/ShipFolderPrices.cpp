@@ -94,3 +94,14 @@ std::vector<ShipFilePrice> ShipFolderPrices::Prices(const PointsSystems& systems
     }
     return prices;
 }
+
+std::vector<ShipFolderPrices::FolderShip> ShipFolderPrices::Ships() {
+    const std::vector<std::string> names = Refresh();
+    std::vector<FolderShip> ships;
+    ships.reserve(names.size());
+    for (const std::string& name : names) {
+        const Entry& entry = ships_.at(name);
+        ships.push_back({name, entry.readable ? &entry.ship : nullptr});
+    }
+    return ships;
+}

@@ -43,6 +43,15 @@ class ShipFolderPrices {
     // (`active` for a file that names no system).
     std::vector<ShipFilePrice> Prices(const PointsSystems& systems, PointsSystem* active);
 
+    // A ship file of the folder as read; `ship` is null when it could not be read.
+    struct FolderShip {
+        std::string file;
+        const ShipClass* ship = nullptr;
+    };
+    // Every ship file of the folder in file-name order, read anew only when it
+    // changed; the records stay valid until the next call.
+    std::vector<FolderShip> Ships();
+
   private:
     struct Entry {
         std::filesystem::file_time_type time;

@@ -13,7 +13,7 @@ int RunCard(const AppState& app, const CardOptions& options, std::ostream& out, 
     const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
     const std::string_view system =
         loaded.system != nullptr ? loaded.system->name.view() : fresh.system.view();
-    const ShipCard card = BuildShipCard(loaded.design, system, loaded.fleet, loaded.priced);
+    const ShipCard card = BuildLoadedShipCard(loaded, system);
     out << (options.markdown ? FormatCardMarkdown(card) : FormatCardText(card));
     if (!loaded.priced) {
         err << ForDisplay(options.file) << ": " << UnpricedMessage(loaded, fresh) << "\n";

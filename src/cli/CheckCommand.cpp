@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "app/ShipChoices.h"
 #include "app/SystemPrices.h"
@@ -108,7 +109,7 @@ int ProblemLine(const Roster& roster, const RosterPlace& place,
 // the rules don't know points at its line.
 std::map<std::string, int> ShipKeyLines(const std::string& path) {
     static const char* const fields[] = {"fleet",   "system",  "type",  "speed", "turn",
-                                         "shields", "turrets", "armor", "fudge"};
+                                         "shields", "turrets", "armor", "fudge", "hits"};
     std::map<std::string, int> lines;
     std::ifstream in(path, std::ios::binary);
     LineReader reader(in, kShipLineCapacity);
@@ -118,6 +119,20 @@ std::map<std::string, int> ShipKeyLines(const std::string& path) {
             if (MatchKey(line, ShipFileKey(field))) {
                 lines[field] = reader.LineNumber();
             }
+        }
+    }
+    return lines;
+}
+
+// The line of each [Weapon]= the reader keeps, in order.
+std::vector<int> WeaponLines(const std::string& path) {
+    std::vector<int> lines;
+    std::ifstream in(path, std::ios::binary);
+    LineReader reader(in, kShipLineCapacity);
+    std::string line;
+    while (reader.Next(line) && lines.size() < static_cast<std::size_t>(kMaxWeaponSystems)) {
+        if (MatchKey(line, "[Weapon]=")) {
+            lines.push_back(reader.LineNumber());
         }
     }
     return lines;
@@ -148,14 +163,13 @@ class Checker {
             return;
         }
         switch (kind) {
-            case FileKind::Definition: {
-                PointsSystem system;
-                ParseDefinitionStream(system, in, path, &report_);
+            case FileKind::Definition:
+                CheckDefinition(path, in);
                 break;
-            }
             case FileKind::FleetList: {
                 FleetList list;
                 ReadFleetListStream(list, in, path, &report_);
+                NoteFleetListNames(list, app_.pointsSystems, report_);
                 break;
             }
             case FileKind::Specials: {
@@ -178,6 +192,29 @@ class Checker {
     bool failed() const { return failed_; }
 
   private:
+    // A definition file, and whether an earlier one checked has its name.
+    void CheckDefinition(const std::string& path, std::istream& in) {
+        PointsSystem& system = *definitions_.emplace_back(std::make_unique<PointsSystem>());
+        const std::size_t start = report_.issues.size();
+        ParseDefinitionStream(system, in, path, &report_);
+        if (!IsDefinition(system)) {
+            report_.issues.insert(report_.issues.begin() + static_cast<std::ptrdiff_t>(start),
+                                  {path, 0, kNotADefinitionFile, true});
+        }
+        system.fileName = path;
+        if (system.name.empty()) {
+            return;
+        }
+        std::string folded = system.name.str();
+        for (char& c : folded) {
+            c = AsciiLower(c);
+        }
+        const auto [first, added] = systemNames_.emplace(folded, &system);
+        if (!added) {
+            report_.Add(path, system.nameLine, SameSystemNameNote(*first->second, system));
+        }
+    }
+
     void Fail(const std::string& path) {
         err_ << "orvalis-cli: cannot read " << Quoted(path) << "\n";
         failed_ = true;
@@ -193,9 +230,13 @@ class Checker {
         }
         report_.issues.insert(report_.issues.end(), shipReport.issues.begin(),
                               shipReport.issues.end());
+        if (!HoldsDesign(fresh)) {
+            report_.Add(path, 0, kNotAShipFile);
+            return;
+        }
         const LoadedShip loaded = ResolveLoadedShip(fresh, app_.pointsSystems, app_.activeSystem);
         const bool stale = loaded.priced && IsStalePrice(saved, loaded.design.points);
-        if (loaded.unresolved.empty() && !stale) {
+        if (loaded.unresolved.empty() && loaded.problems.empty() && !stale) {
             return;
         }
         const std::map<std::string, int> lines = ShipKeyLines(path);
@@ -204,6 +245,16 @@ class Checker {
             const auto line = lines.find(field);
             names.Add(path, line != lines.end() ? line->second : 0,
                       UnresolvedMessage(loaded, fresh, field));
+        }
+        const std::vector<int> weaponLines = WeaponLines(path);
+        for (const ShipProblem& problem : loaded.problems) {
+            int line = 0;
+            if (problem.weapon >= 0 && problem.weapon < static_cast<int>(weaponLines.size())) {
+                line = weaponLines[static_cast<std::size_t>(problem.weapon)];
+            } else if (const auto hits = lines.find("hits"); hits != lines.end()) {
+                line = hits->second;
+            }
+            names.Add(path, line, problem.message);
         }
         if (stale) {
             names.Add(path, saved.line,
@@ -258,6 +309,8 @@ class Checker {
     const AppState& app_;
     std::ostream& err_;
     ShipPriceBook prices_;
+    std::vector<std::unique_ptr<PointsSystem>> definitions_;
+    std::map<std::string, const PointsSystem*> systemNames_;  // folded name, first system
     ReadReport report_;
     bool failed_ = false;
 };

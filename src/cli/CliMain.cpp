@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
     app.footer(
         "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
         "rules, check found something or impact found a changed price, 2 bad usage, an unreadable "
-        "file or no definition "
-        "files.");
+        "file, a file given as a roster that is none, or no definition files.");
     std::string directory;
     app.add_option("--dir", directory,
                    "The program directory: where the definition files, fleet lists and "
                    "Specials.txt are read from (default: the directory of orvalis-cli when it "
                    "holds a .fdf file, else the data folder ~/.local/share/Orvalis)");
+    app.set_version_flag("--version", "orvalis-cli " ORVALIS_VERSION);
     app.require_subcommand(0, 1);
     app.allow_extras();
     app.fallthrough();
@@ -115,23 +115,35 @@ int main(int argc, char** argv) {
     ImpactOptions impact;
     CLI::App* impactCommand = app.add_subcommand(
         "impact",
-        "Price ship files under two versions of a points system and print each file's price "
-        "before and after and the change; exit 1 when a price changed");
-    impactCommand->add_flag("--json", impact.json, "Print a JSON array instead of lines");
+        "Price ship files under two versions of a points system, for announcing a change: what "
+        "is wrong in either file first, then each ship's class and price before and after, "
+        "largest change first, why a price is '-', every roster's total, and a summary; exit 1 "
+        "when a price changed");
+    CLI::Option* impactJson = impactCommand->add_flag(
+        "--json", impact.json,
+        "Print one JSON object (problems, ships, rosters, summary) instead of lines");
+    impactCommand->add_flag("--markdown", impact.markdown, "Print Markdown tables for a forum post")
+        ->excludes(impactJson);
+    impactCommand->add_flag("--explain", impact.explain,
+                            "Beside each changed price, the terms that moved (\"hull +8, weapons "
+                            "-3\")");
     impactCommand->add_option("OLD", impact.oldRules, "The points system before (.fdf)")
         ->required();
     impactCommand->add_option("NEW", impact.newRules, "The points system after (.fdf)")->required();
     impactCommand->add_option("SHIP", impact.files,
                               "Ship files (.osf); default: every one in the program directory "
-                              "that names either system or none");
+                              "that names either system or none, and every roster");
 
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand(
         "list",
-        "List every ship file (class, fleet, type, points under the active system, saved points "
-        "where they differ) and every roster (list, total, limit, problems), as the window's "
-        "Library page shows them");
+        "List every ship file (class, fleet, type, points and the system that prices them as "
+        "opening the file does, saved points where they differ) and every roster (list, total, "
+        "limit, problems), as the window's Library page shows them");
     listCommand->add_flag("--json", list.json, "Print one JSON object instead of two tables");
+    listCommand->add_option("--system", list.system,
+                            "Price every ship under this points system instead of the one its "
+                            "file names");
 
     SheetOptions sheet;
     CLI::App* sheetCommand = app.add_subcommand(
@@ -146,6 +158,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
@@ -179,7 +193,7 @@ int main(int argc, char** argv) {
 
     AppState state;
     state.programDirectory = folder.directory;
-    if (StartUp(state) == StartUpResult::NoDefinitionFiles) {
+    if (StartUp(state, SettingsAccess::ReadOnly) == StartUpResult::NoDefinitionFiles) {
         std::cerr << kNoDefinitionFiles << "\n";
         ShutDown(state);
         return kExitError;

@@ -1,5 +1,6 @@
 #include "cli/CliText.h"
 
+#include "fleet/RosterFile.h"
 #include "rules/Lookups.h"
 #include "ship/ShipFile.h"
 
@@ -107,6 +108,18 @@ bool FindNamedSystem(const PointsSystems& systems, const std::string& name, std:
 bool ReadShipFileOrSay(const std::string& file, ShipClass& ship, std::ostream& err) {
     if (!ReadShipFile(file, ship)) {
         err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool ReadRosterFileOrSay(const std::string& file, Roster& roster, std::ostream& err) {
+    if (!ReadRosterFile(file, roster)) {
+        err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
+        return false;
+    }
+    if (!HoldsRosterLines(file)) {
+        err << "orvalis-cli: " << Quoted(file) << " is not a roster: it holds no roster lines\n";
         return false;
     }
     return true;

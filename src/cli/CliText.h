@@ -7,6 +7,7 @@
 #include "rules/PointsSystem.h"
 
 struct ShipClass;
+struct Roster;
 
 // Exit statuses of orvalis-cli.
 inline constexpr int kExitOk = 0;
@@ -29,6 +30,10 @@ bool FindNamedSystem(const PointsSystems& systems, const std::string& name, std:
 // Reads a ship file given on the command line; false, with the message on
 // `err`, when it cannot be read.
 bool ReadShipFileOrSay(const std::string& file, ShipClass& ship, std::ostream& err);
+
+// The same for a roster given on the command line; a file that holds no line
+// of a roster (a ship file, say) is no roster and is refused too.
+bool ReadRosterFileOrSay(const std::string& file, Roster& roster, std::ostream& err);
 
 // "1 point", "120 points".
 std::string PointsText(long long points);

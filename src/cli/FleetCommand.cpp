@@ -86,8 +86,7 @@ int RunFleet(const AppState& app, const FleetOptions& options, std::ostream& out
     nlohmann::json results = nlohmann::json::array();
     for (const std::string& file : options.files) {
         Roster roster;
-        if (!ReadRosterFile(file, roster)) {
-            err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
+        if (!ReadRosterFileOrSay(file, roster, err)) {
             unreadable = true;
             continue;
         }

@@ -1,12 +1,22 @@
 #include "cli/ImpactCommand.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/ShipFolderPrices.h"
+#include "app/AppState.h"
+#include "app/ShipChoices.h"
+#include "cli/BreakdownText.h"
 #include "cli/CliText.h"
+#include "cli/Unresolved.h"
+#include "fleet/RosterFile.h"
+#include "fleet/RosterRules.h"
+#include "fleet/ShipPrices.h"
+#include "fleetlists/FleetList.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "rules/TextConventions.h"
@@ -14,22 +24,19 @@
 
 namespace {
 
-// The one system read from a file.
-struct OneSystem {
-    std::unique_ptr<PointsSystem> system;
-};
-
 // False, with the message on `err`, when the file cannot be read or is no
-// definition file at all (neither a name nor a fleet).
-bool ReadRules(const std::string& path, OneSystem& rules, std::ostream& err) {
+// definition file at all (neither a name nor a fleet). What the reader found
+// goes to `report`.
+bool ReadRules(const std::string& path, PointsSystem& system, ReadReport& report,
+               std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err << "orvalis-cli: cannot read " << Quoted(path) << "\n";
         return false;
     }
-    rules.system = std::make_unique<PointsSystem>();
-    ParseDefinitionStream(*rules.system, in, path);
-    if (rules.system->name.empty() && rules.system->fleets.empty()) {
+    ParseDefinitionStream(system, in, path, &report);
+    system.fileName = path;
+    if (!IsDefinition(system)) {
         err << "orvalis-cli: " << Quoted(path)
             << " is not a definition file: it has neither Name= nor a fleet\n";
         return false;
@@ -37,26 +44,9 @@ bool ReadRules(const std::string& path, OneSystem& rules, std::ostream& err) {
     return true;
 }
 
-std::string Figure(const std::optional<std::int32_t>& points) {
-    return points ? std::to_string(*points) : std::string("-");
-}
-
-std::string Change(const std::optional<std::int32_t>& before,
-                   const std::optional<std::int32_t>& after) {
-    if (!before || !after) {
-        return "-";
-    }
-    const long long change = static_cast<long long>(*after) - *before;
-    return std::string(change > 0 ? "+" : "").append(std::to_string(change));
-}
-
-nlohmann::json JsonPoints(const std::optional<std::int32_t>& points) {
-    return points ? nlohmann::json(*points) : nlohmann::json(nullptr);
-}
-
-std::vector<std::string> FolderShips(const std::string& directory) {
+std::vector<std::string> FolderFiles(const std::string& directory, const char* extension) {
     std::vector<std::string> files;
-    for (const std::string& name : ListFilesWithExtension(directory, kShipFileExtension)) {
+    for (const std::string& name : ListFilesWithExtension(directory, extension)) {
         files.push_back(directory + name);
     }
     return files;
@@ -68,25 +58,271 @@ bool AboutEither(const ShipClass& ship, const PointsSystem& before, const Points
            EqualsNoCase(ship.system.view(), after.name.view());
 }
 
+// One side of a ship's comparison: its price under one system, or why none.
+struct Side {
+    std::optional<std::int32_t> points;
+    std::string whyNot;
+    CostBreakdown breakdown;
+};
+
+Side PriceUnder(const ShipClass& fresh, PointsSystem& system) {
+    ShipClass unnamed = fresh;
+    unnamed.system = "";
+    const LoadedShip loaded = ResolveLoadedShip(unnamed, PointsSystems{}, &system);
+    Side side;
+    if (loaded.priced) {
+        side.points = loaded.design.points;
+        side.breakdown = BreakdownOf(loaded);
+    } else {
+        side.whyNot = UnpricedMessage(loaded, unnamed);
+    }
+    return side;
+}
+
+// The groups of terms a player reads a change by.
+const char* TermGroup(CostTermKind kind) {
+    switch (kind) {
+        case CostTermKind::Hull:
+            return "hull";
+        case CostTermKind::Speed:
+            return "speed";
+        case CostTermKind::Turn:
+            return "turn";
+        case CostTermKind::Shields:
+            return "shields";
+        case CostTermKind::Turrets:
+            return "turrets";
+        case CostTermKind::Armor:
+            return "armor";
+        case CostTermKind::Weapon:
+        case CostTermKind::WeaponFractions:
+        case CostTermKind::HeavyWeapon:
+        case CostTermKind::FirepowerRounding:
+            return "weapons";
+        case CostTermKind::Special:
+            return "specials";
+        case CostTermKind::Fudge:
+            return "fudge";
+        case CostTermKind::ExtraHits:
+            return "extra hits";
+        default:
+            return "rounding";
+    }
+}
+
+// "hull +8, weapons -3": the groups whose sum moved, in the order of the price.
+std::string TermsMoved(const CostBreakdown& before, const CostBreakdown& after) {
+    std::vector<std::string> order;
+    std::map<std::string, Currency> change;
+    const auto add = [&](const CostBreakdown& breakdown, bool subtract) {
+        for (const CostTerm& term : breakdown.terms) {
+            const std::string group = TermGroup(term.kind);
+            if (change.find(group) == change.end()) {
+                order.push_back(group);
+            }
+            change[group] = subtract ? change[group] - term.amount : change[group] + term.amount;
+        }
+    };
+    add(after, false);
+    add(before, true);
+    std::string text;
+    for (const std::string& group : order) {
+        if (change[group] != Currency{}) {
+            text += (text.empty() ? "" : ", ") + group + " " + SignedAmount(change[group]);
+        }
+    }
+    return text;
+}
+
+struct Row {
+    std::string file;  // as shown
+    std::string name;  // the class, or the roster's list
+    std::optional<std::int64_t> before;
+    std::optional<std::int64_t> after;
+    std::string note;
+
+    bool changed() const { return before != after; }
+    // Gained or lost prices first, then the size of the change.
+    long long size() const {
+        return before && after ? std::llabs(*after - *before)
+                               : std::numeric_limits<long long>::max();
+    }
+};
+
+void SortByChange(std::vector<Row>& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.size() > b.size(); });
+}
+
+std::string Figure(const std::optional<std::int64_t>& points) {
+    return points ? std::to_string(*points) : std::string("-");
+}
+
+std::string Change(const Row& row) {
+    if (!row.before || !row.after) {
+        return "-";
+    }
+    const long long change = *row.after - *row.before;
+    return std::string(change > 0 ? "+" : "").append(std::to_string(change));
+}
+
+nlohmann::json JsonPoints(const std::optional<std::int64_t>& points) {
+    return points ? nlohmann::json(*points) : nlohmann::json(nullptr);
+}
+
+nlohmann::json JsonRows(const std::vector<Row>& rows, const char* nameKey) {
+    nlohmann::json json = nlohmann::json::array();
+    for (const Row& row : rows) {
+        json.push_back(
+            {{"file", ForDisplay(row.file)},
+             {nameKey, ForDisplay(row.name)},
+             {"before", JsonPoints(row.before)},
+             {"after", JsonPoints(row.after)},
+             {"change", row.before && row.after ? nlohmann::json(*row.after - *row.before)
+                                                : nlohmann::json(nullptr)},
+             {"note", ForDisplay(row.note)}});
+    }
+    return json;
+}
+
+// "2 of 7 ship files change price (1 dearer, 1 cheaper; largest: Lamplighter +5)".
+std::string Summary(const std::vector<Row>& ships, const std::vector<Row>& rosters) {
+    int dearer = 0, cheaper = 0, other = 0;
+    const Row* largest = nullptr;
+    for (const Row& row : ships) {
+        if (!row.changed()) {
+            continue;
+        }
+        if (row.before && row.after) {
+            (*row.after > *row.before ? dearer : cheaper) += 1;
+            if (largest == nullptr || row.size() > largest->size()) {
+                largest = &row;
+            }
+        } else {
+            ++other;
+        }
+    }
+    const int changed = dearer + cheaper + other;
+    std::string text = std::to_string(changed) + " of " + std::to_string(ships.size()) +
+                       (ships.size() == 1 ? " ship file" : " ship files") +
+                       (changed == 1 ? " changes" : " change") + " price";
+    if (changed > 0) {
+        std::vector<std::string> parts;
+        if (dearer > 0) {
+            parts.push_back(std::to_string(dearer) + " dearer");
+        }
+        if (cheaper > 0) {
+            parts.push_back(std::to_string(cheaper) + " cheaper");
+        }
+        if (other > 0) {
+            parts.push_back(std::to_string(other) + " gain or lose a price");
+        }
+        text += " (";
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            text += (i == 0 ? "" : ", ") + parts[i];
+        }
+        if (largest != nullptr) {
+            text += "; largest: " + ForDisplay(largest->name) + " " + Change(*largest);
+        }
+        text += ")";
+    }
+    if (!rosters.empty()) {
+        const auto moved = std::count_if(rosters.begin(), rosters.end(),
+                                         [](const Row& row) { return row.changed(); });
+        text += "; " + std::to_string(moved) + " of " + std::to_string(rosters.size()) +
+                (rosters.size() == 1 ? " roster" : " rosters") +
+                (moved == 1 ? " changes" : " change") + " total";
+    }
+    return text;
+}
+
+// A cell of a Markdown table: what could end the cell or start markup is escaped.
+std::string Cell(const std::string& text) {
+    std::string out;
+    for (const char c : ForDisplay(text)) {
+        if (c == '|' || c == '\\' || c == '*' || c == '_' || c == '`' || c == '[' || c == ']' ||
+            c == '<') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+void PrintText(std::ostream& out, const std::vector<Row>& ships, const std::vector<Row>& rosters) {
+    out << "file\tclass\tbefore\tafter\tchange\tnote\n";
+    for (const Row& row : ships) {
+        out << ForDisplay(row.file) << '\t' << ForDisplay(row.name) << '\t' << Figure(row.before)
+            << '\t' << Figure(row.after) << '\t' << Change(row) << '\t' << ForDisplay(row.note)
+            << '\n';
+    }
+    if (!rosters.empty()) {
+        out << "\nroster\tlist\tbefore\tafter\tchange\tnote\n";
+        for (const Row& row : rosters) {
+            out << ForDisplay(row.file) << '\t' << ForDisplay(row.name) << '\t'
+                << Figure(row.before) << '\t' << Figure(row.after) << '\t' << Change(row) << '\t'
+                << ForDisplay(row.note) << '\n';
+        }
+    }
+}
+
+void PrintMarkdown(std::ostream& out, const PointsSystem& oldSystem, const PointsSystem& newSystem,
+                   const std::vector<Row>& ships, const std::vector<Row>& rosters) {
+    // A new version often keeps its name: the files tell the two apart then.
+    const auto title = [&](const PointsSystem& system) {
+        return oldSystem.name.view() == newSystem.name.view()
+                   ? Cell(system.name.str()) + " (" + Cell(system.fileName) + ")"
+                   : Cell(system.name.str());
+    };
+    out << "### " << title(oldSystem) << " to " << title(newSystem) << "\n\n";
+    const auto table = [&](const char* first, const char* second, const std::vector<Row>& rows) {
+        out << "| " << first << " | " << second << " | Before | After | Change | Note |\n"
+            << "|---|---|--:|--:|--:|---|\n";
+        for (const Row& row : rows) {
+            out << "| " << Cell(row.file) << " | " << Cell(row.name) << " | " << Figure(row.before)
+                << " | " << Figure(row.after) << " | " << Change(row) << " | " << Cell(row.note)
+                << " |\n";
+        }
+        out << "\n";
+    };
+    table("Ship file", "Class", ships);
+    if (!rosters.empty()) {
+        table("Roster", "Fleet list", rosters);
+    }
+}
+
+// A roster's total under one system alone, with the folder's fleet lists and ships.
+std::optional<std::int64_t> RosterTotal(const Roster& roster, AppState& state) {
+    ShipPriceBook prices(state.programDirectory);
+    const RosterCosts costs = PriceRoster(roster, state, prices);
+    if (costs.system == nullptr || costs.list == nullptr) {
+        return std::nullopt;
+    }
+    return costs.total;
+}
+
 }  // namespace
 
 int RunImpact(const ImpactOptions& options, const std::string& programDirectory, std::ostream& out,
               std::ostream& err) {
-    OneSystem before;
-    OneSystem after;
-    if (!ReadRules(options.oldRules, before, err) || !ReadRules(options.newRules, after, err)) {
+    AppState before;
+    AppState after;
+    ReadReport problems;
+    if (!ReadRules(options.oldRules, before.pointsSystems.emplace_back(), problems, err) ||
+        !ReadRules(options.newRules, after.pointsSystems.emplace_back(), problems, err)) {
         return kExitError;
     }
+    PointsSystem& oldSystem = before.pointsSystems.front();
+    PointsSystem& newSystem = after.pointsSystems.front();
     const bool wholeFolder = options.files.empty();
     const std::vector<std::string> files =
-        wholeFolder ? FolderShips(programDirectory) : options.files;
+        wholeFolder ? FolderFiles(programDirectory, kShipFileExtension) : options.files;
+    const auto shown = [&](const std::string& file) {
+        return wholeFolder ? file.substr(programDirectory.size()) : file;
+    };
 
     bool unreadable = false;
-    bool changed = false;
-    nlohmann::json results = nlohmann::json::array();
-    if (!options.json) {
-        out << "file\tbefore\tafter\tchange\n";
-    }
+    std::vector<Row> ships;
     for (const std::string& file : files) {
         ShipClass fresh{};
         if (!ReadShipFile(file, fresh)) {
@@ -94,27 +330,84 @@ int RunImpact(const ImpactOptions& options, const std::string& programDirectory,
             unreadable = true;
             continue;
         }
-        if (wholeFolder && !AboutEither(fresh, *before.system, *after.system)) {
+        if (wholeFolder && !AboutEither(fresh, oldSystem, newSystem)) {
             continue;
         }
-        const std::optional<std::int32_t> old = PriceUnderSystem(fresh, *before.system);
-        const std::optional<std::int32_t> now = PriceUnderSystem(fresh, *after.system);
-        changed |= old != now;
-        const std::string shown = wholeFolder ? file.substr(programDirectory.size()) : file;
-        if (options.json) {
-            results.push_back(
-                {{"file", ForDisplay(shown)},
-                 {"before", JsonPoints(old)},
-                 {"after", JsonPoints(now)},
-                 {"change", old && now ? nlohmann::json(static_cast<long long>(*now) - *old)
-                                       : nlohmann::json(nullptr)}});
-        } else {
-            out << ForDisplay(shown) << '\t' << Figure(old) << '\t' << Figure(now) << '\t'
-                << Change(old, now) << '\n';
+        const Side old = PriceUnder(fresh, oldSystem);
+        const Side now = PriceUnder(fresh, newSystem);
+        Row row{shown(file), fresh.name.str(), old.points, now.points, {}};
+        if (!old.points && !now.points) {
+            row.note = old.whyNot == now.whyNot
+                           ? old.whyNot
+                           : "before: " + old.whyNot + "; after: " + now.whyNot;
+        } else if (!old.points) {
+            row.note = "before: " + old.whyNot;
+        } else if (!now.points) {
+            row.note = "after: " + now.whyNot;
+        } else if (options.explain && row.changed()) {
+            row.note = TermsMoved(old.breakdown, now.breakdown);
         }
+        ships.push_back(std::move(row));
     }
+    SortByChange(ships);
+
+    std::vector<Row> rosters;
+    if (wholeFolder) {
+        for (AppState* state : {&before, &after}) {
+            state->programDirectory = programDirectory;
+            state->activeSystem = &state->pointsSystems.front();
+            state->fleetLists = LoadFleetLists(programDirectory);
+        }
+        for (const std::string& file : FolderFiles(programDirectory, kRosterFileExtension)) {
+            Roster roster;
+            if (!ReadRosterFile(file, roster)) {
+                continue;
+            }
+            rosters.push_back({shown(file),
+                               roster.list,
+                               RosterTotal(roster, before),
+                               RosterTotal(roster, after),
+                               {}});
+            if (!rosters.back().before || !rosters.back().after) {
+                rosters.back().note = "its fleet list or its fleet is not there";
+            }
+        }
+        SortByChange(rosters);
+    }
+
+    const bool changed =
+        std::any_of(ships.begin(), ships.end(), [](const Row& row) { return row.changed(); }) ||
+        std::any_of(rosters.begin(), rosters.end(), [](const Row& row) { return row.changed(); });
+    const std::string summary = Summary(ships, rosters);
     if (options.json) {
-        out << results.dump(2) << '\n';
+        nlohmann::json problemsJson = nlohmann::json::array();
+        for (const ReadIssue& issue : problems.issues) {
+            problemsJson.push_back({{"file", ForDisplay(issue.file)},
+                                    {"line", issue.line},
+                                    {"message", ForDisplay(issue.message)}});
+        }
+        nlohmann::json result = {
+            {"problems", problemsJson}, {"ships", JsonRows(ships, "class")}, {"summary", summary}};
+        if (wholeFolder) {
+            result["rosters"] = JsonRows(rosters, "list");
+        }
+        out << result.dump(2) << '\n';
+    } else {
+        for (const ReadIssue& issue : problems.issues) {
+            out << ForDisplay(issue.file)
+                << (issue.line > 0 ? ":" + std::to_string(issue.line) : "") << ": "
+                << ForDisplay(issue.message) << '\n';
+        }
+        if (!problems.issues.empty()) {
+            out << "(read problems in the rules above: prices below may show them)\n\n";
+        }
+        if (options.markdown) {
+            PrintMarkdown(out, oldSystem, newSystem, ships, rosters);
+        } else {
+            PrintText(out, ships, rosters);
+            out << '\n';
+        }
+        out << ForDisplay(summary) << '\n';
     }
     return unreadable ? kExitError : changed ? kExitFindings : kExitOk;
 }

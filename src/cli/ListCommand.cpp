@@ -19,6 +19,8 @@ nlohmann::json ShipJson(const LibraryShip& ship) {
         {"fleet", ForDisplay(ship.fleet)},
         {"type", ForDisplay(ship.type)},
         {"points", OrNull(ship.points)},
+        {"system",
+         ship.system.empty() ? nlohmann::json(nullptr) : nlohmann::json(ForDisplay(ship.system))},
         {"why", ship.why.empty() ? nlohmann::json(nullptr) : nlohmann::json(ForDisplay(ship.why))},
         {"saved", OrNull(ship.savedPoints)},
         {"changed", UtcTimeText(ship.modified)},
@@ -30,6 +32,10 @@ nlohmann::json RosterJson(const LibraryRoster& roster) {
     for (const std::string& problem : roster.problems) {
         problems.push_back(ForDisplay(problem));
     }
+    nlohmann::json notices = nlohmann::json::array();
+    for (const std::string& notice : roster.notices) {
+        notices.push_back(ForDisplay(notice));
+    }
     return {
         {"file", ForDisplay(roster.file)},
         {"name", ForDisplay(roster.name)},
@@ -40,12 +46,13 @@ nlohmann::json RosterJson(const LibraryRoster& roster) {
         {"limit", roster.limit},
         {"valid", roster.problems.empty()},
         {"problems", problems},
+        {"notices", notices},
         {"changed", UtcTimeText(roster.modified)},
     };
 }
 
 void PrintShips(const std::vector<LibraryShip>& ships, std::ostream& out, std::ostream& err) {
-    out << "class\tfleet\ttype\tpoints\tsaved\tfile\tchanged\n";
+    out << "class\tfleet\ttype\tpoints\tsystem\tsaved\tfile\tchanged\n";
     for (const LibraryShip& ship : ships) {
         out << ForDisplay(ship.shipClass) << '\t' << ForDisplay(ship.fleet) << '\t'
             << ForDisplay(ship.type) << '\t';
@@ -55,7 +62,7 @@ void PrintShips(const std::vector<LibraryShip>& ships, std::ostream& out, std::o
             out << '-';
             err << ForDisplay(ship.file) << ": " << ForDisplay(ship.why) << '\n';
         }
-        out << '\t';
+        out << '\t' << ForDisplay(ship.system) << '\t';
         if (ship.savedPoints) {
             out << *ship.savedPoints;
         }
@@ -75,7 +82,14 @@ void PrintRosters(const std::vector<LibraryRoster>& rosters, std::ostream& out) 
 }  // namespace
 
 int RunList(const AppState& app, const ListOptions& options, std::ostream& out, std::ostream& err) {
-    const LibraryRows rows = ListLibrary(app.programDirectory, app);
+    const PointsSystem* chosen = nullptr;
+    if (!FindNamedSystem(app.pointsSystems, options.system, err, chosen)) {
+        return kExitError;
+    }
+    // Rules are read-only once loaded; the pricing functions take them as the
+    // active system is taken.
+    const LibraryRows rows =
+        ListLibrary(app.programDirectory, app, const_cast<PointsSystem*>(chosen));
     if (options.json) {
         nlohmann::json ships = nlohmann::json::array();
         for (const LibraryShip& ship : rows.ships) {

@@ -21,6 +21,13 @@ nlohmann::json ShipJson(const std::string& file, const LoadedShip& loaded, const
             unresolved[field] = ForDisplay(ShipFileValue(fresh, field));
         }
     }
+    for (const ShipProblem& problem : loaded.problems) {
+        if (problem.field == "hits") {
+            unresolved[problem.field] = design.hits;
+        } else {
+            unresolved[problem.field] = ForDisplay(problem.value);
+        }
+    }
     return {
         {"file", ForDisplay(file)},
         {"name", ForDisplay(design.name.view())},

@@ -9,8 +9,7 @@
 int RunSheet(const AppState& app, const SheetOptions& options, std::ostream& out,
              std::ostream& err) {
     Roster roster;
-    if (!ReadRosterFile(options.file, roster)) {
-        err << "orvalis-cli: cannot read " << Quoted(options.file) << "\n";
+    if (!ReadRosterFileOrSay(options.file, roster, err)) {
         return kExitError;
     }
     ShipPriceBook prices(app.programDirectory);
@@ -21,5 +20,5 @@ int RunSheet(const AppState& app, const SheetOptions& options, std::ostream& out
     const std::string name = std::filesystem::path(options.file).stem().string();
     const GamePack pack = BuildGamePack(name, roster, costs, app, prices);
     out << (options.markdown ? FormatGamePackMarkdown(pack) : FormatGamePackText(pack));
-    return costs.problems.empty() ? kExitOk : kExitFindings;
+    return BreaksRules(costs.problems) ? kExitFindings : kExitOk;
 }

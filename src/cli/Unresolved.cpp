@@ -1,6 +1,7 @@
 #include "cli/Unresolved.h"
 
 #include "cli/CliText.h"
+#include "ship/ShipFile.h"
 
 namespace {
 
@@ -111,6 +112,9 @@ std::string UnresolvedMessage(const LoadedShip& loaded, const ShipClass& fresh,
 }
 
 std::string UnpricedMessage(const LoadedShip& loaded, const ShipClass& fresh) {
+    if (!HoldsDesign(fresh)) {
+        return kNotAShipFile;
+    }
     if (loaded.system == nullptr) {
         return "no points system is loaded";
     }

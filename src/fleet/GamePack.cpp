@@ -50,7 +50,7 @@ RosterSheet BuildSheet(std::string_view name, const Roster& roster, const Roster
         sheet.squadrons.push_back(std::move(squadron));
     }
     for (const RosterProblem& problem : costs.problems) {
-        sheet.problems.push_back(CardText(problem.text));
+        (problem.notice ? sheet.notices : sheet.problems).push_back(CardText(problem.text));
     }
     return sheet;
 }
@@ -73,7 +73,7 @@ RecordCard ClassCard(const ClassPrice& price, const RosterCosts& costs, const Ap
     const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, costs.system);
     const std::string_view system =
         costs.system != nullptr ? costs.system->name.view() : fresh.system.view();
-    record.card = BuildShipCard(loaded.design, system, loaded.fleet, loaded.priced);
+    record.card = BuildLoadedShipCard(loaded, system);
     record.hits = std::clamp(record.card.hits, 0, kMaxHitBoxes);
     return record;
 }
@@ -184,6 +184,9 @@ std::string FormatGamePackText(const GamePack& pack) {
             out += "- " + problem + "\n";
         }
     }
+    for (const std::string& notice : sheet.notices) {
+        out += "\nNote: " + notice + ".\n";
+    }
     for (const RecordCard& record : pack.cards) {
         out += "\n---\n\n" + FormatCardText(record.card);
         out += "\nIn the fleet: " + InTheFleet(record) + "\n";
@@ -238,6 +241,9 @@ std::string FormatGamePackMarkdown(const GamePack& pack) {
             out += "- " + EscapeMarkdown(problem) + "\n";
         }
         out += "\n";
+    }
+    for (const std::string& notice : sheet.notices) {
+        out += "Note: " + EscapeMarkdown(notice) + ".\n\n";
     }
     for (const RecordCard& record : pack.cards) {
         out += "---\n\n" + FormatCardMarkdown(record.card);

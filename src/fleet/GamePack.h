@@ -50,6 +50,7 @@ struct RosterSheet {
     std::vector<SheetCommander> commanders;
     std::vector<SheetSquadron> squadrons;
     std::vector<std::string> problems;
+    std::vector<std::string> notices;  // what was not checked; no problem
 };
 
 // A ship card with a row of hit boxes for every ship of its class in the fleet.

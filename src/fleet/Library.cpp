@@ -169,7 +169,7 @@ LibraryRoster ReadLibraryRoster(const std::string& folder, const std::string& fi
     row.total = costs.total;
     row.limit = roster.limit;
     for (const RosterProblem& problem : costs.problems) {
-        row.problems.push_back(problem.text);
+        (problem.notice ? row.notices : row.problems).push_back(problem.text);
     }
     return row;
 }
@@ -177,7 +177,7 @@ LibraryRoster ReadLibraryRoster(const std::string& folder, const std::string& fi
 }  // namespace
 
 LibraryShip ReadLibraryShip(const std::string& directory, const std::string& file,
-                            const AppState& app) {
+                            const AppState& app, PointsSystem* under) {
     const std::string folder = DirectoryWithSlash(directory);
     LibraryShip row;
     row.file = file;
@@ -190,7 +190,16 @@ LibraryShip ReadLibraryShip(const std::string& directory, const std::string& fil
     }
     row.shipClass = fresh.name.str();
     ClassPrice price;
-    PriceShipUnder(fresh, app.pointsSystems, app.activeSystem, price);
+    const PointsSystem* system = nullptr;
+    if (under != nullptr) {
+        PriceShipUnder(fresh, app.pointsSystems, under, price);
+        system = under;
+    } else {
+        system = PriceShipAsOpened(fresh, app.pointsSystems, app.activeSystem, price);
+    }
+    if (system != nullptr) {
+        row.system = system->name.str();
+    }
     row.fleet = std::move(price.fleet);
     row.type = std::move(price.type);
     if (price.priced()) {
@@ -207,11 +216,11 @@ LibraryShip ReadLibraryShip(const std::string& directory, const std::string& fil
     return row;
 }
 
-LibraryRows ListLibrary(const std::string& directory, const AppState& app) {
+LibraryRows ListLibrary(const std::string& directory, const AppState& app, PointsSystem* under) {
     const std::string folder = DirectoryWithSlash(directory);
     LibraryRows rows;
     for (const std::string& file : ListFilesWithExtension(folder, kShipFileExtension)) {
-        rows.ships.push_back(ReadLibraryShip(folder, file, app));
+        rows.ships.push_back(ReadLibraryShip(folder, file, app, under));
     }
     ShipPriceBook prices(folder);
     for (const std::string& file : ListFilesWithExtension(folder, kRosterFileExtension)) {

@@ -10,16 +10,17 @@
 #include "app/FileWriter.h"
 
 // The player's collection: every ship file and roster of one folder, each with
-// what a player looks for before opening it. Ships are priced as
-// `orvalis-cli price --system <active>` prices them, rosters as `orvalis-cli
-// fleet` does.
+// what a player looks for before opening it. Ships are priced as opening them
+// prices them (`orvalis-cli price`), or all under one chosen system; rosters as
+// `orvalis-cli fleet` prices them.
 
 struct LibraryShip {
     std::string file;       // the file's name in the folder
     std::string shipClass;  // the class name the file holds
     std::string fleet;      // as the rules spell them once resolved, else as the file does
     std::string type;
-    std::optional<std::int32_t> points;  // under the active system
+    std::optional<std::int32_t> points;  // under `system`
+    std::string system;                  // what prices it; empty when no system is loaded
     std::string why;                     // no points: why not, without a full stop
     // The file's [Points]= where it differs from `points` (never a saved 0).
     std::optional<std::int32_t> savedPoints;
@@ -34,8 +35,9 @@ struct LibraryRoster {
     std::string list;
     std::string system;  // what priced it; empty when no system could
     std::int64_t total = 0;
-    int limit = 0;  // 0: none
-    std::vector<std::string> problems;
+    int limit = 0;                      // 0: none
+    std::vector<std::string> problems;  // what breaks the list's rules
+    std::vector<std::string> notices;   // what was not checked, and why; no problem
     bool readable = true;
     std::int64_t modified = 0;
 
@@ -47,12 +49,14 @@ struct LibraryRows {
     std::vector<LibraryRoster> rosters;
 };
 
-// Every *.osf and *.ofr of `directory`.
-LibraryRows ListLibrary(const std::string& directory, const AppState& app);
+// Every *.osf and *.ofr of `directory`. Ships are priced under `under` when it
+// is given, else each as opening its file prices it.
+LibraryRows ListLibrary(const std::string& directory, const AppState& app,
+                        PointsSystem* under = nullptr);
 
 // One ship file of the folder as its row.
 LibraryShip ReadLibraryShip(const std::string& directory, const std::string& file,
-                            const AppState& app);
+                            const AppState& app, PointsSystem* under = nullptr);
 
 // "valid", "1 problem", "3 problems".
 std::string RosterStateText(const LibraryRoster& roster);

@@ -254,10 +254,57 @@ std::optional<RosterPlace> RosterDocument::AddShip(int squadron, std::string_vie
     const std::optional<RosterChoice> choice = Allowed(ShipChoices(squadron), shipClass);
     Roster next = Value();
     auto& ships = next.squadrons[static_cast<std::size_t>(squadron)].ships;
+    // One line a class: a second line of it would only split its count.
+    const auto same = std::find_if(ships.begin(), ships.end(), [&](const RosterShip& ship) {
+        return EqualsNoCase(ship.shipClass, choice->name);
+    });
+    if (same != ships.end() && same->count < kMaxRosterShipCount) {
+        same->count = RosterCount(same->count + 1);
+        const RosterPlace place =
+            RosterPlace::Ship(squadron, static_cast<int>(same - ships.begin()));
+        return Commit(std::move(next), "Add Ship", {RosterPlace::Squadron(squadron), place});
+    }
     ships.push_back(RosterShip{choice->name, 1, 0});
     const int added = static_cast<int>(ships.size()) - 1;
     return Commit(std::move(next), "Add Ship",
                   {RosterPlace::Squadron(squadron), RosterPlace::Ship(squadron, added)});
+}
+
+std::string RosterDocument::WhyNotDuplicate(int squadron) const {
+    const FleetList* list = List();
+    if (list == nullptr || !Within(Value().squadrons, squadron)) {
+        return "no squadron of a loaded fleet list is chosen";
+    }
+    const std::string& group = Value().squadrons[static_cast<std::size_t>(squadron)].group;
+    for (const RosterChoice& choice : GroupChoices(Value(), *list)) {
+        if (EqualsNoCase(choice.name, group)) {
+            return choice.whyNot.empty() ? std::string() : group + " takes " + choice.whyNot;
+        }
+    }
+    return group + " is not a group of this fleet list";
+}
+
+std::optional<RosterPlace> RosterDocument::DuplicateSquadron(int squadron) {
+    if (!open_ || !WhyNotDuplicate(squadron).empty()) {
+        return std::nullopt;
+    }
+    Roster next = Value();
+    RosterSquadron copy = next.squadrons[static_cast<std::size_t>(squadron)];
+    copy.line = 0;
+    for (RosterShip& ship : copy.ships) {
+        ship.line = 0;
+    }
+    // After the last squadron of its group, so the copies number in order.
+    std::size_t at = static_cast<std::size_t>(squadron) + 1;
+    for (std::size_t s = at; s < next.squadrons.size(); ++s) {
+        if (EqualsNoCase(next.squadrons[s].group, copy.group)) {
+            at = s + 1;
+        }
+    }
+    next.squadrons.insert(next.squadrons.begin() + static_cast<std::ptrdiff_t>(at),
+                          std::move(copy));
+    return Commit(std::move(next), "Duplicate Squadron",
+                  {RosterPlace::Squadron(squadron), RosterPlace::Squadron(static_cast<int>(at))});
 }
 
 bool RosterDocument::ValidShip(int squadron, int ship) const {

@@ -70,7 +70,13 @@ class RosterDocument {
     std::optional<RosterPlace> AddExtra(int commander, std::string_view extra);
     // To the list's group the squadron belongs to.
     std::optional<RosterPlace> AddSquadron(std::string_view group);
+    // A class the squadron holds already gets one ship more on its line.
     std::optional<RosterPlace> AddShip(int squadron, std::string_view shipClass);
+    // A copy of the squadron with its ships, after the group's last squadron,
+    // when the group takes another.
+    std::optional<RosterPlace> DuplicateSquadron(int squadron);
+    // Why squadron `squadron` cannot be duplicated; empty when it can.
+    std::string WhyNotDuplicate(int squadron) const;
     std::optional<RosterPlace> SetCount(int squadron, int ship, int count);
     // A commander (with its extras), an extra, a squadron (with its ships) or a ship.
     std::optional<RosterPlace> Remove(const RosterPlace& place);

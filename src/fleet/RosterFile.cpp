@@ -9,6 +9,7 @@
 #include "rules/FixedText.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
+#include "rules/ValueNotes.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ class RosterReader {
         }
     }
 
+    bool SawRosterKey() const { return sawKey_; }
+
   private:
     void Note(std::string message) { lines_.Note(std::move(message)); }
 
@@ -85,13 +88,15 @@ class RosterReader {
         value = TrimBlanks(value);
         if (value.size() > limit) {
             Note(std::string(key) + " value cut to " +
-                 std::to_string(FixedText<2>::CutLength(value, limit)) + " characters");
+                 std::to_string(FixedText<2>::CutLength(value, limit)) + " bytes (" +
+                 std::to_string(value.size()) + " given, at most " + std::to_string(limit) + ")");
         }
         // Trimmed again: a cut or a line break made a blank may end it now.
         return std::string(TrimBlanks(RosterName(value, limit)));
     }
 
     void ReadLine(std::string_view line) {
+        sawKey_ = sawKey_ || IsRosterKey(line);
         if (auto value = MatchKey(line, kListKey)) {
             // The whole rest of the line: fleet-list names hold commas.
             roster_.list = Name(UntilLineEnd(*value), kRosterListNameBytes, kListKey);
@@ -122,11 +127,19 @@ class RosterReader {
 
     void ReadLimit(std::string_view text) {
         const int limit = ParseWholeNumber(text);
+        if (lines_.Reporting()) {
+            if (const std::string note = WholeNumberNote(text, "limits"); !note.empty()) {
+                Note("Limit= " + note + (limit <= 0 ? ", no limit" : ""));
+                return SetLimit(limit);
+            }
+        }
         if (limit < 0) {
             Note("Limit= " + std::to_string(limit) + " is below 0: read as 0, no limit");
         }
-        roster_.limit = std::max(limit, 0);
+        SetLimit(limit);
     }
+
+    void SetLimit(int limit) { roster_.limit = std::max(limit, 0); }
 
     void ReadPoints(std::string_view text) {
         roster_.savedPoints = ParsePoints(text);
@@ -161,8 +174,20 @@ class RosterReader {
         roster_.squadrons.back().ships.push_back({shipClass, count, lines_.LineNumber()});
     }
 
+    // Keys only a roster has: a ship file has Version=, System= and [Points]= too.
+    static bool IsRosterKey(std::string_view line) {
+        for (std::string_view key :
+             {kListKey, kLimitKey, kCommanderKey, kExtraKey, kSquadronKey, kShipKey}) {
+            if (MatchKey(line, key)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     TextLines lines_;
     Roster& roster_;
+    bool sawKey_ = false;
 };
 
 }  // namespace
@@ -224,4 +249,19 @@ bool ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileN
     roster = Roster{};
     RosterReader(in, roster, fileName, report).Read();
     return !in.bad();
+}
+
+bool HoldsRosterLines(const std::string& path) {
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    if (!in.is_open()) {
+        return false;
+    }
+    Roster ignored;
+    RosterReader reader(in, ignored, path, nullptr);
+    reader.Read();
+    return reader.SawRosterKey();
 }

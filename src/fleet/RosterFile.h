@@ -26,3 +26,8 @@ bool ReadRosterFile(const std::string& path, Roster& roster, ReadReport* report 
 // False when the stream failed before its end.
 bool ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileName,
                       ReadReport* report = nullptr);
+
+// Whether the file holds any line only a roster has (List=, Limit=, a
+// commander, extra, squadron or ship). A ship file, an empty file or any other
+// text holds none: it is no roster, though it reads as an empty one.
+bool HoldsRosterLines(const std::string& path);

@@ -197,18 +197,20 @@ void AddKind(std::vector<ShipKind>& kinds, const RosterShip& ship, const ClassPr
 }
 
 // Two kinds a squadron of the group may not hold together: the first kind and
-// the first that differs from it in class (or type), when the group keeps one.
+// the first that differs from it in class (or type), for each of the two the
+// group keeps to one; a squadron can break both.
 struct Mix {
     const char* aspect;  // "class" or "type"
     const char* aspects;
     std::string first;
     std::string other;
 };
-std::optional<Mix> FindMix(const FleetListGroup& group, const std::vector<ShipKind>& kinds) {
+std::vector<Mix> FindMixes(const FleetListGroup& group, const std::vector<ShipKind>& kinds) {
+    std::vector<Mix> mixes;
     const auto find = [&](bool keeps, const char* aspect, const char* aspects,
-                          std::string ShipKind::*name) -> std::optional<Mix> {
+                          std::string ShipKind::*name) {
         if (!keeps) {
-            return std::nullopt;
+            return;
         }
         const std::string* first = nullptr;
         for (const ShipKind& kind : kinds) {
@@ -219,15 +221,14 @@ std::optional<Mix> FindMix(const FleetListGroup& group, const std::vector<ShipKi
             if (first == nullptr) {
                 first = &each;
             } else if (!EqualsNoCase(*first, each)) {
-                return Mix{aspect, aspects, *first, each};
+                mixes.push_back({aspect, aspects, *first, each});
+                return;
             }
         }
-        return std::nullopt;
     };
-    if (auto mix = find(group.sameClass, "class", "classes", &ShipKind::shipClass)) {
-        return mix;
-    }
-    return find(group.sameType, "type", "types", &ShipKind::type);
+    find(group.sameClass, "class", "classes", &ShipKind::shipClass);
+    find(group.sameType, "type", "types", &ShipKind::type);
+    return mixes;
 }
 
 // How many extras a commander of the rank may take.
@@ -434,6 +435,13 @@ class RosterPricer {
         cost.price = prices_.Price(ship.shipClass, app_.pointsSystems, costs_.system);
         const ClassPrice& price = cost.price;
         const std::string where = squadron.label + ": " + ship.shipClass;
+        // A count is wrong whether or not the class can be priced.
+        const int counted = CountedShips(ship.count);
+        if (RosterCount(ship.count) != ship.count) {
+            Problem(place, where + " count " + std::to_string(ship.count) + " is outside 1 to " +
+                               std::to_string(kMaxRosterShipCount) + "; the total counts " +
+                               Plural(counted, "ship", "ships"));
+        }
         if (price.state == ClassPrice::State::Unpriced) {
             Problem(place, where + " cannot be priced: " + price.why);
             return cost;
@@ -443,13 +451,7 @@ class RosterPricer {
             Problem(place, squadron.label + ": " + price.why);
             return cost;
         }
-        const int counted = CountedShips(ship.count);
         cost.points = static_cast<std::int64_t>(counted) * price.points;
-        if (RosterCount(ship.count) != ship.count) {
-            Problem(place, where + " count " + std::to_string(ship.count) + " is outside 1 to " +
-                               std::to_string(kMaxRosterShipCount) + "; the total counts " +
-                               Plural(counted, "ship", "ships"));
-        }
         if (costs_.list == nullptr) {
             return cost;
         }
@@ -478,10 +480,10 @@ class RosterPricer {
         for (std::size_t k = 0; k < squadron.ships.size() && k < cost.ships.size(); ++k) {
             AddKind(kinds, squadron.ships[k], cost.ships[k].price, *costs_.list, *cost.group);
         }
-        if (const auto mix = FindMix(*cost.group, kinds)) {
-            Problem(place, cost.label + ": ship " + mix->aspects + " " + mix->first + " and " +
-                               mix->other + " mixed; " + cost.group->name.str() + " takes one " +
-                               mix->aspect + " to a squadron");
+        for (const Mix& mix : FindMixes(*cost.group, kinds)) {
+            Problem(place, cost.label + ": ship " + mix.aspects + " " + mix.first + " and " +
+                               mix.other + " mixed; " + cost.group->name.str() + " takes one " +
+                               mix.aspect + " to a squadron");
         }
     }
 
@@ -626,7 +628,7 @@ std::vector<RosterLine> RosterLines(const Roster& roster, const RosterCosts& cos
 std::vector<RosterChoice> RankChoices(const Roster& roster, const FleetList& list) {
     std::vector<RosterChoice> choices;
     for (const FleetListCommander& rank : Records(list.commanders)) {
-        RosterChoice choice{rank.name.str(), rank.points, {}};
+        RosterChoice choice{rank.name.str(), rank.points, {}, {}};
         const int count = CountNamed(roster.commanders, rank.name.view());
         if (const std::optional<CountLimit> limit =
                 BrokenByOneMore(RankLimits(rank, roster.limit), count)) {
@@ -646,7 +648,7 @@ std::vector<RosterChoice> ExtraChoices(const Roster& roster, const FleetList& li
     const FleetListCommander* rank = FindByName(list.commanders, taker.rank);
     const int extras = static_cast<int>(taker.extras.size());
     for (const FleetListExtra& extra : Records(list.extras)) {
-        RosterChoice choice{extra.name.str(), extra.points, {}};
+        RosterChoice choice{extra.name.str(), extra.points, {}, {}};
         const int taken = static_cast<int>(
             std::count_if(taker.extras.begin(), taker.extras.end(),
                           [&](const auto& e) { return EqualsNoCase(e.name, extra.name.view()); }));
@@ -668,7 +670,7 @@ std::vector<RosterChoice> ExtraChoices(const Roster& roster, const FleetList& li
 std::vector<RosterChoice> GroupChoices(const Roster& roster, const FleetList& list) {
     std::vector<RosterChoice> choices;
     for (const FleetListGroup& group : Records(list.groups)) {
-        RosterChoice choice{group.name.str(), 0, {}};
+        RosterChoice choice{group.name.str(), 0, {}, {}};
         const int count = CountNamed(roster.squadrons, group.name.view());
         if (const std::optional<CountLimit> limit =
                 BrokenByOneMore(GroupLimits(group, roster.limit), count)) {
@@ -700,13 +702,13 @@ std::vector<RosterChoice> ShipClassChoices(const FleetList& list, const FleetLis
             !GroupTakes(group, price.type)) {
             continue;
         }
-        RosterChoice choice{price.shipClass, price.points, {}};
+        RosterChoice choice{price.shipClass, price.points, {}, price.type};
         kinds.push_back({price.shipClass, price.type});
         if (full) {
             choice.whyNot = full->Text() + " ships in a squadron";
-        } else if (const auto mix = FindMix(group, kinds)) {
-            choice.whyNot = group.name.str() + " takes one ship " + mix->aspect +
-                            " to a squadron, this one holds " + mix->first;
+        } else if (const std::vector<Mix> mixes = FindMixes(group, kinds); !mixes.empty()) {
+            choice.whyNot = group.name.str() + " takes one ship " + mixes.front().aspect +
+                            " to a squadron, this one holds " + mixes.front().first;
         }
         kinds.pop_back();
         choices.push_back(std::move(choice));
@@ -758,6 +760,39 @@ std::string SavedTotalReason(const Roster& roster, const RosterCosts& costs) {
 std::string TotalText(const Roster& roster, std::int64_t total) {
     return std::to_string(total) +
            (roster.limit > 0 ? " / " + std::to_string(roster.limit) : std::string()) + " points";
+}
+
+std::string PointsLeftText(const Roster& roster, std::int64_t total) {
+    if (roster.limit <= 0) {
+        return {};
+    }
+    const std::int64_t left = roster.limit - total;
+    return left >= 0 ? std::to_string(left) + " left" : std::to_string(-left) + " over";
+}
+
+std::string NoListForSystemText(const FleetLists& lists, const PointsSystems& systems,
+                                const PointsSystem* active) {
+    if (active == nullptr || !ListsForSystem(lists, active).empty()) {
+        return {};
+    }
+    const std::string head = "No fleet list is for " + Quote(active->name.view()) + ". ";
+    std::vector<std::string> names;
+    for (const PointsSystem& system : Records(systems)) {
+        if (&system != active && !ListsForSystem(lists, &system).empty()) {
+            names.push_back(Quote(system.name.view()));
+        }
+    }
+    if (names.empty()) {
+        return head + "Put a fleet list (.fls) for one of its fleets in the program directory.";
+    }
+    std::string which;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        which += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    }
+    return head +
+           (names.size() == 1 ? "There is one for " + which + ": choose it"
+                              : "There are some for " + which + ": choose one") +
+           " with the Points System menu.";
 }
 
 std::string RosterText(const Roster& roster, const RosterCosts& costs) {

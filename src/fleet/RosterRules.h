@@ -103,6 +103,7 @@ struct RosterChoice {
     std::string name;
     std::int64_t points = 0;
     std::string whyNot;  // empty: it can be added
+    std::string type;    // a ship class's ship type; empty for other choices
 };
 // Ranks of the list; one at its maximum cannot be added.
 std::vector<RosterChoice> RankChoices(const Roster& roster, const FleetList& list);
@@ -136,3 +137,11 @@ std::string RosterText(const Roster& roster, const RosterCosts& costs);
 
 // "1190 / 1200 points", or "1190 points" without a limit.
 std::string TotalText(const Roster& roster, std::int64_t total);
+
+// What the limit leaves: "10 left", "0 left", "15 over"; empty without a limit.
+std::string PointsLeftText(const Roster& roster, std::int64_t total);
+
+// With no fleet list for the active system, which systems have one and how to
+// choose one; empty when the active system has a list.
+std::string NoListForSystemText(const FleetLists& lists, const PointsSystems& systems,
+                                const PointsSystem* active);

@@ -113,6 +113,14 @@ void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem
     price.type = loaded.design.type.str();
 }
 
+PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
+                                PointsSystem* active, ClassPrice& price) {
+    PointsSystem* system = ResolveLoadedShip(fresh, systems, active).system;
+    ShipClass copy = fresh;
+    PriceShipUnder(copy, systems, system, price);
+    return system;
+}
+
 const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, const PointsSystems& systems,
                                        PointsSystem* system) {
     if (system != system_) {

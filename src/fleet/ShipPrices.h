@@ -38,6 +38,12 @@ struct ClassPrice {
 void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
                     ClassPrice& price);
 
+// `fresh` priced as opening its file prices it (Load Ship, `orvalis-cli
+// price`): under the system the file names where that one is loaded, else as
+// Load Ship chooses from `active`. Returns that system; null when none is loaded.
+PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
+                                PointsSystem* active, ClassPrice& price);
+
 // Prices ship classes by name and remembers them, so a roster edited on the
 // page is not read from disk again on every change. Forget() when ship files or
 // the rules change.

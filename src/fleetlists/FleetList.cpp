@@ -8,16 +8,27 @@
 #include <string_view>
 
 #include "platform/ProgramDirectory.h"
+#include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
+#include "rules/ValueNotes.h"
 
 namespace {
 
+constexpr std::string_view kFleetListKeys[] = {
+    "Name=",         "Fleet=",     "[CommanderBegin]", "[CommanderEnd]",
+    "[ExtraBegin]",  "[ExtraEnd]", "[GroupBegin]",     "[GroupEnd]",
+    "Leadership=",   "Required=",  "Re-Rolls=",        "Max=",
+    "LimitLevel=",   "Extras=",    "Points=",          "MaxPerPoints=",
+    "Effect=",       "Min=",       "Requirements=",    "Ship=",
+    "MinPerPoints=", "MinShips=",  "MaxShips=",        "SameClass=",
+    "SameType="};
+
 // Fleet-list lines: comments skipped, the rest of a long line read as a line of its own.
 TextLines OpenList(std::istream& in, const std::string& fileName, ReadReport* report) {
-    return TextLines(
-        in, fileName, report,
-        {kFleetListLineCapacity, "read as a line of its own", LongLineNote::UnlessBlank, true});
+    return TextLines(in, fileName, report,
+                     {kFleetListLineCapacity, "read as a line of its own",
+                      LongLineNote::UnlessBlank, true, kFleetListKeys});
 }
 
 // The key of an unrecognised line, quoted for a message.
@@ -36,8 +47,15 @@ void StoreField(FixedText<N>& field, std::string_view value, std::string_view ke
     reader.Store(field, GetField(value, 0), key);
 }
 
-std::int32_t NumberField(std::string_view value) {
-    return ParseWholeNumber(GetField(value, 0));
+// A whole number as the older keys read it, told when it was not plainly one.
+std::int32_t NumberField(std::string_view value, std::string_view key, const TextLines& reader) {
+    const std::string first = GetField(value, 0);
+    if (reader.Reporting()) {
+        if (const std::string note = WholeNumberNote(first, "these values"); !note.empty()) {
+            reader.Note(std::string(key) + " " + note);
+        }
+    }
+    return ParseWholeNumber(first);
 }
 
 // The limit keys are stricter than the older ones: a value they cannot read is
@@ -171,8 +189,10 @@ void ReadSection(TextLines& reader, std::string_view beginMarker, std::string_vi
             NoteIgnoredInSection(line, beginMarker, reader);
         }
     }
-    reader.NoteAt(beginLine, std::string(beginMarker) + " has no " + std::string(endMarker) +
-                                 ": the section runs to the end of the file");
+    reader.NoteAt(beginLine,
+                  std::string(beginMarker) + " has no " + std::string(endMarker) +
+                      ": the section runs to the end of the file",
+                  true);
 }
 
 void ReadCommanderSection(TextLines& reader, FleetList& list) {
@@ -185,15 +205,15 @@ void ReadCommanderSection(TextLines& reader, FleetList& list) {
         } else if ((value = MatchKey(line, "Required="))) {
             StoreField(commander->required, *value, "Required=", reader);
         } else if ((value = MatchKey(line, "Re-Rolls="))) {
-            commander->reRolls = NumberField(*value);
+            commander->reRolls = NumberField(*value, "Re-Rolls=", reader);
         } else if ((value = MatchKey(line, "Max="))) {
-            commander->max = NumberField(*value);
+            commander->max = NumberField(*value, "Max=", reader);
         } else if ((value = MatchKey(line, "LimitLevel="))) {
-            commander->limitLevel = NumberField(*value);
+            commander->limitLevel = NumberField(*value, "LimitLevel=", reader);
         } else if ((value = MatchKey(line, "Extras="))) {
-            commander->extraCount = NumberField(*value);
+            commander->extraCount = NumberField(*value, "Extras=", reader);
         } else if ((value = MatchKey(line, "Points="))) {
-            commander->points = NumberField(*value);
+            commander->points = NumberField(*value, "Points=", reader);
         } else if ((value = MatchKey(line, "MaxPerPoints="))) {
             StorePerPoints(commander->maxPerPoints, *value, "MaxPerPoints=", reader);
         } else {
@@ -216,9 +236,9 @@ void ReadExtraSection(TextLines& reader, FleetList& list) {
                             std::to_string(kMaxExtraEffects) + " effects");
             }
         } else if ((value = MatchKey(line, "LimitLevel="))) {
-            extra->limitLevel = NumberField(*value);
+            extra->limitLevel = NumberField(*value, "LimitLevel=", reader);
         } else if ((value = MatchKey(line, "Points="))) {
-            extra->points = NumberField(*value);
+            extra->points = NumberField(*value, "Points=", reader);
         } else {
             return false;
         }
@@ -232,14 +252,15 @@ void ReadGroupSection(TextLines& reader, FleetList& list) {
         if (auto value = MatchKey(line, "Name=")) {
             StoreField(group->name, *value, "Name=", reader);
         } else if ((value = MatchKey(line, "Min="))) {
-            group->min = NumberField(*value);
+            group->min = NumberField(*value, "Min=", reader);
         } else if ((value = MatchKey(line, "Max="))) {
-            group->max = NumberField(*value);
+            group->max = NumberField(*value, "Max=", reader);
         } else if ((value = MatchKey(line, "Requirements="))) {
             StoreField(group->requirements, *value, "Requirements=", reader);
         } else if ((value = MatchKey(line, "Ship="))) {
             if (group->ships.size() < kMaxGroupShips) {
                 StoreField(group->ships.emplace_back(), *value, "Ship=", reader);
+                group->shipLines.push_back(reader.LineNumber());
             } else {
                 reader.Note("Ship= line ignored: a group holds at most " +
                             std::to_string(kMaxGroupShips) + " ships");
@@ -266,16 +287,27 @@ void ReadGroupSection(TextLines& reader, FleetList& list) {
 }  // namespace
 
 std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report) {
+    return LoadFleetLists(directory, report, nullptr);
+}
+
+std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report,
+                                      const FileInMemory* edited) {
     std::vector<FleetList> lists;
-    for (const std::string& fileName : ListFilesWithExtension(directory, ".fls")) {
+    for (const std::string& fileName :
+         WithFileInMemory(ListFilesWithExtension(directory, ".fls"), edited, ".fls")) {
         // Added before reading, so an unreadable file keeps its place.
-        ReadFleetListFile(lists.emplace_back(), directory, fileName, report);
+        if (edited != nullptr && fileName == edited->name) {
+            ReadFleetListText(lists.emplace_back(), edited->text, fileName, report);
+        } else {
+            ReadFleetListFile(lists.emplace_back(), directory, fileName, report);
+        }
     }
     return lists;
 }
 
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
                        ReadReport* report) {
+    list.fileName = fileName;
     const std::string path = DirectoryWithSlash(directory) + fileName;
     // A directory or a pipe is no fleet list: opening one would fail late or block.
     std::error_code error;
@@ -294,11 +326,14 @@ void ReadFleetListFile(FleetList& list, const std::string& directory, const std:
 
 void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& fileName,
                          ReadReport* report) {
+    list.fileName = fileName;
     TextLines reader = OpenList(in, fileName, report);
+    const std::size_t start = reader.ReportStart();
     while (reader.Next()) {
         const std::string_view line = reader.Line();
         if (auto value = MatchKey(line, "Fleet=")) {
             StoreField(list.fleet, *value, "Fleet=", reader);
+            list.fleetLine = reader.LineNumber();
         } else if ((value = MatchKey(line, "Name="))) {
             // The list's own name is the whole rest of the line, commas and all.
             reader.Store(list.name, UntilLineEnd(*value), "Name=");
@@ -316,4 +351,45 @@ void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& f
             reader.Note("unknown key " + QuotedKeyOf(line));
         }
     }
+    reader.CausesFirst(start);
+}
+
+void NoteFleetListNames(const FleetList& list, const PointsSystems& systems, ReadReport& report) {
+    if (list.fleet.empty()) {
+        return;
+    }
+    std::vector<const FleetRules*> fleets;
+    for (const PointsSystem& system : systems) {
+        if (const FleetRules* fleet = FindFleetRules(&system, list.fleet.view())) {
+            fleets.push_back(fleet);
+        }
+    }
+    if (fleets.empty()) {
+        report.Add(list.fileName, list.fleetLine,
+                   "Fleet= " + Quoted(list.fleet.view()) +
+                       " is no fleet of any points system: its ship types cannot be checked");
+        return;
+    }
+    for (const FleetListGroup& group : list.groups) {
+        for (std::size_t k = 0; k < group.ships.size(); ++k) {
+            const std::string_view ship = group.ships[k].view();
+            bool known = false;
+            for (const FleetRules* fleet : fleets) {
+                for (const HullType& hull : fleet->hulls) {
+                    known |= EqualsNoCase(hull.name.view(), ship);
+                }
+            }
+            if (!known) {
+                report.Add(list.fileName, k < group.shipLines.size() ? group.shipLines[k] : 0,
+                           "Ship= " + Quoted(ship) + " is no ship type of fleet " +
+                               Quoted(list.fleet.view()) + " in any points system");
+            }
+        }
+    }
+}
+
+void ReadFleetListText(FleetList& list, std::string_view text, const std::string& fileName,
+                       ReadReport* report) {
+    MemoryStream in(text);
+    ReadFleetListStream(list, in, fileName, report);
 }

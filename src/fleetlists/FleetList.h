@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "rules/FileInMemory.h"
 #include "rules/FixedText.h"
+#include "rules/PointsSystem.h"
 #include "rules/ReadReport.h"
 #include "rules/Records.h"
 
@@ -43,7 +45,8 @@ struct FleetListGroup {
     std::int32_t min = 0;
     std::int32_t max = 0;
     FixedText<256> requirements;
-    std::vector<FixedText<64>> ships;  // at most kMaxGroupShips
+    std::vector<FixedText<64>> ships;     // at most kMaxGroupShips
+    std::vector<std::int32_t> shipLines;  // the line of each Ship=, for reports
     // Limits a roster is checked against; 0 or false when the list gives none.
     PerPoints maxPerPoints;     // squadrons, "MaxPerPoints="
     PerPoints minPerPoints;     // squadrons, "MinPerPoints="
@@ -56,6 +59,9 @@ struct FleetListGroup {
 struct FleetList {
     FixedText<64> name;
     FixedText<64> fleet;
+    // Where it was read from, for reports: the file name and the Fleet= line.
+    std::string fileName;
+    std::int32_t fleetLine = 0;
     std::vector<FleetListCommander> commanders;
     std::vector<FleetListExtra> extras;
     std::vector<FleetListGroup> groups;
@@ -66,8 +72,19 @@ using FleetLists = std::vector<FleetList>;
 // Every *.fls of `directory`, in file-name order; a file that cannot be opened
 // stays as an empty record.
 std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report = nullptr);
+// The same with `edited` read from its text in place of its file (or among the
+// files by name when it is new).
+std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* report,
+                                      const FileInMemory* edited);
 
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
                        ReadReport* report = nullptr);
 void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& fileName,
                          ReadReport* report = nullptr);
+// A fleet list's text held in memory, read as the file would be.
+void ReadFleetListText(FleetList& list, std::string_view text, const std::string& fileName,
+                       ReadReport* report = nullptr);
+
+// Tells `report` of the names in `list` that lead nowhere under `systems`: a
+// Fleet= that no points system has, a Ship= that is no ship type of that fleet.
+void NoteFleetListNames(const FleetList& list, const PointsSystems& systems, ReadReport& report);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
+#include "rules/ValueNotes.h"
 
 namespace {
 
@@ -81,6 +84,41 @@ bool IsYes(std::string_view field) {
     return field.size() == 1 && (field[0] | 0x20) == 'y';
 }
 
+// Names as the lookups compare them, for the maps that find duplicates.
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        c = AsciiLower(c);
+    }
+    return folded;
+}
+
+// Every key of a definition file, for the indented-key note.
+constexpr std::string_view kDefinitionKeys[] = {
+    "Name=",     "Author=",      "Shields=",    "Turrets=",   "Armor=",   "Firepower=",
+    "Points=",   "HeavyWeapon=", "[Fleets]",    "[Weapons]",  "Fleet=",   "Speed=",
+    "Turn=",     "Hull=",        "Hits=",       "TurnIndex=", "TurnMod=", "SpeedIndex=",
+    "SpeedMod=", "Arc=",         "[EndFleets]", "Weapon=",    "Fleets=",  "Ratings=",
+    "Range=",    "[EndWeapons]"};
+
+// What the reader saw across the file, for the notes that need more than one
+// line: duplicates and names that lead nowhere. Filled only when reporting.
+struct FileNotes {
+    std::map<std::string, int> fleets;       // folded name, line
+    std::map<std::string, int> weaponCodes;  // folded code, line
+    std::map<std::string, int> weaponNames;  // folded name, line of its first Name=
+    struct Named {
+        std::string name;
+        int line;
+        std::size_t fleet;  // hull arcs: the fleet's position
+    };
+    std::vector<Named> heavyWeapons;
+    std::vector<Named> hullArcs;
+    int nameLine = 0;
+    int strayFleetsLine = 0;   // a [Fleets] key outside the section
+    int strayWeaponsLine = 0;  // a [Weapons] key outside the section
+};
+
 // Definition-file lines: comments skipped, long lines in pieces, and the report
 // told about the odd ones. What the reader stores never depends on the report.
 class DefinitionReader {
@@ -88,7 +126,9 @@ class DefinitionReader {
     DefinitionReader(std::istream& in, const std::string& file, ReadReport* report)
         : lines_(in, file, report,
                  {kDefinitionLineCapacity, "read as a line of its own", LongLineNote::UnlessBlank,
-                  true}) {}
+                  true, kDefinitionKeys}) {}
+
+    FileNotes notes;
 
     // The next line that is not a comment; false at the end of the file.
     bool Next() { return lines_.Next(); }
@@ -97,8 +137,69 @@ class DefinitionReader {
     int LineNumber() const { return lines_.LineNumber(); }
 
     void Note(std::string message) { lines_.Note(std::move(message)); }
-    void NoteAt(int line, std::string message) { lines_.NoteAt(line, std::move(message)); }
+    void NoteAt(int line, std::string message, bool cause = false) {
+        lines_.NoteAt(line, std::move(message), cause);
+    }
     bool Reporting() const { return lines_.Reporting(); }
+    std::size_t ReportStart() const { return lines_.ReportStart(); }
+    void CausesFirst(std::size_t start) const { lines_.CausesFirst(start); }
+
+    // "Points= 'fifty-two' is not a number: read as 0", when there is a note.
+    void NoteValue(std::string_view key, std::string_view what, const std::string& note) {
+        if (note.empty()) {
+            return;
+        }
+        std::string message(key);
+        if (!what.empty()) {
+            message.append(" ").append(what);
+        }
+        Note(message.append(" ").append(note));
+    }
+
+    // Fields past the `taken` ones a key reads: a decimal comma, a text that
+    // wanted quotes, a cost split in two.
+    void NoteExtraFields(std::string_view key, std::string_view value, int taken) {
+        FieldCursor fields(value);
+        std::string_view last;
+        for (int k = 0; k < taken; ++k) {
+            last = fields.Next();
+        }
+        std::string rest;
+        std::string_view first;
+        bool any = false;
+        int count = 0;
+        while (!fields.Done()) {
+            const std::string_view field = fields.Next();
+            if (fields.Done() && field.empty()) {
+                break;
+            }
+            if (!any) {
+                first = field;
+            }
+            rest += any ? "," : "";
+            rest += field;
+            any = true;
+            ++count;
+        }
+        if (!any || UntilLineEnd(rest).find_first_not_of(",") == std::string::npos) {
+            return;
+        }
+        std::string message =
+            std::string(key) +
+            (taken == 1 ? " takes one value: " + QuotedValue(rest) + " after the comma"
+                        : " takes " + std::to_string(taken) + " values: " + QuotedValue(rest) +
+                              " after them") +
+            " is ignored";
+        const bool digitsEnd = !last.empty() && last.back() >= '0' && last.back() <= '9';
+        const bool digitsStart = !first.empty() && first.front() >= '0' && first.front() <= '9';
+        if (digitsEnd && digitsStart && count == 1) {
+            message += " (decimals are written with a dot: " + Printable(last) + "." +
+                       Printable(first) + ")";
+        } else if (taken == 1) {
+            message += " (a value that holds a comma goes in double quotes)";
+        }
+        Note(std::move(message));
+    }
 
     // A line no key of the context took; the tail of a long line was reported already.
     void NoteUnknown(const char* section) {
@@ -154,6 +255,10 @@ struct FleetsState {
     int speedLines = 0;
     int turnLines = 0;
     int hullArcLines = 0;
+    // For the report only.
+    std::map<std::string, int> hullNames;  // the fleet's hulls, folded
+    int hullNameLine = 0;
+    int hullPointsLine = 0;
 };
 
 void NoteMissing(DefinitionReader& reader, std::string_view key, const char* before) {
@@ -174,63 +279,174 @@ bool NeedHull(const FleetsState& state, DefinitionReader& reader, std::string_vi
     return state.hull != nullptr;
 }
 
-// One line of a [Fleets] section; false when it ends the section.
-bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader& reader) {
+// A key given twice for one hull: the later line wins, which a weapon's Name=
+// read as a hull's (a missing [EndFleets]) makes silently.
+void NoteRepeat(DefinitionReader& reader, int& seenLine, std::string_view key,
+                std::string_view before, std::string_view now) {
+    if (!reader.Reporting()) {
+        return;
+    }
+    if (seenLine != 0) {
+        reader.Note(std::string(key) + " given again for this hull (first at line " +
+                    std::to_string(seenLine) + "): " + QuotedValue(before) + " is replaced by " +
+                    QuotedValue(now));
+    }
+    seenLine = reader.LineNumber();
+}
+
+void ReadHullName(FleetsState& state, DefinitionReader& reader, std::string_view value) {
+    const std::string before = state.hull->name.str();
+    reader.Store(state.hull->name, First(value), "Name=");
+    if (!reader.Reporting()) {
+        return;
+    }
+    NoteRepeat(reader, state.hullNameLine, "Name=", before, state.hull->name.view());
+    reader.NoteExtraFields("Name=", value, 1);
+    const auto [seen, added] =
+        state.hullNames.emplace(Folded(state.hull->name.view()), reader.LineNumber());
+    if (!added) {
+        reader.Note("hull " + QuotedValue(state.hull->name.view()) +
+                    " is already in this fleet (line " + std::to_string(seen->second) +
+                    "): the first one is used");
+    }
+}
+
+void ReadHullNumber(std::int32_t& field, DefinitionReader& reader, std::string_view value,
+                    std::string_view key, std::string_view what) {
+    field = NumberOf(value);
+    if (reader.Reporting()) {
+        reader.NoteValue(key, "", WholeNumberNote(First(value), what));
+        reader.NoteExtraFields(key, value, 1);
+    }
+}
+
+void ReadHits(HullType& hull, DefinitionReader& reader, std::string_view value) {
+    FieldCursor fields(value);
+    const std::string_view base = fields.Next();
+    fields.Next();  // not used
+    const std::string_view most = fields.Next();
+    const std::string_view perHit = fields.Next();
+    hull.baseHits = ParseWholeNumber(base);
+    hull.maxHits = ParseWholeNumber(most);
+    hull.pointsPerExtraHit = ParseWholeNumber(perHit);
+    if (!reader.Reporting()) {
+        return;
+    }
+    reader.NoteValue("Hits=", "base hits", WholeNumberNote(base, "hits"));
+    reader.NoteValue("Hits=", "most hits", WholeNumberNote(most, "hits"));
+    reader.NoteValue("Hits=", "points per extra hit", WholeNumberNote(perHit, "points per hit"));
+    reader.NoteExtraFields("Hits=", value, 4);
+    if (hull.maxHits < hull.baseHits) {
+        reader.Note("Hits= most hits " + std::to_string(hull.maxHits) +
+                    " are fewer than the base " + std::to_string(hull.baseHits) +
+                    ": the hits cannot go above " + std::to_string(std::max(hull.maxHits, 1)));
+    }
+}
+
+void ReadHull(FleetsState& state, DefinitionReader& reader, std::string_view value) {
+    HullType* hull = &state.fleet->hulls.emplace_back();
+    hull->hullClass = NumberOf(value);
+    const std::string note =
+        reader.Reporting() ? WholeNumberNote(First(value), "hull classes") : "";
+    if (!note.empty()) {
+        reader.Note("Hull= class " + note + " (0 Defense, 1 Escort, 2 Cruiser, 3 Battleship)");
+    } else if (hull->hullClass < Defense || hull->hullClass > Battleship) {
+        reader.Note("Hull= class " + std::to_string(hull->hullClass) +
+                    " is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship");
+    }
+    state.hull = hull;
+    state.hullArcLines = 0;
+    state.hullNameLine = 0;
+    state.hullPointsLine = 0;
+}
+
+void ReadHullArc(PointsSystem& system, FleetsState& state, DefinitionReader& reader,
+                 std::string_view value) {
+    HullType& hull = *state.hull;
+    Count(state.hullArcLines);
+    if (hull.arcs.size() >= kMaxHullArcs) {
+        reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
+        return;
+    }
+    const std::string_view arc = First(value);
+    if (reader.Reporting()) {
+        for (const FixedText<64>& earlier : hull.arcs) {
+            if (EqualsNoCase(earlier.view(), arc)) {
+                reader.Note("Arc= " + QuotedValue(arc) + " is given twice for this hull");
+                break;
+            }
+        }
+        reader.NoteExtraFields("Arc=", value, 1);
+        reader.notes.hullArcs.push_back(
+            {std::string(arc), reader.LineNumber(),
+             static_cast<std::size_t>(state.fleet - &system.fleets[0])});
+    }
+    reader.Store(hull.arcs.emplace_back(), arc, "Arc=");
+}
+
+void ReadFleet(PointsSystem& system, FleetsState& state, DefinitionReader& reader,
+               std::string_view value) {
+    FleetRules* fleet = &system.fleets.emplace_back();
+    reader.Store(fleet->name, First(value), "Fleet=");
+    state = FleetsState{};
+    state.fleet = fleet;
+    if (reader.Reporting()) {
+        reader.NoteExtraFields("Fleet=", value, 1);
+        const auto [seen, added] =
+            reader.notes.fleets.emplace(Folded(fleet->name.view()), reader.LineNumber());
+        if (!added) {
+            reader.Note("fleet " + QuotedValue(fleet->name.view()) + " is already defined (line " +
+                        std::to_string(seen->second) + "): the first one is used");
+        }
+    }
+}
+
+// One line of a [Fleets] section; false when it ends the section. `marker`
+// takes the line of a section marker met inside, which means [EndFleets] is missing.
+bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader& reader,
+                     int& marker) {
     const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
     // Most frequent first: a line matches one key at most.
     if ((value = Key(line, "Arc="))) {
         if (NeedHull(state, reader, "Arc=")) {
-            HullType& hull = *state.hull;
-            Count(state.hullArcLines);
-            if (hull.arcs.size() < kMaxHullArcs) {
-                reader.Store(hull.arcs.emplace_back(), First(*value), "Arc=");
-            } else {
-                reader.NoteExcess("Arc=", state.hullArcLines, kMaxHullArcs);
-            }
+            ReadHullArc(system, state, reader, *value);
         }
     } else if ((value = Key(line, "Name="))) {
         if (NeedHull(state, reader, "Name=")) {
-            reader.Store(state.hull->name, First(*value), "Name=");
+            ReadHullName(state, reader, *value);
         }
     } else if ((value = Key(line, "Points="))) {
         if (NeedHull(state, reader, "Points=")) {
-            state.hull->points = NumberOf(*value);
+            const std::int32_t before = state.hull->points;
+            ReadHullNumber(state.hull->points, reader, *value, "Points=", "hull points");
+            NoteRepeat(reader, state.hullPointsLine, "Points=", std::to_string(before),
+                       std::to_string(state.hull->points));
         }
     } else if ((value = Key(line, "Hits="))) {
         if (NeedHull(state, reader, "Hits=")) {
-            FieldCursor fields(*value);
-            state.hull->baseHits = ParseWholeNumber(fields.Next());
-            fields.Next();  // not used
-            state.hull->maxHits = ParseWholeNumber(fields.Next());
-            state.hull->pointsPerExtraHit = ParseWholeNumber(fields.Next());
+            ReadHits(*state.hull, reader, *value);
         }
     } else if ((value = Key(line, "SpeedIndex="))) {
         if (NeedHull(state, reader, "SpeedIndex=")) {
-            state.hull->speedIndex = NumberOf(*value);
+            ReadHullNumber(state.hull->speedIndex, reader, *value, "SpeedIndex=", "positions");
         }
     } else if ((value = Key(line, "SpeedMod="))) {
         if (NeedHull(state, reader, "SpeedMod=")) {
-            state.hull->speedMod = NumberOf(*value);
+            ReadHullNumber(state.hull->speedMod, reader, *value,
+                           "SpeedMod=", "points per position");
         }
     } else if ((value = Key(line, "TurnIndex="))) {
         if (NeedHull(state, reader, "TurnIndex=")) {
-            state.hull->turnIndex = NumberOf(*value);
+            ReadHullNumber(state.hull->turnIndex, reader, *value, "TurnIndex=", "positions");
         }
     } else if ((value = Key(line, "TurnMod="))) {
         if (NeedHull(state, reader, "TurnMod=")) {
-            state.hull->turnMod = NumberOf(*value);
+            ReadHullNumber(state.hull->turnMod, reader, *value, "TurnMod=", "points per position");
         }
     } else if ((value = Key(line, "Hull="))) {
         if (NeedFleet(state, reader, "Hull=")) {
-            HullType* hull = &state.fleet->hulls.emplace_back();
-            hull->hullClass = NumberOf(*value);
-            if (hull->hullClass < Defense || hull->hullClass > Battleship) {
-                reader.Note("Hull= class " + std::to_string(hull->hullClass) +
-                            " is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship");
-            }
-            state.hull = hull;
-            state.hullArcLines = 0;
+            ReadHull(state, reader, *value);
         }
     } else if ((value = Key(line, "Speed="))) {
         if (NeedFleet(state, reader, "Speed=")) {
@@ -249,29 +465,44 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
             }
         }
     } else if ((value = Key(line, "Fleet="))) {
-        FleetRules* fleet = &system.fleets.emplace_back();
-        reader.Store(fleet->name, First(*value), "Fleet=");
-        state = FleetsState{fleet};
+        ReadFleet(system, state, reader, *value);
     } else if (MatchKey(line, "[EndFleets]")) {
         return false;
     } else {
+        if (marker == 0 && (MatchKey(line, "[Weapons]") || MatchKey(line, "[Fleets]"))) {
+            marker = reader.LineNumber();
+        }
         reader.NoteUnknown("[Fleets]");
     }
     return true;
 }
 
+// The note on a section without its end marker: a marker met inside it tells
+// where the trouble starts, and the lines from there on follow from it.
+std::string NoEndNote(std::string_view section, std::string_view end, int marker) {
+    std::string note =
+        std::string(section) + " has no " + std::string(end) + ": it runs to the end of the file";
+    if (marker != 0) {
+        note += ", so the lines from line " + std::to_string(marker) +
+                " on are read as its own (is " + std::string(end) + " missing before line " +
+                std::to_string(marker) + "?)";
+    }
+    return note;
+}
+
 void ParseFleetsSection(PointsSystem& system, DefinitionReader& reader) {
     const int start = reader.LineNumber();
     FleetsState state;
+    int marker = 0;
     bool ended = false;
     while (reader.Next()) {
-        if (!ParseFleetsLine(system, state, reader)) {
+        if (!ParseFleetsLine(system, state, reader, marker)) {
             ended = true;
             break;
         }
     }
     if (!ended) {
-        reader.NoteAt(start, "[Fleets] has no [EndFleets]: it runs to the end of the file");
+        reader.NoteAt(start, NoEndNote("[Fleets]", "[EndFleets]", marker), true);
     }
 }
 
@@ -285,12 +516,35 @@ struct WeaponsState {
     bool ratingsGiven = false;
     int rangeLines = 0;
     int arcLines = 0;
+    // For the report only.
+    int nameLine = 0;
+    std::map<std::string, int> arcs;    // folded arc name, line
+    std::map<std::string, int> ranges;  // folded "band,min,max", line
 };
 
 // One short Fleets= line can name a fleet hundreds of times: without a bound a
 // small hostile file would fill memory with list entries. No real points system
 // comes near it.
 constexpr int kMaxWeaponCopies = 10000;
+
+// Ships name their weapons by type name: of two types of one name in a fleet,
+// the first is the one every ship gets.
+void NoteSameName(const WeaponType& type, const std::vector<FleetRules*>& mounting,
+                  const WeaponsState& state, DefinitionReader& reader) {
+    const auto first = reader.notes.weaponNames.find(Folded(type.name.view()));
+    for (const FleetRules* fleet : mounting) {
+        if (FindWeaponType(*fleet, type.name.view()) != nullptr) {
+            reader.NoteAt(state.nameLine != 0 ? state.nameLine : state.weaponLine,
+                          "weapon type " + QuotedValue(type.name.view()) + " is already in fleet " +
+                              QuotedValue(fleet->name.view()) +
+                              (first != reader.notes.weaponNames.end()
+                                   ? " (line " + std::to_string(first->second) + ")"
+                                   : std::string()) +
+                              ": the first one is used");
+            return;
+        }
+    }
+}
 
 // Lets every fleet the pending list names mount the pending type, which then
 // joins the system's weapon types; a type that reaches no fleet is discarded.
@@ -334,6 +588,9 @@ void HandOut(PointsSystem& system, WeaponsState& state, int& copiesMade, Definit
         state.pending.reset();
         return;
     }
+    if (reader.Reporting() && !type.name.empty()) {
+        NoteSameName(type, mounting, state, reader);
+    }
     const WeaponType& stored = system.weaponTypes.emplace_back(std::move(*state.pending));
     state.pending.reset();
     for (FleetRules* fleet : mounting) {
@@ -366,6 +623,10 @@ void ParseRatings(WeaponType& weapon, WeaponsState& state, std::string_view valu
         if (static_cast<std::size_t>(count) == weapon.ratings.size()) {
             weapon.ratings.emplace_back();
         }
+        if (reader.Reporting() && FindRating(weapon, name) != nullptr &&
+            &*FindRating(weapon, name) < &weapon.ratings[static_cast<std::size_t>(count)]) {
+            reader.Note("rating " + QuotedValue(name) + " is given twice: the first one is used");
+        }
         reader.Store(weapon.ratings[static_cast<std::size_t>(count)].name, name, "Ratings=");
     }
     weapon.ratings.resize(static_cast<std::size_t>(count));
@@ -388,6 +649,11 @@ void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader
             break;
         }
         reader.Store(weapon.ratings[k].firepower, firepower, "Firepower=");
+        if (reader.Reporting()) {
+            reader.NoteValue(
+                "Firepower=", "rating " + QuotedValue(weapon.ratings[k].name.view()) + ":",
+                AmountNote(firepower));
+        }
     }
     // A value beyond the last rating, even after an empty one, is one too many.
     for (++k; k < ratings; ++k) {
@@ -410,10 +676,31 @@ void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
     reader.Store(row.rangeSpeed, fields.Next(), "Range=");
     reader.Store(row.minRating, fields.Next(), "Range=");
     reader.Store(row.maxRating, fields.Next(), "Range=");
+    static const char* const classes[] = {"Defense", "Escort", "Cruiser", "Battleship"};
     for (int hullClass = 0; hullClass < kHullClassCount; ++hullClass) {
-        row.allowed[hullClass] = IsYes(fields.Next()) ? 1 : 0;
+        const std::string_view flag = fields.Next();
+        row.allowed[hullClass] = IsYes(flag) ? 1 : 0;
+        if (reader.Reporting() && !flag.empty() && !IsYes(flag) &&
+            !(flag.size() == 1 && (flag[0] | 0x20) == 'n')) {
+            reader.Note("Range= " + std::string(classes[hullClass]) + " " + QuotedValue(flag) +
+                        " is not Y or N: read as N");
+        }
     }
-    reader.Store(row.cost, fields.Next(), "Range=");
+    const std::string_view cost = fields.Next();
+    reader.Store(row.cost, cost, "Range=");
+    if (reader.Reporting()) {
+        reader.NoteValue("Range=", "cost (the eighth value)", CostExpressionNote(cost));
+        reader.NoteExtraFields("Range=", value, 8);
+        const std::string band = Folded(row.rangeSpeed.view()) + "," +
+                                 Folded(row.minRating.view()) + "," + Folded(row.maxRating.view());
+        const auto [seen, added] = state.ranges.emplace(band, reader.LineNumber());
+        if (!added) {
+            reader.Note("Range= " + QuotedValue(row.rangeSpeed.view()) + " for ratings " +
+                        QuotedValue(row.minRating.view()) + " to " +
+                        QuotedValue(row.maxRating.view()) + " is given twice (first at line " +
+                        std::to_string(seen->second) + "): the first row is used");
+        }
+    }
 }
 
 void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view value,
@@ -426,13 +713,26 @@ void ParseWeaponArc(WeaponType& weapon, WeaponsState& state, std::string_view va
     ArcRow& row = weapon.arcs.emplace_back();
     FieldCursor fields(value);
     reader.Store(row.name, fields.Next(), "Arc=");
-    reader.Store(row.facing, fields.Next(), "Arc=");
-    reader.Store(row.cost, fields.Next(), "Arc=");
+    const std::string_view facing = fields.Next();
+    reader.Store(row.facing, facing, "Arc=");
+    const std::string_view cost = fields.Next();
+    reader.Store(row.cost, cost, "Arc=");
+    if (reader.Reporting()) {
+        reader.NoteValue("Arc=", "", FacingNote(facing));
+        reader.NoteValue("Arc=", "cost (the third value)", CostExpressionNote(cost));
+        reader.NoteExtraFields("Arc=", value, 3);
+        const auto [seen, added] = state.arcs.emplace(Folded(row.name.view()), reader.LineNumber());
+        if (!added) {
+            reader.Note("arc " + QuotedValue(row.name.view()) +
+                        " is given twice for this weapon (first at line " +
+                        std::to_string(seen->second) + "): the first one is used");
+        }
+    }
 }
 
 // One line of a [Weapons] section; false when it ends the section.
 bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade,
-                      DefinitionReader& reader) {
+                      DefinitionReader& reader, int& marker) {
     const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
     // Most frequent first: a line matches one key at most.
@@ -452,14 +752,40 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
         // A Fleets= line before the section's first Weapon= still serves it.
         std::string fleetList = std::move(state.fleetList);
         const int fleetsLine = state.fleetsLine;
-        state = WeaponsState{WeaponType{}, reader.LineNumber(), std::move(fleetList), fleetsLine};
+        state = WeaponsState{};
+        state.pending.emplace();
+        state.weaponLine = reader.LineNumber();
+        state.fleetList = std::move(fleetList);
+        state.fleetsLine = fleetsLine;
         reader.Store(state.pending->code, First(*value), "Weapon=");
+        if (reader.Reporting()) {
+            reader.NoteExtraFields("Weapon=", *value, 1);
+            const auto [seen, added] = reader.notes.weaponCodes.emplace(
+                Folded(state.pending->code.view()), reader.LineNumber());
+            if (!added) {
+                reader.Note("weapon code " + QuotedValue(state.pending->code.view()) +
+                            " is already used (line " + std::to_string(seen->second) +
+                            "): heavy-weapon rules count both types as one");
+            }
+        }
     } else if ((value = Key(line, "Fleets="))) {
         state.fleetList = std::string(*value);
         state.fleetsLine = reader.LineNumber();
     } else if ((value = Key(line, "Name="))) {
         if (NeedWeapon(state, reader, "Name=")) {
+            const std::string before = state.pending->name.str();
             reader.Store(state.pending->name, First(*value), "Name=");
+            if (reader.Reporting()) {
+                reader.NoteExtraFields("Name=", *value, 1);
+                if (state.nameLine != 0) {
+                    reader.Note("Name= given again for this weapon (first at line " +
+                                std::to_string(state.nameLine) + "): " + QuotedValue(before) +
+                                " is replaced by " + QuotedValue(state.pending->name.view()));
+                }
+                state.nameLine = reader.LineNumber();
+                reader.notes.weaponNames.emplace(Folded(state.pending->name.view()),
+                                                 state.nameLine);
+            }
         }
     } else if ((value = Key(line, "Ratings="))) {
         if (NeedWeapon(state, reader, "Ratings=")) {
@@ -472,6 +798,9 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
     } else if (MatchKey(line, "[EndWeapons]")) {
         return false;
     } else {
+        if (marker == 0 && (MatchKey(line, "[Weapons]") || MatchKey(line, "[Fleets]"))) {
+            marker = reader.LineNumber();
+        }
         reader.NoteUnknown("[Weapons]");
     }
     return true;
@@ -480,15 +809,16 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
 void ParseWeaponsSection(PointsSystem& system, int& copiesMade, DefinitionReader& reader) {
     const int start = reader.LineNumber();
     WeaponsState state;
+    int marker = 0;
     bool ended = false;
     while (reader.Next()) {
-        if (!ParseWeaponsLine(system, state, copiesMade, reader)) {
+        if (!ParseWeaponsLine(system, state, copiesMade, reader, marker)) {
             ended = true;
             break;
         }
     }
     if (!ended) {
-        reader.NoteAt(start, "[Weapons] has no [EndWeapons]: it runs to the end of the file");
+        reader.NoteAt(start, NoEndNote("[Weapons]", "[EndWeapons]", marker), true);
     }
     HandOut(system, state, copiesMade, reader);
 }
@@ -503,77 +833,357 @@ struct SystemState {
     int weaponCopies = 0;
 };
 
+// Keys of the sections that mean something only inside them.
+constexpr std::string_view kFleetsKeys[] = {
+    "Fleet=",      "Hull=",     "Speed=",     "Turn=",   "Hits=",
+    "SpeedIndex=", "SpeedMod=", "TurnIndex=", "TurnMod="};
+constexpr std::string_view kWeaponsKeys[] = {"Weapon=", "Fleets=", "Ratings=", "Range="};
+
+// A hint for a system key that a weapon's line would also match.
+std::string StrayWeaponHint(const DefinitionReader& reader) {
+    if (reader.notes.strayWeaponsLine == 0) {
+        return {};
+    }
+    return " ([Weapons] missing before line " + std::to_string(reader.notes.strayWeaponsLine) +
+           "?)";
+}
+
+// A line of a section's key outside it: ignored, and most likely the sign of
+// a missing section marker, which the first such line reports as the cause.
+bool NoteOutsideSection(DefinitionReader& reader) {
+    const std::string_view line = reader.Line();
+    const auto matches = [&](const auto& keys) {
+        for (const std::string_view key : keys) {
+            if (MatchKey(line, key)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto note = [&](int& seen, const char* section) {
+        const bool first = seen == 0;
+        if (first) {
+            seen = reader.LineNumber();
+        }
+        reader.NoteAt(reader.LineNumber(),
+                      KeyOf(line) + " outside " + section + ": ignored" +
+                          (first ? std::string(" (is ") + section + " missing before it?)" : ""),
+                      first);
+    };
+    if (matches(kFleetsKeys)) {
+        note(reader.notes.strayFleetsLine, "[Fleets]");
+    } else if (matches(kWeaponsKeys)) {
+        note(reader.notes.strayWeaponsLine, "[Weapons]");
+    } else if (MatchKey(line, "Arc=")) {
+        reader.Note("Arc= outside [Fleets] and [Weapons]: ignored");
+    } else if (MatchKey(line, "[EndFleets]") || MatchKey(line, "[EndWeapons]")) {
+        reader.Note(KeyOf(line) + " without its section before it: ignored");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ReadSystemName(PointsSystem& system, DefinitionReader& reader, std::string_view value) {
+    const std::string before = system.name.str();
+    reader.Store(system.name, First(value), "Name=");
+    system.nameLine = reader.LineNumber();
+    if (!reader.Reporting()) {
+        return;
+    }
+    reader.NoteExtraFields("Name=", value, 1);
+    FileNotes& notes = reader.notes;
+    if (notes.nameLine != 0) {
+        reader.Note("Name= given again (first at line " + std::to_string(notes.nameLine) +
+                    "): the system's name " + QuotedValue(before) + " is replaced by " +
+                    QuotedValue(system.name.view()) + StrayWeaponHint(reader));
+    }
+    notes.nameLine = reader.LineNumber();
+}
+
+void ReadRoundingWords(PointsSystem& system, DefinitionReader& reader, std::string_view key,
+                       std::string_view value) {
+    const std::string_view word = First(value);
+    const bool firepower = key == "Firepower=";
+    if (firepower) {
+        system.firepowerRounding = FirepowerRounding(word);
+    } else {
+        system.pointsRounding = PointsRounding(word);
+    }
+    if (!reader.Reporting()) {
+        return;
+    }
+    reader.NoteExtraFields(key, value, 1);
+    const bool known =
+        EqualsNoCase(word, "RoundUp") || EqualsNoCase(word, "RoundDown") ||
+        EqualsNoCase(word, "RoundNearest") ||
+        (firepower && (EqualsNoCase(word, "None") || EqualsNoCase(word, "NoRounding")));
+    if (!known) {
+        reader.Note(std::string(key) + " " + QuotedValue(word) +
+                    " is not RoundUp, RoundDown or RoundNearest: read as " +
+                    (firepower ? "no rounding (write None to mean it)" : "RoundNearest") +
+                    StrayWeaponHint(reader));
+    }
+}
+
+// Rows of a table keyed by name: the first row of a name is the one priced.
+void NoteSameRow(DefinitionReader& reader, std::string_view key, std::string_view name,
+                 int rowsBefore, const std::function<std::string_view(int)>& nameOf,
+                 bool matchCase) {
+    for (int k = 0; k < rowsBefore; ++k) {
+        const std::string_view earlier = nameOf(k);
+        if (matchCase ? earlier == name : EqualsNoCase(earlier, name)) {
+            reader.Note(std::string(key) + " " + QuotedValue(name) +
+                        " is given twice: the first row is used");
+            return;
+        }
+    }
+}
+
+// The next two-field row of a price table (shields, turrets, armor) while the
+// table has room: its position, with `first` and `cost` its fields; -1 for a
+// line beyond the table.
+template <class Row, std::size_t N, class First>
+int ReadTableRow(Row (&rows)[N], First Row::*firstField, int& lines, DefinitionReader& reader,
+                 std::string_view value, std::string_view key, std::string_view& first,
+                 std::string_view& cost) {
+    if (Count(lines) > static_cast<int>(N)) {
+        reader.NoteExcess(key, lines, static_cast<int>(N));
+        return -1;
+    }
+    const int row = lines - 1;
+    FieldCursor fields(value);
+    first = fields.Next();
+    cost = fields.Next();
+    reader.Store(rows[row].*firstField, first, key);
+    reader.Store(rows[row].cost, cost, key);
+    return row;
+}
+
+void ReadShields(PointsSystem& system, SystemState& state, DefinitionReader& reader,
+                 std::string_view value) {
+    std::string_view name, cost;
+    const int row = ReadTableRow(system.shields, &ShieldRow::name, state.shieldLines, reader, value,
+                                 "Shields=", name, cost);
+    if (row < 0 || !reader.Reporting()) {
+        return;
+    }
+    NoteSameRow(
+        reader, "Shields=", system.shields[row].name.view(), row,
+        [&](int k) { return system.shields[k].name.view(); }, false);
+    reader.NoteValue("Shields=", "cost", AmountNote(cost));
+    reader.NoteExtraFields("Shields=", value, 2);
+}
+
+void ReadTurrets(PointsSystem& system, SystemState& state, DefinitionReader& reader,
+                 std::string_view value) {
+    std::string_view count, cost;
+    const int row = ReadTableRow(system.turrets, &TurretRow::count, state.turretLines, reader,
+                                 value, "Turrets=", count, cost);
+    if (row < 0 || !reader.Reporting()) {
+        return;
+    }
+    const std::string note = WholeNumberNote(count, "turret counts");
+    reader.NoteValue("Turrets=", "count", note);
+    if (note.empty()) {
+        const int number = ParseWholeNumber(count);
+        for (int k = 0; k < row; ++k) {
+            if (ParseWholeNumber(system.turrets[k].count.view()) == number) {
+                reader.Note("Turrets= " + std::to_string(number) +
+                            " is given twice: the first row is used");
+                break;
+            }
+        }
+    }
+    reader.NoteValue("Turrets=", "cost", AmountNote(cost));
+    reader.NoteExtraFields("Turrets=", value, 2);
+}
+
+void ReadArmor(PointsSystem& system, SystemState& state, DefinitionReader& reader,
+               std::string_view value) {
+    std::string_view name, cost;
+    const int row = ReadTableRow(system.armor, &ArmorRow::name, state.armorLines, reader, value,
+                                 "Armor=", name, cost);
+    if (row < 0 || !reader.Reporting()) {
+        return;
+    }
+    // Armor names are matched with their case.
+    NoteSameRow(
+        reader, "Armor=", system.armor[row].name.view(), row,
+        [&](int k) { return system.armor[k].name.view(); }, true);
+    reader.NoteValue("Armor=", "cost", ArmorCostNote(cost));
+    reader.NoteExtraFields("Armor=", value, 2);
+}
+
+void ReadHeavyWeapon(PointsSystem& system, SystemState& state, DefinitionReader& reader,
+                     std::string_view value) {
+    Count(state.heavyWeaponLines);
+    if (system.heavyWeapons.size() >= kMaxHeavyWeapons) {
+        reader.NoteExcess("HeavyWeapon=", state.heavyWeaponLines, kMaxHeavyWeapons);
+        return;
+    }
+    HeavyWeaponRule& rule = system.heavyWeapons.emplace_back();
+    FieldCursor fields(value);
+    const std::string_view code = fields.Next();
+    const std::string_view threshold = fields.Next();
+    const std::string_view points = fields.Next();
+    reader.Store(rule.weaponCode, code, "HeavyWeapon=");
+    reader.Store(rule.threshold, threshold, "HeavyWeapon=");
+    rule.points = ParseWholeNumber(points);
+    if (reader.Reporting()) {
+        const std::string note = WholeNumberNote(threshold, "firepower thresholds");
+        if (!note.empty()) {
+            reader.Note("HeavyWeapon= firepower " + note +
+                        (ParseWholeNumber(threshold) <= 0
+                             ? ", so every ship with a " + Printable(code) + " weapon pays " +
+                                   std::to_string(rule.points) + " more"
+                             : ""));
+        }
+        reader.NoteValue("HeavyWeapon=", "points", WholeNumberNote(points, "heavy-weapon points"));
+        reader.NoteExtraFields("HeavyWeapon=", value, 3);
+        reader.notes.heavyWeapons.push_back({std::string(code), reader.LineNumber(), 0});
+    }
+}
+
 void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader& reader) {
     const std::string_view line = reader.Line();
     std::optional<std::string_view> value;
     if ((value = Key(line, "Name="))) {
-        reader.Store(system.name, First(*value), "Name=");
+        ReadSystemName(system, reader, *value);
     } else if ((value = Key(line, "Author="))) {
         reader.Store(system.author, First(*value), "Author=");
+        if (reader.Reporting()) {
+            reader.NoteExtraFields("Author=", *value, 1);
+        }
     } else if ((value = Key(line, "Shields="))) {
-        if (Count(state.shieldLines) <= kMaxShieldRows) {
-            ShieldRow& row = system.shields[state.shieldLines - 1];
-            FieldCursor fields(*value);
-            reader.Store(row.name, fields.Next(), "Shields=");
-            reader.Store(row.cost, fields.Next(), "Shields=");
-        } else {
-            reader.NoteExcess("Shields=", state.shieldLines, kMaxShieldRows);
-        }
+        ReadShields(system, state, reader, *value);
     } else if ((value = Key(line, "Turrets="))) {
-        if (Count(state.turretLines) <= kMaxTurretRows) {
-            TurretRow& row = system.turrets[state.turretLines - 1];
-            FieldCursor fields(*value);
-            reader.Store(row.count, fields.Next(), "Turrets=");
-            reader.Store(row.cost, fields.Next(), "Turrets=");
-        } else {
-            reader.NoteExcess("Turrets=", state.turretLines, kMaxTurretRows);
-        }
+        ReadTurrets(system, state, reader, *value);
     } else if ((value = Key(line, "Armor="))) {
-        if (Count(state.armorLines) <= kMaxArmorRows) {
-            ArmorRow& row = system.armor[state.armorLines - 1];
-            FieldCursor fields(*value);
-            reader.Store(row.name, fields.Next(), "Armor=");
-            reader.Store(row.cost, fields.Next(), "Armor=");
-        } else {
-            reader.NoteExcess("Armor=", state.armorLines, kMaxArmorRows);
-        }
+        ReadArmor(system, state, reader, *value);
     } else if ((value = Key(line, "Firepower="))) {
-        system.firepowerRounding = FirepowerRounding(First(*value));
+        ReadRoundingWords(system, reader, "Firepower=", *value);
     } else if ((value = Key(line, "Points="))) {
-        system.pointsRounding = PointsRounding(First(*value));
+        ReadRoundingWords(system, reader, "Points=", *value);
     } else if ((value = Key(line, "HeavyWeapon="))) {
-        Count(state.heavyWeaponLines);
-        if (system.heavyWeapons.size() < kMaxHeavyWeapons) {
-            HeavyWeaponRule& rule = system.heavyWeapons.emplace_back();
-            FieldCursor fields(*value);
-            reader.Store(rule.weaponCode, fields.Next(), "HeavyWeapon=");
-            reader.Store(rule.threshold, fields.Next(), "HeavyWeapon=");
-            rule.points = ParseWholeNumber(fields.Next());
-        } else {
-            reader.NoteExcess("HeavyWeapon=", state.heavyWeaponLines, kMaxHeavyWeapons);
-        }
+        ReadHeavyWeapon(system, state, reader, *value);
     } else if (MatchKey(line, "[Fleets]")) {
         ParseFleetsSection(system, reader);
     } else if (MatchKey(line, "[Weapons]")) {
         ParseWeaponsSection(system, state.weaponCopies, reader);
-    } else {
+    } else if (!reader.Reporting() || !NoteOutsideSection(reader)) {
         reader.NoteUnknown(nullptr);
+    }
+}
+
+// What needs the whole file: names that lead nowhere.
+void NoteNamesLeadingNowhere(const PointsSystem& system, DefinitionReader& reader) {
+    for (const FileNotes::Named& heavy : reader.notes.heavyWeapons) {
+        bool found = false;
+        for (const WeaponType& type : system.weaponTypes) {
+            found |= EqualsNoCase(type.code.view(), heavy.name);
+        }
+        if (!found) {
+            reader.NoteAt(heavy.line, "HeavyWeapon= " + QuotedValue(heavy.name) +
+                                          " is no weapon code of this system: the rule never "
+                                          "applies");
+        }
+    }
+    for (const FileNotes::Named& arc : reader.notes.hullArcs) {
+        if (arc.fleet >= system.fleets.size()) {
+            continue;
+        }
+        const FleetRules& fleet = system.fleets[arc.fleet];
+        if (fleet.weaponTypes.empty()) {
+            continue;  // every arc would be a line saying the same
+        }
+        bool found = false;
+        for (const WeaponType& type : fleet.weaponTypes) {
+            found |= FindArc(type, arc.name) != nullptr;
+        }
+        if (!found) {
+            reader.NoteAt(arc.line, "Arc= " + QuotedValue(arc.name) +
+                                        " is no fire arc of any weapon type of fleet " +
+                                        QuotedValue(fleet.name.view()) + ": it allows nothing");
+        }
     }
 }
 
 }  // namespace
 
 std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadReport* report) {
+    return LoadPointsSystems(directory, report, nullptr);
+}
+
+std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadReport* report,
+                                            const FileInMemory* edited) {
     const std::string folder = DirectoryWithSlash(directory);
     std::vector<PointsSystem> systems;
-    for (const std::string& name : ListFilesWithExtension(folder, ".fdf")) {
-        ParseDefinitionFile(systems.emplace_back(), folder, name, report);
+    for (const std::string& name :
+         WithFileInMemory(ListFilesWithExtension(folder, ".fdf"), edited, ".fdf")) {
+        PointsSystem& system = systems.emplace_back();
+        if (edited != nullptr && name == edited->name) {
+            ParseDefinitionText(system, edited->text, name, report);
+            if (!IsDefinition(system)) {
+                systems.pop_back();
+            }
+        } else if (ParseDefinitionFile(system, folder, name, report) && !IsDefinition(system)) {
+            systems.pop_back();
+        }
+    }
+    if (report != nullptr) {
+        std::vector<const PointsSystem*> all;
+        for (const PointsSystem& system : systems) {
+            all.push_back(&system);
+        }
+        NoteSameSystemNames(all, *report);
     }
     return systems;
 }
 
-void ParseDefinitionFile(PointsSystem& system, const std::string& directory,
+bool IsDefinition(const PointsSystem& system) {
+    return !system.name.empty() || !system.fleets.empty();
+}
+
+void NoteSameSystemNames(const std::vector<const PointsSystem*>& systems, ReadReport& report) {
+    std::map<std::string, const PointsSystem*> firsts;
+    for (const PointsSystem* system : systems) {
+        if (system->name.empty()) {
+            continue;
+        }
+        const auto [first, added] = firsts.emplace(Folded(system->name.view()), system);
+        if (!added) {
+            report.Add(system->fileName, system->nameLine,
+                       SameSystemNameNote(*first->second, *system));
+        }
+    }
+}
+
+std::string SameSystemNameNote(const PointsSystem& first, const PointsSystem& later) {
+    return "Name= " + QuotedValue(later.name.view()) + " is also the name of " + first.fileName +
+           ": " + first.fileName +
+           " is the one used by name (ship files, rosters, the remembered choice), " +
+           later.fileName + " only when chosen in the list";
+}
+
+namespace {
+
+// A file's whole text: what a system it is, or that it is none, said first.
+void ParseWholeDefinition(PointsSystem& system, std::istream& in, const std::string& fileName,
+                          ReadReport* report) {
+    const std::size_t start = report != nullptr ? report->issues.size() : 0;
+    ParseDefinitionStream(system, in, fileName, report);
+    if (report != nullptr && !IsDefinition(system)) {
+        report->issues.insert(report->issues.begin() + static_cast<std::ptrdiff_t>(start),
+                              {fileName, 0, kNotADefinitionFile, true});
+    }
+}
+
+}  // namespace
+
+bool ParseDefinitionFile(PointsSystem& system, const std::string& directory,
                          const std::string& fileName, ReadReport* report) {
+    system.fileName = fileName;
     const std::string path = DirectoryWithSlash(directory) + fileName;
     // A directory or a pipe is no definition file: opening one would fail late or block.
     std::error_code error;
@@ -585,16 +1195,29 @@ void ParseDefinitionFile(PointsSystem& system, const std::string& directory,
         if (report != nullptr) {
             report->Add(fileName, 0, "cannot be opened: the points system stays empty");
         }
-        return;
+        return false;
     }
-    ParseDefinitionStream(system, in, fileName, report);
+    ParseWholeDefinition(system, in, fileName, report);
+    return true;
 }
 
 void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::string& fileName,
                            ReadReport* report) {
     DefinitionReader reader(in, fileName, report);
+    const std::size_t start = reader.ReportStart();
     SystemState state;
     while (reader.Next()) {
         ParseSystemLine(system, state, reader);
     }
+    if (!reader.Reporting()) {
+        return;
+    }
+    NoteNamesLeadingNowhere(system, reader);
+    reader.CausesFirst(start);
+}
+
+void ParseDefinitionText(PointsSystem& system, std::string_view text, const std::string& fileName,
+                         ReadReport* report) {
+    MemoryStream in(text);
+    ParseWholeDefinition(system, in, fileName, report);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "rules/FixedText.h"
@@ -120,6 +121,10 @@ struct PointsSystem {
 
     FixedText<64> name;
     FixedText<256> author;
+    // Where it was read from: the file name in the program directory, and the
+    // line of its (last) Name= outside the sections; for the window and reports.
+    std::string fileName;
+    std::int32_t nameLine = 0;
     // Tables end at their first row without a name (count).
     ShieldRow shields[kMaxShieldRows];
     TurretRow turrets[kMaxTurretRows];

@@ -11,14 +11,29 @@ bool LineReader::Next(std::string& line) {
         return false;
     }
     try {
+        if (!started_) {
+            started_ = true;
+            SkipByteOrderMark(*buffer, line);
+        }
         while (line.size() < capacity_) {
-            const int c = buffer->sbumpc();
-            if (c == std::char_traits<char>::eof()) {
+            const int c = Get(*buffer);
+            if (c == kEnd) {
                 break;
             }
             line.push_back(static_cast<char>(c));
             if (c == '\n') {
                 break;
+            }
+            if (c == '\r') {
+                if (Peek(*buffer) == '\n') {
+                    // The LF of a CR LF joins it, even one byte past the capacity, so
+                    // that a line's end is never a piece of its own.
+                    line.push_back(static_cast<char>(Get(*buffer)));
+                    break;
+                }
+                if (LoneCarriageReturnEndsLines(*buffer)) {
+                    break;
+                }
             }
         }
     } catch (const std::exception&) {
@@ -34,8 +49,44 @@ bool LineReader::Next(std::string& line) {
     if (atLineStart_ && lineNumber_ < INT_MAX) {
         ++lineNumber_;
     }
-    atLineStart_ = line.back() == '\n';
+    atLineStart_ = EndsLine(line);
     return true;
+}
+
+// Files from editors that end lines with a CR alone have no LF at all; in a
+// file that has LFs a lone CR is a byte of its line, as it always was. The
+// first lone CR decides, by what follows it.
+bool LineReader::LoneCarriageReturnEndsLines(std::streambuf& buffer) {
+    if (crMode_ == CrMode::Unknown) {
+        constexpr std::size_t kLookAhead = 1 << 16;
+        crMode_ = CrMode::EndsLines;
+        while (ahead_.size() - aheadPos_ < kLookAhead) {
+            const int c = buffer.sbumpc();
+            if (c == kEnd) {
+                break;
+            }
+            ahead_.push_back(static_cast<char>(c));
+            if (c == '\n') {
+                crMode_ = CrMode::Ordinary;
+                break;
+            }
+        }
+    }
+    return crMode_ == CrMode::EndsLines;
+}
+
+// Editors on some systems start a UTF-8 file with the byte-order mark EF BB BF:
+// it is no part of the first line. Bytes that only begin like it are kept.
+void LineReader::SkipByteOrderMark(std::streambuf& buffer, std::string& line) {
+    static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+    for (const unsigned char byte : mark) {
+        const int c = buffer.sgetc();
+        if (c == kEnd || static_cast<unsigned char>(c) != byte) {
+            return;
+        }
+        line.push_back(static_cast<char>(buffer.sbumpc()));
+    }
+    line.clear();
 }
 
 std::optional<std::string_view> MatchKey(std::string_view line, std::string_view key) {

@@ -16,8 +16,9 @@ inline constexpr std::size_t kShipLineCapacity = 255;
 inline constexpr std::size_t kSpecialsLineCapacity = 511;
 
 // Reads a stream the way every reader of ours does: a piece ends after a line
-// feed or when `capacity` bytes were read, and a longer physical line comes in
-// several pieces, each a line of its own. The line end stays in the piece.
+// end (LF, CR LF or CR) or when `capacity` bytes were read, and a longer
+// physical line comes in several pieces, each a line of its own. The line end
+// stays in the piece. A UTF-8 byte-order mark at the start is skipped.
 class LineReader {
   public:
     LineReader(std::istream& in, std::size_t capacity) : in_(in), capacity_(capacity) {}
@@ -28,11 +29,41 @@ class LineReader {
     // The physical line (from 1) the last piece came from.
     int LineNumber() const { return lineNumber_; }
 
+    // Whether a piece ends its line: in LF, CR LF or a CR alone.
+    static bool EndsLine(std::string_view piece) {
+        return !piece.empty() && (piece.back() == '\n' || piece.back() == '\r');
+    }
+
   private:
+    static constexpr int kEnd = std::char_traits<char>::eof();
+
+    static void SkipByteOrderMark(std::streambuf& buffer, std::string& line);
+    bool LoneCarriageReturnEndsLines(std::streambuf& buffer);
+
+    // The bytes read ahead to find whether a lone CR ends lines come first.
+    int Get(std::streambuf& buffer) {
+        if (aheadPos_ < ahead_.size()) {
+            return static_cast<unsigned char>(ahead_[aheadPos_++]);
+        }
+        return buffer.sbumpc();
+    }
+    int Peek(std::streambuf& buffer) {
+        if (aheadPos_ < ahead_.size()) {
+            return static_cast<unsigned char>(ahead_[aheadPos_]);
+        }
+        return buffer.sgetc();
+    }
+
+    enum class CrMode { Unknown, EndsLines, Ordinary };
+
     std::istream& in_;
     std::size_t capacity_;
     int lineNumber_ = 0;
     bool atLineStart_ = true;
+    bool started_ = false;
+    CrMode crMode_ = CrMode::Unknown;
+    std::string ahead_;
+    std::size_t aheadPos_ = 0;
 };
 
 // Definition files and fleet lists skip lines starting with ';' or a blank.

@@ -5,8 +5,28 @@ bool TextLines::Next() {
         if (!rules_.skipComments || !IsCommentLine(line_)) {
             return true;
         }
+        if (report_ != nullptr && line_[0] == ' ' && !continuation_) {
+            NoteIndentedKey();
+        }
     }
     return false;
+}
+
+// A comment that is a key of the file's after its blanks was most likely meant
+// as that key.
+void TextLines::NoteIndentedKey() const {
+    const std::size_t start = line_.find_first_not_of(' ');
+    if (start == std::string::npos) {
+        return;
+    }
+    const std::string_view rest = std::string_view(line_).substr(start);
+    for (const std::string_view key : rules_.keys) {
+        if (MatchKey(rest, key)) {
+            Note("indented " + KeyOf(rest) +
+                 " is read as a comment (keys start in the first column)");
+            return;
+        }
+    }
 }
 
 bool TextLines::NextPiece() {
@@ -14,7 +34,7 @@ bool TextLines::NextPiece() {
         return false;
     }
     continuation_ = !previousEnded_;
-    previousEnded_ = line_.back() == '\n';
+    previousEnded_ = LineReader::EndsLine(line_);
     if (const std::size_t nul = line_.find('\0'); nul != std::string::npos) {
         line_.resize(nul);
         Note("NUL byte: the rest of the line is ignored");
@@ -35,7 +55,7 @@ bool TextLines::NextPiece() {
             break;
     }
     if (worthNoting) {
-        Note("line longer than " + std::to_string(rules_.capacity) + " characters: the rest is " +
+        Note("line longer than " + std::to_string(rules_.capacity) + " bytes: the rest is " +
              std::string(rules_.longLineRest));
         reportedLong_ = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ struct TextLinesRules {
     LongLineNote longLineNote = LongLineNote::UnlessBlank;
     // Definition files and fleet lists skip lines starting with ';' or a blank.
     bool skipComments = false;
+    // The keys of the file kind: a comment that starts with blanks and then one
+    // of them is reported.
+    std::span<const std::string_view> keys = {};
 };
 
 // The lines of one text file as every reader takes them: pieces of at most the
@@ -57,9 +61,16 @@ class TextLines {
     const std::string& FileName() const { return fileName_; }
     void Note(std::string message) const { NoteAt(LineNumber(), std::move(message)); }
     // Line 0: the note concerns the whole file.
-    void NoteAt(int line, std::string message) const {
+    void NoteAt(int line, std::string message, bool cause = false) const {
         if (report_ != nullptr) {
-            report_->Add(fileName_, line, std::move(message));
+            report_->Add(fileName_, line, std::move(message), cause);
+        }
+    }
+    // What the report held before this file, for ReadReport::CausesFirst.
+    std::size_t ReportStart() const { return report_ != nullptr ? report_->issues.size() : 0; }
+    void CausesFirst(std::size_t start) const {
+        if (report_ != nullptr) {
+            report_->CausesFirst(start);
         }
     }
 
@@ -68,13 +79,16 @@ class TextLines {
     void Store(FixedText<N>& field, std::string_view value, std::string_view key) const {
         if (report_ != nullptr && FixedText<N>::WouldCut(value)) {
             Note(std::string(key) + " value cut to " +
-                 std::to_string(FixedText<N>::CutLength(value, N - 1)) + " characters");
+                 std::to_string(FixedText<N>::CutLength(value, N - 1)) + " bytes (" +
+                 std::to_string(UntilLineEnd(value).size()) + " given, at most " +
+                 std::to_string(N - 1) + ")");
         }
         field = value;
     }
 
   private:
     bool NextPiece();
+    void NoteIndentedKey() const;
 
     LineReader lines_;
     const std::string& fileName_;

@@ -118,7 +118,7 @@ class ShipReader {
         }
         if (notes_.size() > ship_.notes.capacity) {
             lines_.NoteAt(0, "[Notes]= lines add up to more than " +
-                                 std::to_string(ship_.notes.capacity) + " characters: cut");
+                                 std::to_string(ship_.notes.capacity) + " bytes: cut");
         }
         ship_.notes = notes_;
     }
@@ -364,4 +364,8 @@ bool ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileNa
     }
     ShipReader(in, ship, fileName, report, saved, specials).Read();
     return !in.bad();
+}
+
+bool HoldsDesign(const ShipClass& ship) {
+    return !ship.fleet.empty() || !ship.type.empty() || !ship.name.empty();
 }

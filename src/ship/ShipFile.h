@@ -39,6 +39,12 @@ struct SavedPoints {
     int line = 0;
 };
 
+// Whether what a ship file reader read is a design at all: an empty file or one
+// of other text gives neither a fleet, a ship type nor a class name.
+bool HoldsDesign(const ShipClass& ship);
+inline constexpr const char* kNotAShipFile =
+    "not a ship file: it has no [Fleet]=, [Type]= or [Name]= line";
+
 // Resets `ship` and reads the file into it; every special read is also stored in
 // `specials` when one is given (Load Ship gives the session's catalogue; pricing
 // the ship classes of a roster leaves every catalogue alone). False (ship

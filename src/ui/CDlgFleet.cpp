@@ -153,6 +153,12 @@ void CDlgFleet::CreateControls() {
     QFont bold = totalLabel->font();
     bold.setBold(true);
     totalLabel->setFont(bold);
+    leftLabel = new QLabel(this);
+    leftLabel->setObjectName(QStringLiteral("leftLabel"));
+    noListLabel = new QLabel(this);
+    noListLabel->setObjectName(QStringLiteral("noListLabel"));
+    noListLabel->setWordWrap(true);
+    noListLabel->hide();
 
     treeModel = new RosterTreeModel(this);
     rosterTree = new QTreeView(this);
@@ -197,11 +203,14 @@ void CDlgFleet::CreateControls() {
     addSquadronAction = action(addSquadronButton, "addSquadronAction");
     addShipAction = action(addShipButton, "addShipAction");
     removeAction = action(removeButton, "removeAction");
+    duplicateSquadronAction = new QAction(QStringLiteral("&Duplicate Squadron"), this);
+    duplicateSquadronAction->setObjectName(QStringLiteral("duplicateSquadronAction"));
 }
 
 void CDlgFleet::LayOutControls() {
     auto* top = new QGridLayout;
-    top->addWidget(BuddyLabel(QStringLiteral("Fleet L&ist"), fleetListCombo, this), 0, 0);
+    // Alt+I is Edit's, on every page.
+    top->addWidget(BuddyLabel(QStringLiteral("Fleet Lis&t"), fleetListCombo, this), 0, 0);
     top->addWidget(fleetListCombo, 1, 0);
     top->addWidget(BuddyLabel(QStringLiteral("Points &Limit"), pointsLimitSpin, this), 0, 1);
     top->addWidget(pointsLimitSpin, 1, 1);
@@ -210,7 +219,12 @@ void CDlgFleet::LayOutControls() {
     totalCaption->setObjectName(QStringLiteral("totalCaption"));
     totalCaption->setBuddy(totalLabel);
     top->addWidget(totalCaption, 0, 2);
-    top->addWidget(totalLabel, 1, 2);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(totalLabel);
+    totalRow->addWidget(leftLabel);
+    totalRow->addStretch(1);
+    top->addLayout(totalRow, 1, 2);
+    top->addWidget(noListLabel, 2, 0, 1, 3);
     top->setColumnStretch(0, 3);
     top->setColumnStretch(1, 1);
     top->setColumnStretch(2, 1);
@@ -291,6 +305,11 @@ void CDlgFleet::SetToolTips() {
     addCommanderAction->setToolTip(addCommanderButton->toolTip());
     addExtraAction->setToolTip(addExtraButton->toolTip());
     addShipAction->setToolTip(addShipButton->toolTip());
+    duplicateSquadronAction->setToolTip(
+        QStringLiteral("Add a copy of the selected squadron, with its ships, to its group."));
+    leftLabel->setToolTip(
+        QStringLiteral("What the points limit leaves, or how far over it the "
+                       "fleet is."));
     removeAction->setToolTip(removeButton->toolTip());
     // Add Squadron's tip says why when the selected group is full (UpdateCommands).
 }
@@ -335,6 +354,12 @@ void CDlgFleet::ConnectControls() {
     connect(addSquadronAction, &QAction::triggered, this, [this] { OnAddSquadron(); });
     connect(addShipAction, &QAction::triggered, this, [this] { OnAddShip(); });
     connect(removeAction, &QAction::triggered, this, [this] { OnRemove(); });
+    connect(duplicateSquadronAction, &QAction::triggered, this, [this] {
+        const RosterPlace place = SelectedPlace();
+        if (IsRosterOpen() && place.squadron >= 0) {
+            Edited(document.DuplicateSquadron(place.squadron));
+        }
+    });
 }
 
 void CDlgFleet::CreateMenu() {
@@ -377,10 +402,12 @@ void CDlgFleet::CreateMenu() {
     // Read when opened: the list may have grown in another window since.
     connect(recentRostersMenu, &QMenu::aboutToShow, this, [this] { FillRecentRostersMenu(); });
 
-    // "E&dit": Alt+I is the Fleet List's and Alt+E the Roster's.
-    QMenu* edit = AddNamedMenu(fleetMenu, "E&dit", QStringLiteral("fleetEditMenu"));
+    // Edit has the same letter on every page; Alt+E is the Roster's.
+    QMenu* edit = AddNamedMenu(fleetMenu, kMenuEdit, QStringLiteral("fleetEditMenu"));
     history = new HistoryActions(
         edit, "fleetUndoAction", "fleetRedoAction", [this] { OnUndo(); }, [this] { OnRedo(); });
+    edit->addSeparator();
+    edit->addAction(duplicateSquadronAction);
 
     pointsSystemAction =
         AddSystemAndHelpMenus(fleetMenu, QStringLiteral("fleet"), this, windowCommand);
@@ -419,7 +446,7 @@ void CDlgFleet::RememberRosterFile(const QString& path) {
 }
 
 void CDlgFleet::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, document.System());
+    ::ShowPointsSystemName(pointsSystemAction, document.System(), this);
 }
 
 const FleetList* CDlgFleet::CurrentList() const {
@@ -427,6 +454,11 @@ const FleetList* CDlgFleet::CurrentList() const {
 }
 
 void CDlgFleet::FillListCombo() {
+    const QString noList =
+        FromRecordText(NoListForSystemText(app.fleetLists, app.pointsSystems, document.System()));
+    noListLabel->setText(noList);
+    noListLabel->setAccessibleName(noList);
+    noListLabel->setVisible(!noList.isEmpty());
     fleetListCombo->clear();
     for (const FleetList* list : ListsForSystem(app.fleetLists, document.System())) {
         fleetListCombo->addItem(FromRecordText(list->name.view()),
@@ -513,6 +545,7 @@ void CDlgFleet::FillTree() {
 
 void CDlgFleet::ShowTotal() {
     if (!IsRosterOpen()) {
+        leftLabel->clear();
         totalLabel->clear();
         totalLabel->setAccessibleDescription(QString());
         totalLabel->setPalette(QPalette());
@@ -521,6 +554,9 @@ void CDlgFleet::ShowTotal() {
     const Roster& roster = CurrentRoster();
     const std::int64_t total = Costs().total;
     totalLabel->setText(QString::fromStdString(TotalText(roster, total)));
+    const QString left = QString::fromStdString(PointsLeftText(roster, total));
+    leftLabel->setText(left);
+    leftLabel->setAccessibleName(left);
     const bool over = roster.limit > 0 && total > roster.limit;
     QPalette palette;
     if (over) {
@@ -606,6 +642,12 @@ void CDlgFleet::UpdateCommands() {
     addSquadronButton->setAccessibleDescription(group && !group->whyNot.empty() ? squadronTip
                                                                                 : QString());
     addShipAction->setEnabled(onSquadron);
+    const std::string whyNotCopy = onSquadron ? document.WhyNotDuplicate(place.squadron) : "";
+    duplicateSquadronAction->setEnabled(onSquadron && whyNotCopy.empty());
+    duplicateSquadronAction->setToolTip(
+        whyNotCopy.empty()
+            ? QStringLiteral("Add a copy of the selected squadron, with its ships, to its group.")
+            : FromRecordText(whyNotCopy));
     removeAction->setEnabled(removable);
     for (QAction* action : rosterActions) {
         action->setEnabled(open);
@@ -653,6 +695,7 @@ void CDlgFleet::OnTreeMenu(const QPoint& position) {
     menu->addAction(addExtraAction);
     menu->addAction(addSquadronAction);
     menu->addAction(addShipAction);
+    menu->addAction(duplicateSquadronAction);
     menu->addSeparator();
     menu->addAction(removeAction);
     menu->popup(rosterTree->viewport()->mapToGlobal(position));

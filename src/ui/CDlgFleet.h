@@ -30,8 +30,8 @@ class RosterTreeModel;
 // player's changes, and follows what the workspace tells it.
 // The controls are made when the page is first shown, so start-up does not pay
 // for them. Controls by objectName: fleetListCombo, pointsLimitSpin,
-// totalLabel, rosterTree, addCommanderButton, addExtraButton,
-// addSquadronButton, addShipButton, countSpin, removeButton, problemsList; the
+// totalLabel, leftLabel, noListLabel, duplicateSquadronAction, rosterTree, addCommanderButton,
+// addExtraButton, addSquadronButton, addShipButton, countSpin, removeButton, problemsList; the
 // page's menu bar is fleetMenu.
 class CDlgFleet : public QWidget {
     Q_OBJECT
@@ -148,6 +148,8 @@ class CDlgFleet : public QWidget {
     QComboBox* fleetListCombo = nullptr;
     QSpinBox* pointsLimitSpin = nullptr;
     QLabel* totalLabel = nullptr;
+    QLabel* leftLabel = nullptr;
+    QLabel* noListLabel = nullptr;
     RosterTreeModel* treeModel = nullptr;
     QTreeView* rosterTree = nullptr;
     QPushButton* addCommanderButton = nullptr;
@@ -162,6 +164,7 @@ class CDlgFleet : public QWidget {
     QAction* addSquadronAction = nullptr;
     QAction* addShipAction = nullptr;
     QAction* removeAction = nullptr;
+    QAction* duplicateSquadronAction = nullptr;
     QMenu* recentRostersMenu = nullptr;
     QList<QAction*> rosterActions;  // those that need an open roster
 };

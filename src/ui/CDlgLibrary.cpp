@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "fleet/Library.h"
+#include "platform/UserFolders.h"
 #include "ui/CDlgNewName.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
@@ -107,7 +108,8 @@ QTableView* CDlgLibrary::MakeView(const char* name) {
     view->setAlternatingRowColors(true);
     view->setWordWrap(false);
     view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as what it holds: no name cut while a date takes the room.
+    view->horizontalHeader()->setStretchLastSection(false);
     view->horizontalHeader()->setSectionsClickable(true);
     view->installEventFilter(this);
     return view;
@@ -243,7 +245,7 @@ void CDlgLibrary::CreateMenu() {
 
 void CDlgLibrary::ShowPointsSystemName() {
     // The Library prices under the default system.
-    ::ShowPointsSystemName(pointsSystemAction, workspace.DefaultSystem());
+    ::ShowPointsSystemName(pointsSystemAction, workspace.DefaultSystem(), this);
 }
 
 void CDlgLibrary::showEvent(QShowEvent* event) {
@@ -306,6 +308,8 @@ void CDlgLibrary::Refresh() {
         app.activeSystem != nullptr ? FromRecordText(app.activeSystem->name.view()) : QString();
     shipsModel->SetRows(std::move(rows.ships), system);
     rostersModel->SetRows(std::move(rows.rosters));
+    shipsView->resizeColumnsToContents();
+    rostersView->resizeColumnsToContents();
     stale = false;
     // A watcher loses a folder that was removed and made again.
     if (!watcher->directories().contains(Folder()) && QFileInfo(Folder()).isDir()) {
@@ -468,12 +472,34 @@ void CDlgLibrary::ChangeName(bool renaming) {
     SelectFile(QFile::decodeName(QByteArray::fromStdString(change.file)));
 }
 
+void CDlgLibrary::DeleteForGood(const QString& file) {
+    // Through the workspace, so an open document of the file learns it is gone.
+    if (const LibraryChange gone = workspace.Delete(FileBytes(file)); !gone.ok) {
+        ShowMessage(this, FromRecordText(gone.why));
+    }
+}
+
 void CDlgLibrary::OnDelete() {
     const QString file = SelectedFile();
     if (file.isEmpty()) {
         return;
     }
+    const QString path = SelectedPath();
     const QString what = SelectedIsShip() ? QStringLiteral("ship file") : QStringLiteral("roster");
+    // Without a trash on the file's disk, asking to move it there would promise
+    // what cannot be done.
+    if (!TrashIsOnDiskOf(QFile::encodeName(path).toStdString())) {
+        if (AskQuestion(this,
+                        QStringLiteral("There is no trash for this folder. Delete the %1 %2 for "
+                                       "good?")
+                            .arg(what, file),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+        DeleteForGood(file);
+        Refresh();
+        return;
+    }
     if (AskQuestion(this, QStringLiteral("Move the %1 %2 to the trash?").arg(what, file),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
@@ -483,17 +509,14 @@ void CDlgLibrary::OnDelete() {
         return QFile::moveToTrash(trashed) || !QFile::exists(trashed);
     };
     if (!workspace.Trash(FileBytes(file), toTrash)) {
-        // No trash here (a folder on another disk, a desktop without one).
+        // The trash refused it (full, not writable).
         if (AskQuestion(
                 this,
                 QStringLiteral("%1 could not be moved to the trash. Delete it for good?").arg(file),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
-        if (const LibraryChange gone = workspace.Delete(FileBytes(file)); !gone.ok) {
-            ShowMessage(this, FromRecordText(gone.why));
-            return;
-        }
+        DeleteForGood(file);
     }
     Refresh();
 }

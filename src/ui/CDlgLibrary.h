@@ -50,6 +50,8 @@ class CDlgLibrary : public QWidget {
     void OnDuplicate();
     void OnRename();
     void OnDelete();
+    // Deletes the file for good, saying why when it cannot.
+    void DeleteForGood(const QString& file);
 
     // The full path of the selected file; empty when none is selected.
     QString SelectedPath() const;

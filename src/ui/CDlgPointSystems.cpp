@@ -1,8 +1,12 @@
 #include "ui/CDlgPointSystems.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -44,18 +48,27 @@ void CDlgPointSystems::OnInitDialog() {
     systemList->SetLinesPerRow(1);
     systemList->AddColumn(0, QStringLiteral("System"), CListColumns::FormatLeft, 0);
     systemList->AddColumn(1, QStringLiteral("Author"), CListColumns::FormatLeft, 0);
-    systemList->SetColumnFraction(0, 0.5f);
-    systemList->SetColumnFraction(1, 0.5f);
+    // Two systems may share a name: the file tells them apart.
+    systemList->AddColumn(2, QStringLiteral("File"), CListColumns::FormatLeft, 0);
+    systemList->SetColumnFraction(0, 0.4f);
+    systemList->SetColumnFraction(1, 0.4f);
+    systemList->SetColumnFraction(2, 0.2f);
     systemList->SetRowColors(0x000000, 0xC0FFFF, 0x000000, 0xFFFFFF);
 
     const std::string_view remembered(app.activeSystemName,
                                       strnlen(app.activeSystemName, sizeof app.activeSystemName));
     int rememberedRow = 0;
     int row = 0;
+    int widest = 0;
     for (PointsSystem& system : Records(app.pointsSystems)) {
+        for (const std::string_view text : {system.name.view(), system.author.view()}) {
+            widest = std::max(widest, fontMetrics().horizontalAdvance(FromRecordText(text)));
+        }
         systemList->InsertRow(row);
         systemList->SetCellText(row, 0, 0, FromRecordText(system.name.view()));
         systemList->SetCellText(row, 0, 1, FromRecordText(system.author.view()));
+        systemList->SetCellText(row, 0, 2,
+                                QFile::decodeName(QByteArray::fromStdString(system.fileName)));
         systemList->SetRowData(row, &system);
         // The later of two systems of the same name wins here, although start-up
         // made the earlier one active.
@@ -65,6 +78,16 @@ void CDlgPointSystems::OnInitDialog() {
         ++row;
     }
     systemList->SelectRow(rememberedRow);
+    // Name and author each keep two fifths of the width, the file the rest; the
+    // list grows until the longest name or author fits in its share, as far as
+    // the screen allows.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, systemList);
+    int wanted = (widest + 2 * fontMetrics().averageCharWidth()) * 5 / 2 + scrollBar +
+                 2 * systemList->frameWidth();
+    if (const QScreen* screen = this->screen(); screen != nullptr) {
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    }
+    systemList->setMinimumWidth(std::max(380, wanted));
 }
 
 void CDlgPointSystems::accept() {

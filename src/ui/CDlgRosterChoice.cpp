@@ -4,8 +4,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
@@ -22,29 +25,53 @@ CDlgRosterChoice::CDlgRosterChoice(const QString& title, const QString& prompt,
     promptLabel->setObjectName(QStringLiteral("promptLabel"));
     choicesList = new QTreeWidget(this);
     choicesList->setObjectName(QStringLiteral("choicesList"));
-    choicesList->setAccessibleName(prompt);
+    choicesList->setAccessibleName(WithoutMnemonic(prompt));
     choicesList->setToolTip(explains);
     promptLabel->setBuddy(choicesList);
     choicesList->setRootIsDecorated(false);
     choicesList->setUniformRowHeights(true);
-    choicesList->setHeaderLabels(
-        {QStringLiteral("Name"), QStringLiteral("Points"), QStringLiteral("Why not")});
+    // Ship classes say their ship type, which the group's rules are about.
+    const bool typed = std::any_of(choices.begin(), choices.end(),
+                                   [](const RosterChoice& choice) { return !choice.type.empty(); });
+    const int pointsColumn = typed ? 2 : 1;
+    const int whyColumn = pointsColumn + 1;
+    QStringList headers{QStringLiteral("Name")};
+    if (typed) {
+        headers << QStringLiteral("Type");
+    }
+    headers << QStringLiteral("Points") << QStringLiteral("Why not");
+    choicesList->setHeaderLabels(headers);
     choicesList->header()->setStretchLastSection(true);
     for (const RosterChoice& choice : choices) {
         auto* item = new QTreeWidgetItem(choicesList);
         item->setText(0, FromRecordText(choice.name));
-        item->setText(1, QString::number(choice.points));
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (typed) {
+            item->setText(1, FromRecordText(choice.type));
+        }
+        item->setText(pointsColumn, QString::number(choice.points));
+        item->setTextAlignment(pointsColumn, Qt::AlignRight | Qt::AlignVCenter);
         if (!choice.whyNot.empty()) {
             // Offered, so the player sees it exists and why it cannot be taken.
-            item->setText(2, FromRecordText(choice.whyNot));
-            item->setToolTip(0, FromRecordText(choice.whyNot));
+            const QString why = FromRecordText(choice.whyNot);
+            item->setText(whyColumn, why);
+            for (int column = 0; column <= whyColumn; ++column) {
+                item->setToolTip(column, why);
+            }
             item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         }
     }
-    choicesList->resizeColumnToContents(0);
-    choicesList->resizeColumnToContents(1);
-    choicesList->setMinimumWidth(420);
+    // Wide enough for every reason in full, up to what the screen holds.
+    int width = 2 * choicesList->frameWidth() +
+                choicesList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    for (int column = 0; column <= whyColumn; ++column) {
+        choicesList->resizeColumnToContents(column);
+        width += choicesList->columnWidth(column);
+    }
+    int most = width;
+    if (const QScreen* screen = choicesList->screen(); screen != nullptr) {
+        most = screen->availableGeometry().width() * 9 / 10;
+    }
+    choicesList->setMinimumWidth(std::clamp(width, 420, std::max(420, most)));
 
     QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
     okButton->setToolTip(QStringLiteral("Add the selected entry to the roster"));

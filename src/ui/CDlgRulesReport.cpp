@@ -8,19 +8,27 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdlib>
 
+#include "app/AppState.h"
+#include "platform/EditorCommand.h"
+#include "platform/SettingsStore.h"
 #include "ui/DesktopService.h"
 #include "ui/DialogControls.h"
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
 
 namespace {
+
+constexpr const char* kNoReloadYet =
+    "No reload yet: the rules are as they were read when Orvalis started.";
 
 QPushButton* CloseButton(QDialog* dialog) {
     auto* button = new QPushButton(QStringLiteral("Close"), dialog);
@@ -56,6 +64,22 @@ CDlgRulesReport::CDlgRulesReport(QWidget* parent) : QDialog(parent) {
 
     copyLineButton = MakeButton(QStringLiteral("&Copy Line"), "copyLineButton", this);
     openFileButton = MakeButton(QStringLiteral("&Open File"), "openFileButton", this);
+    editorEdit = new QLineEdit(this);
+    editorEdit->setObjectName(QStringLiteral("editorEdit"));
+    editorEdit->setPlaceholderText(QStringLiteral("kate --line {line} {file}"));
+    editorEdit->setToolTip(
+        QStringLiteral("The program Open File starts: {file} and {line} stand for the file and "
+                       "its line; without them \"+LINE FILE\" is added. Empty: $VISUAL or "
+                       "$EDITOR, else the desktop's program for the file."));
+    QLabel* editorCaption = BuddyLabel(QStringLiteral("&Editor"), editorEdit, this);
+    editorEdit->setAccessibleName(QStringLiteral("Editor"));
+    std::string chosen;
+    ReadSettingsBytes(kSettingsKey, kEditorValue, chosen);
+    editorEdit->setText(QString::fromStdString(chosen));
+    connect(editorEdit, &QLineEdit::editingFinished, this, [this] {
+        const std::string command = editorEdit->text().toStdString();
+        WriteRegistryValue(kSettingsKey, kEditorValue, command.data(), command.size());
+    });
     closeButton = CloseButton(this);
     connect(copyLineButton, &QPushButton::clicked, this, [this] { OnCopyLine(); });
     connect(openFileButton, &QPushButton::clicked, this, [this] { OnOpenFile(); });
@@ -68,7 +92,8 @@ CDlgRulesReport::CDlgRulesReport(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(copyLineButton);
     buttons->addWidget(openFileButton);
-    buttons->addStretch(1);
+    buttons->addWidget(editorCaption);
+    buttons->addWidget(editorEdit, 1);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(reloadSummaryLabel);
@@ -100,10 +125,12 @@ void CDlgRulesReport::ShowReload(const ReloadResult& result, const std::string& 
 
     rulesReportList->clear();
     findingFiles.clear();
+    findingLines.clear();
     for (const ReadIssue& issue : result.report.issues) {
         rulesReportList->addItem(FromRecordText(IssueLine(issue)));
         findingFiles.push_back(
             QFile::decodeName(QByteArray::fromStdString(directory + issue.file)));
+        findingLines.push_back(issue.line);
     }
     if (result.report.issues.empty()) {
         auto* none = new QListWidgetItem(
@@ -114,6 +141,11 @@ void CDlgRulesReport::ShowReload(const ReloadResult& result, const std::string& 
         rulesReportList->setCurrentRow(0);
     }
     UpdateButtons();
+}
+
+void CDlgRulesReport::ShowNoReloadYet() {
+    reloadMovesList->clear();
+    reloadMovesList->addItem(QString::fromUtf8(kNoReloadYet));
 }
 
 void CDlgRulesReport::UpdateButtons() {
@@ -137,6 +169,21 @@ void CDlgRulesReport::OnOpenFile() {
         return;
     }
     const QString path = findingFiles[static_cast<std::size_t>(row)];
+    const std::vector<std::string> command = EditorCommand(
+        editorEdit->text().toStdString(), std::getenv("VISUAL"), std::getenv("EDITOR"),
+        QFile::encodeName(path).toStdString(), findingLines[static_cast<std::size_t>(row)]);
+    if (!command.empty()) {
+        QStringList arguments;
+        for (std::size_t i = 1; i < command.size(); ++i) {
+            arguments << QFile::decodeName(QByteArray::fromStdString(command[i]));
+        }
+        const QString program = QFile::decodeName(QByteArray::fromStdString(command[0]));
+        if (!StartProgram(program, arguments)) {
+            ShowMessage(this, QStringLiteral("%1 could not be started to open %2.")
+                                  .arg(program, QDir::toNativeSeparators(path)));
+        }
+        return;
+    }
     if (!OpenWithDesktop(QUrl::fromLocalFile(path))) {
         ShowMessage(this,
                     QStringLiteral("No program opened %1.").arg(QDir::toNativeSeparators(path)));
@@ -187,6 +234,13 @@ void CDlgPriceChanges::ShowChanges(const std::vector<ShipPriceChange>& changes) 
         : changes.size() == 1
             ? QStringLiteral("1 ship file changed price at the last reload:")
             : QStringLiteral("%1 ship files changed price at the last reload:").arg(changes.size());
+    priceChangesLabel->setText(text);
+    priceChangesLabel->setAccessibleName(text);
+}
+
+void CDlgPriceChanges::ShowNoReloadYet() {
+    ShowChanges({});
+    const QString text = QString::fromUtf8(kNoReloadYet);
     priceChangesLabel->setText(text);
     priceChangesLabel->setAccessibleName(text);
 }

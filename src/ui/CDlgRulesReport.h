@@ -8,6 +8,7 @@
 #include "app/RulesReload.h"
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -16,7 +17,9 @@ class QTreeWidget;
 // lines `orvalis-cli check` prints for them) and, above, what the last reload
 // changed. It stays open beside the window and follows every reload. Controls
 // by objectName: reloadSummaryLabel, reloadMovesList, rulesReportList,
-// copyLineButton, openFileButton, closeButton.
+// copyLineButton, openFileButton, editorEdit, closeButton. Open File opens a
+// finding's file at its line in the editor the player names in editorEdit
+// (kept in the settings), else $VISUAL or $EDITOR, else the desktop's.
 class CDlgRulesReport : public QDialog {
     Q_OBJECT
   public:
@@ -24,6 +27,8 @@ class CDlgRulesReport : public QDialog {
 
     // `directory` is where the files the findings name lie.
     void ShowReload(const ReloadResult& result, const std::string& directory);
+    // Before the first reload there are no price moves to show.
+    void ShowNoReloadYet();
 
     void OnCopyLine();
     void OnOpenFile();
@@ -36,8 +41,10 @@ class CDlgRulesReport : public QDialog {
     QListWidget* rulesReportList;
     QPushButton* copyLineButton;
     QPushButton* openFileButton;
+    QLineEdit* editorEdit;
     QPushButton* closeButton;
     std::vector<QString> findingFiles;  // the full path of each finding's file
+    std::vector<int> findingLines;      // its line, 0 for the whole file
 };
 
 // Price Changes: every ship file of the folder whose price the last reload
@@ -49,6 +56,7 @@ class CDlgPriceChanges : public QDialog {
     explicit CDlgPriceChanges(QWidget* parent = nullptr);
 
     void ShowChanges(const std::vector<ShipPriceChange>& changes);
+    void ShowNoReloadYet();
 
   private:
     QLabel* priceChangesLabel;

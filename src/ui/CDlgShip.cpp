@@ -17,6 +17,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <vector>
@@ -41,6 +44,7 @@
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/PageMenuBar.h"
 #include "ui/RecordText.h"
 #include "ui/ShipCardPrinter.h"
 
@@ -90,6 +94,15 @@ QComboBox* MakeCombo(const char* name, QWidget* parent) {
     combo->setObjectName(QLatin1String(name));
     combo->setMinimumContentsLength(4);
     return combo;
+}
+
+// Beside the window, so the breakdown hides none of the controls it explains.
+void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
+    dialog->adjustSize();
+    if (const QScreen* screen = window->screen(); screen != nullptr) {
+        dialog->move(
+            PlaceBeside(window->frameGeometry(), dialog->size(), screen->availableGeometry()));
+    }
 }
 
 QLabel* MakeNote(const char* name, QWidget* parent) {
@@ -156,15 +169,18 @@ void CDlgShip::CreateControls() {
     shipTypeCombo = MakeCombo("shipTypeCombo", generalGroup);
     shipTypeCombo->setMinimumContentsLength(12);
 
-    hitsLabel = new QLabel(generalGroup);
-    hitsLabel->setObjectName(QStringLiteral("hitsLabel"));
-    hitsLabel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    hitsLabel->setAlignment(Qt::AlignCenter);
-    hitsLabel->setMinimumWidth(hitsLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
-                               8);
+    // Typed or stepped; what is typed is kept to the ship type's range.
+    hitsEdit = new QLineEdit(generalGroup);
+    hitsEdit->setObjectName(QStringLiteral("hitsEdit"));
+    hitsEdit->setAlignment(Qt::AlignCenter);
+    hitsEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,4}")), hitsEdit));
+    hitsEdit->setMinimumWidth(hitsEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                              8);
     hitsSpin = new CSpinButton(generalGroup);
     hitsSpin->setObjectName(QStringLiteral("hitsSpin"));
     hitsSpin->setAccessibleName(QStringLiteral("Hits up/down"));
+    hitsSpin->SetArrowNames(QStringLiteral("One hit more"), QStringLiteral("One hit less"));
     speedCombo = MakeCombo("speedCombo", generalGroup);
     turnCombo = MakeCombo("turnCombo", generalGroup);
     shieldsCombo = MakeCombo("shieldsCombo", generalGroup);
@@ -200,6 +216,7 @@ void CDlgShip::CreateControls() {
     stalePriceLabel->setWordWrap(false);
     unpricedLabel = MakeNote("unpricedLabel", generalGroup);
     classNameLimitLabel = MakeNote("classNameLimitLabel", generalGroup);
+    hitsNoteLabel = MakeNote("hitsNoteLabel", generalGroup);
 
     std::vector<std::string> fudges(kFudgeEntries.begin(), kFudgeEntries.end());
     FillCombo(fudgeCombo, fudges);
@@ -232,14 +249,14 @@ void CDlgShip::LayOutControls() {
     // Second row: the statistics.
     auto* hitsBox = new QHBoxLayout;
     hitsBox->setSpacing(2);
-    hitsBox->addWidget(hitsLabel, 1);
+    hitsBox->addWidget(hitsEdit, 1);
     hitsBox->addWidget(hitsSpin);
     auto* hitsField = new QVBoxLayout;
     hitsField->setSpacing(2);
     auto* hitsCaption = new QLabel(QStringLiteral("Hits"), generalGroup);
     hitsCaption->setObjectName(QStringLiteral("hitsCaption"));
-    hitsCaption->setBuddy(hitsSpin);
-    hitsLabel->setAccessibleName(QStringLiteral("Hits"));
+    hitsCaption->setBuddy(hitsEdit);
+    hitsEdit->setAccessibleName(QStringLiteral("Hits"));
     hitsField->addWidget(hitsCaption);
     hitsField->addLayout(hitsBox);
 
@@ -279,6 +296,7 @@ void CDlgShip::LayOutControls() {
     group->addLayout(notes);
     group->addSpacing(4);
     group->addLayout(statistics);
+    group->addWidget(hitsNoteLabel);
     group->addSpacing(4);
     group->addWidget(notesEdit, 1);
 
@@ -315,11 +333,12 @@ void CDlgShip::LayOutControls() {
     specialsList->setMinimumHeight(rowHeight * 4);
 
     // Tab order follows the page from left to right, top to bottom.
-    QWidget* order[] = {fleetCombo,          classNameEdit, fudgeCombo,       pointsEdit,
-                        costBreakdownButton, shipTypeCombo, hitsSpin,         speedCombo,
-                        turnCombo,           shieldsCombo,  turretsCombo,     armorCombo,
-                        notesEdit,           weaponsList,   addWeaponButton,  editWeaponButton,
-                        deleteWeaponButton,  specialsList,  newSpecialButton, removeSpecialButton};
+    QWidget* order[] = {fleetCombo,          classNameEdit,      fudgeCombo,   pointsEdit,
+                        costBreakdownButton, shipTypeCombo,      hitsEdit,     hitsSpin,
+                        speedCombo,          turnCombo,          shieldsCombo, turretsCombo,
+                        armorCombo,          notesEdit,          weaponsList,  addWeaponButton,
+                        editWeaponButton,    deleteWeaponButton, specialsList, newSpecialButton,
+                        removeSpecialButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -348,6 +367,13 @@ void CDlgShip::ConnectControls() {
         });
     }
     connect(hitsSpin, &CSpinButton::DeltaPos, this, [this](int delta) { OnHitsSpin(delta); });
+    connect(hitsEdit, &QLineEdit::textEdited, this, &CDlgShip::OnHitsTyped);
+    // A box left empty shows the hits the design kept.
+    connect(hitsEdit, &QLineEdit::editingFinished, this, [this] {
+        if (hitsEdit->text().isEmpty() && document.IsOpen()) {
+            hitsEdit->setText(QString::number(document.Shown().hits));
+        }
+    });
     connect(addWeaponButton, &QPushButton::clicked, this, [this] { OnAddWeapon(); });
     connect(editWeaponButton, &QPushButton::clicked, this, [this] { OnEditWeapon(); });
     connect(deleteWeaponButton, &QPushButton::clicked, this, [this] { OnDeleteWeapon(); });
@@ -429,7 +455,9 @@ void CDlgShip::SetToolTips() {
         {shipTypeCombo,
          "The hull: its base price, hits, speed and turn. Choosing one sets those back to the "
          "hull's own, with no shields, no turrets and the first armor."},
-        {hitsLabel, "How much damage the ship takes before it is lost."},
+        {hitsEdit,
+         "How much damage the ship takes before it is lost. Type a number, or step it with the "
+         "arrows; it stays within what the ship type allows."},
         {hitsSpin,
          "One hit more or fewer: from 1 up to the ship type's maximum. Each hit above the "
          "hull's own costs the hull's price for a hit; each one below saves it."},
@@ -536,7 +564,9 @@ void CDlgShip::ShowDocument() {
     fudgeCombo->setCurrentIndex(selected.fudge);
     fudgeCombo->setPlaceholderText(selected.fudge < 0 ? FudgeText(shown.fudge) : QString());
 
-    hitsLabel->setText(QString::number(shown.hits));
+    if (hitsEdit->text() != QString::number(shown.hits)) {
+        hitsEdit->setText(QString::number(shown.hits));
+    }
     const ShipDesign& values = document.Values();
     if (ToRecordText(classNameEdit->text()) != values.className) {
         classNameEdit->setText(FromRecordText(values.className));
@@ -548,10 +578,10 @@ void CDlgShip::ShowDocument() {
     pointsEdit->setText(points ? QString::number(*points) : QString());
     unpricedLabel->setText(FromRecordText(document.UnpricedReason()));
     unpricedLabel->setVisible(!points);
-    const std::optional<std::int32_t> stale = document.StaleSavedPrice();
-    if (stale && points) {
-        stalePriceLabel->setText(
-            FromRecordText(StalePriceText(*stale, *points, document.System()->name.view())));
+    const std::optional<ShipDocument::StalePrice> stale = document.StaleSavedPrice();
+    if (stale) {
+        stalePriceLabel->setText(FromRecordText(
+            StalePriceText(stale->saved, stale->now, document.System()->name.view())));
     }
     stalePriceLabel->setVisible(stale.has_value());
     ShowRows(shown);
@@ -591,11 +621,11 @@ void CDlgShip::ShowClosed() {
         list->setCurrentIndex(-1);
     }
     fudgeCombo->setPlaceholderText(QString());
-    hitsLabel->clear();
+    hitsEdit->clear();
     classNameEdit->clear();
     notesEdit->clear();
     pointsEdit->clear();
-    for (QLabel* note : {stalePriceLabel, unpricedLabel, classNameLimitLabel}) {
+    for (QLabel* note : {stalePriceLabel, unpricedLabel, classNameLimitLabel, hitsNoteLabel}) {
         note->hide();
     }
     ClearRows();
@@ -649,11 +679,11 @@ void CDlgShip::ClearRows() {
 }
 
 void CDlgShip::EnableDesignControls(bool open) {
-    QWidget* controls[] = {fleetCombo,       classNameEdit,       shipTypeCombo,      turnCombo,
-                           speedCombo,       hitsLabel,           hitsSpin,           shieldsCombo,
-                           turretsCombo,     fudgeCombo,          weaponsList,        armorCombo,
-                           addWeaponButton,  editWeaponButton,    deleteWeaponButton, specialsList,
-                           newSpecialButton, removeSpecialButton, notesEdit};
+    QWidget* controls[] = {
+        fleetCombo,   classNameEdit,    shipTypeCombo,       turnCombo,        speedCombo,
+        hitsEdit,     hitsSpin,         shieldsCombo,        turretsCombo,     fudgeCombo,
+        weaponsList,  armorCombo,       addWeaponButton,     editWeaponButton, deleteWeaponButton,
+        specialsList, newSpecialButton, removeSpecialButton, notesEdit};
     for (QWidget* control : controls) {
         control->setEnabled(open);
     }
@@ -666,10 +696,9 @@ void CDlgShip::ShowPointsSystemName() {
     }
     const QList<QAction*> items = shipMenu->actions();
     if (items.size() > kPointsSystemMenuPosition) {
-        // The name is shown as it is; an ampersand in it is no mnemonic.
-        QString name = SystemName(document.System());
-        items[kPointsSystemMenuPosition]->setText(
-            name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* item = items[kPointsSystemMenuPosition];
+        item->setText(PointsSystemItemText(SystemName(document.System()),
+                                           TakenAltLetters(this, shipMenu, item)));
     }
 }
 
@@ -722,6 +751,7 @@ void CDlgShip::OnCostBreakdown() {
     if (breakdownDialog == nullptr) {
         // Made when first asked for, so start-up does not pay for it.
         breakdownDialog = new CDlgCostBreakdown(app, this);
+        PlaceBesideWindow(breakdownDialog, window());
     }
     breakdownDialog->show();
     breakdownDialog->raise();
@@ -737,6 +767,27 @@ void CDlgShip::OnPricesUnderEverySystem() {
 void CDlgShip::OnHitsSpin(int delta) {
     // Up is -1 and adds a hit.
     document.ChangeHits(-delta);
+    hitsNoteLabel->hide();
+    AfterChange();
+}
+
+void CDlgShip::OnHitsTyped(const QString& text) {
+    // An emptied box is typing in progress, not a value.
+    if (text.isEmpty() || document.Hull() == nullptr) {
+        return;
+    }
+    bool number = false;
+    const int typed = text.toInt(&number);
+    const int kept = document.SetHits(number ? typed : 0);
+    if (kept != typed) {
+        const QString note = QStringLiteral("Hits are kept to 1 to %1 for this ship type.")
+                                 .arg(std::max(1, document.Hull()->maxHits));
+        hitsNoteLabel->setText(note);
+        hitsNoteLabel->setAccessibleName(note);
+        hitsNoteLabel->show();
+    } else {
+        hitsNoteLabel->hide();
+    }
     AfterChange();
 }
 
@@ -801,7 +852,8 @@ bool CDlgShip::LoadShipFrom(const QString& path) {
 }
 
 bool CDlgShip::OnSaveShip() {
-    const std::string name = document.IsOpen() ? document.Values().className : std::string();
+    const std::string name =
+        document.IsOpen() ? ClassNameToSave(document.Values().className) : std::string();
     if (name.empty()) {
         ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
         classNameEdit->setFocus();
@@ -839,7 +891,7 @@ bool CDlgShip::OnSaveShipAs() {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return false;
     }
-    const std::string name = ToRecordText(nameEdit->text());
+    const std::string name = ClassNameToSave(ToRecordText(nameEdit->text()));
     if (name.empty()) {
         ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
         return false;
@@ -848,8 +900,9 @@ bool CDlgShip::OnSaveShipAs() {
 }
 
 bool CDlgShip::SaveUnder(const std::string& name) {
-    const QString fileName =
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(document.SavePath(name)))).fileName();
+    // The file it replaces, in its own letter case: the same file where case is ignored.
+    const QString replaced =
+        QFile::decodeName(QByteArray::fromStdString(document.FileToReplace(name)));
     bool shipSaved = false;
     // A name the file system would refuse, or cut short, is the player's to mend:
     // say so rather than lose the design.
@@ -857,8 +910,8 @@ bool CDlgShip::SaveUnder(const std::string& name) {
         ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                               QString::fromStdString(problem));
         classNameEdit->setFocus();
-    } else if (document.WouldReplaceAnother(name) &&
-               AskQuestion(this, QStringLiteral("Replace %1?").arg(fileName),
+    } else if (!replaced.isEmpty() &&
+               AskQuestion(this, QStringLiteral("Replace %1?").arg(replaced),
                            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
                            {{QMessageBox::Yes, QStringLiteral("&Replace")}}) != QMessageBox::Yes) {
         // Another design's file stays as it is, and so does this design.
@@ -906,6 +959,7 @@ void CDlgShip::OnAddWeapon() {
     // The dialog fills a copy; the document takes what it chose.
     ShipClass ship = document.Shown();
     CDlgWeaponSystem dialog(this);
+    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
     if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), -1) ==
         QDialog::Accepted) {
         document.AddWeapon(FromWeaponSystem(ship.weapons[ship.weaponCount - 1]));
@@ -924,6 +978,7 @@ void CDlgShip::OnEditWeapon() {
     }
     ShipClass ship = document.Shown();
     CDlgWeaponSystem dialog(this);
+    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
     if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), row) ==
         QDialog::Accepted) {
         document.ReplaceWeapon(row, FromWeaponSystem(ship.weapons[row]));
@@ -975,7 +1030,7 @@ void CDlgShip::OnRemoveSpecial() {
 
 bool CDlgShip::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-        (watched == classNameEdit || watched == notesEdit)) {
+        (watched == classNameEdit || watched == notesEdit || watched == hitsEdit)) {
         // The boxes would undo their own typing; Undo is the design's, and
         // takes back typing too. With nothing to undo the keys do nothing.
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -986,9 +1041,18 @@ bool CDlgShip::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::KeyPress && document.IsOpen()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        // Shift+Enter is the Notes box's line break; Enter alone saves.
+        const bool lineBreak =
+            watched == notesEdit && press->modifiers().testFlag(Qt::ShiftModifier);
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OnSaveShip();
+            if (lineBreak) {
+                // A plain line end, as the file keeps it, not the box's soft break.
+                notesEdit->insertPlainText(QStringLiteral("\n"));
+            } else {
+                OnSaveShip();
+            }
             return true;
         }
     }
@@ -1033,9 +1097,14 @@ QString CDlgShip::ClassNameShown() const {
 
 ShipCard CDlgShip::CurrentCard() const {
     const PointsSystem* system = document.System();
-    return BuildShipCard(document.Shown(),
-                         system != nullptr ? system->name.view() : std::string_view(),
-                         document.Fleet(), document.IsPriced());
+    ShipCard card = BuildShipCard(document.Shown(),
+                                  system != nullptr ? system->name.view() : std::string_view(),
+                                  document.Fleet(), document.IsPriced());
+    if (document.IsPriced() && system != nullptr && document.Fleet() != nullptr &&
+        document.Hull() != nullptr) {
+        AddWeaponPoints(card, document.Priced(), *system, *document.Fleet(), *document.Hull());
+    }
+    return card;
 }
 
 void CDlgShip::OnPrint() {

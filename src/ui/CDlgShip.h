@@ -28,9 +28,10 @@ class QPushButton;
 
 // The Ships page: the view of the design being edited (the workspace's
 // ShipDocument). It shows the document and sends it the player's changes; Undo
-// and Redo are the document's. It follows what the workspace tells it. Controls by objectName:
-// fleetCombo, classNameEdit, fudgeCombo, pointsEdit, shipTypeCombo, hitsLabel, hitsSpin,
-// speedCombo, turnCombo, shieldsCombo, turretsCombo, armorCombo, notesEdit, weaponsList,
+// and Redo are the document's. It follows what the workspace tells it. Controls
+// by objectName: fleetCombo, classNameEdit, fudgeCombo, pointsEdit, shipTypeCombo,
+// hitsEdit, hitsNoteLabel, hitsSpin, speedCombo, turnCombo, shieldsCombo,
+// turretsCombo, armorCombo, notesEdit, weaponsList,
 // addWeaponButton, editWeaponButton, deleteWeaponButton, specialsList,
 // newSpecialButton, removeSpecialButton, costBreakdownButton, stalePriceLabel,
 // unpricedLabel, classNameLimitLabel.
@@ -49,6 +50,7 @@ class CDlgShip : public QWidget {
 
     // The hits spin: up is -1, down +1.
     void OnHitsSpin(int delta);
+    void OnHitsTyped(const QString& text);
 
     void OnNewShip();
     void OnLoadShip();
@@ -154,7 +156,8 @@ class CDlgShip : public QWidget {
     QComboBox* fudgeCombo;
     QLineEdit* pointsEdit;
     QComboBox* shipTypeCombo;
-    QLabel* hitsLabel;
+    QLineEdit* hitsEdit;
+    QLabel* hitsNoteLabel;
     CSpinButton* hitsSpin;
     QComboBox* speedCombo;
     QComboBox* turnCombo;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -16,6 +17,7 @@
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CSpinButton.h"
+#include "ui/ClassNameLimit.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageService.h"
@@ -30,11 +32,11 @@ constexpr int kPointsMin = -50;
 constexpr int kPointsMax = 50;
 constexpr float kColumnFractions[] = {0.3f, 0.45f, 0.25f};
 
-// The limit refuses longer typing; a longer text from the catalogue is shown whole
-// so that OK stores it under the name it already has.
-void SetLimitedText(QLineEdit* edit, const QString& text, int limit) {
-    edit->setMaxLength(std::max(limit, int(text.size())));
+// A longer text from the catalogue is shown whole so that OK stores it under the
+// name it already has; typing then may not make it longer. Returns the room.
+std::size_t SetLimitedText(QLineEdit* edit, const QString& text, int limit) {
     edit->setText(text);
+    return std::max<std::size_t>(std::size_t(limit), std::size_t(text.toUtf8().size()));
 }
 
 }  // namespace
@@ -60,6 +62,8 @@ CDlgSpecials::CDlgSpecials(SpecialsCatalogue& catalogue, std::string directory, 
     pointsSpin = new CSpinButton(this);
     pointsSpin->setObjectName(QStringLiteral("pointsSpin"));
     pointsSpin->setAccessibleName(QStringLiteral("Points up/down"));
+    pointsSpin->SetArrowNames(QStringLiteral("Five points more"),
+                              QStringLiteral("Five points less"));
 
     specialsList = new QTreeWidget(this);
     specialsList->setObjectName(QStringLiteral("specialsList"));
@@ -75,6 +79,19 @@ CDlgSpecials::CDlgSpecials(SpecialsCatalogue& catalogue, std::string directory, 
 
     QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
 
+    limitLabel = new QLabel(this);
+    limitLabel->setObjectName(QStringLiteral("limitLabel"));
+    limitLabel->setWordWrap(true);
+    limitLabel->hide();
+    updateButton = new QPushButton(QStringLiteral("&Update Entry"), this);
+    updateButton->setObjectName(QStringLiteral("updateButton"));
+    deleteButton = new QPushButton(QStringLiteral("De&lete Entry"), this);
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    auto* entryButtons = new QHBoxLayout;
+    entryButtons->addWidget(updateButton);
+    entryButtons->addWidget(deleteButton);
+    entryButtons->addStretch(1);
+
     auto* pointsRow = new QHBoxLayout;
     pointsRow->setSpacing(0);
     pointsRow->addWidget(pointsEdit);
@@ -88,14 +105,18 @@ CDlgSpecials::CDlgSpecials(SpecialsCatalogue& catalogue, std::string directory, 
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(limitLabel);
     layout->addWidget(specialsList, 1);
+    layout->addLayout(entryButtons);
     layout->addLayout(buttons);
 
     setTabOrder(nameEdit, descriptionEdit);
     setTabOrder(descriptionEdit, pointsEdit);
     setTabOrder(pointsEdit, pointsSpin);
     setTabOrder(pointsSpin, specialsList);
-    setTabOrder(specialsList, okButton);
+    setTabOrder(specialsList, updateButton);
+    setTabOrder(updateButton, deleteButton);
+    setTabOrder(deleteButton, okButton);
     setTabOrder(okButton, cancelButton);
 
     nameEdit->setToolTip(
@@ -106,11 +127,20 @@ CDlgSpecials::CDlgSpecials(SpecialsCatalogue& catalogue, std::string directory, 
     specialsList->setToolTip(
         QStringLiteral("The catalogue of specials: pick one to copy it into the fields above. "
                        "Delete takes the selected one out of the catalogue."));
+    updateButton->setToolTip(
+        QStringLiteral("Puts the name, description and points above into the selected catalogue "
+                       "entry, without adding it to the ship."));
+    deleteButton->setToolTip(
+        QStringLiteral("Takes the selected special out of the catalogue (Delete)."));
     okButton->setToolTip(
         QStringLiteral("Adds the special to the ship and keeps it in the catalogue."));
     cancelButton->setToolTip(QStringLiteral("Leaves the ship as it was."));
 
     connect(pointsSpin, &CSpinButton::DeltaPos, this, &CDlgSpecials::OnPointsSpin);
+    connect(updateButton, &QPushButton::clicked, this, &CDlgSpecials::UpdateSelectedSpecial);
+    connect(deleteButton, &QPushButton::clicked, this, &CDlgSpecials::DeleteSelectedSpecial);
+    connect(nameEdit, &QLineEdit::textEdited, this, [this] { FitTyped(nameEdit); });
+    connect(descriptionEdit, &QLineEdit::textEdited, this, [this] { FitTyped(descriptionEdit); });
     connect(okButton, &QPushButton::clicked, this, &CDlgSpecials::accept);
     connect(cancelButton, &QPushButton::clicked, this, &CDlgSpecials::reject);
     connect(specialsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -143,8 +173,8 @@ int CDlgSpecials::EditSpecial(ShipClass* ship, int slot) {
 }
 
 void CDlgSpecials::OnInitDialog() {
-    nameEdit->setMaxLength(kNameLimit);
-    descriptionEdit->setMaxLength(kDescriptionLimit);
+    nameRoom = kNameLimit;
+    descriptionRoom = kDescriptionLimit;
     SetUpColumns();
     // Editing a ship's special puts it into the catalogue first, over a
     // catalogue special of the same name.
@@ -222,8 +252,10 @@ void CDlgSpecials::OnRowSelected(int row) {
     if (!listReady || special == nullptr) {
         return;
     }
-    SetLimitedText(nameEdit, FromRecordText(special->name.view()), kNameLimit);
-    SetLimitedText(descriptionEdit, FromRecordText(special->effect.view()), kDescriptionLimit);
+    nameRoom = SetLimitedText(nameEdit, FromRecordText(special->name.view()), kNameLimit);
+    descriptionRoom =
+        SetLimitedText(descriptionEdit, FromRecordText(special->effect.view()), kDescriptionLimit);
+    limitLabel->hide();
     pointsEdit->setText(QString::number(special->points));
 }
 
@@ -250,6 +282,50 @@ void CDlgSpecials::DeleteSelectedSpecial() {
     if (row >= 0) {
         specialsList->setCurrentItem(specialsList->topLevelItem(row));
     }
+}
+
+void CDlgSpecials::FitTyped(QLineEdit* edit) {
+    const bool name = edit == nameEdit;
+    if (FitTypedText(edit, name ? nameRoom : descriptionRoom)) {
+        const QString note =
+            QStringLiteral("%1 holds at most %2 characters; letters with accents take two.")
+                .arg(name ? QStringLiteral("A name") : QStringLiteral("A description"))
+                .arg(name ? kNameLimit : kDescriptionLimit);
+        limitLabel->setText(note);
+        limitLabel->setAccessibleName(note);
+        limitLabel->show();
+    } else {
+        limitLabel->hide();
+    }
+}
+
+void CDlgSpecials::UpdateSelectedSpecial() {
+    const QModelIndex current = specialsList->currentIndex();
+    ShipSpecial* record = current.isValid() ? RowRecord(current.row()) : nullptr;
+    if (record == nullptr || !specialsList->selectionModel()->isRowSelected(current.row())) {
+        ShowMessage(this, QStringLiteral("Please select a special to update."));
+        return;
+    }
+    const std::string name = ToRecordText(nameEdit->text());
+    if (name.empty()) {
+        ShowMessage(this, QStringLiteral("Please enter a name."));
+        return;
+    }
+    // One entry a name: another of the same name would shadow it.
+    for (const ShipSpecial& other : catalogue) {
+        if (&other != record && EqualsNoCase(other.name.view(), name)) {
+            ShowMessage(this, QStringLiteral("Another special is named %1 already.")
+                                  .arg(FromRecordText(other.name.view())));
+            return;
+        }
+    }
+    record->name = name;
+    record->effect = ToRecordText(descriptionEdit->text());
+    record->points = ParseWholeNumber(pointsEdit->text().toStdString());
+    QTreeWidgetItem* item = specialsList->topLevelItem(current.row());
+    item->setText(0, FromRecordText(record->name.view()));
+    item->setText(1, FromRecordText(record->effect.view()));
+    item->setText(2, QString::number(record->points));
 }
 
 bool CDlgSpecials::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include "specials/SpecialsCatalogue.h"
 
 class CSpinButton;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -17,9 +18,10 @@ class QTreeWidget;
 // Adds a special to the ship being designed and maintains the specials catalogue
 // on the way: picking a row copies it into the fields, OK stores the fields in
 // the catalogue (found by name or added) and saves it as Specials.txt of
-// `directory`, Delete on the list removes the row's special from the catalogue.
-// Controls by objectName: nameEdit, descriptionEdit, pointsEdit, pointsSpin,
-// specialsList, okButton, cancelButton.
+// `directory`, Delete on the list (or Delete Entry) removes the row's special
+// from the catalogue, Update Entry puts the fields into the selected entry.
+// Controls by objectName: nameEdit, descriptionEdit, limitLabel, pointsEdit,
+// pointsSpin, specialsList, updateButton, deleteButton, okButton, cancelButton.
 class CDlgSpecials : public QDialog {
     Q_OBJECT
 
@@ -48,6 +50,9 @@ class CDlgSpecials : public QDialog {
     void OnRowSelected(int row);
     void OnPointsSpin(int delta);
     void DeleteSelectedSpecial();
+    void UpdateSelectedSpecial();
+    // Keeps typing within the field's limit and says so when it is reached.
+    void FitTyped(QLineEdit* edit);
     ShipSpecial* RowRecord(int row) const;
 
     QTreeWidget* specialsList;
@@ -55,6 +60,9 @@ class CDlgSpecials : public QDialog {
     QLineEdit* nameEdit;
     QLineEdit* pointsEdit;
     CSpinButton* pointsSpin;
+    QLabel* limitLabel;
+    QPushButton* updateButton;
+    QPushButton* deleteButton;
     QPushButton* okButton;
     QPushButton* cancelButton;
 
@@ -63,5 +71,8 @@ class CDlgSpecials : public QDialog {
     FileWriter write = WriteFileUntold;
     ShipClass* ship = nullptr;
     bool listReady = false;
+    // Bytes each field may hold: its limit, or more for a longer text from the file.
+    std::size_t nameRoom = 0;
+    std::size_t descriptionRoom = 0;
     int slot = -1;
 };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/ShipCard.h"
 #include "app/ShipChoices.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
@@ -74,6 +75,10 @@ CDlgWeaponSystem::CDlgWeaponSystem(QWidget* parent) : QDialog(parent) {
     unitLabel = new QLabel(QStringLiteral("cm/turn"), this);
     unitLabel->setObjectName(QStringLiteral("unitLabel"));
 
+    costLabel = new QLabel(this);
+    costLabel->setObjectName(QStringLiteral("costLabel"));
+    costLabel->setWordWrap(true);
+
     // Kept for the record's flag; the user never sees or changes it.
     alternateCheck = new QCheckBox(QStringLiteral("Alternate"), this);
     alternateCheck->setObjectName(QStringLiteral("alternateCheck"));
@@ -97,6 +102,7 @@ CDlgWeaponSystem::CDlgWeaponSystem(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(costLabel);
     layout->addLayout(buttons);
 
     setTabOrder(weaponTypeCombo, fireArcCombo);
@@ -124,6 +130,9 @@ CDlgWeaponSystem::CDlgWeaponSystem(QWidget* parent) : QDialog(parent) {
     connect(cancelButton, &QPushButton::clicked, this, &CDlgWeaponSystem::reject);
     // User changes only: the dialog's own selections must not refill the lists.
     connect(weaponTypeCombo, &QComboBox::activated, this, &CDlgWeaponSystem::RefillWeaponChoices);
+    for (QComboBox* combo : {weaponTypeCombo, fireArcCombo, strengthCombo, rangeSpeedCombo}) {
+        connect(combo, &QComboBox::activated, this, &CDlgWeaponSystem::ShowCost);
+    }
 }
 
 int CDlgWeaponSystem::EditWeaponSystem(ShipClass* ship, const FleetRules* fleet,
@@ -158,6 +167,31 @@ void CDlgWeaponSystem::OnInitDialog() {
         alternateChecked = weapon.alternate;
     }
     alternateCheck->setChecked(alternateChecked != 0);
+    ShowCost();
+}
+
+WeaponSystem CDlgWeaponSystem::ChosenWeapon() const {
+    // A new slot starts empty, so a list without entries leaves its field empty
+    // instead of carrying over an earlier weapon's text.
+    WeaponSystem weapon = slot < 0 ? WeaponSystem{} : ship->weapons[slot];
+    CopySelection(weaponTypeCombo, weaponTypeNames, weapon.weaponType);
+    CopySelection(fireArcCombo, fireArcs, weapon.fireArc);
+    CopySelection(strengthCombo, strengths, weapon.strength);
+    CopySelection(rangeSpeedCombo, ranges, weapon.range);
+    return weapon;
+}
+
+void CDlgWeaponSystem::ShowCost() {
+    if (ship == nullptr || system == nullptr || fleet == nullptr || shipType == nullptr) {
+        costLabel->clear();
+        costLabel->setVisible(false);
+        return;
+    }
+    const WeaponCost cost = CostOfWeapon(*ship, slot, ChosenWeapon(), *system, *fleet, *shipType);
+    const QString text = FromRecordText(WeaponCostText(cost) + ".");
+    costLabel->setText(text);
+    costLabel->setAccessibleName(text);
+    costLabel->setVisible(true);
 }
 
 void CDlgWeaponSystem::FillWeaponTypes() {
@@ -204,13 +238,7 @@ void CDlgWeaponSystem::accept() {
         reject();
         return;
     }
-    // A new slot starts empty, so a list without entries leaves its field empty
-    // instead of carrying over an earlier weapon's text.
-    WeaponSystem weapon = slot < 0 ? WeaponSystem{} : ship->weapons[slot];
-    CopySelection(weaponTypeCombo, weaponTypeNames, weapon.weaponType);
-    CopySelection(fireArcCombo, fireArcs, weapon.fireArc);
-    CopySelection(strengthCombo, strengths, weapon.strength);
-    CopySelection(rangeSpeedCombo, ranges, weapon.range);
+    WeaponSystem weapon = ChosenWeapon();
     alternateChecked = alternateCheck->isChecked() ? 1 : 0;
     weapon.alternate = alternateChecked;
     if (slot < 0) {

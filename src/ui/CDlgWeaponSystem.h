@@ -15,7 +15,7 @@ class QPushButton;
 // Adds a weapon system to the ship being designed, or changes one, offering only
 // what the ship's fleet, ship type and hull class allow. Controls by objectName:
 // weaponTypeCombo, fireArcCombo, strengthCombo, rangeSpeedCombo, unitLabel,
-// alternateCheck (never shown), okButton, cancelButton.
+// costLabel, alternateCheck (never shown), okButton, cancelButton.
 class CDlgWeaponSystem : public QDialog {
     Q_OBJECT
 
@@ -26,6 +26,9 @@ class CDlgWeaponSystem : public QDialog {
     // slot is -1, through RunDialog. Returns QDialog::Accepted once the ship has
     // been changed in place, else QDialog::Rejected (the ship is untouched).
     int EditWeaponSystem(ShipClass* ship, const FleetRules* fleet, const HullType* hull, int slot);
+    // The rules the ship is priced under, so the dialog can say what the
+    // weapon costs on it; without them it says nothing of cost.
+    void SetPointsSystem(const PointsSystem* rules) { system = rules; }
 
   public slots:
     void accept() override;
@@ -35,12 +38,15 @@ class CDlgWeaponSystem : public QDialog {
     void FillWeaponTypes();
     void RefillWeaponChoices();
     const WeaponType* SelectedWeaponType() const;
+    WeaponSystem ChosenWeapon() const;
+    void ShowCost();
 
     QComboBox* weaponTypeCombo;
     QComboBox* strengthCombo;
     QComboBox* rangeSpeedCombo;
     QComboBox* fireArcCombo;
     QLabel* unitLabel;
+    QLabel* costLabel;
     QCheckBox* alternateCheck;
     QPushButton* okButton;
     QPushButton* cancelButton;
@@ -56,5 +62,6 @@ class CDlgWeaponSystem : public QDialog {
     ShipClass* ship = nullptr;
     const FleetRules* fleet = nullptr;
     const HullType* shipType = nullptr;
+    const PointsSystem* system = nullptr;
     int slot = -1;
 };

@@ -64,3 +64,10 @@ void CSpinButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
 }
+
+void CSpinButton::SetArrowNames(const QString& up, const QString& down) {
+    up_->setAccessibleName(up);
+    up_->setToolTip(up);
+    down_->setAccessibleName(down);
+    down_->setToolTip(down);
+}

@@ -14,6 +14,8 @@ class CSpinButton : public QWidget {
 
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
+    // What the arrows change, for a screen reader ("One hit more").
+    void SetArrowNames(const QString& up, const QString& down);
 
   signals:
     void DeltaPos(int delta);

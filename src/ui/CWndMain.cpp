@@ -1,6 +1,7 @@
 #include "ui/CWndMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/RecentShips.h"
@@ -24,6 +27,7 @@
 #include "ui/CDlgGuide.h"
 #include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
+#include "ui/CDlgRules.h"
 #include "ui/CDlgRulesReport.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
@@ -39,6 +43,8 @@
 namespace {
 
 constexpr const char* kWindowGeometryValue = "WindowGeometry";
+// Long enough to read, short enough not to be mistaken for the state of the file.
+constexpr int kSavedNoteMilliseconds = 6000;
 
 QString PathText(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
@@ -47,13 +53,11 @@ QString PathText(const std::string& bytes) {
 }  // namespace
 
 CWndMain::CWndMain(AppState& appState, QWidget* parent)
-    : QDialog(parent), app(appState), workspace(std::make_unique<Workspace>(appState)) {
+    : QMainWindow(parent), app(appState), workspace(std::make_unique<Workspace>(appState)) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Orvalis"));
     // The application's icon serves the window: setting it here too would have
     // the window system draw it a second time before the first frame.
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setSizeGripEnabled(true);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pages"));
@@ -73,12 +77,20 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent)
     connect(fleetsPage, &CDlgFleet::WindowCommand, this,
             [this](int command) { OnCommand(command); });
     AddLibraryPage();
+    AddRulesPage();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    AddReloadLine(layout);
+    setCentralWidget(tabs);
+    AddStatusBar();
+    // Each page has a menu bar of its own; QMainWindow would delete a menu bar
+    // it is told to replace, so they live side by side in one host.
+    menuHost = new QWidget(this);
+    menuHost->setObjectName(QStringLiteral("menuHost"));
+    auto* menus = new QVBoxLayout(menuHost);
+    menus->setContentsMargins(0, 0, 0, 0);
+    menus->setSpacing(0);
+    setMenuWidget(menuHost);
     LoadShipMenu();
-    layout->setMenuBar(shipMenu);
+    ShowPageMenu(shipMenu);
     shipsPage->SetShipMenu(shipMenu);
     resize(sizeHint().expandedTo(QSize(820, 640)));
     RestoreWindowGeometry();
@@ -94,14 +106,19 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent)
     const QString directory = QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
     rulesWatcher = new RulesWatcher(directory, this);
     connect(rulesWatcher, &RulesWatcher::RulesChanged, this, [this] { ReloadRules(); });
-    // The program's own writes (Specials.txt on Save Ship) are no change to
-    // take in again.
+    // The program's own writes (Specials.txt on Save Ship, a rules file saved on
+    // the Rules page) are no change to take in again; a saved design or roster
+    // gets its note in the status bar.
     watcherSubscription = workspace->Subscribe([this](const WorkspaceEvent& event) {
-        if (event.kind == WorkspaceEvent::Kind::FileWritten) {
-            const QFileInfo written(PathText(event.path));
-            if (QDir(written.absolutePath()) == QDir(PathText(app.programDirectory))) {
-                rulesWatcher->TakeInFile(written.fileName());
-            }
+        if (event.kind != WorkspaceEvent::Kind::FileWritten) {
+            return;
+        }
+        const QFileInfo written(PathText(event.path));
+        if (QDir(written.absolutePath()) == QDir(PathText(app.programDirectory))) {
+            rulesWatcher->TakeInFile(written.fileName());
+        }
+        if (event.document.has_value()) {
+            ShowSaved(written.filePath());
         }
     });
 }
@@ -110,34 +127,56 @@ CWndMain::~CWndMain() {
     // The pages show the workspace's documents: they go first, and tell the
     // window nothing on their way.
     for (QObject* sender :
-         std::initializer_list<QObject*>{tabs, shipsPage, fleetsPage, libraryPage}) {
+         std::initializer_list<QObject*>{tabs, shipsPage, fleetsPage, libraryPage, rulesPage}) {
         disconnect(sender, nullptr, this, nullptr);
     }
     delete tabs;
 }
 
-void CWndMain::AddReloadLine(QLayout* layout) {
-    reloadStatusLabel = new QLabel(this);
+void CWndMain::AddStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setAccessibleName(QStringLiteral("Status"));
+    reloadStatusLabel = new QLabel(bar);
     reloadStatusLabel->setObjectName(QStringLiteral("reloadStatusLabel"));
     reloadStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    reloadDetailsButton = new QPushButton(QStringLiteral("Details..."), this);
+    reloadDetailsButton = new QPushButton(QStringLiteral("Details..."), bar);
     reloadDetailsButton->setObjectName(QStringLiteral("reloadDetailsButton"));
     reloadDetailsButton->setAccessibleName(QStringLiteral("Details..."));
     reloadDetailsButton->setAutoDefault(false);
     connect(reloadDetailsButton, &QPushButton::clicked, this, [this] { OpenRulesReport(); });
-    auto* line = new QHBoxLayout;
-    line->addWidget(reloadStatusLabel, 1);
-    line->addWidget(reloadDetailsButton);
-    static_cast<QVBoxLayout*>(layout)->addLayout(line);
-    // Nothing to say until the first reload.
+    savedStatusLabel = new QLabel(bar);
+    savedStatusLabel->setObjectName(QStringLiteral("savedStatusLabel"));
+    // Permanent widgets, so a tool tip's passing message never hides them.
+    bar->addPermanentWidget(reloadStatusLabel, 1);
+    bar->addPermanentWidget(reloadDetailsButton);
+    bar->addPermanentWidget(savedStatusLabel);
+    savedStatusTimer = new QTimer(this);
+    savedStatusTimer->setSingleShot(true);
+    savedStatusTimer->setInterval(kSavedNoteMilliseconds);
+    connect(savedStatusTimer, &QTimer::timeout, this, [this] {
+        savedStatusLabel->clear();
+        savedStatusLabel->setAccessibleName(QString());
+        savedStatusLabel->hide();
+    });
+    // Nothing to say until the first reload or save.
     reloadStatusLabel->hide();
     reloadDetailsButton->hide();
+    savedStatusLabel->hide();
+}
+
+void CWndMain::ShowSaved(const QString& path) {
+    const QString note = QStringLiteral("Saved ") + QFileInfo(path).fileName();
+    savedStatusLabel->setText(note);
+    savedStatusLabel->setAccessibleName(note);
+    savedStatusLabel->show();
+    savedStatusTimer->start();
 }
 
 void CWndMain::ReloadRules() {
     // A dialog running its own loop holds on to the rules; the watcher tries
-    // again once it is closed.
-    if (QApplication::activeModalWidget() != nullptr) {
+    // again once it is closed. The main window itself is never modal.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
         return;
     }
     if (folderPrices == nullptr) {
@@ -176,6 +215,7 @@ CDlgRulesReport* CWndMain::OpenRulesReport() {
             asLoaded.summary = "The rules as loaded";
             asLoaded.report = ReadRulesReport(app.programDirectory);
             rulesReport->ShowReload(asLoaded, app.programDirectory);
+            rulesReport->ShowNoReloadYet();
         }
     }
     rulesReport->show();
@@ -186,7 +226,11 @@ CDlgRulesReport* CWndMain::OpenRulesReport() {
 CDlgPriceChanges* CWndMain::OpenPriceChanges() {
     if (priceChanges == nullptr) {
         priceChanges = new CDlgPriceChanges(this);
-        priceChanges->ShowChanges(lastReload.ships);
+        if (reloaded) {
+            priceChanges->ShowChanges(lastReload.ships);
+        } else {
+            priceChanges->ShowNoReloadYet();
+        }
     }
     priceChanges->show();
     priceChanges->raise();
@@ -201,6 +245,19 @@ void CWndMain::AddLibraryPage() {
             [this](int command) { OnCommand(command); });
     connect(libraryPage, &CDlgLibrary::OpenRequested, this,
             [this](const QString& path) { OpenFile(path); });
+}
+
+void CWndMain::AddRulesPage() {
+    // Empty until first shown, as the Library page.
+    rulesPage = new CDlgRules(app, tabs);
+    tabs->addTab(rulesPage, QStringLiteral("Rules"));
+    connect(rulesPage, &CDlgRules::WindowCommand, this,
+            [this](int command) { OnCommand(command); });
+    connect(rulesPage, &CDlgRules::Saved, this, [this] { ReloadRules(); });
+    // Its Save goes through the workspace, so the watcher takes in the write and
+    // the reload after it is the only one.
+    rulesPage->WriteThrough(workspace->Writer());
+    rulesPage->SetWatchedPrices([this] { return workspace->WatchedPrices(); });
 }
 
 void CWndMain::LoadShipMenu() {
@@ -364,16 +421,29 @@ bool CWndMain::OpenRoster(const QString& path) {
     return fleetsPage->OpenRosterFile(path);
 }
 
-void CWndMain::reject() {
+void CWndMain::closeEvent(QCloseEvent* event) {
     if (!shipsPage->MaySaveChanges()) {
+        event->ignore();
         return;
     }
     // Nor is a roster the player has not saved dropped without asking.
     if (fleetsPage->IsBuilt() && !fleetsPage->MayCloseRoster()) {
+        event->ignore();
+        return;
+    }
+    // And a rules file being edited is not thrown away unasked.
+    if (rulesPage->IsBuilt() && !rulesPage->MayLeaveFile()) {
+        event->ignore();
         return;
     }
     SaveWindowGeometry();
-    QDialog::reject();
+    // The windows beside it (guide, Rules Report) go with it, so the program ends.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible()) {
+            child->close();
+        }
+    }
+    event->accept();
 }
 
 void CWndMain::RestoreWindowGeometry() {
@@ -390,7 +460,12 @@ void CWndMain::SaveWindowGeometry() {
 }
 
 QMenuBar* CWndMain::CurrentMenuBar() const {
-    return layout() != nullptr ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr;
+    for (QMenuBar* bar : menuHost->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->isHidden()) {
+            return bar;
+        }
+    }
+    return nullptr;
 }
 
 void CWndMain::OnCommand(int command) {
@@ -411,7 +486,7 @@ void CWndMain::OnCommand(int command) {
             shipsPage->OnCloseShip();
             break;
         case kCommandExit:
-            reject();
+            close();
             break;
         case kCommandPointsSystem:
             OnPointsSystem();
@@ -497,30 +572,27 @@ bool CWndMain::event(QEvent* event) {
             ShowPageMenu(fleetsPage->FleetMenu());
         } else if (page == libraryPage) {
             ShowPageMenu(libraryPage->LibraryMenu());
+        } else if (page == rulesPage) {
+            ShowPageMenu(rulesPage->RulesMenu());
         }
         event->accept();
         return true;
     }
-    return QDialog::event(event);
+    return QMainWindow::event(event);
 }
 
 void CWndMain::ShowPageMenu(QMenuBar* menu) {
-    if (layout() == nullptr || menu == nullptr) {
+    if (menu == nullptr) {
         return;
     }
-    if (QMenuBar* shown = CurrentMenuBar(); shown != nullptr && shown != menu) {
-        shown->hide();
+    if (menu->parentWidget() != menuHost) {
+        menu->setParent(menuHost);
+        menuHost->layout()->addWidget(menu);
     }
-    layout()->setMenuBar(menu);
+    for (QMenuBar* bar : menuHost->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar != menu) {
+            bar->hide();
+        }
+    }
     menu->show();
-}
-
-void CWndMain::keyPressEvent(QKeyEvent* event) {
-    // Escape would close the window like Cancel and throw away the open design;
-    // the window is left through E&xit or the close box.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

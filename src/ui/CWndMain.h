@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include <QMainWindow>
 #include <memory>
 
 #include "app/AppState.h"
@@ -11,19 +11,23 @@ class CDlgFleet;
 class CDlgLibrary;
 class CDlgGuide;
 class CDlgPriceChanges;
+class CDlgRules;
 class CDlgRulesReport;
 class CDlgShip;
+class QCloseEvent;
 class QLabel;
 class QPushButton;
 class RulesWatcher;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
+class QTimer;
 
-// The program's window: the "Ships", "Fleets" and "Library" tabs and the menu bar of the
-// active page.
+// The program's window: the "Ships", "Fleets" and "Library" tabs, the menu bar of
+// the active page, and a status bar for the reload line and the last save.
+// Run by the application's event loop, so only the dialogs it opens are modal.
 // There is no OK, Cancel or Apply; "E&xit" and the close box end it.
-class CWndMain : public QDialog {
+class CWndMain : public QMainWindow {
     Q_OBJECT
   public:
     explicit CWndMain(AppState& app, QWidget* parent = nullptr);
@@ -35,6 +39,7 @@ class CWndMain : public QDialog {
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
     CDlgLibrary* LibraryPage() const { return libraryPage; }
+    CDlgRules* RulesPage() const { return rulesPage; }
     QMenuBar* ShipMenu() const { return shipMenu; }
     // The player's guide, once Help > Orvalis Help has shown it.
     CDlgGuide* GuideWindow() const { return guideWindow; }
@@ -61,17 +66,17 @@ class CWndMain : public QDialog {
     void ReloadRules();
     RulesWatcher* Watcher() const { return rulesWatcher; }
     QLabel* ReloadStatusLabel() const { return reloadStatusLabel; }
+    // The short note after a save ("Saved Vigil.osf"); empty once it has gone.
+    QLabel* SavedStatusLabel() const { return savedStatusLabel; }
     // The Rules Report and Price Changes windows, made when first opened.
     CDlgRulesReport* OpenRulesReport();
     CDlgPriceChanges* OpenPriceChanges();
 
-    // Exit and the close box: the open design's unsaved changes are asked about
-    // first, and the window's place is remembered.
-    void reject() override;
-
   protected:
+    // Exit and the close box: the open design's and roster's unsaved changes
+    // are asked about first, and the window's place is remembered.
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void LoadShipMenu();
@@ -81,12 +86,14 @@ class CWndMain : public QDialog {
     void OnHelp();
     void ShowPageMenu(QMenuBar* menu);
     void AddLibraryPage();
+    void AddRulesPage();
     void ShowDesignState();
     void OnRecentShip(int index);
     void RememberShipFile(const QString& path);
     void RestoreWindowGeometry();
     void SaveWindowGeometry();
-    void AddReloadLine(QLayout* layout);
+    void AddStatusBar();
+    void ShowSaved(const QString& path);
 
     AppState& app;
     // Made before the pages and kept until they are gone.
@@ -96,6 +103,7 @@ class CWndMain : public QDialog {
     CDlgShip* shipsPage;
     CDlgFleet* fleetsPage;
     CDlgLibrary* libraryPage = nullptr;
+    CDlgRules* rulesPage = nullptr;
     QMenuBar* shipMenu = nullptr;
     QMenu* recentShipsMenu = nullptr;
     CDlgGuide* guideWindow = nullptr;
@@ -103,6 +111,9 @@ class CWndMain : public QDialog {
     RulesWatcher* rulesWatcher = nullptr;
     QLabel* reloadStatusLabel = nullptr;
     QPushButton* reloadDetailsButton = nullptr;
+    QLabel* savedStatusLabel = nullptr;
+    QTimer* savedStatusTimer = nullptr;
+    QWidget* menuHost = nullptr;  // holds every page's menu bar; the active one shows
     CDlgRulesReport* rulesReport = nullptr;
     CDlgPriceChanges* priceChanges = nullptr;
     // The ship files of the program directory, kept for pricing after a reload.

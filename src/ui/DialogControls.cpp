@@ -1,17 +1,15 @@
 #include "ui/DialogControls.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
 QString WithoutMnemonic(QString text) {
     return text.remove(QLatin1Char('&'));
 }
-
-}  // namespace
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -40,4 +38,15 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& okButton, QPushButton*& 
     row->addWidget(okButton);
     row->addWidget(cancelButton);
     return row;
+}
+
+QPoint PlaceBeside(const QRect& frame, const QSize& size, const QRect& room) {
+    QPoint at(frame.right() + 1, frame.top());
+    if (at.x() + size.width() - 1 > room.right()) {
+        at.setX(frame.left() - size.width() >= room.left() ? frame.left() - size.width()
+                                                           : room.right() + 1 - size.width());
+    }
+    at.setY(
+        std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    return at;
 }

@@ -1,10 +1,16 @@
 #include "ui/DialogRunner.h"
 
+#include <QApplication>
 #include <QDialog>
 
 namespace {
 DialogHandler& Handler() {
     static DialogHandler handler;
+    return handler;
+}
+
+MainWindowHandler& WindowHandler() {
+    static MainWindowHandler handler;
     return handler;
 }
 }  // namespace
@@ -18,4 +24,16 @@ int RunDialog(QDialog& dialog) {
 
 void SetDialogHandler(DialogHandler handler) {
     Handler() = std::move(handler);
+}
+
+int RunMainWindow(QWidget& window) {
+    if (WindowHandler()) {
+        return WindowHandler()(window);
+    }
+    window.show();
+    return QApplication::exec();
+}
+
+void SetMainWindowHandler(MainWindowHandler handler) {
+    WindowHandler() = std::move(handler);
 }

@@ -86,9 +86,21 @@ QString CardHtml(const ShipCard& card) {
         if (card.weapons.empty()) {
             html += QStringLiteral("<p style=\"margin-top: 4px\">Weapons: none</p>");
         } else {
-            html += kTable + HeaderRow(kCardWeaponColumns);
-            for (const auto& row : card.weapons) {
-                html += TableRow(row, "td");
+            if (card.weaponPoints.size() == card.weapons.size()) {
+                html += kTable + HeaderRow(std::array<const char*, 5>{
+                                     kCardWeaponColumns[0], kCardWeaponColumns[1],
+                                     kCardWeaponColumns[2], kCardWeaponColumns[3], "Points"});
+                for (std::size_t i = 0; i < card.weapons.size(); ++i) {
+                    const auto& row = card.weapons[i];
+                    html += TableRow(std::array<std::string, 5>{row[0], row[1], row[2], row[3],
+                                                                card.weaponPoints[i]},
+                                     "td");
+                }
+            } else {
+                html += kTable + HeaderRow(kCardWeaponColumns);
+                for (const auto& row : card.weapons) {
+                    html += TableRow(row, "td");
+                }
             }
             html += QStringLiteral("</table>");
         }
@@ -415,6 +427,9 @@ std::vector<SheetBlock> SheetBlocks(const RosterSheet& sheet) {
             blocks.push_back(
                 {QStringLiteral("<p style=\"margin: 0\">- %1</p>").arg(Html(problem))});
         }
+    }
+    for (const std::string& notice : sheet.notices) {
+        blocks.push_back({QStringLiteral("<p>Note: %1.</p>").arg(Html(notice)), false, false, 5});
     }
     return blocks;
 }

@@ -45,8 +45,8 @@ QVariant LibraryAlignment(bool number) {
 
 LibraryShipsModel::LibraryShipsModel(QObject* parent)
     : LibraryTable({QStringLiteral("Class"), QStringLiteral("Fleet"), QStringLiteral("Type"),
-                    QStringLiteral("Points"), QStringLiteral("Saved"), QStringLiteral("File"),
-                    QStringLiteral("Changed")},
+                    QStringLiteral("Points"), QStringLiteral("System"), QStringLiteral("Saved"),
+                    QStringLiteral("File"), QStringLiteral("Changed")},
                    parent) {}
 
 void LibraryShipsModel::SetRows(std::vector<LibraryShip> fresh, QString systemName) {
@@ -64,6 +64,8 @@ QString LibraryShipsModel::Text(const LibraryShip& row, int column) const {
             return FromRecordText(row.type);
         case PointsColumn:
             return row.points ? QString::number(*row.points) : QString();
+        case SystemColumn:
+            return FromRecordText(row.system);
         case SavedColumn:
             return row.savedPoints ? QString::number(*row.savedPoints) : QString();
         case FileColumn:
@@ -98,6 +100,7 @@ bool LibraryShipsModel::IsNumber(int column) const {
 }
 
 QVariant LibraryShipsModel::OtherRole(const LibraryShip& row, int column, int role) const {
+    const QString system = row.system.empty() ? this->system : FromRecordText(row.system);
     switch (role) {
         case Qt::ToolTipRole:
             if (!row.points) {
@@ -106,7 +109,7 @@ QVariant LibraryShipsModel::OtherRole(const LibraryShip& row, int column, int ro
             }
             if (row.savedPoints && IsNumber(column)) {
                 return QString::fromStdString(
-                    StalePriceText(*row.savedPoints, *row.points, system.toStdString()) + ".");
+                    StalePriceText(*row.savedPoints, *row.points, row.system) + ".");
             }
             return column == FileColumn ? FromRecordText(row.file) : QVariant();
         case Qt::FontRole:

@@ -91,6 +91,7 @@ class LibraryShipsModel : public LibraryTable<LibraryShip> {
         FleetColumn,
         TypeColumn,
         PointsColumn,
+        SystemColumn,
         SavedColumn,
         FileColumn,
         ChangedColumn,

@@ -36,14 +36,31 @@ QMessageBox::StandardButton AskQuestion(
     }
     QMessageBox box(QMessageBox::Question, QStringLiteral("Orvalis"), text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    LabelQuestionButtons(box, labels);
+    box.exec();
+    const auto chosen = box.standardButton(box.clickedButton());
+    return chosen != QMessageBox::NoButton ? chosen : QMessageBox::Cancel;
+}
+
+void LabelQuestionButtons(
+    QMessageBox& box,
+    std::initializer_list<std::pair<QMessageBox::StandardButton, QString>> labels) {
+    // Some styles give these no mnemonic; the keyboard needs one.
+    const std::pair<QMessageBox::StandardButton, const char*> standard[] = {
+        {QMessageBox::Save, "&Save"},     {QMessageBox::Discard, "&Discard"},
+        {QMessageBox::Cancel, "&Cancel"}, {QMessageBox::Yes, "&Yes"},
+        {QMessageBox::No, "&No"},
+    };
+    for (const auto& [button, label] : standard) {
+        if (QAbstractButton* shown = box.button(button)) {
+            shown->setText(QString::fromLatin1(label));
+        }
+    }
     for (const auto& [button, label] : labels) {
         if (QAbstractButton* shown = box.button(button)) {
             shown->setText(label);
         }
     }
-    box.exec();
-    const auto chosen = box.standardButton(box.clickedButton());
-    return chosen != QMessageBox::NoButton ? chosen : QMessageBox::Cancel;
 }
 
 void SetQuestionHandler(QuestionHandler handler) {

@@ -33,3 +33,8 @@ QMessageBox::StandardButton AskQuestion(
     std::initializer_list<std::pair<QMessageBox::StandardButton, QString>> labels = {});
 // Replaces the handler; an empty function restores the real message box.
 void SetQuestionHandler(QuestionHandler handler);
+// The question's button texts: `labels`, else each standard button with an Alt
+// letter ("&Save", "&Discard", "&Cancel").
+void LabelQuestionButtons(
+    QMessageBox& box,
+    std::initializer_list<std::pair<QMessageBox::StandardButton, QString>> labels = {});

@@ -35,7 +35,7 @@ int RunOrvalis(const QStringList& files, const std::string& programDirectory) {
             // Once the window is up, so a message about a file has it as its owner.
             QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
         }
-        RunDialog(window);
+        status = RunMainWindow(window);
     }
     ShutDown(app);
     return status;

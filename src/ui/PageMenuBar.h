@@ -24,9 +24,19 @@ QAction* AddMenuItem(QWidget* menu, const char* text, const char* objectName, QO
 QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
                      const std::function<void(int)>& windowCommand);
 
-// The Points System item and the Help menu that end every page's menu bar; each
-// sends its window command. Object names start with `prefix` ("fleet").
+// The Points System item, the Rules menu and the Help menu that end every page's
+// menu bar; each sends its window command. Object names start with `prefix`
+// ("fleet"): fleetPointsSystemAction, fleetRulesMenu, fleetReloadRulesAction,
+// fleetRulesReportAction, fleetPriceChangesAction, fleetHelpMenu, ...
 QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
                                const std::function<void(int)>& windowCommand);
-// The Points System item shows the name of the system the page prices under.
-void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system);
+// The Points System item of `page`'s menu bar shows the name of the system the
+// page prices under.
+void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system, const QWidget* page);
+// The item's text for a system's name: the name as it reads (an ampersand in it
+// is no mnemonic) with an Alt letter none of `taken` holds: its P where it has
+// one, else its first free letter.
+QString PointsSystemItemText(const QString& name, const QString& taken);
+// The Alt letters, in lower case, of the page's buttons and labels and of its
+// menu bar's items but `except`.
+QString TakenAltLetters(const QWidget* page, const QMenuBar* bar, const QAction* except);

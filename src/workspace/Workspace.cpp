@@ -109,26 +109,27 @@ ReloadResult Workspace::ReloadRules(ShipFolderPrices* folder) {
     return result;
 }
 
-WriteResult Workspace::Write(const std::string& path, std::string_view contents) {
+WriteResult Workspace::Write(const std::string& path, std::string_view contents,
+                             std::optional<DocumentKind> document) {
     WriteResult written = WriteFileAtomically(path, contents);
     if (written) {
-        Notify({WorkspaceEvent::Kind::FileWritten, std::nullopt, path, {}});
+        Notify({WorkspaceEvent::Kind::FileWritten, document, path, {}});
     }
     return written;
 }
 
-FileWriter Workspace::Writer() {
-    return [this](const std::string& path, std::string_view contents) {
-        return Write(path, contents);
+FileWriter Workspace::Writer(std::optional<DocumentKind> document) {
+    return [this, document](const std::string& path, std::string_view contents) {
+        return Write(path, contents, document);
     };
 }
 
 WriteResult Workspace::SaveShip() {
-    return ship_.Save(Writer());
+    return ship_.Save(Writer(DocumentKind::Ship));
 }
 
 WriteResult Workspace::SaveRoster(const std::string& path) {
-    return roster_.Save(path, Writer());
+    return roster_.Save(path, Writer(DocumentKind::Roster));
 }
 
 WriteResult Workspace::SaveSpecials() {

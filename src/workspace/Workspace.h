@@ -24,7 +24,7 @@ struct WorkspaceEvent {
         SystemChanged,         // `document`'s own system
         FileRenamed,           // `path` is now `newPath`; `document` when it was an open one's
         FileDeleted,           // `path` is gone; `document` when it was an open one's
-        FileWritten,           // the program wrote `path`
+        FileWritten,           // the program wrote `path`; `document` when it saved that one
     };
     Kind kind;
     std::optional<DocumentKind> document;
@@ -75,9 +75,11 @@ class Workspace {
     std::vector<WatchedPrice> WatchedPrices() const;
 
     // The one way the program writes a file: atomically, then the listeners
-    // hear of it (the rules watcher takes in its own writes).
-    WriteResult Write(const std::string& path, std::string_view contents);
-    FileWriter Writer();
+    // hear of it (the rules watcher takes in its own writes), with `document`
+    // when it is that open document's file being saved.
+    WriteResult Write(const std::string& path, std::string_view contents,
+                      std::optional<DocumentKind> document = std::nullopt);
+    FileWriter Writer(std::optional<DocumentKind> document = std::nullopt);
     // The open design under its class name, the open roster under `path`, the
     // specials catalogue.
     WriteResult SaveShip();

@@ -92,7 +92,8 @@ TEST_F(AppStateTest, TheRememberedSystemIsActiveElseTheFirst) {
         TestDirectory local;
         local.Write("a.fdf", "Name=Alpha\r\n");
         if (c.unnamedSystem) {
-            local.Write("b.fdf", "Author=Nobody\r\n");
+            // Without a name, but a points system by its fleet.
+            local.Write("b.fdf", "Author=Nobody\r\n[Fleets]\r\nFleet=Nameless\r\n[EndFleets]\r\n");
         }
         local.Write("c.fdf", "Name=Beta\r\n");
         if (!c.remembered.empty()) {

@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/ShipChoices.h"
+#include "ship/CostBreakdown.h"
 #include "ship/ShipFile.h"
 #include "support/TestDirectory.h"
 
@@ -181,6 +182,43 @@ TEST(ShipCard, MarkdownEscapesEveryTextFromTheDesign) {
                             "\\> nor a quote\n"),
               std::string::npos)
         << markdown;
+}
+
+}  // namespace
+
+namespace {
+
+// What a weapon costs on a ship: its own term of the breakdown, and what the
+// ship's price does with it, roundings and heavy-weapon rules included.
+TEST_F(ShipCardOfBundledShips, AWeaponsCostIsItsTermAndWhatTheShipsPriceDoes) {
+    ShipClass fresh{};
+    ASSERT_TRUE(ReadShipFile(dir.File("Lamplighter.osf"), fresh));
+    const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
+    ASSERT_TRUE(loaded.priced);
+    const ShipCard card = BuildLoadedShipCard(loaded, loaded.system->name.view());
+    ASSERT_EQ(card.weaponPoints, (std::vector<std::string>{"24", "4", "1.5"}));
+
+    const ShipClass& ship = loaded.design;
+    ShipClass without = ship;
+    without.weaponCount = 0;
+    // A weapon already on the ship, and the same one added to a ship without weapons.
+    const WeaponCost onShip =
+        CostOfWeapon(ship, 0, ship.weapons[0], *loaded.system, *loaded.fleet, *loaded.hull);
+    EXPECT_EQ(onShip.own.ToString(), "24");
+    const WeaponCost added =
+        CostOfWeapon(without, -1, ship.weapons[0], *loaded.system, *loaded.fleet, *loaded.hull);
+    EXPECT_EQ(added.own.ToString(), "24");
+    ShipClass withFirst = without;
+    ASSERT_TRUE(AppendWeaponSystem(withFirst, ship.weapons[0]));
+    EXPECT_EQ(added.change,
+              ExplainShipPoints(withFirst, *loaded.system, *loaded.fleet, *loaded.hull).points -
+                  ExplainShipPoints(without, *loaded.system, *loaded.fleet, *loaded.hull).points);
+    EXPECT_GT(added.change, 0);
+
+    EXPECT_EQ(WeaponCostText({Currency::FromUnits(15000), 0}),
+              "1.5 points for the weapon; the ship's price stays as it is");
+    EXPECT_EQ(WeaponCostText({Currency::FromUnits(240000), 25}),
+              "24 points for the weapon; the ship's price goes up by 25");
 }
 
 }  // namespace

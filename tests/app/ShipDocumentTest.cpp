@@ -395,3 +395,82 @@ TEST(LimitBytesTest, CutsAtACharacterBoundary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name a save takes and the file it replaces agree with what the rosters
+// and a file system that ignores case make of it.
+TEST_F(ShipDocumentTest, ASaveTakesTheNameTrimmedAndReplacesItsFileInAnyCase) {
+    EXPECT_EQ(ClassNameToSave("  Pad \t"), "Pad");
+    EXPECT_EQ(ClassNameToSave(" \t "), "");
+    EXPECT_EQ(ClassNameToSave("Night Heron"), "Night Heron");
+
+    document.New();
+    EXPECT_EQ(document.FileToReplace("night heron"), "Night Heron.osf");
+    EXPECT_EQ(document.FileToReplace("Lamplighter"), "");
+    document.SetClassName("night heron");
+    ASSERT_TRUE(document.Save());
+    // One class, one file: the other spelling's file is gone.
+    EXPECT_TRUE(dir.Exists("night heron.osf"));
+    EXPECT_FALSE(dir.Exists("Night Heron.osf"));
+    // Its own file, whatever the spelling asked for, is no other design's.
+    EXPECT_EQ(document.FileToReplace("NIGHT HERON"), "");
+    EXPECT_FALSE(document.WouldReplaceAnother("night heron"));
+}
+
+TEST_F(ShipDocumentTest, TypedHitsAreKeptToTheShipTypesRangeInOneStep) {
+    document.New();
+    ASSERT_EQ(document.Values().type, "Corsair");  // 3 hits, at most 5
+    const std::size_t steps = document.StepCount();
+    EXPECT_EQ(document.SetHits(4), 4);
+    EXPECT_EQ(document.SetHits(9), 5);
+    EXPECT_EQ(document.Values().hits, 5);
+    EXPECT_EQ(document.SetHits(0), 1);
+    EXPECT_EQ(document.StepCount(), steps + 1) << "typing is one step";
+    document.Undo();
+    EXPECT_EQ(document.Values().hits, 3);
+}
+
+// The note is about rules that changed since the file was saved: an edit of the
+// design changes its price on purpose and says nothing.
+TEST_F(ShipDocumentTest, AStaleSavedPriceIsTheFilesOwnDesignsNotTheEditedOnes) {
+    std::string file(kNightHeron);
+    dir.Write("Saved.osf", file + "[Points]=50\r\n");
+    ASSERT_TRUE(document.Open(dir.File("Saved.osf")));
+    ASSERT_EQ(Points(), 50);
+    EXPECT_EQ(document.StaleSavedPrice(), std::nullopt);
+    document.ChangeHits(+1);
+    EXPECT_NE(Points(), 50);
+    EXPECT_EQ(document.StaleSavedPrice(), std::nullopt);
+
+    dir.Write("Stale.osf", file + "[Points]=40\r\n");
+    ASSERT_TRUE(document.Open(dir.File("Stale.osf")));
+    for (int edit = 0; edit < 2; ++edit) {
+        const std::optional<ShipDocument::StalePrice> stale = document.StaleSavedPrice();
+        ASSERT_TRUE(stale.has_value()) << edit;
+        EXPECT_EQ(stale->saved, 40);
+        EXPECT_EQ(stale->now, 50) << "the file's design, also after an edit";
+        document.ChangeHits(+1);
+    }
+}
+
+// Shields named rather than numbered have no "0" entry: a new design takes the
+// first, as Armor does, so no design is saved without shields.
+TEST(ShipDocumentNewDesign, TakesTheFirstShieldsEntryWhenNoneReadsZero) {
+    TestDirectory dir;
+    dir.Write("Named.fdf",
+              "Name=Named Shields\r\nShields=None,0\r\nShields=Light,5\r\nTurrets=0,0\r\n"
+              "Armor=Light,0+0/0/0/0\r\n[Fleets]\r\nFleet=Sable Compact\r\nSpeed=20\r\nTurn=90\r\n"
+              "Hull=1\r\nName=Corsair\r\nPoints=30\r\nHits=3,0,5,5\r\nSpeedIndex=0\r\n"
+              "TurnIndex=0\r\n[EndFleets]\r\n");
+    AppState app;
+    app.programDirectory = dir.Path();
+    ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+    ShipDocument document(app);
+    document.New();
+    EXPECT_EQ(document.Values().shields, "None");
+    EXPECT_EQ(document.Shown().shields.str(), "None");
+    ShutDown(app);
+}
+
+}  // namespace

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "fleet/RulesImpact.h"
 #include "platform/SettingsStore.h"
 #include "ship/Currency.h"
+#include "support/ScopedEnv.h"
 #include "support/TestDirectory.h"
 
 extern char** environ;
@@ -411,10 +413,14 @@ TEST_F(Cli, CheckReportsEachFindingWithFileAndLine) {
     const CliRun run = Invoke({"check"});
     EXPECT_EQ(run.status, 1);
     const std::string at = dir.Path();
+    // The missing section end first; then what else the file says, and its fleet
+    // that no loaded system has.
     const std::vector<std::string> expected = {
-        at + "broken.fls:3: unknown key 'Banner='",
         at + "broken.fls:4: [GroupBegin] has no [GroupEnd]: the section runs to the end of the "
              "file",
+        at + "broken.fls:3: unknown key 'Banner='",
+        at + "broken.fls:2: Fleet= 'Lonely Fleet' is no fleet of any points system: its ship "
+             "types cannot be checked",
         at + "lost.osf:2: [Fleet]= \"Ironvale Pact\" is not a fleet of \"Tidewake Concord\"; the "
              "ship cannot be priced",
         at + "sable.osf:5: [Speed]= \"22\" is not on the speed scale of fleet \"Sable Compact\"; "
@@ -442,6 +448,63 @@ TEST_F(Cli, CheckOfGivenFilesReadsEachByItsKind) {
     EXPECT_EQ(startsWith("broken.fls:3: "), 1) << run.out;
     EXPECT_EQ(startsWith("Specials.txt:2: "), 1) << run.out;
     EXPECT_EQ(startsWith("warden.osf"), 0) << run.out;
+}
+
+// What the rules cannot price as a ship file means is named at its line, listed
+// in --json and marked on the card; a file that holds no design says so.
+TEST_F(Cli, ShipProblemsAreNamedByCheckPriceAndCard) {
+    dir.CopyFixture("cli/misfit.osf");
+    dir.Write("garbage.osf", "\x01\x02 not a ship\r\n");
+    dir.Write("empty.osf", "");
+    const CliRun check = Invoke({"check", "misfit.osf", "garbage.osf", "empty.osf"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(Lines(check.out),
+              (std::vector<std::string>{
+                  "misfit.osf:7: hits 999 are more than hull 'Warden' allows (8)",
+                  "misfit.osf:12: weapon 1: type 'Railgun' is not a weapon type of fleet "
+                  "'Halvren Dominion': the weapon costs 0",
+                  "garbage.osf:1: unknown key '?? not a ship'",
+                  "garbage.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line",
+                  "empty.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line",
+              }));
+
+    const CliRun price = Invoke({"price", "--json", "misfit.osf"});
+    const nlohmann::json ship = nlohmann::json::parse(price.out)[0];
+    EXPECT_EQ(ship["unresolved"], nlohmann::json({{"weapon 1 type", "Railgun"}, {"hits", 999}}));
+
+    const CliRun card = Invoke({"card", "misfit.osf"});
+    EXPECT_EQ(card.status, 0);
+    EXPECT_TRUE(Contains(card.out, "(!) weapon 1: type 'Railgun' is not a weapon type"))
+        << card.out;
+    EXPECT_TRUE(Contains(card.out, "- Broadside Railgun (!): ")) << card.out;
+    EXPECT_TRUE(Contains(card.out, "- Broadside Lance Battery: ")) << card.out;
+
+    const CliRun empty = Invoke({"price", "empty.osf"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err,
+              "empty.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line\n");
+}
+
+// Every mistake in a rules file makes check fail; two files of one name say
+// which is used.
+TEST_F(Cli, CheckFailsOnRulesMistakesAndNamesSharedSystemNames) {
+    const std::string rules = dir.Read("Concord.fdf");
+    std::string copy = rules;
+    copy.replace(copy.find("Points=55"), 9, "Points=55.5");
+    dir.Write("Copy.fdf", copy);
+    dir.Write("Empty.fdf", "");
+    const CliRun run = Invoke({"check", "Concord.fdf", "Copy.fdf", "Empty.fdf"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "Copy.fdf:110: Points= '55.5' has decimals: read as 55 (hull points are whole "
+                  "numbers)",
+                  "Copy.fdf:30: Name= 'Tidewake Concord' is also the name of Concord.fdf: "
+                  "Concord.fdf is the one used by name (ship files, rosters, the remembered "
+                  "choice), Copy.fdf only when chosen in the list",
+                  "Empty.fdf: not a definition file: it has neither Name= nor a fleet, so it is "
+                  "not offered as a points system",
+              }));
 }
 
 TEST_F(Cli, CheckRefusesFilesItCannotReadOrPlace) {
@@ -509,6 +572,10 @@ TEST_F(Cli, FleetAndCheckAgreeOnShipLinesAndSavedTotals) {
          "Line of Battle, squadron 1: Lamplighter count 1000 is outside 1 to 999; the total "
          "counts 1000 ships"},
         {"[Ship]=3,", 1, "Line of Battle, squadron 1: ship 1 names no ship class"},
+        // A count is wrong whether or not its class can be priced.
+        {"[Ship]=0,Nowhere", 1,
+         "Line of Battle, squadron 1: Nowhere count 0 is outside 1 to 999; the total counts 0 "
+         "ships"},
         {"[Ship]=2, Lamplighter ", 0, ""},
     };
     for (const Case& c : cases) {
@@ -565,6 +632,26 @@ TEST_F(Cli, FleetAndCheckHoldRostersToTheStatedLimits) {
     const CliRun openCheck = Invoke({"check", "open.ofr"});
     EXPECT_EQ(openCheck.status, 0);
     EXPECT_EQ(openCheck.out, "");
+
+    // A notice is no problem wherever the roster is shown.
+    const CliRun openSheet = Invoke({"sheet", "open.ofr"});
+    EXPECT_EQ(openSheet.status, 0);
+    EXPECT_FALSE(Contains(openSheet.out, "Problems")) << openSheet.out;
+    EXPECT_TRUE(Contains(openSheet.out,
+                         "\nNote: No points limit is set, so the per-points limits of "
+                         "Lord of the Tide and Harbour Watch are not checked.\n"))
+        << openSheet.out;
+    const nlohmann::json listed = nlohmann::json::parse(Invoke({"list", "--json"}).out);
+    bool found = false;
+    for (const nlohmann::json& roster : listed["rosters"]) {
+        if (roster["file"] == "open.ofr") {
+            found = true;
+            EXPECT_EQ(roster["valid"], true);
+            EXPECT_EQ(roster["problems"], nlohmann::json::array());
+            EXPECT_EQ(roster["notices"].size(), 1u);
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(Cli, CheckReportsAMalformedLimitLine) {
@@ -691,22 +778,27 @@ TEST_F(Cli, HelpIsOfferedForEveryCommand) {
     }
 }
 
-// The Library page's rows: ships under the active system, rosters as `fleet`
-// prices them; a row without points still lists, and says why on stderr.
+// The Library page's rows: each ship as opening its file prices it (under the
+// system it names), or all under --system; rosters as `fleet` prices them. A
+// row without points still lists, and says why on stderr.
 TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
+    const auto rowsOf = [](const CliRun& run) {
+        std::vector<std::string> rows;
+        for (const std::string& line : Lines(run.out)) {
+            // The last column, when the file changed, differs from run to run.
+            rows.push_back(line.substr(0, line.rfind('\t')));
+        }
+        return rows;
+    };
     const CliRun run = Invoke({"list"});
     EXPECT_EQ(run.status, 0);
-    std::vector<std::string> rows;
-    for (const std::string& line : Lines(run.out)) {
-        // The last column, when the file changed, differs from run to run.
-        rows.push_back(line.substr(0, line.rfind('\t')));
-    }
+    const std::vector<std::string> rows = rowsOf(run);
     const std::vector<std::string> expected = {
-        "class\tfleet\ttype\tpoints\tsaved\tfile",
-        "Ash Wren\tEmber Covenant\tCinder\t-\t\tcinder.osf",
-        "Cinderwake\tEmber Covenant\tPyre Warden\t-\t115\tCinderwake.osf",
-        "Emberwick\tHalvren Dominion\tLantern Skiff\t25\t\tEmberwick.osf",
-        "Lamplighter\tHalvren Dominion\tWarden\t120\t\tLamplighter.osf",
+        "class\tfleet\ttype\tpoints\tsystem\tsaved\tfile",
+        "Ash Wren\tEmber Covenant\tCinder\t45\tAshen Meridian\t\tcinder.osf",
+        "Cinderwake\tEmber Covenant\tPyre Warden\t115\tAshen Meridian\t\tCinderwake.osf",
+        "Emberwick\tHalvren Dominion\tLantern Skiff\t25\tTidewake Concord\t\tEmberwick.osf",
+        "Lamplighter\tHalvren Dominion\tWarden\t120\tTidewake Concord\t\tLamplighter.osf",
     };
     ASSERT_GT(rows.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5), expected);
@@ -714,10 +806,19 @@ TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
     EXPECT_EQ(rows.back(),
               "Greyreach Patrol\tHalvren Home Fleet, Tidewake Concord\t1190\t1200\tvalid\t"
               "Greyreach Patrol.ofr");
-    EXPECT_TRUE(Contains(run.err,
+    // Each price is the one `price` gives the file.
+    EXPECT_EQ(Invoke({"price", "Cinderwake.osf"}).out, "115\tCinderwake.osf\n");
+
+    // All under one system: a saved price it does not give stands beside.
+    const CliRun under = Invoke({"list", "--system", "tidewake concord"});
+    EXPECT_EQ(under.status, 0);
+    EXPECT_EQ(rowsOf(under)[2],
+              "Cinderwake\tEmber Covenant\tPyre Warden\t-\tTidewake Concord\t115\tCinderwake.osf");
+    EXPECT_TRUE(Contains(under.err,
                          "Cinderwake.osf: fleet \"Ember Covenant\" is not in points "
                          "system \"Tidewake Concord\"\n"))
-        << run.err;
+        << under.err;
+    EXPECT_EQ(Invoke({"list", "--system", "Nowhere Rules"}).status, 2);
 
     const CliRun json = Invoke({"list", "--json"});
     EXPECT_EQ(json.status, 0);
@@ -726,16 +827,61 @@ TEST_F(Cli, ListPrintsEveryShipAndRosterOfTheFolder) {
     // One object per row of the text: the ships' and the rosters' header lines
     // and the blank line between them are not rows.
     EXPECT_EQ(result["ships"].size() + result["rosters"].size(), rows.size() - 3);
-    const nlohmann::json& cinder = result["ships"][1];
-    EXPECT_EQ(cinder["points"], nullptr);
-    EXPECT_EQ(cinder["saved"], 115);
-    EXPECT_EQ(cinder["why"],
-              "fleet \"Ember Covenant\" is not in points system \"Tidewake Concord\"");
+    EXPECT_EQ(result["ships"][1]["points"], 115);
+    EXPECT_EQ(result["ships"][1]["system"], "Ashen Meridian");
     EXPECT_EQ(result["ships"][3]["points"], 120);
     EXPECT_EQ(result["rosters"][0]["total"], 1190);
     EXPECT_EQ(result["rosters"][0]["valid"], true);
     EXPECT_EQ(std::string(result["rosters"][0]["changed"]).size(),
               std::string("2026-12-14T16:10:12Z").size());
+    const nlohmann::json cinder = nlohmann::json::parse(
+        Invoke({"list", "--json", "--system", "Tidewake Concord"}).out)["ships"][1];
+    EXPECT_EQ(cinder["points"], nullptr);
+    EXPECT_EQ(cinder["saved"], 115);
+    EXPECT_EQ(cinder["why"],
+              "fleet \"Ember Covenant\" is not in points system \"Tidewake Concord\"");
+}
+
+// Whatever a read-only command is asked, it leaves no file or folder behind:
+// not even the settings folder the window would make.
+TEST_F(Cli, ReadOnlyCommandsCreateNothing) {
+    const std::string config = dir.Path() + "../fresh-config";
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.c_str());
+    const std::vector<std::vector<std::string>> commands = {{"systems"},
+                                                            {"price", "warden.osf"},
+                                                            {"list"},
+                                                            {"check"},
+                                                            {"card", "warden.osf"},
+                                                            {"compare", "warden.osf", "sable.osf"},
+                                                            {"fleet", kSampleRoster},
+                                                            {"sheet", kSampleRoster}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.front());
+        Invoke(args);
+        EXPECT_FALSE(std::filesystem::exists(config));
+    }
+}
+
+TEST_F(Cli, VersionIsPrinted) {
+    const CliRun run = Invoke({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "orvalis-cli 1.0\n");
+}
+
+// A file that holds none of a roster's lines is refused as `fleet` and `sheet`
+// refuse a file they cannot read, rather than shown as an empty roster.
+TEST_F(Cli, FleetAndSheetRefuseAFileThatIsNoRoster) {
+    dir.Write("empty.ofr", "");
+    for (const char* command : {"fleet", "sheet"}) {
+        for (const char* file : {"warden.osf", "empty.ofr"}) {
+            SCOPED_TRACE(std::string(command) + " " + file);
+            const CliRun run = Invoke({command, file});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "orvalis-cli: \"" + std::string(file) +
+                                   "\" is not a roster: it holds no roster lines\n");
+        }
+    }
 }
 
 TEST_F(Cli, BadUsageGivesOneLineAndStatusTwo) {
@@ -781,15 +927,22 @@ TEST_F(Cli, CardPrintsTheShipAsPricedAfterLoadShip) {
     ASSERT_GE(lines.size(), 4u) << run.out;
     EXPECT_EQ(lines[0], "Steadfast");
     EXPECT_EQ(lines[3], "Points: 110 (Tidewake Concord)");
+    // Each weapon with its own points, as the cost breakdown has them.
     EXPECT_TRUE(Contains(run.out,
                          "- Broadside Lance Battery: Range/Speed 45, Firepower/Str 4, "
-                         "Fire Arc Left/Right\n"));
+                         "Fire Arc Left/Right (16 points)\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out,
+                         "- Turret Flak Screen: Range/Speed 15, Firepower/Str B, Fire Arc All "
+                         "Round (1.5 points)\n"));
     EXPECT_TRUE(Contains(run.out, "- Signal Relay: Extends command range by 10 cm (5 points)\n"));
 
     const CliRun markdown = Invoke({"card", "--markdown", "warden.osf"});
     EXPECT_EQ(markdown.status, 0);
     EXPECT_TRUE(Contains(markdown.out, "## Steadfast\n")) << markdown.out;
     EXPECT_TRUE(Contains(markdown.out, "**Points:** 110 (Tidewake Concord)\n"));
+    EXPECT_TRUE(Contains(markdown.out, "| Broadside Lance Battery | 45 | 4 | Left/Right | 16 |\n"))
+        << markdown.out;
     EXPECT_TRUE(Contains(markdown.out, "| Signal Relay | Extends command range by 10 cm | 5 |\n"));
 }
 
@@ -915,23 +1068,40 @@ class CliImpact : public Cli {
     std::string Beside(const std::string& name) const { return dir.Path() + "../" + name; }
 };
 
-TEST_F(CliImpact, PricesEachShipUnderBothVersions) {
-    const CliRun run = Invoke({"impact", Beside("old.fdf"), Beside("new.fdf")});
+TEST_F(CliImpact, PricesEachShipAndRosterUnderBothVersions) {
+    const CliRun run = Invoke({"impact", "--explain", Beside("old.fdf"), Beside("new.fdf")});
     EXPECT_EQ(run.status, 1) << "a price changed";
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "file\tbefore\tafter\tchange");
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "file\tclass\tbefore\tafter\tchange\tnote");
+    // Largest change first: a ship that loses its price, then the +5s.
+    EXPECT_EQ(lines[1],
+              "lost.osf\tWanderer\t-\t-\t-\tfleet \"Ironvale Pact\" is not in points system "
+              "\"Tidewake Concord\"");
+    EXPECT_EQ(lines[2], "Lamplighter.osf\tLamplighter\t120\t125\t+5\thull +5");
+    EXPECT_EQ(lines[3], "warden.osf\tSteadfast\t110\t115\t+5\thull +5");
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("Lamplighter.osf\t120\t125\t+5"));
-    EXPECT_TRUE(has("warden.osf\t110\t115\t+5"));
-    EXPECT_TRUE(has("Swiftwater.osf\t35\t35\t0"));
+    EXPECT_TRUE(has("Swiftwater.osf\tSwiftwater\t35\t35\t0\t"));
     // Ships of another system are not about this one; a ship naming none is.
-    EXPECT_TRUE(has("sable.osf\t100\t100\t0"));
+    EXPECT_TRUE(Contains(run.out, "\nsable.osf\t")) << run.out;
     EXPECT_FALSE(Contains(run.out, "cinder.osf")) << run.out;
     EXPECT_FALSE(Contains(run.out, "Cinderwake.osf")) << run.out;
+    // Every roster of the folder, with its total; three Wardens make it 15 dearer.
+    EXPECT_TRUE(has("roster\tlist\tbefore\tafter\tchange\tnote"));
+    EXPECT_TRUE(
+        has("Greyreach Patrol.ofr\tHalvren Home Fleet, Tidewake Concord\t1190\t1205\t+15\t"))
+        << run.out;
+    EXPECT_EQ(lines.back(),
+              "2 of 9 ship files change price (2 dearer; largest: Lamplighter +5); 1 of 1 roster "
+              "changes total");
+
+    const CliRun markdown = Invoke({"impact", "--markdown", Beside("old.fdf"), Beside("new.fdf")});
+    EXPECT_TRUE(Contains(markdown.out, "| Lamplighter.osf | Lamplighter | 120 | 125 | +5 |  |\n"))
+        << markdown.out;
+    EXPECT_TRUE(Contains(markdown.out, "### Tidewake Concord (")) << markdown.out;
 }
 
 TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
@@ -939,20 +1109,91 @@ TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
         Invoke({"impact", Beside("old.fdf"), Beside("old.fdf"), "Lamplighter.osf", "lost.osf"});
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out,
-              "file\tbefore\tafter\tchange\nLamplighter.osf\t120\t120\t0\n"
-              "lost.osf\t-\t-\t-\n");
+              "file\tclass\tbefore\tafter\tchange\tnote\n"
+              "lost.osf\tWanderer\t-\t-\t-\tfleet \"Ironvale Pact\" is not in points system "
+              "\"Tidewake Concord\"\n"
+              "Lamplighter.osf\tLamplighter\t120\t120\t0\t\n"
+              "\n"
+              "0 of 2 ship files change price\n");
 
     const CliRun json = Invoke({"impact", "--json", Beside("old.fdf"), Beside("new.fdf"),
                                 "Lamplighter.osf", "cinder.osf"});
     EXPECT_EQ(json.status, 1);
-    const nlohmann::json rows = nlohmann::json::parse(json.out);
+    const nlohmann::json result = nlohmann::json::parse(json.out);
+    EXPECT_EQ(result["problems"], nlohmann::json::array());
+    const nlohmann::json& rows = result["ships"];
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0],
-              nlohmann::json(
-                  {{"file", "Lamplighter.osf"}, {"before", 120}, {"after", 125}, {"change", 5}}));
     // Named, so priced: its Ashen Meridian fleet is not in Tidewake Concord.
-    EXPECT_EQ(rows[1]["before"], nullptr);
-    EXPECT_EQ(rows[1]["change"], nullptr);
+    EXPECT_EQ(rows[0]["before"], nullptr);
+    EXPECT_EQ(rows[0]["change"], nullptr);
+    EXPECT_NE(rows[0]["note"].get<std::string>().find("is not in points system \"Tidewake "
+                                                      "Concord\""),
+              std::string::npos)
+        << rows[0];
+    EXPECT_EQ(rows[1], nlohmann::json({{"file", "Lamplighter.osf"},
+                                       {"class", "Lamplighter"},
+                                       {"before", 120},
+                                       {"after", 125},
+                                       {"change", 5},
+                                       {"note", ""}}));
+    EXPECT_EQ(result["summary"],
+              "1 of 2 ship files changes price (1 dearer; largest: Lamplighter +5)");
+}
+
+// A broken NEW makes ships cheaper: what is wrong with it comes first.
+TEST_F(CliImpact, ReadProblemsOfEitherVersionComeFirst) {
+    std::string broken = dir.Read("Concord.fdf");
+    broken.replace(broken.find("Points=110"), 10, "Points=sixty");
+    WriteBeside("broken.fdf", broken);
+    const CliRun run =
+        Invoke({"impact", Beside("old.fdf"), Beside("broken.fdf"), "Lamplighter.osf"});
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("broken.fdf:"), std::string::npos) << run.out;
+    EXPECT_NE(lines[0].find(": Points= 'sixty' is not a number: read as 0"), std::string::npos);
+    const CliRun json =
+        Invoke({"impact", "--json", Beside("old.fdf"), Beside("broken.fdf"), "Lamplighter.osf"});
+    const nlohmann::json problems = nlohmann::json::parse(json.out)["problems"];
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0]["message"], "Points= 'sixty' is not a number: read as 0");
+}
+
+// The Rules page's impact of an edit, made in memory, against the command on the
+// same two versions saved as files.
+TEST_F(CliImpact, AnEditInMemoryPricesAsImpactOnFiles) {
+    const std::string saved = dir.Read("Concord.fdf");
+    std::string renamed = saved;
+    renamed.replace(renamed.find("Fleet=Halvren Dominion"), 22, "Fleet=Halvren Realm");
+    for (const std::string& edited : {ReadWholeFile(Beside("new.fdf")), renamed, saved,
+                                      std::string("Name=Tidewake Concord\r\n")}) {
+        WriteBeside("edited.fdf", edited);
+        const CliRun run = Invoke({"impact", "--json", Beside("old.fdf"), Beside("edited.fdf")});
+        ASSERT_EQ(run.err, "");
+        const auto figure = [](const nlohmann::json& points) {
+            return points.is_null() ? std::string("-") : std::to_string(points.get<int>());
+        };
+        std::vector<std::string> fromFiles;
+        const nlohmann::json report = nlohmann::json::parse(run.out);
+        for (const nlohmann::json& ship : report.at("ships")) {
+            fromFiles.push_back(ship["file"].get<std::string>() + "\t" + figure(ship["before"]) +
+                                "\t" + figure(ship["after"]));
+        }
+
+        ShipFolderPrices ships(dir.Path());
+        const RulesEditImpact inMemory =
+            ImpactOfEdit({dir.Path(), "Concord.fdf", edited, "Tidewake Concord", {}}, ships);
+        std::vector<std::string> rows;
+        for (const ShipImpact& ship : inMemory.impact.ships) {
+            const auto shown = [](const std::optional<std::int32_t>& points) {
+                return points ? std::to_string(*points) : std::string("-");
+            };
+            rows.push_back(ship.file + "\t" + shown(ship.before) + "\t" + shown(ship.after));
+        }
+        std::sort(fromFiles.begin(), fromFiles.end());
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, fromFiles) << run.out;
+        EXPECT_GE(rows.size(), 6u) << "the bundled system's ships and the fixtures naming none";
+    }
 }
 
 TEST_F(CliImpact, BadInputIsStatusTwo) {

@@ -73,6 +73,7 @@ struct ShipRow {
     std::optional<int> points;
     std::optional<int> saved;
     const char* why;
+    const char* system = nullptr;  // what priced it; null: not checked
 };
 
 struct RosterRow {
@@ -100,12 +101,21 @@ TEST_F(Library, EveryShipAndRosterOfTheFolderIsARow) {
           {"Unpriced.osf", "Unpriced", "Brinefolk Reach", "Drifter", {}, 45, noBrinefolk},
           {"Vigil.osf", "Vigil", "Halvren Dominion", "Warden", 55, 70, ""}},
          {}},
-        // Under another active system, whatever the files name.
+        // Under another active system: as opening each file prices it, so a
+        // file naming a loaded system keeps it, and one naming none takes the
+        // active one.
         {"stale",
          "Ashen Meridian",
-         {{"Fresh.osf", "Fresh", "Halvren Dominion", "Lantern Skiff", {}, {}, "fleet "},
+         {{"Fresh.osf",
+           "Fresh",
+           "Halvren Dominion",
+           "Lantern Skiff",
+           {},
+           {},
+           "fleet ",
+           "Ashen Meridian"},
           {"Unpriced.osf", "Unpriced", "Brinefolk Reach", "Drifter", {}, 45, noBrinefolk},
-          {"Vigil.osf", "Vigil", "Halvren Dominion", "Warden", {}, 70, "fleet "}},
+          {"Vigil.osf", "Vigil", "Halvren Dominion", "Warden", 55, 70, "", "Tidewake Concord"}},
          {}},
         // Rosters priced as `fleet` prices them: a valid one, one over its
         // limit with a missing class, and an empty file.
@@ -141,6 +151,9 @@ TEST_F(Library, EveryShipAndRosterOfTheFolderIsARow) {
             EXPECT_EQ(got.savedPoints, want.saved);
             EXPECT_TRUE(got.why.starts_with(want.why)) << got.why;
             EXPECT_EQ(got.why.empty(), got.points.has_value()) << got.why;
+            if (want.system != nullptr) {
+                EXPECT_EQ(got.system, want.system);
+            }
             EXPECT_GT(got.modified, 0);
         }
         ASSERT_EQ(rows.rosters.size(), c.rosters.size());
@@ -156,6 +169,20 @@ TEST_F(Library, EveryShipAndRosterOfTheFolderIsARow) {
             EXPECT_EQ(RosterStateText(got), want.state);
         }
     }
+}
+
+// `list --system`: every ship under the one system, whatever its file names.
+TEST_F(Library, UnderOneSystemEveryShipIsPricedByIt) {
+    Start({"stale"});
+    UseSystem("Tidewake Concord");
+    const LibraryRows rows =
+        ListLibrary(Dir().Path(), app, FindPointsSystem("Ashen Meridian", app.pointsSystems));
+    ASSERT_EQ(rows.ships.size(), 3u);
+    for (const LibraryShip& ship : rows.ships) {
+        EXPECT_EQ(ship.system, "Ashen Meridian") << ship.file;
+        EXPECT_EQ(ship.points, std::nullopt) << ship.file;
+    }
+    EXPECT_EQ(rows.ships[2].savedPoints, 70);
 }
 
 TEST_F(Library, AnEmptyFolderHasNoRowsAndTimesReadTheSameEverywhere) {

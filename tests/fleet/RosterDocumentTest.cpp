@@ -145,13 +145,20 @@ TEST_F(RosterDocumentTest, EachEditChangesTheRosterSelectsItsPlaceAndUndoesBackT
         {"a squadron, spelled as the list spells it",
          [](RosterDocument& d) { return d.AddSquadron("harbour watch"); },
          kPatrol + " Harbour Watch()", Place(Kind::Squadron, 4), 1190, Place(Kind::Group, 0)},
-        {"a ship", [](RosterDocument& d) { return d.AddShip(0, "Lamplighter"); },
+        {"a ship of a class the squadron holds: one more on its line",
+         [](RosterDocument& d) { return d.AddShip(0, "lamplighter"); },
          "1200 | Lord of the Tide(Veteran Gunnery Crew,Tide Charts) Harbour Captain(Signal Kites) "
-         "| "
-         "Line of Battle(3 Lamplighter,1 Lamplighter) Line of Battle(2 Stormcrown) Lantern "
-         "Screen(4 "
+         "| Line of Battle(4 Lamplighter) Line of Battle(2 Stormcrown) Lantern Screen(4 "
          "Emberwick) Lantern Screen(4 Emberwick)",
-         Place(Kind::Ship, 0, 1), 1310, Place(Kind::Squadron, 0)},
+         Place(Kind::Ship, 0, 0), 1310, Place(Kind::Squadron, 0)},
+        {"a squadron duplicated after the last of its group",
+         [](RosterDocument& d) { return d.DuplicateSquadron(0); },
+         "1200 | Lord of the Tide(Veteran Gunnery Crew,Tide Charts) Harbour Captain(Signal Kites) "
+         "| Line of Battle(3 Lamplighter) Line of Battle(2 Stormcrown) Line of Battle(3 "
+         "Lamplighter) Lantern Screen(4 Emberwick) Lantern Screen(4 Emberwick)",
+         Place(Kind::Squadron, 2), 1550, Place(Kind::Squadron, 0)},
+        {"no squadron to duplicate", [](RosterDocument& d) { return d.DuplicateSquadron(7); }, "",
+         none, 1190, none},
         {"a ship of a type the group does not take",
          [](RosterDocument& d) { return d.AddShip(2, "Lamplighter"); }, "", none, 1190, none},
         {"a ship without a file", [](RosterDocument& d) { return d.AddShip(0, "Nowhere"); }, "",
@@ -316,6 +323,14 @@ TEST_F(RosterDocumentTest, SavingMarksTheFileAndTheSystemOutlivesUndo) {
     EXPECT_FALSE(document->CanUndo());
     EXPECT_EQ(document->Name(), "");
     EXPECT_EQ(document->AddCommander("Commodore"), std::nullopt);
+}
+
+TEST_F(RosterDocumentTest, ASquadronIsDuplicatedOnlyWhileItsGroupTakesAnother) {
+    EXPECT_EQ(document->WhyNotDuplicate(0), "");
+    ASSERT_TRUE(document->DuplicateSquadron(1));
+    EXPECT_EQ(document->WhyNotDuplicate(0), "Line of Battle takes at most 3 squadrons");
+    EXPECT_EQ(document->DuplicateSquadron(0), std::nullopt);
+    EXPECT_EQ(document->WhyNotDuplicate(9), "no squadron of a loaded fleet list is chosen");
 }
 
 TEST_F(RosterDocumentTest, SaysWhyAShipClassCannotJoinASquadron) {

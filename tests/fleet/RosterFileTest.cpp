@@ -139,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Limit=-100\r\n",
                  kEmpty,
                  {"1: Limit= -100 is below 0: read as 0, no limit"}},
+        LineCase{"ALimitThatIsNotANumberSaysWhatItReadAs",
+                 "Limit=abc\r\nLimit=1500.5\r\n",
+                 "list=|system=|limit=1500|saved=none",
+                 {"1: Limit= 'abc' is not a number: read as 0, no limit",
+                  "2: Limit= '1500.5' has decimals: read as 1500 (limits are whole numbers)"}},
         LineCase{"UnknownLinesAreReportedBlankOnesAndTheVersionAreNot",
                  "Version=1.0\r\n\r\nColour=blue\r\n;comment\r\n",
                  kEmpty,
@@ -151,21 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Points]=+98765432100\r\n",
                  "list=|system=|limit=0|saved=98765432100",
                  {}},
-        LineCase{
-            "LongValuesAreCutToTheirRecords",
-            "[Commander]=" + std::string(40, 'r') + "\r\n[Squadron]=" + std::string(32, 'g') +
-                "\r\nList=" + std::string(70, 'l') + "\r\n",
-            "list=" + std::string(63, 'l') + "|system=|limit=0|saved=none|commander=" +
-                std::string(31, 'r') + "|squadron=" + std::string(31, 'g'),
-            {"1: [Commander]= value cut to 31 characters",
-             "2: [Squadron]= value cut to 31 characters", "3: List= value cut to 63 characters"}},
+        LineCase{"LongValuesAreCutToTheirRecords",
+                 "[Commander]=" + std::string(40, 'r') + "\r\n[Squadron]=" + std::string(32, 'g') +
+                     "\r\nList=" + std::string(70, 'l') + "\r\n",
+                 "list=" + std::string(63, 'l') + "|system=|limit=0|saved=none|commander=" +
+                     std::string(31, 'r') + "|squadron=" + std::string(31, 'g'),
+                 {"1: [Commander]= value cut to 31 bytes (40 given, at most 31)",
+                  "2: [Squadron]= value cut to 31 bytes (32 given, at most 31)",
+                  "3: List= value cut to 63 bytes (70 given, at most 63)"}},
         LineCase{"TheTailOfALongLineIsNeverReadAsAKey",
                  "System=" + std::string(kRosterLineCapacity - 7, 's') +
                      "[Commander]=Smuggled\r\nLimit=5\r\n",
                  "list=|system=" + std::string(63, 's') + "|limit=5|saved=none",
-                 {"1: System= value cut to 63 characters", "1: line longer than " +
-                                                               std::to_string(kRosterLineCapacity) +
-                                                               " characters: the rest is ignored"}},
+                 {"1: System= value cut to 63 bytes (" + std::to_string(kRosterLineCapacity - 7) +
+                      " given, at most 63)",
+                  "1: line longer than " + std::to_string(kRosterLineCapacity) +
+                      " bytes: the rest is ignored"}},
         LineCase{"ANulEndsTheLine",
                  std::string("[Commander]=Chief\0tain\r\n", 24),
                  kEmpty + "|commander=Chief",

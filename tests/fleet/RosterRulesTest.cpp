@@ -582,6 +582,13 @@ INSTANTIATE_TEST_SUITE_P(
                   999,
                   Squadron("Screen", {"1,Lamplighter", "3,Emberwick"}),
                   {"Screen, squadron 1: ship types Warden and Lantern Skiff mixed; Screen takes "
+                   "one type to a squadron"}},
+        LimitCase{"SquadronMixingClassesAndTypesBreaksBoth",
+                  999,
+                  Squadron("Convoy", {"1,Lamplighter", "3,Emberwick"}),
+                  {"Convoy, squadron 1: ship classes Lamplighter and Emberwick mixed; Convoy takes "
+                   "one class to a squadron",
+                   "Convoy, squadron 1: ship types Warden and Lantern Skiff mixed; Convoy takes "
                    "one type to a squadron"}}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
@@ -625,7 +632,7 @@ TEST_F(StatedLimits, ChangingOnlyThePointsLimitChecksEverythingThatScalesAgain) 
     EXPECT_EQ(
         Described(GroupChoices(roster, *list)),
         (std::vector<std::string>{"Watch 0 (at most 1 per full 500 points of a 999-point limit)",
-                                  "Line 0", "Screen 0"}));
+                                  "Line 0", "Screen 0", "Convoy 0"}));
 }
 
 // What the Add dialogs refuse is what would become a problem once added.
@@ -693,6 +700,46 @@ TEST_F(StatedLimits, ShipClassesASquadronCannotTakeSayWhy) {
                   "Lantern Skiff)",
                   "Lampwick 120 (Screen takes one ship type to a squadron, this one holds "
                   "Lantern Skiff)"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RosterPointsLeft, WhatTheLimitLeavesOrHowFarOver) {
+    const struct {
+        int limit;
+        std::int64_t total;
+        const char* text;
+    } cases[] = {
+        {1200, 1190, "10 left"}, {1200, 1200, "0 left"}, {1200, 1215, "15 over"}, {0, 1190, ""}};
+    for (const auto& c : cases) {
+        Roster roster;
+        roster.limit = c.limit;
+        EXPECT_EQ(PointsLeftText(roster, c.total), c.text) << c.limit << " " << c.total;
+    }
+}
+
+// A system without a fleet list leaves the Fleets page empty; the page says
+// which systems have one.
+TEST(RosterNoList, SaysWhichSystemsHaveAFleetList) {
+    TestDirectory dir;
+    dir.CopyBundledData();
+    AppState app;
+    app.programDirectory = dir.Path();
+    ASSERT_EQ(StartUp(app), StartUpResult::Ready);
+    PointsSystem* concord = FindPointsSystem("Tidewake Concord", app.pointsSystems);
+    PointsSystem* meridian = FindPointsSystem("Ashen Meridian", app.pointsSystems);
+    ASSERT_NE(concord, nullptr);
+    ASSERT_NE(meridian, nullptr);
+    EXPECT_EQ(NoListForSystemText(app.fleetLists, app.pointsSystems, concord), "");
+    EXPECT_EQ(NoListForSystemText(app.fleetLists, app.pointsSystems, meridian),
+              "No fleet list is for \"Ashen Meridian\". There is one for \"Tidewake Concord\": "
+              "choose it with the Points System menu.");
+    EXPECT_EQ(NoListForSystemText({}, app.pointsSystems, concord),
+              "No fleet list is for \"Tidewake Concord\". Put a fleet list (.fls) for one of its "
+              "fleets in the program directory.");
+    ShutDown(app);
 }
 
 }  // namespace

@@ -90,11 +90,13 @@ TEST_F(RulesReloadTest, EachChangeGivesItsRulesPricesAndLine) {
          "Tidewake Concord reloaded: no price changed, 2 lines skipped"},
         {"the active system's file gone: the first takes over",
          // Only the fleet list's commanders and extras still have a price; the five
-         // Tidewake Concord ship files have none.
+         // Tidewake Concord ship files have none, and the fleet list's fleet is in no
+         // system now, which the report says.
          [](const TestDirectory& d) { Remove(d, "Concord.fdf"); }, "Ashen Meridian", std::nullopt,
          150,
          "Ashen Meridian reloaded (no points system is named Tidewake Concord now): Lamplighter "
-         "120 -> no price, Greyreach Patrol 1190 -> 150 points, 5 ship files change price"},
+         "120 -> no price, Greyreach Patrol 1190 -> 150 points, 5 ship files change price, 1 "
+         "line skipped"},
         {"no system with a fleet left",
          [](const TestDirectory& d) {
              d.Write("Concord.fdf", "Name=Tidewake Concord\r\n");

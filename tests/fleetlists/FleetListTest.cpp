@@ -209,28 +209,75 @@ TEST(FleetListRead, LaterKeysReplaceEarlierOnes) {
     EXPECT_EQ(read.list().groups.front().min, 3);
 }
 
-TEST(FleetListRead, NumbersAreReadLikeAtoi) {
+TEST(FleetListRead, NumbersAreReadLikeAtoiAndTheReportSaysSo) {
     struct Case {
         const char* value;
         std::int32_t expected;
+        std::string note;  // what the report says of the line, "" for nothing
     };
     const Case cases[] = {
-        {"12", 12},
-        {"12 points, at most", 12},
-        {"  -3", -3},
-        {"+4x", 4},
-        {"many", 0},
-        {"", 0},
-        {"\"7\"", 7},
-        {"99999999999", INT32_MAX},
-        {"-99999999999", INT32_MIN},
+        {"12", 12, ""},
+        {"12 points, at most", 12, "'12 points' is not a whole number: read as 12"},
+        {"  -3", -3, ""},
+        {"+4x", 4, "'+4x' is not a whole number: read as 4"},
+        {"eighty", 0, "'eighty' is not a number: read as 0"},
+        {"12.5", 12, "'12.5' has decimals: read as 12 (these values are whole numbers)"},
+        {"", 0, "is empty: read as 0"},
+        {"\"7\"", 7, ""},
+        {"99999999999", INT32_MAX, "'99999999999' is too large: read as 2147483647"},
+        {"-99999999999", INT32_MIN, "'-99999999999' is too large: read as -2147483648"},
     };
     for (const Case& c : cases) {
         const ReadList read(std::string("[CommanderBegin]\r\nPoints=") + c.value +
                             "\r\n[CommanderEnd]\r\n");
         ASSERT_FALSE(read.list().commanders.empty());
         EXPECT_EQ(read.list().commanders.front().points, c.expected) << "Points=" << c.value;
+        if (c.note.empty()) {
+            EXPECT_TRUE(read.report.issues.empty()) << "Points=" << c.value;
+        } else {
+            ASSERT_EQ(read.report.issues.size(), 1u) << "Points=" << c.value;
+            EXPECT_EQ(read.report.issues[0].line, 2);
+            EXPECT_EQ(read.report.issues[0].message, "Points= " + c.note);
+        }
     }
+}
+
+// A list's names tie it to the rules: its fleet and the ship types of its groups.
+TEST(FleetListRead, NamesThatLeadNowhereAndRootCausesAreReported) {
+    PointsSystems systems(1);
+    FleetRules& fleet = systems[0].fleets.emplace_back();
+    fleet.name = "Halvren Dominion";
+    fleet.hulls.emplace_back().name = "Gunboat";
+    const ReadList read(
+        "Fleet=halvren dominion\r\n"
+        "[GroupBegin]\r\n"
+        "Ship=gunboat\r\n"
+        "Ship=Gunbaot\r\n"
+        " Max=2\r\n"
+        "[CommanderBegin]\r\n");
+    ReadReport report = read.report;
+    NoteFleetListNames(read.list(), systems, report);
+    std::vector<std::string> lines;
+    for (const ReadIssue& issue : report.issues) {
+        lines.push_back(std::to_string(issue.line) + ": " + issue.message);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "2: [GroupBegin] has no [GroupEnd]: the section runs to the end of the "
+                         "file",
+                         "5: indented Max= is read as a comment (keys start in the first column)",
+                         "6: '[CommanderBegin]' ignored inside [GroupBegin]: sections do not nest",
+                         "4: Ship= 'Gunbaot' is no ship type of fleet 'halvren dominion' in "
+                         "any points system",
+                     }));
+
+    const ReadList elsewhere("Fleet=Sable Compact\r\n[GroupBegin]\r\nShip=Gunboat\r\n");
+    ReadReport unknown;
+    NoteFleetListNames(elsewhere.list(), systems, unknown);
+    ASSERT_EQ(unknown.issues.size(), 1u);
+    EXPECT_EQ(unknown.issues[0].line, 1);
+    EXPECT_EQ(unknown.issues[0].message,
+              "Fleet= 'Sable Compact' is no fleet of any points system: its ship types cannot "
+              "be checked");
 }
 
 TEST(FleetListRead, MarkersAreCaseBlindPrefixes) {
@@ -293,13 +340,14 @@ TEST(FleetListRead, MissingEndMarkerSwallowsTheLaterSections) {
     EXPECT_EQ(commanders[0]->points, 35);
     EXPECT_TRUE(list.groups.empty());
 
+    // The missing end marker first: the other two follow from it.
     ASSERT_EQ(read.report.issues.size(), 3u);
-    EXPECT_EQ(read.report.issues[0].line, 6);
-    EXPECT_NE(read.report.issues[0].message.find("[GroupBegin]"), std::string::npos);
-    EXPECT_EQ(read.report.issues[1].line, 9);
-    EXPECT_NE(read.report.issues[1].message.find("Ship="), std::string::npos);
-    EXPECT_EQ(read.report.issues[2].line, 3);
-    EXPECT_NE(read.report.issues[2].message.find("no [CommanderEnd]"), std::string::npos);
+    EXPECT_EQ(read.report.issues[0].line, 3);
+    EXPECT_NE(read.report.issues[0].message.find("no [CommanderEnd]"), std::string::npos);
+    EXPECT_EQ(read.report.issues[1].line, 6);
+    EXPECT_NE(read.report.issues[1].message.find("[GroupBegin]"), std::string::npos);
+    EXPECT_EQ(read.report.issues[2].line, 9);
+    EXPECT_NE(read.report.issues[2].message.find("Ship="), std::string::npos);
 }
 
 TEST(FleetListRead, EntriesBeyondTheTablesAreDroppedInOrder) {
@@ -354,8 +402,9 @@ TEST(FleetListRead, LongValuesAreCutToTheirFieldAndReported) {
         const ReadList read(c.text + "\r\n");
         const std::string kept = c.field(read.list());
         EXPECT_EQ(kept.size(), c.keptLength) << c.text.substr(0, 30);
+        // The sections have no end marker: that note comes first, the cut one last.
         ASSERT_FALSE(read.report.issues.empty()) << c.text.substr(0, 30);
-        EXPECT_NE(read.report.issues[0].message.find("cut to " + std::to_string(c.keptLength)),
+        EXPECT_NE(read.report.issues.back().message.find("cut to " + std::to_string(c.keptLength)),
                   std::string::npos);
     }
 }

@@ -386,12 +386,14 @@ TEST(DefinitionFile, WithoutEndFleetsTheSectionRunsToTheEnd) {
     EXPECT_EQ(system->firepowerRounding, RoundUp);
     ASSERT_FALSE(system->fleets.empty());
     EXPECT_EQ(system->fleets.front().speeds[0].view(), "10");
+    // The missing marker first: the other lines follow from it.
     EXPECT_EQ(DescribeReport(report),
+              "no_end_fleets.fdf:2: [Fleets] has no [EndFleets]: it runs to the end of the "
+              "file, so the lines from line 8 on are read as its own (is [EndFleets] missing "
+              "before line 8?)\n"
               "no_end_fleets.fdf:6: unknown key 'Shields=' in [Fleets]\n"
               "no_end_fleets.fdf:7: unknown key 'Firepower=' in [Fleets]\n"
-              "no_end_fleets.fdf:8: unknown key '[Weapons]' in [Fleets]\n"
-              "no_end_fleets.fdf:2: [Fleets] has no [EndFleets]: it runs to the end of the "
-              "file\n");
+              "no_end_fleets.fdf:8: unknown key '[Weapons]' in [Fleets]\n");
 }
 
 TEST(DefinitionFile, WeaponTypesAreHandedOutToTheFleetsNamedBeforeThem) {
@@ -407,10 +409,10 @@ TEST(DefinitionFile, WeaponTypesAreHandedOutToTheFleetsNamedBeforeThem) {
     EXPECT_EQ(WeaponCodes(beta), std::vector<std::string>{"TWICE"});
     EXPECT_EQ(WeaponCodes(gamma), std::vector<std::string>{"TAIL"});
     EXPECT_EQ(DescribeReport(report),
+              "handout.fdf:28: [Weapons] has no [EndWeapons]: it runs to the end of the file\n"
               "handout.fdf:16: weapon type 'NONE' reaches no fleet\n"
               "handout.fdf:20: Fleets= names 'Gamma', which is no fleet defined before it\n"
               "handout.fdf:19: weapon type 'LATE' reaches no fleet\n"
-              "handout.fdf:28: [Weapons] has no [EndWeapons]: it runs to the end of the file\n"
               "handout.fdf:30: Fleets= names 'Unknown', which is no fleet defined before it\n");
 }
 
@@ -444,27 +446,28 @@ TEST(DefinitionFile, ValuesLongerThanTheirFieldAreCut) {
     };
     const std::vector<Case> cases = {
         {"Name=" + longText, [](const PointsSystem& s) { return s.name.str(); }, 64,
-         "Name= value cut to 63 characters"},
+         "Name= value cut to 63 bytes (300 given, at most 63)"},
         {"Author=" + longText, [](const PointsSystem& s) { return s.author.str(); }, 256,
-         "Author= value cut to 255 characters"},
+         "Author= value cut to 255 bytes (300 given, at most 255)"},
         {"Shields=" + longText, [](const PointsSystem& s) { return s.shields[0].name.str(); }, 16,
-         "Shields= value cut to 15 characters"},
+         "Shields= value cut to 15 bytes (300 given, at most 15)"},
         {"[Fleets]\nFleet=" + longText,
          [](const PointsSystem& s) { return s.fleets.front().name.str(); }, 32,
-         "Fleet= value cut to 31 characters"},
+         "Fleet= value cut to 31 bytes (300 given, at most 31)"},
         {kOneFleet + "[Weapons]\nFleets=F\nWeapon=" + longText,
          [](const PointsSystem& s) {
              return s.fleets.front().weaponTypes.front().get().code.str();
          },
-         8, "Weapon= value cut to 7 characters"},
+         8, "Weapon= value cut to 7 bytes (300 given, at most 7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ReadReport report;
         const OwnedSystems system = ParseText(c.text + "\r\n", &report);
         EXPECT_EQ(c.stored(*system), std::string(c.width - 1, 'v'));
-        ASSERT_FALSE(report.issues.empty());
-        EXPECT_EQ(report.issues[0].message, c.message);
+        // Among the other notes on these short files (a missing section end first).
+        EXPECT_NE(DescribeReport(report).find(": " + c.message + "\n"), std::string::npos)
+            << DescribeReport(report);
     }
 }
 
@@ -554,9 +557,11 @@ TEST(DefinitionFile, LongLinesAreReadInPiecesAndReportedOnce) {
     EXPECT_EQ(system->author.view(), std::string(255, 'a'));
     EXPECT_EQ(system->shields[0].name.view(), "S");
     EXPECT_EQ(DescribeReport(report),
-              "test.fdf:2: Author= value cut to 255 characters\n"
-              "test.fdf:2: line longer than 510 characters: the rest is read as a line of its "
-              "own\n");
+              "test.fdf:2: Author= value cut to 255 bytes (503 given, at most 255)\n"
+              "test.fdf:2: line longer than 510 bytes: the rest is read as a line of its "
+              "own\n"
+              "test.fdf:2: Name= given again (first at line 1): the system's name 'Head' is "
+              "replaced by 'Tail Piece'\n");
 }
 
 TEST(DefinitionFile, ReportingChangesNothingThatIsRead) {
@@ -575,7 +580,8 @@ TEST(PointsSystems, FindByNameIgnoresCaseAndTakesTheFirst) {
     TestDirectory folder;
     folder.Write("a.fdf", "Name=Shared\nAuthor=first\n[Fleets]\nFleet=Twin\nFleet=twin\n");
     folder.Write("b.fdf", "name=SHARED\nAuthor=second\n");
-    folder.Write("c.fdf", "Author=nameless\n");
+    // A system without a name is still one when it has a fleet.
+    folder.Write("c.fdf", "Author=nameless\n[Fleets]\nFleet=Lone\n[EndFleets]\n");
     OwnedSystems systems(LoadPointsSystems(folder.Path()));
 
     PointsSystem* shared = FindPointsSystem("shared", systems.list);

@@ -257,7 +257,13 @@ TEST(HostileDefinitionFile, BadFilesInTheProgramDirectoryLeaveTheGoodOnesAlone) 
         (void)system;
         ++bundledCount;
     }
-    EXPECT_EQ(count, bundledCount + static_cast<int>(HostileCases().size()));
+    // A hostile file with neither a name nor a fleet is no points system at all.
+    int definitions = 0;
+    for (const HostileCase& c : HostileCases()) {
+        definitions += IsDefinition(*ParseText(c.text)) ? 1 : 0;
+    }
+    EXPECT_LT(definitions, static_cast<int>(HostileCases().size()));
+    EXPECT_EQ(count, bundledCount + definitions);
 }
 
 }  // namespace

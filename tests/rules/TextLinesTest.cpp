@@ -32,7 +32,7 @@ Read ReadAll(const std::string& text, const TextLinesRules& rules) {
 // blanks are a comment to a definition file, an empty rest is nothing to a ship
 // file, and every piece is a special of its own.
 TEST(TextLines, LongLineReportFollowsTheReadersRule) {
-    const std::string longNote = "line longer than 4 characters: the rest is kept";
+    const std::string longNote = "line longer than 4 bytes: the rest is kept";
     struct Case {
         const char* text;
         LongLineNote note;
@@ -81,7 +81,7 @@ TEST(TextLines, StoreNotesACutAtTheCurrentLine) {
     EXPECT_EQ(field.view(), "abc");
     ASSERT_EQ(report.issues.size(), 1u);
     EXPECT_EQ(report.issues[0].line, 2);
-    EXPECT_EQ(report.issues[0].message, "Name= value cut to 3 characters");
+    EXPECT_EQ(report.issues[0].message, "Name= value cut to 3 bytes (6 given, at most 3)");
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST_F(ShipFileTest, NotesBeyondTheFieldAreCutNotSpilled) {
     EXPECT_NE(static_cast<unsigned char>(ship.notes.view().back()), 0xC3) << "a split é";
     EXPECT_EQ(ship.fudge, 7);
     EXPECT_EQ(ship.points, 0);
-    EXPECT_TRUE(Mentions(report, "[Notes]= lines add up to more than 2048 characters"));
+    EXPECT_TRUE(Mentions(report, "[Notes]= lines add up to more than 2048 bytes"));
 }
 
 TEST_F(ShipFileTest, TheWriterNeverWritesALineTheReaderWouldSplit) {
@@ -421,8 +421,8 @@ TEST_F(ShipFileTest, HostileValuesAreCutToTheirFields) {
     EXPECT_EQ(ship.armor.view(), "Cut");  // a CR ends the value
     EXPECT_EQ(ship.shields.view(), "unclosed, quote");
     EXPECT_EQ(ship.turrets, 3);  // after junk and an LF-only line end
-    EXPECT_TRUE(Mentions(report, "[Name]= value cut to 31 characters"));
-    EXPECT_TRUE(Mentions(report, "line longer than 255 characters"));
+    EXPECT_TRUE(Mentions(report, "[Name]= value cut to 31 bytes"));
+    EXPECT_TRUE(Mentions(report, "line longer than 255 bytes"));
     EXPECT_TRUE(Mentions(report, "NUL byte"));
     EXPECT_TRUE(Mentions(report, "unknown key"));
 }

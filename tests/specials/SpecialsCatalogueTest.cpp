@@ -123,8 +123,8 @@ TEST_F(SpecialsCatalogueTest, OverLongFieldsAreCutAndReported) {
     ASSERT_EQ(report.issues.size(), 2u);
     EXPECT_EQ(report.issues[0].file, "Specials.txt");
     EXPECT_EQ(report.issues[0].line, 1);
-    EXPECT_EQ(report.issues[0].message, "name value cut to 31 characters");
-    EXPECT_EQ(report.issues[1].message, "effect value cut to 63 characters");
+    EXPECT_EQ(report.issues[0].message, "name value cut to 31 bytes (40 given, at most 31)");
+    EXPECT_EQ(report.issues[1].message, "effect value cut to 63 bytes (100 given, at most 63)");
 }
 
 TEST_F(SpecialsCatalogueTest, StoreSpecialFindsByNameOrAppends) {

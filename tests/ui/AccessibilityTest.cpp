@@ -27,10 +27,12 @@
 #include "ui/CDlgGuide.h"
 #include "ui/CDlgLibrary.h"
 #include "ui/CDlgPointSystems.h"
+#include "ui/CDlgRules.h"
 #include "ui/CDlgShip.h"
 #include "ui/CDlgSpecials.h"
 #include "ui/CDlgWeaponSystem.h"
 #include "ui/CListColumns.h"
+#include "ui/CRulesEditor.h"
 #include "ui/CWndMain.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageService.h"
@@ -274,7 +276,7 @@ TEST_F(AccessibilityTest, TheMainWindowAndTheShipsPageNameEveryControl) {
     const std::pair<const char*, const char*> names[] = {
         {"fleetCombo", "Fleet"},           {"classNameEdit", "Ship Class"},
         {"fudgeCombo", "Fudge"},           {"pointsEdit", "Points"},
-        {"shipTypeCombo", "Ship Type"},    {"hitsLabel", "Hits"},
+        {"shipTypeCombo", "Ship Type"},    {"hitsEdit", "Hits"},
         {"speedCombo", "Speed"},           {"turnCombo", "Turn"},
         {"shieldsCombo", "Shields"},       {"turretsCombo", "Turrets"},
         {"armorCombo", "Armor"},           {"notesEdit", "Notes"},
@@ -304,13 +306,14 @@ TEST_F(AccessibilityTest, TabFollowsTheShipsPageFromLeftToRightAndTopToBottom) {
     ASSERT_GE(last, 0) << order.join(", ").toStdString();
     order = order.first(last + 1);
 
-    EXPECT_EQ(order, QStringList({"fleetCombo",       "classNameEdit",       "fudgeCombo",
-                                  "pointsEdit",       "costBreakdownButton", "shipTypeCombo",
-                                  "hitsSpin",         "speedCombo",          "turnCombo",
-                                  "shieldsCombo",     "turretsCombo",        "armorCombo",
-                                  "notesEdit",        "weaponsList",         "addWeaponButton",
-                                  "editWeaponButton", "deleteWeaponButton",  "specialsList",
-                                  "newSpecialButton", "removeSpecialButton"}));
+    EXPECT_EQ(order,
+              QStringList(
+                  {"fleetCombo",          "classNameEdit",      "fudgeCombo",   "pointsEdit",
+                   "costBreakdownButton", "shipTypeCombo",      "hitsEdit",     "hitsSpin",
+                   "speedCombo",          "turnCombo",          "shieldsCombo", "turretsCombo",
+                   "armorCombo",          "notesEdit",          "weaponsList",  "addWeaponButton",
+                   "editWeaponButton",    "deleteWeaponButton", "specialsList", "newSpecialButton",
+                   "removeSpecialButton"}));
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 
@@ -404,8 +407,9 @@ TEST_F(AccessibilityTest, TheLibraryPageNamesEveryControlAndTabsInReadingOrder) 
     auto* count = page->findChild<QLabel*>("countLabel");
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(AccessibleName(page, "countLabel"), count->text());
-    EXPECT_EQ(AccessibleColumns(page->findChild<QWidget*>("shipsView")),
-              QStringList({"Class", "Fleet", "Type", "Points", "Saved", "File", "Changed"}));
+    EXPECT_EQ(
+        AccessibleColumns(page->findChild<QWidget*>("shipsView")),
+        QStringList({"Class", "Fleet", "Type", "Points", "System", "Saved", "File", "Changed"}));
 
     QApplication::processEvents();
     QStringList order = TabOrder(window.get(), "filterEdit");
@@ -415,6 +419,44 @@ TEST_F(AccessibilityTest, TheLibraryPageNamesEveryControlAndTabsInReadingOrder) 
     EXPECT_EQ(order.join(", ").toStdString(),
               "filterEdit, shipsView, rostersView, openButton, duplicateButton, renameButton, "
               "deleteButton, refreshButton");
+    EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
+}
+
+TEST_F(AccessibilityTest, TheRulesPageNamesEveryControlAndTabsInReadingOrder) {
+    window = std::make_unique<CWndMain>(app);
+    window->show();
+    auto* tabs = window->findChild<QTabWidget*>("pages");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(window->RulesPage());
+    QWidget* page = window->RulesPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->RulesPage()->IsReading(); }, 20000));
+    // An edit, so Save and Revert take the focus too.
+    window->RulesPage()->Editor()->appendPlainText(QStringLiteral("; a note"));
+
+    EXPECT_EQ(UnnamedControls(window.get()), QStringList());
+    const std::pair<const char*, const char*> names[] = {
+        {"fileCombo", "File"},        {"saveButton", "Save"},
+        {"revertButton", "Revert"},   {"rulesEditor", "Rules text"},
+        {"problemsList", "Problems"}, {"impactTree", "What the edit does"},
+    };
+    for (const auto& [objectName, name] : names) {
+        EXPECT_EQ(AccessibleName(page, objectName), name) << objectName;
+    }
+    // Labels that show a value read it as their name.
+    for (const char* label : {"formatLabel", "problemsLabel", "impactSummaryLabel"}) {
+        auto* shown = page->findChild<QLabel*>(label);
+        ASSERT_NE(shown, nullptr) << label;
+        EXPECT_FALSE(shown->text().isEmpty()) << label;
+        EXPECT_EQ(AccessibleName(page, label), shown->text()) << label;
+    }
+
+    QApplication::processEvents();
+    QStringList order = TabOrder(window.get(), "fileCombo");
+    const qsizetype last = order.indexOf("impactTree");
+    ASSERT_GE(last, 0) << order.join(", ").toStdString();
+    order = order.first(last + 1);
+    EXPECT_EQ(order.join(", ").toStdString(),
+              "fileCombo, saveButton, revertButton, rulesEditor, problemsList, impactTree");
     EXPECT_EQ(OutOfReadingOrder(window.get(), order), QStringList());
 }
 
@@ -493,7 +535,8 @@ TEST_F(AccessibilityTest, TheSpecialsDialogNamesItsControlsAndReadsItsRows) {
             EXPECT_EQ(AccessibleName(&dialog, "specialsList"), "Specials");
             const QStringList order = TabOrder(&dialog, "nameEdit");
             EXPECT_EQ(order, QStringList({"nameEdit", "descriptionEdit", "pointsEdit", "pointsSpin",
-                                          "specialsList", "okButton", "cancelButton"}));
+                                          "specialsList", "updateButton", "deleteButton",
+                                          "okButton", "cancelButton"}));
             EXPECT_EQ(OutOfReadingOrder(&dialog, order), QStringList());
             auto* list = dialog.findChild<QWidget*>("specialsList");
             EXPECT_EQ(AccessibleColumns(list), QStringList({"Name", "Description", "Points"}));
@@ -512,7 +555,7 @@ TEST_F(AccessibilityTest, ThePointSystemsDialogNamesItsControlsAndReadsItsRows) 
                 EXPECT_EQ(OutOfReadingOrder(&dialog, order), QStringList());
                 auto* list = dialog.findChild<CListColumns*>("systemList");
                 ASSERT_NE(list, nullptr);
-                EXPECT_EQ(AccessibleColumns(list), QStringList({"System", "Author"}));
+                EXPECT_EQ(AccessibleColumns(list), QStringList({"System", "Author", "File"}));
                 EXPECT_EQ(AccessibleRow(list, 1), ListRow(list, 1));
                 EXPECT_FALSE(AccessibleRow(list, 1).first().isEmpty());
                 EXPECT_EQ(AccessibleSelectedRows(list), QList<int>({list->GetSelectedRow()}));

@@ -8,6 +8,7 @@
 #include "ship/Currency.h"
 #include "ui/CDlgCostBreakdown.h"
 #include "ui/CSpinButton.h"
+#include "ui/DialogControls.h"
 
 namespace {
 
@@ -193,6 +194,28 @@ TEST_F(CostBreakdownWindowTest, AStaleSavedPriceIsSaidUnderThePoints) {
     EXPECT_FALSE(stale->isVisible());
     Command("closeShipAction");
     EXPECT_FALSE(stale->isVisible());
+}
+
+// The breakdown opens beside the window, so it hides none of the controls it
+// explains: to the right where the screen has room, else to the left, else at
+// the screen's edge, always within the screen's height.
+TEST(BreakdownPlace, BesideTheWindowWhereTheScreenHasRoom) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize breakdown(400, 500);
+    const struct {
+        const char* name;
+        QRect window;
+        QPoint at;
+    } cases[] = {
+        {"room to the right", QRect(100, 50, 900, 660), QPoint(1000, 50)},
+        {"only to the left", QRect(1000, 50, 900, 660), QPoint(600, 50)},
+        {"neither side", QRect(200, 50, 1500, 660), QPoint(1520, 50)},
+        {"low on the screen", QRect(100, 800, 900, 200), QPoint(1000, 580)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceBeside(c.window, breakdown, screen), c.at);
+    }
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ class DlgPointSystemsTest : public ::testing::Test {
             PointsSystem& system = app.pointsSystems.emplace_back();
             system.name = name;
             system.author = std::string("Author of ") + name;
+            system.fileName = std::string(name) + ".fdf";
             systems.push_back(&system);
         }
         app.activeSystem = app.pointsSystems.empty() ? nullptr : &app.pointsSystems.front();
@@ -140,13 +141,33 @@ TEST_F(DlgPointSystemsTest, ListsEverySystemWithItsAuthorAndSelectsTheRemembered
             EXPECT_EQ(list->GetCellText(row, 0, 0), c.names[std::size_t(row)]);
             EXPECT_EQ(list->GetCellText(row, 0, 1),
                       QStringLiteral("Author of %1").arg(c.names[std::size_t(row)]));
+            // Same-named systems are told apart by their files.
+            EXPECT_EQ(list->GetCellText(row, 0, 2),
+                      QStringLiteral("%1.fdf").arg(c.names[std::size_t(row)]));
             EXPECT_EQ(list->GetRowData(row), systems[std::size_t(row)]);
         }
         EXPECT_EQ(list->GetSelectedRow(), c.expectedRow);
         EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal), "System");
         EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal), "Author");
+        EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal), "File");
         EXPECT_EQ(dialog.selectedSystem, nullptr);
     }
+}
+
+// Name and author share the list alike; the list is wide enough that a long
+// author is not cut.
+TEST_F(DlgPointSystemsTest, ALongAuthorFitsItsShareOfTheList) {
+    Load({"Concord"});
+    systems[0]->author = "Orvalis sample rules, autumn league";
+    OnOpen([](const Dialog& d) {
+        CListColumns* list = d.List();
+        const int wanted = list->fontMetrics().horizontalAdvance(list->GetCellText(0, 0, 1)) + 4;
+        EXPECT_GE(list->header()->sectionSize(1), wanted);
+        EXPECT_EQ(list->header()->sectionSize(0), list->header()->sectionSize(1));
+        d.Cancel();
+    });
+    CDlgPointSystems dialog(app);
+    RunDialog(dialog);
 }
 
 TEST_F(DlgPointSystemsTest, RowsAreLightYellowAndWhiteInTurn) {

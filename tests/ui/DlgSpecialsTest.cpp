@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -218,14 +219,53 @@ TEST_F(DlgSpecialsTest, TheSpinArrowsAddAndTakeFive) {
     });
 }
 
-TEST_F(DlgSpecialsTest, NameAndDescriptionRefuseLongerInput) {
+// Typing stops at the limit and a note says why, rather than a silent stop.
+TEST_F(DlgSpecialsTest, NameAndDescriptionStopAtTheirLimitsWithANote) {
     Edit(-1, [](const Dialog& d) {
-        QTest::keyClicks(d.Name(), QString(35, 'n'));
-        QTest::keyClicks(d.Description(), QString(70, 'd'));
+        auto* note = d.Find<QLabel>("limitLabel");
+        QTest::keyClicks(d.Name(), QString(29, 'n'));
+        EXPECT_FALSE(note->isVisibleTo(&d.dialog));
+        QTest::keyClicks(d.Name(), QString(6, 'n'));
         EXPECT_EQ(d.Name()->text(), QString(30, 'n'));
+        EXPECT_TRUE(note->isVisibleTo(&d.dialog));
+        EXPECT_TRUE(note->text().contains("at most 30")) << note->text().toStdString();
+        QTest::keyClicks(d.Description(), QString(70, 'd'));
         EXPECT_EQ(d.Description()->text(), QString(60, 'd'));
+        EXPECT_TRUE(note->text().contains("at most 60")) << note->text().toStdString();
+        QTest::keyClick(d.Description(), Qt::Key_Backspace);
+        EXPECT_FALSE(note->isVisibleTo(&d.dialog));
         d.Cancel();
     });
+}
+
+// The catalogue is edited in place: the selected entry takes the fields, or
+// goes, without touching the ship.
+TEST_F(DlgSpecialsTest, UpdateAndDeleteEntryChangeTheCatalogueOnly) {
+    StoreSpecial(catalogue, "Cloak", "A", 5);
+    StoreSpecial(catalogue, "Decoy", "B", 10);
+
+    const int result = Edit(-1, [&](const Dialog& d) {
+        d.ClickRow(0);
+        d.Type(d.Name(), "Shroud");
+        d.Type(d.Description(), "Hidden beyond 20 cm");
+        d.Find<QPushButton>("updateButton")->click();
+        EXPECT_EQ(d.Row(0), QStringList({"Shroud", "Hidden beyond 20 cm", "5"}));
+
+        // A name another entry has would make two of one name.
+        d.Type(d.Name(), "decoy");
+        d.Find<QPushButton>("updateButton")->click();
+        EXPECT_EQ(d.Row(0), QStringList({"Shroud", "Hidden beyond 20 cm", "5"}));
+
+        d.ClickRow(1);
+        d.Find<QPushButton>("deleteButton")->click();
+        EXPECT_EQ(d.List()->topLevelItemCount(), 1);
+        d.Cancel();
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(messages, QStringList({"Another special is named Decoy already."}));
+    ASSERT_EQ(Catalogue().size(), 1);
+    EXPECT_EQ(Catalogue().front(), "Shroud|Hidden beyond 20 cm|5");
+    EXPECT_EQ(ship.specialCount, 0);
 }
 
 TEST_F(DlgSpecialsTest, DeleteRemovesTheSelectedSpecialAndSelectsItsNeighbour) {

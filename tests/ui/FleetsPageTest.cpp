@@ -107,7 +107,8 @@ class FleetsPageTest : public WindowTest {
     }
 
     // Answers the next choice dialog with the entry named `name`, after noting
-    // what it offered: "name points" or "name points (why not)".
+    // what it offered: "name points" or "name points (why not)", a ship class
+    // with its ship type: "name [type] points".
     void ChooseNext(const QString& name) {
         offered.clear();
         onDialog = [this, name](QDialog& dialog) {
@@ -116,11 +117,26 @@ class FleetsPageTest : public WindowTest {
             if (list == nullptr) {
                 return static_cast<int>(QDialog::Rejected);
             }
+            QStringList headers;
+            for (int column = 0; column < list->columnCount(); ++column) {
+                headers << list->headerItem()->text(column);
+            }
+            const int type = headers.indexOf("Type");
+            const int points = headers.indexOf("Points");
+            const int why = headers.indexOf("Why not");
             for (int i = 0; i < list->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* item = list->topLevelItem(i);
-                QString text = item->text(0) + " " + item->text(1);
-                if (!item->text(2).isEmpty()) {
-                    text += " (" + item->text(2) + ")";
+                QString text = item->text(0);
+                if (type >= 0) {
+                    text += " [" + item->text(type) + "]";
+                }
+                text += " " + item->text(points);
+                if (!item->text(why).isEmpty()) {
+                    text += " (" + item->text(why) + ")";
+                    // The reason is read whole, not cut short.
+                    EXPECT_GE(list->columnWidth(why),
+                              list->fontMetrics().horizontalAdvance(item->text(why)))
+                        << item->text(why).toStdString();
                 }
                 offered << text;
                 if (item->text(0) == name) {
@@ -222,20 +238,22 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     Select(Row("Squadron 1", "Line of Battle"));
     ChooseNext("Lamplighter");
     Click("addShipButton");
-    EXPECT_EQ(offered, QStringList({"Lamplighter 120", "Stormcrown 240"}));
+    EXPECT_EQ(offered, QStringList({"Lamplighter [Warden] 120", "Stormcrown [Monarch] 240"}));
     Select(Row("Squadron 1", "Line of Battle"));
     ChooseNext("Lamplighter");
     Click("addShipButton");
-    EXPECT_EQ(offered, QStringList({"Lamplighter 120",
-                                    "Stormcrown 240 (Line of Battle takes one ship type to a "
-                                    "squadron, this one holds Warden)"}));
+    EXPECT_EQ(offered, QStringList({"Lamplighter [Warden] 120",
+                                    "Stormcrown [Monarch] 240 (Line of Battle takes one ship "
+                                    "type to a squadron, this one holds Warden)"}));
+    // A class the squadron holds already: one ship more on its line.
     Select(Row("Lamplighter", "Squadron 1"));
     auto* count = Find<QSpinBox>("countSpin");
     ASSERT_TRUE(count->isEnabled());
+    EXPECT_EQ(count->value(), 2);
     count->setFocus();
     QTest::keyClick(count, Qt::Key_Up);
-    EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "240");
-    EXPECT_EQ(Total().toStdString(), "410 points");  // 40 + 10 + 0 + 2 x 120 + 120
+    EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "360");
+    EXPECT_EQ(Total().toStdString(), "410 points");  // 40 + 10 + 0 + 3 x 120
 
     // A points limit below the total breaks a rule; the total says so.
     auto* limit = Find<QSpinBox>("pointsLimitSpin");
@@ -243,12 +261,14 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     limit->selectAll();
     QTest::keyClicks(limit, "400");
     EXPECT_EQ(Total().toStdString(), "410 / 400 points");
+    EXPECT_EQ(Find<QLabel>("leftLabel")->text(), "10 over");
     EXPECT_EQ(Find<QLabel>("totalLabel")->accessibleDescription(), "Over the points limit");
     EXPECT_TRUE(Problems().contains("Total: 410 points, limit 400"));
     // Two steps of 50 up mend it.
     QTest::keyClick(limit, Qt::Key_Up);
     QTest::keyClick(limit, Qt::Key_Up);
     EXPECT_EQ(Total().toStdString(), "410 / 500 points");
+    EXPECT_EQ(Find<QLabel>("leftLabel")->text(), "90 left");
     EXPECT_EQ(Find<QLabel>("totalLabel")->accessibleDescription(), "");
 
     // The screen the list asks for, three skiffs at least.
@@ -257,7 +277,7 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     Select(Row("Squadron 1", "Lantern Screen"));
     ChooseNext("Emberwick");
     Click("addShipButton");
-    EXPECT_EQ(offered, QStringList({"Emberwick 25"}));
+    EXPECT_EQ(offered, QStringList({"Emberwick [Lantern Skiff] 25"}));
     EXPECT_TRUE(Problems().contains("Lantern Screen, squadron 1: 1 ship, at least 3"));
     Select(Row("Emberwick", "Squadron 1"));
     count->setFocus();
@@ -285,7 +305,7 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     ASSERT_TRUE(fleets->IsRosterOpen());
     EXPECT_EQ(chooserFilter, "Orvalis Fleet Rosters (*.ofr)");
     EXPECT_EQ(Total().toStdString(), "485 / 500 points");
-    EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "240");
+    EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "360");
     EXPECT_EQ(Cell(Row("Signal Kites", "Commodore"), 2), "10");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
@@ -380,7 +400,7 @@ TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
     answer = QMessageBox::Cancel;
     Command("closeFleetAction");
     Command("newFleetAction");
-    window->reject();
+    window->close();
     EXPECT_EQ(questions.size(), 3);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(fleets->IsRosterOpen());
@@ -432,7 +452,32 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     EXPECT_EQ(fleets->CurrentRoster().system, "Ashen Meridian");
     EXPECT_EQ(Total().toStdString(), "150 / 1200 points");
     EXPECT_TRUE(fleets->IsModified());
-    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian");
+    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "&Ashen Meridian");
+    // No list is for that system: the page says which system has one.
+    auto* noList = Find<QLabel>("noListLabel");
+    EXPECT_FALSE(noList->isHidden());
+    EXPECT_EQ(noList->text(),
+              "No fleet list is for \"Ashen Meridian\". There is one for "
+              "\"Tidewake Concord\": choose it with the Points System menu.");
+    window->Work().ChooseSystem(DocumentKind::Roster,
+                                FindPointsSystem("Tidewake Concord", app.pointsSystems));
+    EXPECT_TRUE(noList->isHidden());
+}
+
+TEST_F(FleetsPageTest, ASquadronIsDuplicatedWithItsShips) {
+    StartWindow();
+    CDlgFleet* fleets = ShowFleetsPage();
+    ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
+    auto* duplicate = Find<QAction>("duplicateSquadronAction");
+    Select(Row("Squadron 1", "Line of Battle"));
+    ASSERT_TRUE(duplicate->isEnabled());
+    duplicate->trigger();
+    EXPECT_EQ(Total().toStdString(), "1550 / 1200 points");
+    EXPECT_EQ(Find<QLabel>("leftLabel")->text(), "350 over");
+    // The group holds three squadrons now, its most.
+    Select(Row("Squadron 3", "Line of Battle"));
+    EXPECT_FALSE(duplicate->isEnabled());
+    EXPECT_EQ(duplicate->toolTip(), "Line of Battle takes at most 3 squadrons");
 }
 
 TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {
@@ -711,8 +756,9 @@ TEST_F(FleetsPageTest, AShipClassGivenByNameJoinsASquadronOnlyWhenItsGroupTakesI
 
     EXPECT_TRUE(fleets->AddShipClass("Lamplighter", 0));
     EXPECT_EQ(Total().toStdString(), "1310 / 1200 points");
+    // The squadron holds Lamplighters already: one more on their line.
     EXPECT_EQ(Current(), "Lamplighter");
-    EXPECT_EQ(Cell(Tree()->currentIndex(), 1), "1");
+    EXPECT_EQ(Cell(Tree()->currentIndex(), 1), "4");
     EXPECT_EQ(fleets->Document().UndoName(), "Add Ship");
 }
 

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,7 +41,7 @@ class LibraryPageTest : public WindowTest {
             StartWindow();
         }
         auto* tabs = Find<QTabWidget>("pages");
-        ASSERT_EQ(tabs->count(), 3);
+        ASSERT_EQ(tabs->count(), 4);
         ASSERT_EQ(tabs->tabText(2), "Library");
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
         QApplication::processEvents();
@@ -107,12 +109,23 @@ TEST_F(LibraryPageTest, TheFilterNarrowsTheRowsAndEveryColumnSorts) {
     EXPECT_EQ(Column(ships, LibraryShipsModel::ClassColumn),
               QStringList({"Cinderwake", "Emberwick", "Lamplighter", "Nightfall Sovereign",
                            "Stormcrown", "Swiftwater", "Weftmother"}));
-    // Priced under the active system: another fleet's ship has no points, and
-    // keeps the price it was saved at.
+    // Priced as opening the file prices it: a ship saved under the other system
+    // shows that system's price, which the System column names.
     const QModelIndex cinder = ships->model()->index(0, LibraryShipsModel::PointsColumn);
-    EXPECT_EQ(cinder.data().toString(), "");
-    EXPECT_TRUE(cinder.data(Qt::ToolTipRole).toString().contains("Ember Covenant"));
-    EXPECT_EQ(cinder.siblingAtColumn(LibraryShipsModel::SavedColumn).data().toString(), "115");
+    EXPECT_EQ(cinder.data().toString(), "115");
+    EXPECT_EQ(cinder.siblingAtColumn(LibraryShipsModel::SystemColumn).data().toString(),
+              "Ashen Meridian");
+    EXPECT_EQ(cinder.siblingAtColumn(LibraryShipsModel::SavedColumn).data().toString(), "");
+    EXPECT_EQ(Column(ships, LibraryShipsModel::SystemColumn).count("Tidewake Concord"), 5);
+    // Every column as wide as what it holds: no fleet or type cut short.
+    for (int row = 0; row < ships->model()->rowCount(); ++row) {
+        for (int column : {LibraryShipsModel::FleetColumn, LibraryShipsModel::TypeColumn,
+                           LibraryShipsModel::SystemColumn}) {
+            const QString text = ships->model()->index(row, column).data().toString();
+            EXPECT_GT(ships->columnWidth(column), ships->fontMetrics().horizontalAdvance(text))
+                << text.toStdString();
+        }
+    }
 
     struct Case {
         const char* typed;
@@ -147,7 +160,7 @@ TEST_F(LibraryPageTest, TheFilterNarrowsTheRowsAndEveryColumnSorts) {
     };
     clickHeader(LibraryShipsModel::PointsColumn);
     EXPECT_EQ(Column(ships, LibraryShipsModel::PointsColumn),
-              QStringList({"", "", "25", "35", "120", "240", "290"}));
+              QStringList({"25", "35", "115", "120", "240", "240", "290"}));
     clickHeader(LibraryShipsModel::PointsColumn);
     EXPECT_EQ(Column(ships, LibraryShipsModel::PointsColumn).first(2), QStringList({"290", "240"}));
     clickHeader(LibraryShipsModel::TypeColumn);
@@ -244,6 +257,36 @@ TEST_F(LibraryPageTest, DeleteAsksFirstAndMovesTheFileToTheTrash) {
     EXPECT_EQ(Count(), "6 ships, 1 roster");
     // The row below takes the selection.
     EXPECT_EQ(library->SelectedPath().toStdString(), dir.File("Weftmother.osf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+// A data folder on a disk without the user's trash: asking to move the file to
+// the trash would promise what cannot be done, and trying it could leave
+// folders of a trash among the player's files.
+TEST_F(LibraryPageTest, WithoutATrashDeleteAsksToDeleteForGood) {
+    struct stat program {};
+    struct stat shm {};
+    if (stat(dir.Path().c_str(), &program) != 0 || stat("/dev/shm", &shm) != 0 ||
+        program.st_dev == shm.st_dev) {
+        GTEST_SKIP() << "no second disk to hold the trash";
+    }
+    // The trash's folder need not exist: its disk is what counts.
+    ScopedEnv dataEnv("XDG_DATA_HOME", "/dev/shm/orvalis-test-no-such-folder/share");
+    ShowLibrary();
+    Select(ships, "Swiftwater.osf");
+    answer = QMessageBox::No;
+    QTest::keyClick(ships, Qt::Key_Delete);
+    ASSERT_EQ(questions, QStringList({"There is no trash for this folder. Delete the ship file "
+                                      "Swiftwater.osf for good?"}));
+    EXPECT_TRUE(dir.Exists("Swiftwater.osf"));
+
+    answer = QMessageBox::Yes;
+    QTest::keyClick(ships, Qt::Key_Delete);
+    EXPECT_FALSE(dir.Exists("Swiftwater.osf"));
+    EXPECT_FALSE(dir.Exists("files"));
+    EXPECT_FALSE(dir.Exists("info"));
+    EXPECT_FALSE(fs::exists("/dev/shm/orvalis-test-no-such-folder"));
+    EXPECT_EQ(Count(), "6 ships, 1 roster");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
 
@@ -402,12 +445,17 @@ TEST_F(LibraryPageTest, ADesignDraggedOntoASquadronJoinsIt) {
         if (c.joins >= 0) {
             EXPECT_TRUE(result.moveTaken);
             EXPECT_TRUE(result.dropTaken);
-            const auto& ships = after.squadrons[static_cast<std::size_t>(c.joins)].ships;
             EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
-            ASSERT_EQ(ships.size(),
-                      before.squadrons[static_cast<std::size_t>(c.joins)].ships.size() + 1);
-            EXPECT_EQ(ships.back().shipClass, c.shipClass);
-            EXPECT_EQ(ships.back().count, 1);
+            // One ship more of the class: on its line when the squadron has one.
+            const auto shipsOf = [&c](const Roster& roster) {
+                int count = 0;
+                for (const RosterShip& ship :
+                     roster.squadrons[static_cast<std::size_t>(c.joins)].ships) {
+                    count += ship.shipClass == c.shipClass ? ship.count : 0;
+                }
+                return count;
+            };
+            EXPECT_EQ(shipsOf(after), shipsOf(before) + 1);
             EXPECT_EQ(fleets->Document().UndoName(), "Add Ship");
             continue;
         }

@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -12,6 +14,7 @@
 #include "WindowFixture.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgGuide.h"
+#include "ui/MessageService.h"
 
 namespace {
 
@@ -60,7 +63,10 @@ TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
         // No Cost menu there; the same order for what it has.
         {1,
          {"fleetFileMenuAction", "fleetEditMenuAction", "fleetPointsSystemAction",
-          "fleetHelpMenuAction"}},
+          "fleetRulesMenuAction", "fleetHelpMenuAction"}},
+        {2,
+         {"libraryFileMenuAction", "libraryPointsSystemAction", "libraryRulesMenuAction",
+          "libraryHelpMenuAction"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -75,9 +81,47 @@ TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
     }
 }
 
+// One letter for Edit on every page; the Points System item keeps an Alt
+// letter when it shows a system's name, and shows the name as it reads.
+TEST_F(MenuBarTest, EditAndThePointsSystemKeepTheirLettersOnEveryPage) {
+    for (int tab : {0, 1, 2}) {
+        SCOPED_TRACE(tab);
+        QMenuBar* bar = ShowPage(tab);
+        ASSERT_NE(bar, nullptr);
+        int systems = 0;
+        for (QAction* action : bar->actions()) {
+            const QString name = action->objectName();
+            if (name.endsWith(QStringLiteral("ditMenuAction"))) {
+                EXPECT_EQ(Mnemonic(action->text()), QLatin1Char('i')) << name.toStdString();
+            }
+            if (name.endsWith(QStringLiteral("ointsSystemAction"))) {
+                ++systems;
+                EXPECT_FALSE(Mnemonic(action->text()).isNull()) << action->text().toStdString();
+                const QString shown = QString(action->text()).remove(QLatin1Char('&'));
+                EXPECT_TRUE(shown == "Points System" || shown == "Tidewake Concord")
+                    << shown.toStdString();
+            }
+        }
+        EXPECT_EQ(systems, 1);
+    }
+}
+
+// The unsaved-changes question answers to Alt letters whatever the style
+// gives its standard buttons; a button a question names keeps its own text.
+TEST(QuestionButtons, SaveDiscardAndCancelHaveAltLetters) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvalis"), QStringLiteral("Save?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    LabelQuestionButtons(box);
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), "&Save");
+    EXPECT_EQ(box.button(QMessageBox::Discard)->text(), "&Discard");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "&Cancel");
+    LabelQuestionButtons(box, {{QMessageBox::Save, QStringLiteral("&Replace")}});
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), "&Replace");
+}
+
 // Two controls on one Alt letter: Alt then reaches neither at once.
 TEST_F(MenuBarTest, NoAltLetterServesTwoThingsOnAPage) {
-    for (int tab : {0, 1}) {
+    for (int tab : {0, 1, 2}) {
         SCOPED_TRACE(tab);
         QMenuBar* bar = ShowPage(tab);
         ASSERT_NE(bar, nullptr);
@@ -156,7 +200,8 @@ TEST_F(MenuBarTest, F1OpensThePlayersGuideAndAboutStaysInTheHelpMenu) {
     EXPECT_EQ(Headings(document),
               QStringList({"Orvalis Help", "Your first ship", "Your first fleet",
                            "Choosing a points system", "The Ships page", "What makes up the price",
-                           "The Fleets page", "Keys", "Where your files live"}));
+                           "The Fleets page", "The Library page", "When the rules change",
+                           "The Rules page", "Keys", "Where your files live"}));
     // This computer's folders, not placeholders.
     const QString text = document->toPlainText();
     const QString folder = QString::fromStdString(dir.Path()).chopped(1);

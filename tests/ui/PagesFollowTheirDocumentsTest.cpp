@@ -43,6 +43,11 @@ class PagesFollowTheirDocumentsTest : public WindowTest {
         onDialog = {};
     }
 
+    // The system a Points System item names, without its Alt letter.
+    static QString SystemNamed(const QAction* item) {
+        return QString(item->text()).remove(QLatin1Char('&'));
+    }
+
     void LoadShip(const char* file) {
         ShowPage(0);
         openFile = QString::fromStdString(dir.File(file));
@@ -56,16 +61,16 @@ TEST_F(PagesFollowTheirDocumentsTest, ASystemChosenOnFleetsLeavesTheDesignAlone)
     LoadShip("Cinderwake.osf");
     const std::string price = Points();
     ASSERT_FALSE(price.empty());
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Ashen Meridian");
+    EXPECT_EQ(SystemNamed(window->ShipMenu()->actions().at(2)), "Ashen Meridian");
 
     ShowPage(1);
     ChooseSystem("fleetPointsSystemAction", QStringLiteral("Tidewake Concord"));
-    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Tidewake Concord");
+    EXPECT_EQ(SystemNamed(Find<QAction>("fleetPointsSystemAction")), "Tidewake Concord");
 
     ShowPage(0);
     EXPECT_EQ(window->windowTitle(), "Cinderwake - Orvalis");
     EXPECT_EQ(Points(), price);
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Ashen Meridian");
+    EXPECT_EQ(SystemNamed(window->ShipMenu()->actions().at(2)), "Ashen Meridian");
     openFile.clear();
     Command("loadShipAction");
     EXPECT_TRUE(questions.isEmpty()) << questions.join("; ").toStdString();
@@ -82,7 +87,7 @@ TEST_F(PagesFollowTheirDocumentsTest, ADesignLoadedOnShipsLeavesTheRosterAlone) 
     ShowPage(1);
     EXPECT_EQ(Find<QLabel>("totalLabel")->text(), "1190 / 1200 points");
     EXPECT_FALSE(fleets->IsModified());
-    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Tidewake Concord");
+    EXPECT_EQ(SystemNamed(Find<QAction>("fleetPointsSystemAction")), "Tidewake Concord");
     EXPECT_EQ(window->windowTitle(), "Greyreach Patrol - Orvalis");
 }
 
@@ -92,12 +97,12 @@ TEST_F(PagesFollowTheirDocumentsTest, ASystemChosenOnFleetsIsAStepOfTheRoster) {
     const std::string price = Points();
     ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     ChooseSystem("fleetPointsSystemAction", QStringLiteral("Ashen Meridian"));
-    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian");
+    EXPECT_EQ(SystemNamed(Find<QAction>("fleetPointsSystemAction")), "Ashen Meridian");
     EXPECT_EQ(window->windowTitle(), "Greyreach Patrol* - Orvalis");
     EXPECT_EQ(Find<QAction>("fleetUndoAction")->text(), "&Undo Change Points System");
 
     Command("fleetUndoAction");
-    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Tidewake Concord");
+    EXPECT_EQ(SystemNamed(Find<QAction>("fleetPointsSystemAction")), "Tidewake Concord");
     EXPECT_EQ(Find<QLabel>("totalLabel")->text(), "1190 / 1200 points");
     EXPECT_EQ(window->windowTitle(), "Greyreach Patrol - Orvalis");
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +13,9 @@
 #include <string>
 
 #include "WindowFixture.h"
+#include "platform/EditorCommand.h"
+#include "platform/SettingsStore.h"
+#include "support/ScopedEnv.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgRulesReport.h"
 #include "ui/DesktopService.h"
@@ -28,6 +32,10 @@ class RulesReloadWindow : public WindowTest {
             opened << url.toLocalFile();
             return true;
         });
+        SetProgramStarter([this](const QString& program, const QStringList& arguments) {
+            started << (QStringList{program} + arguments).join(' ');
+            return true;
+        });
         dir.CopyBundledData();
         StartWindow();
         window->Watcher()->SetSettleTime(50);
@@ -37,6 +45,7 @@ class RulesReloadWindow : public WindowTest {
     }
     void TearDown() override {
         SetDesktopOpener({});
+        SetProgramStarter({});
         WindowTest::TearDown();
     }
 
@@ -53,6 +62,7 @@ class RulesReloadWindow : public WindowTest {
     std::string StatusLine() const { return window->ReloadStatusLabel()->text().toStdString(); }
 
     QStringList opened;
+    QStringList started;
 };
 
 TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsChoices) {
@@ -131,8 +141,31 @@ TEST_F(RulesReloadWindow, TheRulesReportListsFindingsToCopyAndOpen) {
     list->setCurrentRow(0);
     QTest::mouseClick(Find<QPushButton>("copyLineButton"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), line);
-    QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
-    EXPECT_EQ(opened, QStringList{QString::fromStdString(dir.File("Concord.fdf"))});
+    {
+        // Without an editor named anywhere, the desktop's program opens the file.
+        const ScopedEnv visual("VISUAL", nullptr);
+        const ScopedEnv editor("EDITOR", nullptr);
+        QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
+        EXPECT_EQ(opened, QStringList{QString::fromStdString(dir.File("Concord.fdf"))});
+    }
+    // $EDITOR opens it at its line; the command the player names wins over it,
+    // and is kept for the next start.
+    {
+        const ScopedEnv visual("VISUAL", nullptr);
+        const ScopedEnv editor("EDITOR", "nano");
+        QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
+        auto* edit = Find<QLineEdit>("editorEdit");
+        edit->setText(QStringLiteral("kate --line {line} {file}"));
+        emit edit->editingFinished();
+        QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
+        const QString file = QString::fromStdString(dir.File("Concord.fdf"));
+        EXPECT_EQ(started, (QStringList{"nano +30 " + file, "kate --line 30 " + file}));
+        std::string kept;
+        ReadSettingsBytes(kSettingsKey, kEditorValue, kept);
+        EXPECT_EQ(kept, "kate --line {line} {file}");
+        edit->setText({});
+        emit edit->editingFinished();
+    }
 
     // Mended and reloaded: the open report follows.
     Rewrite("Concord.fdf", "Colour=Blue\r\n", "");
@@ -177,6 +210,33 @@ TEST_F(RulesReloadWindow, TheProgramsOwnWritesReloadNothing) {
     ASSERT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
     QTest::qWait(300);
     EXPECT_FALSE(window->ReloadStatusLabel()->isVisible()) << StatusLine();
+}
+
+// Before any reload the windows say so, rather than speak of a reload that did
+// not happen or of no design being open.
+TEST_F(RulesReloadWindow, BeforeAnyReloadTheReportsSayThereWasNone) {
+    Command("rulesReportAction");
+    auto* moves = Find<QListWidget>("reloadMovesList");
+    ASSERT_EQ(moves->count(), 1);
+    EXPECT_TRUE(moves->item(0)->text().startsWith("No reload yet"))
+        << moves->item(0)->text().toStdString();
+    Command("priceChangesAction");
+    auto* label = Find<QLabel>("priceChangesLabel");
+    EXPECT_TRUE(label->text().startsWith("No reload yet")) << label->text().toStdString();
+    EXPECT_EQ(label->accessibleName(), label->text());
+
+    Command("reloadRulesAction");
+    EXPECT_EQ(label->text().toStdString(), "No ship file changed price at the last reload.");
+    EXPECT_FALSE(moves->item(0)->text().startsWith("No reload yet"));
+}
+
+TEST_F(RulesReloadWindow, TheStatusBarNamesTheFileJustSaved) {
+    QLabel* saved = window->SavedStatusLabel();
+    EXPECT_FALSE(saved->isVisible());
+    Command("saveShipAction");
+    EXPECT_TRUE(saved->isVisible());
+    EXPECT_EQ(saved->text().toStdString(), "Saved Lamplighter.osf");
+    EXPECT_EQ(saved->accessibleName(), saved->text());
 }
 
 }  // namespace

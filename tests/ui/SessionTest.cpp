@@ -83,7 +83,7 @@ std::map<QString, QString> PageShows(CDlgShip* page) {
     }
     shown["classNameEdit"] = Find<QLineEdit>(page, "classNameEdit")->text();
     shown["pointsEdit"] = Find<QLineEdit>(page, "pointsEdit")->text();
-    shown["hitsLabel"] = Find<QLabel>(page, "hitsLabel")->text();
+    shown["hitsEdit"] = Find<QLineEdit>(page, "hitsEdit")->text();
     shown["notesEdit"] = Find<QPlainTextEdit>(page, "notesEdit")->toPlainText();
     shown["weaponsList"] = Rows(Find<CListColumns>(page, "weaponsList")).join("\n");
     shown["specialsList"] = Rows(Find<CListColumns>(page, "specialsList")).join("\n");
@@ -242,7 +242,7 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
     const QString underConcord = Points();
 
     ChooseSystem("Tidewake Revised");
-    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "Tidewake Revised");
+    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "&Tidewake Revised");
     EXPECT_EQ(RememberedName(), "Tidewake Revised");
     // The revised rules price the Corsair and its shields higher; every choice stays.
     EXPECT_NE(Points(), underConcord);
@@ -385,7 +385,7 @@ TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) 
     }
     EXPECT_EQ(Points(), "290");
     EXPECT_FALSE(undo->isEnabled());
-    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "Tidewake Concord");
+    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "&Tidewake Concord");
 
     // ...and forward again, with either of the redo keys.
     for (std::size_t i = 1; i < shown.size(); ++i) {

@@ -1,4 +1,5 @@
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -122,7 +123,7 @@ TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemIsPricedUnderItWithoutChanging
     EXPECT_EQ(app.activeSystem->name.str(), "Test Rules") << "the default for new documents";
     EXPECT_EQ(Entries(Combo("fleetCombo")), Strings({"Tenfold"}));
     EXPECT_EQ(Points(), "40");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Second Rules");
     // The settings file now lists the file among the recent ships; the system
     // is not remembered there.
     char remembered[kSettingsSize] = {};
@@ -261,6 +262,66 @@ TEST_F(ShipsPageCommandsTest, EnterSavesTheOpenDesignEvenFromTheNotes) {
     std::filesystem::remove(dir.File("Vigil.osf"));
     QTest::keyClick(Combo("fudgeCombo"), Qt::Key_Enter);
     EXPECT_TRUE(dir.Exists("Vigil.osf")) << "the keypad's Enter saves too";
+}
+
+// Enter saves from the notes; Shift+Enter is their line break.
+TEST_F(ShipsPageCommandsTest, ShiftEnterInTheNotesBreaksTheLine) {
+    Command("newShipAction");
+    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "Vigil");
+    auto* notes = Find<QPlainTextEdit>("notesEdit");
+    notes->setFocus();
+    QTest::keyClicks(notes, "Picket");
+    QTest::keyClick(notes, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(notes, "duty");
+    EXPECT_EQ(notes->toPlainText(), "Picket\nduty");
+    EXPECT_FALSE(dir.Exists("Vigil.osf")) << "a line break saves nothing";
+    QTest::keyClick(notes, Qt::Key_Return);
+    ASSERT_TRUE(dir.Exists("Vigil.osf"));
+    EXPECT_NE(dir.Read("Vigil.osf").find("[NotesBreak]="), std::string::npos);
+}
+
+// The file, the class and every roster that names it agree: blanks around the
+// name are no part of it, and a file of the name in another letter case is
+// the same file where case is ignored.
+TEST_F(ShipsPageCommandsTest, SaveTrimsTheNameAndAsksBeforeReplacingItInAnyCase) {
+    Command("newShipAction");
+    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), " Pad ");
+    Command("saveShipAction");
+    ASSERT_TRUE(dir.Exists("Pad.osf"));
+    EXPECT_NE(dir.Read("Pad.osf").find("[Name]=Pad\r\n"), std::string::npos);
+    EXPECT_EQ(Find<QLineEdit>("classNameEdit")->text(), "Pad");
+
+    dir.Write("Stormcrown.osf", ShipFile("").replace(ShipFile("").find("Vigil"), 5, "Stormcrown"));
+    Command("newShipAction");
+    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "stormcrown");
+    answer = QMessageBox::Cancel;
+    Command("saveShipAction");
+    EXPECT_EQ(questions, QStringList({"Replace Stormcrown.osf?"}));
+    EXPECT_FALSE(dir.Exists("stormcrown.osf"));
+    answer = QMessageBox::Yes;
+    Command("saveShipAction");
+    EXPECT_TRUE(dir.Exists("stormcrown.osf"));
+    EXPECT_FALSE(dir.Exists("Stormcrown.osf")) << "one class, one file";
+}
+
+// What a weapon costs on this ship, said in the dialog as its choices change.
+TEST_F(ShipsPageCommandsTest, TheWeaponDialogSaysWhatTheWeaponCostsOnTheShip) {
+    Command("newShipAction");
+    ASSERT_EQ(Points(), "20");
+    QString cost;
+    onDialog = [&cost](QDialog& dialog) {
+        auto* label = dialog.findChild<QLabel*>("costLabel");
+        EXPECT_NE(label, nullptr);
+        if (label != nullptr) {
+            cost = label->text();
+            EXPECT_EQ(label->accessibleName(), cost);
+        }
+        dialog.accept();
+        return dialog.result();
+    };
+    Click("addWeaponButton");
+    EXPECT_EQ(Points(), "25");
+    EXPECT_EQ(cost, "5 points for the weapon; the ship's price goes up by 5.");
 }
 
 TEST_F(ShipsPageCommandsTest, EnterWithoutAnOpenDesignSavesNothing) {

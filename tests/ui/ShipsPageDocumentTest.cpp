@@ -64,7 +64,7 @@ class ShipsPageDocumentTest : public WindowTest {
             shown[combo] = Text(combo);
         }
         shown["classNameEdit"] = Find<QLineEdit>("classNameEdit")->text().toStdString();
-        shown["hitsLabel"] = Hits();
+        shown["hitsEdit"] = Hits();
         shown["pointsEdit"] = Points();
         return shown;
     }

@@ -13,6 +13,7 @@
 #include "ui/CDlgAbout.h"
 #include "ui/CDlgFleet.h"
 #include "ui/CDlgLibrary.h"
+#include "ui/CDlgRules.h"
 #include "ui/CListColumns.h"
 #include "ui/CSpinButton.h"
 #include "ui/MenuCommands.h"
@@ -36,7 +37,7 @@ class ShipsPageTest : public WindowTest {
 TEST_F(ShipsPageTest, BeforeADesignIsOpenOnlyThePointsBoxIsEnabledAndTheRuleListsAreFilled) {
     const char* designControls[] = {
         "fleetCombo",   "classNameEdit",    "fudgeCombo",         "shipTypeCombo",
-        "hitsLabel",    "hitsSpin",         "speedCombo",         "turnCombo",
+        "hitsEdit",     "hitsSpin",         "speedCombo",         "turnCombo",
         "shieldsCombo", "turretsCombo",     "armorCombo",         "notesEdit",
         "weaponsList",  "addWeaponButton",  "editWeaponButton",   "deleteWeaponButton",
         "specialsList", "newSpecialButton", "removeSpecialButton"};
@@ -137,6 +138,49 @@ TEST_F(ShipsPageTest, TheHitsSpinStaysWithinOneAndTheShipTypesMaximum) {
     }
 }
 
+// Hits typed rather than stepped: kept to the ship type's range, with a note
+// that says so, and priced as they are kept.
+TEST_F(ShipsPageTest, TypedHitsAreKeptToTheShipTypesRangeWithANote) {
+    Command("newShipAction");  // Runner: 2 hits, at most 3, 5 points a hit
+    auto* hits = Find<QLineEdit>("hitsEdit");
+    auto* note = Find<QLabel>("hitsNoteLabel");
+    struct Case {
+        const char* typed;
+        const char* hits;
+        const char* points;
+        bool noted;
+    } cases[] = {{"3", "3", "25", false},
+                 {"9", "3", "25", true},
+                 {"0", "1", "15", true},
+                 {"2", "2", "20", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        hits->setFocus();
+        hits->selectAll();
+        QTest::keyClicks(hits, c.typed);
+        EXPECT_EQ(Hits(), c.hits);
+        EXPECT_EQ(Points(), c.points);
+        EXPECT_EQ(note->isVisibleTo(window.get()), c.noted);
+    }
+    EXPECT_EQ(note->text(), "Hits are kept to 1 to 3 for this ship type.");
+    QTest::keyClicks(hits, "x");
+    EXPECT_EQ(Hits(), "2") << "only digits";
+    // Emptied and left: the box shows the hits the design kept.
+    hits->selectAll();
+    QTest::keyClick(hits, Qt::Key_Backspace);
+    EXPECT_EQ(Hits(), "");
+    Combo("fudgeCombo")->setFocus();
+    EXPECT_EQ(Hits(), "2");
+    EXPECT_EQ(Points(), "20");
+}
+
+// The arrows say what they change, not only "Up" and "Down".
+TEST_F(ShipsPageTest, TheHitsArrowsAreNamedForWhatTheyChange) {
+    auto* spin = Find<CSpinButton>("hitsSpin");
+    EXPECT_EQ(spin->UpButton()->accessibleName(), "One hit more");
+    EXPECT_EQ(spin->DownButton()->accessibleName(), "One hit less");
+}
+
 TEST_F(ShipsPageTest, TheSpinAtTheMaximumStillRecomputes) {
     Command("newShipAction");
     SpinUp();
@@ -192,7 +236,7 @@ TEST_F(ShipsPageTest, ChangingThePointsSystemKeepsTheChoicesItStillHasAndTheHits
     EXPECT_EQ(Text("shieldsCombo"), "1");
     EXPECT_EQ(Hits(), "3");
     EXPECT_EQ(Points(), "55");  // 40, one hit above the base, shields 10
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Second Rules");
 }
 
 TEST_F(ShipsPageTest, CloseShipClearsAndDisablesTheDesignButKeepsTheRuleLists) {
@@ -230,14 +274,16 @@ class MainWindowTest : public ShipsPageTest {};
 TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(window->windowTitle(), "Orvalis");
     auto* tabs = Find<QTabWidget>("pages");
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), "Ships");
     EXPECT_EQ(tabs->tabText(1), "Fleets");
     EXPECT_EQ(tabs->tabText(2), "Library");
+    EXPECT_EQ(tabs->tabText(3), "Rules");
     EXPECT_EQ(tabs->currentIndex(), 0);
     // The pages not shown yet are not built: start-up does not pay for them.
     EXPECT_FALSE(window->FleetsPage()->IsBuilt());
     EXPECT_FALSE(window->LibraryPage()->IsBuilt());
+    EXPECT_FALSE(window->RulesPage()->IsBuilt());
 
     QMenuBar* bar = window->CurrentMenuBar();
     ASSERT_EQ(bar, window->ShipMenu());
@@ -305,12 +351,15 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
 }
 
 TEST_F(MainWindowTest, OnlyTheShipsPageActivationPutsUpItsMenu) {
-    QMenuBar other;
-    window->layout()->setMenuBar(&other);
+    CDlgFleet* fleets = window->FleetsPage();
+    fleets->EnsureBuilt();
+    QCoreApplication::postEvent(window.get(), new PageActivatedEvent(fleets));
+    QCoreApplication::sendPostedEvents(window.get());
+    ASSERT_EQ(window->CurrentMenuBar(), fleets->FleetMenu());
     QWidget stranger;
     QCoreApplication::postEvent(window.get(), new PageActivatedEvent(&stranger));
     QCoreApplication::sendPostedEvents(window.get());
-    EXPECT_EQ(window->CurrentMenuBar(), &other);
+    EXPECT_EQ(window->CurrentMenuBar(), fleets->FleetMenu());
     QCoreApplication::postEvent(window.get(), new PageActivatedEvent(page));
     QCoreApplication::sendPostedEvents(window.get());
     EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
@@ -323,7 +372,6 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndItWithoutAQuestionButEscapeDoesNot) 
 
     Command("exitAction");
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), QDialog::Rejected);
 
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -374,7 +422,7 @@ TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
         return dialog.result();
     };
     Command("pointsSystemAction");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Test Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Test Rules");
     EXPECT_EQ(window->ShipMenu()->actions().at(2)->data().toInt(), kCommandPointsSystem);
 }
 

@@ -13,14 +13,16 @@ class StartUpTest : public WindowTest {
   protected:
     // Runs the program; `look` sees the window it opens.
     int Run(std::function<void(CWndMain&)> look = {}) {
-        onDialog = [look](QDialog& dialog) {
-            if (auto* window = qobject_cast<CWndMain*>(&dialog); window != nullptr && look) {
+        SetMainWindowHandler([this, look](QWidget& shown) {
+            dialogs << shown.objectName();
+            if (auto* window = qobject_cast<CWndMain*>(&shown); window != nullptr && look) {
                 look(*window);
             }
-            dialog.reject();
-            return dialog.result();
-        };
-        return RunOrvalis(files, dir.Path());
+            return 0;
+        });
+        const int status = RunOrvalis(files, dir.Path());
+        SetMainWindowHandler({});
+        return status;
     }
 
     QStringList files;

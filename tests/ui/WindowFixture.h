@@ -94,7 +94,7 @@ class WindowTest : public testing::Test {
         return Combo(comboName)->currentText().toStdString();
     }
     std::string Points() const { return Find<QLineEdit>("pointsEdit")->text().toStdString(); }
-    std::string Hits() const { return Find<QLabel>("hitsLabel")->text().toStdString(); }
+    std::string Hits() const { return Find<QLineEdit>("hitsEdit")->text().toStdString(); }
 
     static std::vector<std::string> Entries(const QComboBox* combo) {
         std::vector<std::string> entries;

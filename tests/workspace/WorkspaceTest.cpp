@@ -175,7 +175,7 @@ TEST_F(WorkspaceTest, AnOpenDesignFollowsARenameOfItsFile) {
     EXPECT_EQ(heard,
               (std::vector<std::string>{"written Lamplighter Prime.osf",
                                         "renamed ship Lamplighter.osf -> Lamplighter Prime.osf",
-                                        "written Lamplighter Prime.osf"}));
+                                        "written ship Lamplighter Prime.osf"}));
 
     // Undo past the rename keeps the new name: the old file is gone.
     Ship().Undo();
@@ -233,7 +233,8 @@ TEST_F(WorkspaceTest, AnOpenDocumentIsToldOfADeleteAndStaysOpenModified) {
     EXPECT_EQ(Ship().File(), dir.File("Lamplighter.osf"));
 }
 
-// Every file the program writes goes one way, and the listeners hear of each.
+// Every file the program writes goes one way, and the listeners hear of each;
+// a document's save says whose it is (the window's "Saved" note follows it).
 TEST_F(WorkspaceTest, EveryWriteIsTold) {
     ASSERT_TRUE(Ship().Open(dir.File("Lamplighter.osf")));
     ASSERT_TRUE(Roster().OpenFile(dir.File("Greyreach Patrol.ofr")));
@@ -241,8 +242,9 @@ TEST_F(WorkspaceTest, EveryWriteIsTold) {
     ASSERT_TRUE(workspace->SaveSpecials());
     ASSERT_TRUE(workspace->SaveRoster(dir.File("Copy.ofr")));
     ASSERT_TRUE(workspace->Duplicate("Stormcrown.osf", "Stormcrown II").ok);
-    EXPECT_EQ(heard, (std::vector<std::string>{"written Lamplighter.osf", "written Specials.txt",
-                                               "written Copy.ofr", "written Stormcrown II.osf"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"written ship Lamplighter.osf", "written Specials.txt",
+                                        "written roster Copy.ofr", "written Stormcrown II.osf"}));
     EXPECT_EQ(Roster().Path(), dir.File("Copy.ofr"));
 
     // A write that fails is no write to hear of.

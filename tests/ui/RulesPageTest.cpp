@@ -1,0 +1,286 @@
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+#include "WindowFixture.h"
+#include "ui/CDlgRules.h"
+#include "ui/CRulesEditor.h"
+#include "ui/RulesWatcher.h"
+
+namespace {
+
+// The window on the bundled data with the Rules tab clicked, as a player
+// switches pages, and a short pause after typing so the tests run quickly.
+class RulesPageTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dir.CopyBundledData();
+    }
+
+    void ShowRules() {
+        if (!window) {
+            StartWindow();
+        }
+        auto* tabs = Find<QTabWidget>("pages");
+        ASSERT_EQ(tabs->tabText(3), "Rules");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
+        QApplication::processEvents();
+        rules = window->RulesPage();
+        ASSERT_TRUE(rules->IsBuilt());
+        rules->SetPause(20);
+        editor = rules->Editor();
+        ASSERT_TRUE(WaitRead());
+    }
+
+    // Until the text typed last has been read and its impact shown.
+    bool WaitRead() {
+        return QTest::qWaitFor([this] { return !rules->IsReading(); }, 20000);
+    }
+
+    // Selects the first `from` after the start of the text and types `to` over it.
+    void TypeOver(const QString& from, const QString& to) {
+        QTextCursor start(editor->document());
+        editor->setTextCursor(start);
+        ASSERT_TRUE(editor->find(from)) << from.toStdString();
+        editor->setFocus();
+        QTest::keyClicks(editor, to);
+        ASSERT_NE(editor->toPlainText().indexOf(to), -1) << "typed";
+    }
+
+    QString Label(const char* name) const { return Find<QLabel>(name)->text(); }
+
+    // The impact row whose first column starts with `what`: "before after change".
+    QString ImpactRow(const QString& what) const {
+        auto* tree = Find<QTreeWidget>("impactTree");
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+            if ((*it)->text(0).startsWith(what)) {
+                return (*it)->text(1) + " " + (*it)->text(2) + " " + (*it)->text(3);
+            }
+        }
+        return QStringLiteral("<no row %1>").arg(what);
+    }
+
+    QStringList Problems() const {
+        QStringList rows;
+        auto* list = Find<QListWidget>("problemsList");
+        for (int i = 0; i < list->count(); ++i) {
+            rows << list->item(i)->text();
+        }
+        return rows;
+    }
+
+    CDlgRules* rules = nullptr;
+    CRulesEditor* editor = nullptr;
+};
+
+TEST_F(RulesPageTest, OpensTheActiveSystemsFileWithItsMenuAndNothingChanged) {
+    ShowRules();
+    EXPECT_EQ(Text("fileCombo"), "Concord.fdf");
+    EXPECT_EQ(Entries(Combo("fileCombo")), Strings({"Concord.fdf", "Meridian.fdf", "Halvren.fls"}));
+    EXPECT_EQ(editor->toPlainText().toUtf8().toStdString(), dir.Read("Concord.fdf"));
+    EXPECT_EQ(Label("problemsLabel"), "No problems");
+    EXPECT_EQ(Label("impactSummaryLabel"), "No price changes");
+    EXPECT_EQ(ImpactRow("Lamplighter.osf"), "120 120 0");
+    EXPECT_EQ(ImpactRow("Greyreach Patrol"), "1190 1190 0");
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+    QApplication::processEvents();
+    ASSERT_NE(window->CurrentMenuBar(), nullptr);
+    EXPECT_EQ(window->CurrentMenuBar()->objectName(), "rulesMenu");
+}
+
+TEST_F(RulesPageTest, TypingAnEditChangesTheImpactAndTheTermsThatMoved) {
+    ShowRules();
+    TypeOver("Points=55", "Points=70");
+    ASSERT_TRUE(WaitRead());
+    EXPECT_EQ(
+        Label("impactSummaryLabel"),
+        QString::fromUtf8("1 ship dearer; Greyreach Patrol 1190 \u2192 1235, over its limit"));
+    EXPECT_EQ(ImpactRow("Lamplighter.osf"), "120 135 +15");
+    EXPECT_EQ(ImpactRow("Greyreach Patrol"), "1190 1235 +45");
+    // Largest change first: the Lamplighter heads the ship files.
+    auto* tree = Find<QTreeWidget>("impactTree");
+    const QList<QTreeWidgetItem*> ships =
+        tree->findItems("Ship files", Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_EQ(ships.size(), 1);
+    ASSERT_GT(ships.front()->childCount(), 0);
+    tree->setCurrentItem(ships.front()->child(0));
+    EXPECT_EQ(Label("termsLabel"), "Lamplighter.osf: hull +15");
+    EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
+    EXPECT_EQ(dir.Read("Concord.fdf").find("Points=70"), std::string::npos) << "not saved";
+}
+
+TEST_F(RulesPageTest, ANewerEditSupersedesTheOneBeingRead) {
+    ShowRules();
+    TypeOver("Points=55", "Points=70");
+    // Typed at once, before the first reading can be shown.
+    TypeOver("Points=70", "Points=50");
+    ASSERT_TRUE(WaitRead());
+    EXPECT_EQ(ImpactRow("Lamplighter.osf"), "120 115 -5");
+    EXPECT_EQ(Label("impactSummaryLabel"),
+              QString::fromUtf8("1 ship cheaper; Greyreach Patrol 1190 \u2192 1175"));
+}
+
+TEST_F(RulesPageTest, ProblemsAreMarkedListedAndReachedByF8AndEnter) {
+    ShowRules();
+    editor->moveCursor(QTextCursor::Start);
+    editor->setFocus();
+    QTest::keyClicks(editor, "Bogus=1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitRead());
+    EXPECT_EQ(Label("problemsLabel"), "1 problem");
+    EXPECT_EQ(Problems(), QStringList({"Line 1: unknown key 'Bogus='"}));
+    EXPECT_EQ(editor->ProblemLines(), QSet<int>({1}));
+
+    editor->GoToLine(40);
+    QTest::keyClick(editor, Qt::Key_F8);
+    EXPECT_EQ(editor->CurrentLine(), 1);
+
+    editor->GoToLine(40);
+    auto* list = Find<QListWidget>("problemsList");
+    list->setCurrentRow(0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(editor->CurrentLine(), 1);
+}
+
+TEST_F(RulesPageTest, SaveKeepsTheBytesAsTheyWereAndTheShipsPageFollows) {
+    // A Latin-1 fleet list with CR LF line ends, and the bundled LF definition file.
+    dir.Write("Flotte.fls", "Name=Flotte d'\xE9t\xE9\r\nFleet=Halvren Dominion\r\n");
+    StartWindow();
+    ASSERT_TRUE(page->OpenShipFile(QString::fromStdString(dir.File("Lamplighter.osf"))));
+    EXPECT_EQ(Points(), "120");
+    ShowRules();
+    window->Watcher()->SetSettleTime(50);
+    // The page's saves take the program's one way of writing, so the window
+    // knows them as its own and reloads once for each.
+    QStringList heard;
+    const WorkspaceSubscription listening =
+        window->Work().Subscribe([&heard](const WorkspaceEvent& event) {
+            if (event.kind == WorkspaceEvent::Kind::FileWritten) {
+                heard << QFileInfo(QString::fromStdString(event.path)).fileName();
+            } else if (event.kind == WorkspaceEvent::Kind::RulesReloaded) {
+                heard << QStringLiteral("reloaded");
+            }
+        });
+
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"Flotte.fls", "Fleet=Halvren Dominion", "Fleet=Halvren Realm", "Latin-1, CR LF"},
+        {"Concord.fdf", "Points=55", "Points=70", "UTF-8, LF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string before = dir.Read(c.file);
+        ASSERT_TRUE(rules->OpenRulesFile(QString::fromLatin1(c.file)));
+        EXPECT_EQ(Label("formatLabel"), c.format);
+        TypeOver(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        ASSERT_TRUE(rules->IsModified());
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+        EXPECT_FALSE(rules->IsModified());
+        std::string expected = before;
+        expected.replace(expected.find(c.from), std::string(c.from).size(), c.to);
+        EXPECT_EQ(dir.Read(c.file), expected);
+    }
+    EXPECT_EQ(Points(), "135") << "the rules reloaded and the open design repriced";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(heard.join(", ").toStdString(), "Flotte.fls, reloaded, Concord.fdf, reloaded");
+}
+
+TEST_F(RulesPageTest, UnsavedEditsAreAskedAboutAndRevertAsksToo) {
+    ShowRules();
+    TypeOver("Points=55", "Points=70");
+    answer = QMessageBox::Cancel;
+    // The next file by keyboard; Cancel keeps the edited one chosen.
+    QTest::keyClick(Combo("fileCombo"), Qt::Key_Down);
+    EXPECT_EQ(Text("fileCombo"), "Concord.fdf");
+    EXPECT_EQ(Strings(questions), Strings({"Save your changes to Concord.fdf?"}));
+    EXPECT_TRUE(rules->IsModified());
+
+    answer = QMessageBox::Discard;
+    EXPECT_TRUE(rules->Revert());
+    EXPECT_FALSE(rules->IsModified());
+    EXPECT_EQ(editor->toPlainText().toUtf8().toStdString(), dir.Read("Concord.fdf"));
+
+    TypeOver("Points=55", "Points=70");
+    Choose("fileCombo", "Meridian.fdf");
+    EXPECT_EQ(Text("fileCombo"), "Meridian.fdf");
+    EXPECT_EQ(dir.Read("Concord.fdf").find("Points=70"), std::string::npos) << "discarded";
+}
+
+TEST_F(RulesPageTest, ASaveThatLeavesNoPointsSystemAsksFirst) {
+    ShowRules();
+    editor->selectAll();
+    editor->setFocus();
+    QTest::keyClicks(editor, "; nothing left");
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(rules->Save());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().startsWith("Saved like this, Concord.fdf is no points system"))
+        << questions.front().toStdString();
+    EXPECT_NE(dir.Read("Concord.fdf").find("Name=Tidewake Concord"), std::string::npos);
+}
+
+TEST_F(RulesPageTest, NewFromATemplateIsSavedAsANewSystem) {
+    ShowRules();
+    ASSERT_TRUE(rules->NewDefinitionFile());
+    EXPECT_EQ(Text("fileCombo"), "New Points System.fdf");
+    EXPECT_TRUE(rules->IsModified());
+    ASSERT_TRUE(WaitRead());
+    EXPECT_EQ(Label("problemsLabel"), "No problems");
+    ASSERT_TRUE(rules->Save());
+    EXPECT_TRUE(dir.Exists("New Points System.fdf"));
+    bool loaded = false;
+    for (const PointsSystem& system : app.pointsSystems) {
+        loaded = loaded || system.name.view() == "New Points System";
+    }
+    EXPECT_TRUE(loaded) << "the rules reloaded with the new file";
+}
+
+TEST_F(RulesPageTest, ShipFilesSavedMeanwhileAreThereWhenThePageIsShownAgain) {
+    ShowRules();
+    EXPECT_EQ(ImpactRow("Copy.osf"), "<no row Copy.osf>");
+    Find<QTabWidget>("pages")->setCurrentIndex(0);
+    dir.Write("Copy.osf", dir.Read("Lamplighter.osf"));
+    ShowRules();
+    EXPECT_EQ(ImpactRow("Copy.osf"), "120 120 0");
+}
+
+TEST_F(RulesPageTest, FindReplaceAndGoToLine) {
+    ShowRules();
+    rules->ShowReplace();
+    Find<QLineEdit>("findEdit")->setText("Points=55");
+    Find<QLineEdit>("replaceEdit")->setText("Points=70");
+    EXPECT_EQ(rules->ReplaceAll(), 1);
+    EXPECT_NE(editor->toPlainText().indexOf("Points=70"), -1);
+    editor->undo();
+    EXPECT_EQ(editor->toPlainText().indexOf("Points=70"), -1) << "one step to undo";
+
+    EXPECT_TRUE(rules->FindNext());
+    EXPECT_EQ(editor->textCursor().selectedText(), "Points=55");
+
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+    auto* line = Find<QLineEdit>("lineEdit");
+    EXPECT_TRUE(line->hasFocus());
+    line->selectAll();
+    QTest::keyClicks(line, "110");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(editor->CurrentLine(), 110);
+    EXPECT_TRUE(editor->hasFocus());
+}
+
+}  // namespace
