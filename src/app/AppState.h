@@ -18,7 +18,9 @@ struct AppState {
     std::string programDirectory;  // where the data files live, ending in '/'
     SpecialsCatalogue specials;    // every special entered or loaded in this session
     PointsSystems pointsSystems;
-    PointsSystem* activeSystem = nullptr;  // one of pointsSystems
+    // One of pointsSystems: the default, which new documents and files naming no
+    // loaded system take; each open document keeps its own.
+    PointsSystem* activeSystem = nullptr;
     char activeSystemName[kSettingsSize] = {};
     FleetLists fleetLists;
 };
@@ -35,7 +37,7 @@ enum class SettingsAccess { CreateKey, ReadOnly };
 // kNoDefinitionFiles and ends; nothing more was loaded.
 StartUpResult StartUp(AppState& app, SettingsAccess settings = SettingsAccess::CreateKey);
 
-// The Points System command's choice: make it active, remember it.
+// The Points System command's choice: make it the default, remember it.
 void ChooseActiveSystem(AppState& app, PointsSystem* system);
 
 // Frees the catalogue, the points systems and the fleet lists, in that order.

@@ -158,11 +158,11 @@ ShipDocument::ShipDocument(AppState& app) : app_(app), system_(app.activeSystem)
 
 void ShipDocument::Start(ShipDesign values, std::string file, SavedPoints savedPoints) {
     open_ = true;
-    values_ = std::move(values);
-    saved_ = values_;
+    fileGone_ = false;
+    saved_ = values;
+    history_.Start(std::move(values));
     file_ = std::move(file);
     savedPoints_ = savedPoints;
-    ClearHistory();
     Resolve();
 }
 
@@ -184,17 +184,23 @@ void ShipDocument::New() {
     Start(std::move(design), {}, {});
 }
 
-bool ShipDocument::Open(const std::string& path) {
+bool ShipDocument::Open(const std::string& path, std::string* why) {
     ShipClass fresh{};
     SavedPoints savedPoints;
-    const bool read = ReadShipFile(path, fresh, nullptr, &savedPoints, &app_.specials);
-    // Which system prices it: the one the file names (active for this session,
-    // not remembered), else the active one.
-    const LoadedShip loaded = ResolveLoadedShip(fresh, app_.pointsSystems, app_.activeSystem);
-    if (!fresh.system.empty() && loaded.system != nullptr) {
-        app_.activeSystem = loaded.system;
+    ReadReport report;
+    const bool read = ReadShipFile(path, fresh, &report, &savedPoints, &app_.specials);
+    if (!read) {
+        // What was read before the failure is no design to save over the file.
+        fresh = ShipClass{};
+        if (why != nullptr) {
+            *why = report.issues.empty() ? std::string("it could not be read")
+                                         : report.issues.back().message;
+        }
     }
-    system_ = app_.activeSystem;
+    // Which system prices it: the one the file names, else the default one.
+    // Neither the default nor any other document changes.
+    const LoadedShip loaded = ResolveLoadedShip(fresh, app_.pointsSystems, app_.activeSystem);
+    system_ = !fresh.system.empty() && loaded.system != nullptr ? loaded.system : app_.activeSystem;
     ShipDesign design = FromShipClass(fresh);
     design.className = TypedText(design.className, kClassNameLimit);
     design.notes = TypedText(design.notes, kNotesLimit);
@@ -207,55 +213,33 @@ bool ShipDocument::Open(const std::string& path) {
 
 void ShipDocument::Close() {
     open_ = false;
-    values_ = {};
+    fileGone_ = false;
+    history_.Start({});
     saved_ = {};
     file_.clear();
     savedPoints_ = {};
     resolved_ = {};
-    ClearHistory();
 }
 
 void ShipDocument::Resolve() {
-    ShipClass chosen = ToShipClass(values_);
-    // Under the active record itself, also where two systems share a name.
+    ShipClass chosen = ToShipClass(Values());
+    // Under the document's record itself, also where two systems share a name.
     chosen.system = "";
     resolved_ = ResolveLoadedShip(chosen, app_.pointsSystems, system_);
 }
 
 template <class Edit>
-void ShipDocument::Change(std::string name, int mergeKey, bool reprice, Edit edit) {
+void ShipDocument::Change(std::string name, std::optional<int> mergeKey, bool reprice, Edit edit) {
     if (!open_) {
         return;
     }
-    ShipDesign before = values_;
-    edit(values_);
+    ShipDesign next = Values();
+    edit(next);
+    history_.Record(std::move(name), std::move(next), {}, mergeKey);
     // Every choice is priced anew, also one that changed nothing; typing is not.
     if (reprice) {
         Resolve();
     }
-    Record(std::move(name), mergeKey, std::move(before));
-}
-
-void ShipDocument::Record(std::string name, int mergeKey, ShipDesign before) {
-    if (values_ == before) {
-        return;
-    }
-    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(index_), steps_.end());
-    if (mergeKey >= 0 && mayMerge_ && !steps_.empty() && steps_.back().mergeKey == mergeKey) {
-        steps_.back().after = values_;
-        // Typed and taken back again: no step at all.
-        if (steps_.back().before == values_) {
-            steps_.pop_back();
-            mayMerge_ = false;
-        }
-    } else {
-        steps_.push_back({std::move(name), std::move(before), values_, mergeKey});
-        if (steps_.size() > static_cast<std::size_t>(kShipUndoLimit)) {
-            steps_.erase(steps_.begin());
-        }
-        mayMerge_ = true;
-    }
-    index_ = steps_.size();
 }
 
 void ShipDocument::ChooseFleet(std::string_view name) {
@@ -263,7 +247,7 @@ void ShipDocument::ChooseFleet(std::string_view name) {
     if (fleet == nullptr) {
         return;
     }
-    Change("Change Fleet", -1, true, [&](ShipDesign& design) {
+    Change("Change Fleet", std::nullopt, true, [&](ShipDesign& design) {
         design.fleet = fleet->name.str();
         if (const HullType* first = HullAt(*fleet, 0); first != nullptr) {
             ApplyHullDefaults(design, *system_, *fleet, *first);
@@ -282,12 +266,12 @@ void ShipDocument::ChooseType(std::string_view name) {
     if (hull == nullptr) {
         return;
     }
-    Change("Change Ship Type", -1, true,
+    Change("Change Ship Type", std::nullopt, true,
            [&](ShipDesign& design) { ApplyHullDefaults(design, *system_, *fleet, *hull); });
 }
 
 void ShipDocument::Choose(ChoiceList list, std::string_view entry) {
-    Change(std::string("Change ") + ChoiceListTitle(list), -1, true,
+    Change(std::string("Change ") + ChoiceListTitle(list), std::nullopt, true,
            [&](ShipDesign& design) { SetChoice(design, list, entry); });
 }
 
@@ -296,14 +280,14 @@ void ShipDocument::ChangeHits(int by) {
     if (hull == nullptr) {
         return;
     }
-    Change("Change Hits", -1, true,
+    Change("Change Hits", std::nullopt, true,
            [&](ShipDesign& design) { design.hits = ClampHits(design.hits + by, *hull); });
 }
 
 int ShipDocument::SetHits(int hits) {
     const HullType* hull = resolved_.hull;
     if (hull == nullptr) {
-        return values_.hits;
+        return Values().hits;
     }
     const int kept = ClampHits(hits, *hull);
     Change("Change Hits", kMergeHits, true, [&](ShipDesign& design) { design.hits = kept; });
@@ -321,105 +305,120 @@ void ShipDocument::SetNotes(std::string_view notes) {
 }
 
 bool ShipDocument::AddWeapon(const DesignWeapon& weapon) {
-    if (!open_ || values_.weapons.size() >= static_cast<std::size_t>(kMaxWeaponSystems)) {
+    if (!open_ || Values().weapons.size() >= static_cast<std::size_t>(kMaxWeaponSystems)) {
         return false;
     }
-    Change("Add Weapon", -1, true, [&](ShipDesign& design) { design.weapons.push_back(weapon); });
+    Change("Add Weapon", std::nullopt, true,
+           [&](ShipDesign& design) { design.weapons.push_back(weapon); });
     return true;
 }
 
 void ShipDocument::ReplaceWeapon(int index, const DesignWeapon& weapon) {
-    if (!ValidIndex(values_.weapons, index)) {
+    if (!ValidIndex(Values().weapons, index)) {
         return;
     }
-    Change("Edit Weapon", -1, true,
+    Change("Edit Weapon", std::nullopt, true,
            [&](ShipDesign& design) { design.weapons[static_cast<std::size_t>(index)] = weapon; });
 }
 
 void ShipDocument::RemoveWeapon(int index) {
-    if (!ValidIndex(values_.weapons, index)) {
+    if (!ValidIndex(Values().weapons, index)) {
         return;
     }
-    Change("Delete Weapon", -1, true,
+    Change("Delete Weapon", std::nullopt, true,
            [&](ShipDesign& design) { design.weapons.erase(design.weapons.begin() + index); });
 }
 
 bool ShipDocument::AddSpecial(const DesignSpecial& special) {
-    if (!open_ || values_.specials.size() >= static_cast<std::size_t>(kMaxSpecials)) {
+    if (!open_ || Values().specials.size() >= static_cast<std::size_t>(kMaxSpecials)) {
         return false;
     }
-    Change("Add Special", -1, true,
+    Change("Add Special", std::nullopt, true,
            [&](ShipDesign& design) { design.specials.push_back(special); });
     return true;
 }
 
 void ShipDocument::RemoveSpecial(int index) {
-    if (!ValidIndex(values_.specials, index)) {
+    if (!ValidIndex(Values().specials, index)) {
         return;
     }
-    Change("Remove Special", -1, true,
+    Change("Remove Special", std::nullopt, true,
            [&](ShipDesign& design) { design.specials.erase(design.specials.begin() + index); });
 }
 
-void ShipDocument::ChangeSystem() {
-    if (!open_) {
-        system_ = app_.activeSystem;
+void ShipDocument::ChangeSystem(PointsSystem* system) {
+    if (system == nullptr) {
         return;
     }
-    Change("Change Points System", -1, true, [&](ShipDesign& design) {
-        system_ = app_.activeSystem;
-        if (system_ != nullptr) {
-            design.system = system_->name.str();
-        }
-    });
+    system_ = system;
+    if (!open_) {
+        return;
+    }
+    Change("Change Points System", std::nullopt, true,
+           [&](ShipDesign& design) { design.system = system->name.str(); });
 }
 
 void ShipDocument::ResolveAgain() {
-    system_ = app_.activeSystem;
     if (!open_) {
+        system_ = app_.activeSystem;
         resolved_ = {};
         return;
     }
+    PointsSystem* named = FindPointsSystem(Values().system, app_.pointsSystems);
+    system_ = named != nullptr ? named : app_.activeSystem;
     if (system_ != nullptr) {
-        values_.system = system_->name.str();
+        history_.CurrentForFixUp().system = system_->name.str();
     }
     Resolve();
 }
 
-void ShipDocument::Restore(const ShipDesign& values) {
-    // A step made under another system brings that system back, for the session.
-    const bool sameSystem = system_ != nullptr && system_->name.view() == values.system;
+void ShipDocument::Restore() {
+    // A step made under another system brings that system back for this design.
+    const std::string& wanted = Values().system;
+    const bool sameSystem = system_ != nullptr && system_->name.view() == wanted;
     if (!sameSystem) {
-        if (PointsSystem* named = FindPointsSystem(values.system, app_.pointsSystems)) {
+        if (PointsSystem* named = FindPointsSystem(wanted, app_.pointsSystems)) {
             system_ = named;
-            app_.activeSystem = named;
         }
     }
-    values_ = values;
-    mayMerge_ = false;
     Resolve();
 }
 
 void ShipDocument::Undo() {
-    if (!open_ || !CanUndo()) {
-        return;
+    if (open_ && history_.Undo() != nullptr) {
+        Restore();
     }
-    --index_;
-    Restore(steps_[index_].before);
 }
 
 void ShipDocument::Redo() {
-    if (!open_ || !CanRedo()) {
-        return;
+    if (open_ && history_.Redo() != nullptr) {
+        Restore();
     }
-    Restore(steps_[index_].after);
-    ++index_;
 }
 
-void ShipDocument::ClearHistory() {
-    steps_.clear();
-    index_ = 0;
-    mayMerge_ = false;
+void ShipDocument::FollowRename(const std::string& path, std::string_view className) {
+    if (!open_) {
+        return;
+    }
+    // The name the file held is the renamed one wherever the design still has it.
+    const std::string was = saved_.className;
+    const std::string now = LimitBytes(className, kClassNameLimit);
+    history_.ChangeEveryState([&](ShipDesign& state) {
+        if (state.className == was) {
+            state.className = now;
+        }
+    });
+    saved_.className = now;
+    file_ = path;
+}
+
+void ShipDocument::LoseFile() {
+    if (!open_) {
+        return;
+    }
+    file_.clear();
+    savedPoints_ = {};
+    fileGone_ = true;
 }
 
 ShipLists ShipDocument::Lists() const {
@@ -457,16 +456,16 @@ std::string ShipDocument::UnpricedReason() const {
     if (resolved_.fleet != nullptr) {
         return resolved_.fleet->name.str() + " has no ship types in " + system;
     }
-    if (values_.fleet.empty()) {
+    if (Values().fleet.empty()) {
         return "Choose a fleet to price this design.";
     }
-    return values_.fleet + " is not a fleet of " + system;
+    return Values().fleet + " is not a fleet of " + system;
 }
 
 ShipClass ShipDocument::Shown() const {
-    ShipClass shown = resolved_.priced ? resolved_.design : ToShipClass(values_);
-    shown.name = values_.className;
-    shown.notes = values_.notes;
+    ShipClass shown = resolved_.priced ? resolved_.design : ToShipClass(Values());
+    shown.name = Values().className;
+    shown.notes = Values().notes;
     if (system_ != nullptr) {
         shown.system = system_->name.view();
     }
@@ -495,7 +494,7 @@ std::optional<ShipDocument::StalePrice> ShipDocument::StaleSavedPrice() const {
     // An edit changes the price on purpose; only the rules make the file's own
     // design cost something else than it was saved at.
     std::optional<std::int32_t> now;
-    if (values_ == saved_) {
+    if (Values() == saved_) {
         now = Points();
     } else {
         ShipClass file = ToShipClass(saved_);
@@ -560,22 +559,27 @@ bool ShipDocument::WouldReplaceAnother(std::string_view className) const {
     return !FileToReplace(className).empty();
 }
 
-WriteResult ShipDocument::Save() {
+WriteResult ShipDocument::Save(const FileWriter& write) {
     const ShipClass shown = Shown();
-    const WriteResult written = SaveShipFile(app_.programDirectory, shown);
+    if (const std::string problem = ShipNameProblem(shown.name.view()); !problem.empty()) {
+        return WriteResult::Failure(problem);
+    }
+    const std::string path = SavePath(Values().className);
+    const WriteResult written = write(path, FormatShipFile(shown));
     if (!written) {
         return written;
     }
-    file_ = SavePath(values_.className);
-    for (const std::string& variant : CaseVariants(values_.className)) {
+    file_ = path;
+    fileGone_ = false;
+    for (const std::string& variant : CaseVariants(Values().className)) {
         // Where case is ignored the variant is the file just written.
         std::error_code error;
         if (!std::filesystem::equivalent(variant, file_, error) && !error) {
             std::filesystem::remove(variant, error);
         }
     }
-    saved_ = values_;
+    saved_ = Values();
     savedPoints_ = {true, shown.points, 0};
-    mayMerge_ = false;
+    history_.EndMerge();
     return written;
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/FileWriter.h"
+#include "app/History.h"
 #include "app/ShipChoices.h"
 #include "app/SystemPrices.h"
 #include "app/WhatIfPrices.h"
@@ -77,20 +79,23 @@ struct ShipLists {
     std::vector<std::string> fleets, hulls, speeds, turns, shields, turrets, armor;
 };
 
-// The design being edited: its choices, the file it came from or was last saved
-// to, whether it differs from that file, and its history. Every change is an
-// operation here; the design is resolved after each one through the code Load
-// Ship and orvalis-cli price use, under the active points system.
+// The design being edited: its choices, the points system it is priced under
+// (its own, by name), the file it came from or was last saved to, whether it
+// differs from that file, and its history. Every change is an operation here;
+// the design is resolved after each one through the code Load Ship and
+// orvalis-cli price use, under the design's own system.
 class ShipDocument {
   public:
     explicit ShipDocument(AppState& app);
 
-    // New Ship: the first fleet's first ship type with its defaults, fudge 0.
+    // New Ship: under the default system, the first fleet's first ship type
+    // with its defaults, fudge 0.
     void New();
     // Load Ship: reads the file (its specials go to the catalogue) and resolves
-    // it; a file naming a loaded system makes that system active for the
-    // session. False when the file could not be read: an empty design is open.
-    bool Open(const std::string& path);
+    // it under the loaded system the file names, else the default one. False
+    // when the file could not be read in full (`why` says why): an empty design
+    // is open then, never a cut-short one.
+    bool Open(const std::string& path, std::string* why = nullptr);
     void Close();
     bool IsOpen() const { return open_; }
 
@@ -111,28 +116,37 @@ class ShipDocument {
     void RemoveWeapon(int index);
     bool AddSpecial(const DesignSpecial& special);
     void RemoveSpecial(int index);
-    // The active points system changed: the same choices, resolved by their
-    // names under it, as Load Ship resolves a file.
-    void ChangeSystem();
-    // The rules were read again: resolve the same choices against the active
-    // system as it is now. No step of Undo; the modified state stays.
+    // The design is priced under `system` from now on: the same choices,
+    // resolved by their names under it, as Load Ship resolves a file; one step
+    // of Undo. With no design open, the lists follow it.
+    void ChangeSystem(PointsSystem* system);
+    // The rules were read again: resolve the same choices under the system of
+    // the same name (else the default one) as it is now. No step of Undo; the
+    // modified state stays.
     void ResolveAgain();
 
-    bool CanUndo() const { return index_ > 0; }
-    bool CanRedo() const { return index_ < steps_.size(); }
-    // Undo and Redo put the document values back; a step made under another
-    // points system makes that system active again.
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    // Undo and Redo put the document values back, the system they name included.
     void Undo();
     void Redo();
-    std::size_t StepCount() const { return steps_.size(); }
-    std::size_t StepIndex() const { return index_; }  // steps done
-    const std::string& StepName(std::size_t i) const { return steps_[i].name; }
-    void ClearHistory();
+    std::size_t StepCount() const { return history_.StepCount(); }
+    std::size_t StepIndex() const { return history_.StepIndex(); }  // steps done
+    const std::string& StepName(std::size_t i) const { return history_.StepName(i); }
+    const HistorySteps& Steps() const { return history_; }
+    void ClearHistory() { history_.Clear(); }
 
-    const ShipDesign& Values() const { return values_; }
-    bool IsModified() const { return open_ && values_ != saved_; }
-    // The file it was loaded from or last saved to; empty for a new design.
+    const ShipDesign& Values() const { return history_.Current(); }
+    bool IsModified() const { return open_ && (fileGone_ || Values() != saved_); }
+    // The file it was loaded from or last saved to; empty for a new design, and
+    // once its file was deleted.
     const std::string& File() const { return file_; }
+
+    // The file was renamed (the Library renames class and file together): the
+    // design follows it, and Save writes the new file.
+    void FollowRename(const std::string& path, std::string_view className);
+    // The file was deleted: the design stays open, modified, with no file.
+    void LoseFile();
 
     // The rules it is priced under and what they make of it.
     const PointsSystem* System() const { return system_; }
@@ -144,6 +158,9 @@ class ShipDocument {
     std::optional<std::int32_t> Points() const;
     // Why it has no price: "Sable Compact is not a fleet of Ashen Meridian".
     std::string UnpricedReason() const;
+    // Whether Save would write a price: the unsaved-changes question offers
+    // saving as its answer only then.
+    bool SavesAPrice() const { return IsPriced(); }
     // The design as last priced (typing a name or notes prices nothing).
     const ShipClass& Priced() const { return resolved_.design; }
     // The design as the page shows it and Save writes it: what the rules
@@ -171,23 +188,16 @@ class ShipDocument {
     // that ignores case it is the same file. Empty when it is none or this
     // design's own.
     std::string FileToReplace(std::string_view className) const;
-    // Writes Shown() under the class name; then that file is the design's, and a
-    // file of the name in another letter case is gone, so one class has one file.
-    WriteResult Save();
+    // Writes Shown() under the class name through `write`; then that file is the
+    // design's, and a file of the name in another letter case is gone, so one
+    // class has one file.
+    WriteResult Save(const FileWriter& write = WriteFileUntold);
 
   private:
-    struct Step {
-        std::string name;
-        ShipDesign before;
-        ShipDesign after;
-        int mergeKey = -1;
-    };
-
     template <class Edit>
-    void Change(std::string name, int mergeKey, bool reprice, Edit edit);
-    void Record(std::string name, int mergeKey, ShipDesign before);
+    void Change(std::string name, std::optional<int> mergeKey, bool reprice, Edit edit);
     void Resolve();
-    void Restore(const ShipDesign& values);
+    void Restore();
     void Start(ShipDesign values, std::string file, SavedPoints savedPoints);
     // The files that name the class in another letter case than `className`.
     std::vector<std::string> CaseVariants(std::string_view className) const;
@@ -196,12 +206,10 @@ class ShipDocument {
     AppState& app_;
     PointsSystem* system_ = nullptr;
     bool open_ = false;
-    ShipDesign values_;
+    bool fileGone_ = false;
+    History<ShipDesign> history_{static_cast<std::size_t>(kShipUndoLimit)};
     ShipDesign saved_;
     std::string file_;
     SavedPoints savedPoints_;
     LoadedShip resolved_;
-    std::vector<Step> steps_;
-    std::size_t index_ = 0;
-    bool mayMerge_ = false;
 };

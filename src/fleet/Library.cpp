@@ -76,7 +76,7 @@ LibraryChange Refused(std::string why) {
 }
 
 LibraryChange WriteShipCopy(const std::string& directory, const std::string& file,
-                            std::string_view newClass, bool renaming) {
+                            std::string_view newClass, bool renaming, const FileWriter& write) {
     const std::string folder = DirectoryWithSlash(directory);
     if (std::string problem =
             NewNameProblem(folder, file, newClass, kShipFileExtension, renaming, "class");
@@ -105,7 +105,7 @@ LibraryChange WriteShipCopy(const std::string& directory, const std::string& fil
             return Refused(Quote(file) + " could not be renamed: " + error.message() + ".");
         }
     }
-    if (const WriteResult written = WriteShipFile(to, ship); !written) {
+    if (const WriteResult written = write(to, FormatShipFile(ship)); !written) {
         return Refused(Quote(change.file) + " could not be written: " + written.error);
     }
     if (renaming && !caseOnly && from != to && !std::filesystem::remove(from, error)) {
@@ -117,7 +117,7 @@ LibraryChange WriteShipCopy(const std::string& directory, const std::string& fil
 }
 
 LibraryChange CopyRoster(const std::string& directory, const std::string& file,
-                         std::string_view newName, bool renaming) {
+                         std::string_view newName, bool renaming, const FileWriter& write) {
     const std::string folder = DirectoryWithSlash(directory);
     if (std::string problem =
             NewNameProblem(folder, file, newName, kRosterFileExtension, renaming, "roster");
@@ -143,7 +143,7 @@ LibraryChange CopyRoster(const std::string& directory, const std::string& file,
         if (in.bad()) {
             return Refused(Quote(file) + " could not be read.");
         }
-        if (const WriteResult written = WriteFileAtomically(to, bytes); !written) {
+        if (const WriteResult written = write(to, bytes); !written) {
             return Refused(Quote(change.file) + " could not be written: " + written.error);
         }
     }
@@ -260,21 +260,33 @@ std::string UtcTimeText(std::int64_t seconds) {
 }
 
 LibraryChange DuplicateShipFile(const std::string& directory, const std::string& file,
-                                std::string_view newClass) {
-    return WriteShipCopy(directory, file, newClass, false);
+                                std::string_view newClass, const FileWriter& write) {
+    return WriteShipCopy(directory, file, newClass, false, write);
 }
 
 LibraryChange RenameShipFile(const std::string& directory, const std::string& file,
-                             std::string_view newClass) {
-    return WriteShipCopy(directory, file, newClass, true);
+                             std::string_view newClass, const FileWriter& write) {
+    return WriteShipCopy(directory, file, newClass, true, write);
 }
 
 LibraryChange DuplicateRosterFile(const std::string& directory, const std::string& file,
-                                  std::string_view newName) {
-    return CopyRoster(directory, file, newName, false);
+                                  std::string_view newName, const FileWriter& write) {
+    return CopyRoster(directory, file, newName, false, write);
 }
 
 LibraryChange RenameRosterFile(const std::string& directory, const std::string& file,
-                               std::string_view newName) {
-    return CopyRoster(directory, file, newName, true);
+                               std::string_view newName, const FileWriter& write) {
+    return CopyRoster(directory, file, newName, true, write);
+}
+
+LibraryChange DeleteLibraryFile(const std::string& directory, const std::string& file) {
+    std::error_code error;
+    if (!std::filesystem::remove(DirectoryWithSlash(directory) + file, error)) {
+        return Refused(file + " could not be deleted: " +
+                       (error ? error.message() : std::string("it is not there")) + ".");
+    }
+    LibraryChange change;
+    change.ok = true;
+    change.file = file;
+    return change;
 }

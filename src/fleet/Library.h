@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/FileWriter.h"
 
 // The player's collection: every ship file and roster of one folder, each with
 // what a player looks for before opening it. Ships are priced as opening them
@@ -76,13 +77,17 @@ struct LibraryChange {
 // Refused when the name cannot name a file or a file of that name (in any
 // letter case) is there already.
 LibraryChange DuplicateShipFile(const std::string& directory, const std::string& file,
-                                std::string_view newClass);
+                                std::string_view newClass,
+                                const FileWriter& write = WriteFileUntold);
 // The same, and the old file removed: class name and file renamed together. A
 // change of letter case only is allowed.
 LibraryChange RenameShipFile(const std::string& directory, const std::string& file,
-                             std::string_view newClass);
+                             std::string_view newClass, const FileWriter& write = WriteFileUntold);
 // Rosters hold no name of their own: their file is copied or renamed.
 LibraryChange DuplicateRosterFile(const std::string& directory, const std::string& file,
-                                  std::string_view newName);
+                                  std::string_view newName,
+                                  const FileWriter& write = WriteFileUntold);
 LibraryChange RenameRosterFile(const std::string& directory, const std::string& file,
-                               std::string_view newName);
+                               std::string_view newName, const FileWriter& write = WriteFileUntold);
+// Removes a file of the folder for good (when the desktop has no trash for it).
+LibraryChange DeleteLibraryFile(const std::string& directory, const std::string& file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "fleet/RosterFile.h"
 #include "rules/TextConventions.h"
 
 namespace {
@@ -46,38 +47,95 @@ const FleetList* RosterDocument::List() const {
     return open_ ? FindFleetList(Value().list, app_.fleetLists) : nullptr;
 }
 
+const PointsSystem* RosterDocument::System() const {
+    return open_ ? costs_.system : RosterSystem(Roster{}, app_);
+}
+
+bool RosterDocument::SystemPricesIt() const {
+    if (!open_ || costs_.system == nullptr) {
+        return false;
+    }
+    if (costs_.list != nullptr && costs_.fleetRules == nullptr) {
+        return false;
+    }
+    for (const SquadronCost& squadron : costs_.squadrons) {
+        for (const ShipCost& ship : squadron.ships) {
+            if (ship.price.state == ClassPrice::State::Unpriced) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void RosterDocument::Open(Roster roster, std::string path) {
     open_ = true;
+    fileGone_ = false;
     path_ = std::move(path);
     saved_ = roster;
-    states_.assign(1, std::move(roster));
-    steps_.clear();
-    index_ = 0;
-    mayMerge_ = false;
+    history_.Start(std::move(roster));
     Reprice();
+}
+
+bool RosterDocument::OpenFile(const std::string& path, std::string* why) {
+    Roster fresh;
+    ReadReport report;
+    if (!ReadRosterFile(path, fresh, &report)) {
+        if (why != nullptr) {
+            *why = report.issues.empty() ? std::string("it could not be read")
+                                         : report.issues.back().message;
+        }
+        return false;
+    }
+    Open(std::move(fresh), path);
+    return true;
 }
 
 void RosterDocument::Close() {
     open_ = false;
+    fileGone_ = false;
     path_.clear();
     saved_ = Roster{};
-    states_.assign(1, Roster{});
-    steps_.clear();
-    index_ = 0;
-    mayMerge_ = false;
+    history_.Start(Roster{});
     costs_ = RosterCosts{};
+}
+
+WriteResult RosterDocument::Save(const std::string& path, const FileWriter& write) {
+    if (!open_) {
+        return WriteResult::Failure("No roster is open.");
+    }
+    if (costs_.system != nullptr && costs_.system->name.str() != Value().system) {
+        AdoptSystem(costs_.system->name.str());
+    }
+    const WriteResult written = write(path, FormatRosterFile(Value(), costs_.total));
+    if (written) {
+        MarkSaved(path);
+    }
+    return written;
 }
 
 void RosterDocument::MarkSaved(std::string path) {
     path_ = std::move(path);
+    fileGone_ = false;
     saved_ = Value();
-    mayMerge_ = false;
+    history_.EndMerge();
+}
+
+void RosterDocument::FollowRename(std::string path) {
+    if (open_) {
+        path_ = std::move(path);
+    }
+}
+
+void RosterDocument::LoseFile() {
+    if (open_) {
+        path_.clear();
+        fileGone_ = true;
+    }
 }
 
 void RosterDocument::AdoptSystem(const std::string& system) {
-    for (Roster& state : states_) {
-        state.system = system;
-    }
+    history_.ChangeEveryState([&](Roster& state) { state.system = system; });
     Reprice();
 }
 
@@ -90,32 +148,13 @@ void RosterDocument::Price() {
     costs_ = open_ ? PriceRoster(Value(), app_, prices_) : RosterCosts{};
 }
 
-std::optional<RosterPlace> RosterDocument::Commit(Roster next, Step step) {
-    if (!open_ || next == Value()) {
+std::optional<RosterPlace> RosterDocument::Commit(Roster next, std::string name, Places places,
+                                                  std::optional<RosterPlace> mergeKey) {
+    if (!open_ || !history_.Record(std::move(name), std::move(next), places, mergeKey)) {
         return std::nullopt;
     }
-    const bool merges = mayMerge_ && step.mergeKey && index_ > 0 && index_ + 1 == states_.size() &&
-                        steps_[index_ - 1].name == step.name &&
-                        steps_[index_ - 1].mergeKey == step.mergeKey;
-    if (merges) {
-        states_[index_] = std::move(next);
-        // Typed back to where it started: no step at all.
-        if (states_[index_] == states_[index_ - 1]) {
-            states_.pop_back();
-            steps_.pop_back();
-            --index_;
-            mayMerge_ = false;
-        }
-    } else {
-        states_.resize(index_ + 1);
-        steps_.resize(index_);
-        states_.push_back(std::move(next));
-        steps_.push_back(step);
-        ++index_;
-        mayMerge_ = true;
-    }
     Price();
-    return step.redoSelect;
+    return places.redoSelect;
 }
 
 std::optional<RosterPlace> RosterDocument::AddCommander(std::string_view rank) {
@@ -130,8 +169,8 @@ std::optional<RosterPlace> RosterDocument::AddCommander(std::string_view rank) {
     Roster next = Value();
     next.commanders.push_back(RosterCommander{choice->name, {}, 0});
     const int added = static_cast<int>(next.commanders.size()) - 1;
-    return Commit(std::move(next), {"Add Commander", RosterPlace::Commander(-1),
-                                    RosterPlace::Commander(added), std::nullopt});
+    return Commit(std::move(next), "Add Commander",
+                  {RosterPlace::Commander(-1), RosterPlace::Commander(added)});
 }
 
 std::optional<RosterPlace> RosterDocument::AddExtra(int commander, std::string_view extra) {
@@ -148,8 +187,8 @@ std::optional<RosterPlace> RosterDocument::AddExtra(int commander, std::string_v
     auto& extras = next.commanders[static_cast<std::size_t>(commander)].extras;
     extras.push_back(RosterExtra{choice->name, 0});
     const int added = static_cast<int>(extras.size()) - 1;
-    return Commit(std::move(next), {"Add Extra", RosterPlace::Commander(commander),
-                                    RosterPlace::Extra(commander, added), std::nullopt});
+    return Commit(std::move(next), "Add Extra",
+                  {RosterPlace::Commander(commander), RosterPlace::Extra(commander, added)});
 }
 
 std::optional<RosterPlace> RosterDocument::AddSquadron(std::string_view group) {
@@ -165,9 +204,9 @@ std::optional<RosterPlace> RosterDocument::AddSquadron(std::string_view group) {
     Roster next = Value();
     next.squadrons.push_back(RosterSquadron{choice->name, {}, 0});
     const int added = static_cast<int>(next.squadrons.size()) - 1;
-    return Commit(std::move(next),
-                  {"Add Squadron", RosterPlace::Group(PositionOf(groups, choice->name)),
-                   RosterPlace::Squadron(added), std::nullopt});
+    return Commit(
+        std::move(next), "Add Squadron",
+        {RosterPlace::Group(PositionOf(groups, choice->name)), RosterPlace::Squadron(added)});
 }
 
 std::vector<RosterChoice> RosterDocument::ShipChoices(int squadron) {
@@ -223,13 +262,12 @@ std::optional<RosterPlace> RosterDocument::AddShip(int squadron, std::string_vie
         same->count = RosterCount(same->count + 1);
         const RosterPlace place =
             RosterPlace::Ship(squadron, static_cast<int>(same - ships.begin()));
-        return Commit(std::move(next),
-                      {"Add Ship", RosterPlace::Squadron(squadron), place, std::nullopt});
+        return Commit(std::move(next), "Add Ship", {RosterPlace::Squadron(squadron), place});
     }
     ships.push_back(RosterShip{choice->name, 1, 0});
     const int added = static_cast<int>(ships.size()) - 1;
-    return Commit(std::move(next), {"Add Ship", RosterPlace::Squadron(squadron),
-                                    RosterPlace::Ship(squadron, added), std::nullopt});
+    return Commit(std::move(next), "Add Ship",
+                  {RosterPlace::Squadron(squadron), RosterPlace::Ship(squadron, added)});
 }
 
 std::string RosterDocument::WhyNotDuplicate(int squadron) const {
@@ -265,8 +303,8 @@ std::optional<RosterPlace> RosterDocument::DuplicateSquadron(int squadron) {
     }
     next.squadrons.insert(next.squadrons.begin() + static_cast<std::ptrdiff_t>(at),
                           std::move(copy));
-    return Commit(std::move(next), {"Duplicate Squadron", RosterPlace::Squadron(squadron),
-                                    RosterPlace::Squadron(static_cast<int>(at)), std::nullopt});
+    return Commit(std::move(next), "Duplicate Squadron",
+                  {RosterPlace::Squadron(squadron), RosterPlace::Squadron(static_cast<int>(at))});
 }
 
 bool RosterDocument::ValidShip(int squadron, int ship) const {
@@ -282,7 +320,7 @@ std::optional<RosterPlace> RosterDocument::SetCount(int squadron, int ship, int 
     next.squadrons[static_cast<std::size_t>(squadron)].ships[static_cast<std::size_t>(ship)].count =
         RosterCount(count);
     const RosterPlace place = RosterPlace::Ship(squadron, ship);
-    return Commit(std::move(next), {"Change Count", place, place, place});
+    return Commit(std::move(next), "Change Count", {place, place}, place);
 }
 
 int RosterDocument::GroupPosition(int squadron) const {
@@ -340,47 +378,48 @@ std::optional<RosterPlace> RosterDocument::Remove(const RosterPlace& place) {
         default:
             return std::nullopt;
     }
-    return Commit(std::move(next), {"Remove", place, select, std::nullopt});
+    return Commit(std::move(next), "Remove", {place, select});
 }
 
 std::optional<RosterPlace> RosterDocument::ChooseList(std::string_view list) {
     Roster next = Value();
     next.list = std::string(list);
-    return Commit(std::move(next),
-                  {"Choose Fleet List", RosterPlace{}, RosterPlace{}, std::nullopt});
+    return Commit(std::move(next), "Choose Fleet List", {RosterPlace{}, RosterPlace{}});
 }
 
 std::optional<RosterPlace> RosterDocument::SetLimit(int limit) {
     Roster next = Value();
     next.limit = std::max(limit, 0);
     const RosterPlace place{RosterPlace::Kind::Limit};
-    return Commit(std::move(next), {"Change Points Limit", place, place, place});
+    return Commit(std::move(next), "Change Points Limit", {place, place}, place);
 }
 
-std::string RosterDocument::UndoName() const {
-    return CanUndo() ? steps_[index_ - 1].name : std::string();
-}
-
-std::string RosterDocument::RedoName() const {
-    return CanRedo() ? steps_[index_].name : std::string();
+std::optional<RosterPlace> RosterDocument::ChooseSystem(std::string_view system) {
+    Roster next = Value();
+    next.system = RosterName(system, kRosterSystemNameBytes);
+    return Commit(std::move(next), "Change Points System", {RosterPlace{}, RosterPlace{}});
 }
 
 std::optional<RosterPlace> RosterDocument::Undo() {
-    if (!CanUndo()) {
+    if (!open_) {
         return std::nullopt;
     }
-    --index_;
-    mayMerge_ = false;
+    const Places* step = history_.Undo();
+    if (step == nullptr) {
+        return std::nullopt;
+    }
     Price();
-    return steps_[index_].undoSelect;
+    return step->undoSelect;
 }
 
 std::optional<RosterPlace> RosterDocument::Redo() {
-    if (!CanRedo()) {
+    if (!open_) {
         return std::nullopt;
     }
-    ++index_;
-    mayMerge_ = false;
+    const Places* step = history_.Redo();
+    if (step == nullptr) {
+        return std::nullopt;
+    }
     Price();
-    return steps_[index_ - 1].redoSelect;
+    return step->redoSelect;
 }

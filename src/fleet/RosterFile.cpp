@@ -235,14 +235,20 @@ bool ReadRosterFile(const std::string& path, Roster& roster, ReadReport* report)
         }
         return false;
     }
-    ReadRosterStream(in, roster, path, report);
+    if (!ReadRosterStream(in, roster, path, report)) {
+        if (report != nullptr) {
+            report->Add(path, 0, "reading failed part-way: the file was not loaded");
+        }
+        return false;
+    }
     return true;
 }
 
-void ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileName,
+bool ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileName,
                       ReadReport* report) {
     roster = Roster{};
     RosterReader(in, roster, fileName, report).Read();
+    return !in.bad();
 }
 
 bool HoldsRosterLines(const std::string& path) {

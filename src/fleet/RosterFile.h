@@ -20,9 +20,11 @@ std::string FormatRosterFile(const Roster& roster, std::int64_t points);
 WriteResult WriteRosterFile(const std::string& path, const Roster& roster, std::int64_t points);
 
 // Replaces `roster` with what the file holds; `report` gets what was skipped or
-// cut. False (roster untouched) when the file cannot be opened.
+// cut. False when the file cannot be opened (roster untouched) or reading it
+// fails part-way (what was read is no roster to save over the file).
 bool ReadRosterFile(const std::string& path, Roster& roster, ReadReport* report = nullptr);
-void ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileName,
+// False when the stream failed before its end.
+bool ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileName,
                       ReadReport* report = nullptr);
 
 // Whether the file holds any line only a roster has (List=, Limit=, a

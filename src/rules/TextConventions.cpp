@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 bool LineReader::Next(std::string& line) {
     line.clear();
@@ -9,30 +10,38 @@ bool LineReader::Next(std::string& line) {
     if (buffer == nullptr) {
         return false;
     }
-    if (!started_) {
-        started_ = true;
-        SkipByteOrderMark(*buffer, line);
-    }
-    while (line.size() < capacity_) {
-        const int c = Get(*buffer);
-        if (c == kEnd) {
-            break;
+    try {
+        if (!started_) {
+            started_ = true;
+            SkipByteOrderMark(*buffer, line);
         }
-        line.push_back(static_cast<char>(c));
-        if (c == '\n') {
-            break;
-        }
-        if (c == '\r') {
-            if (Peek(*buffer) == '\n') {
-                // The LF of a CR LF joins it, even one byte past the capacity, so
-                // that a line's end is never a piece of its own.
-                line.push_back(static_cast<char>(Get(*buffer)));
+        while (line.size() < capacity_) {
+            const int c = Get(*buffer);
+            if (c == kEnd) {
                 break;
             }
-            if (LoneCarriageReturnEndsLines(*buffer)) {
+            line.push_back(static_cast<char>(c));
+            if (c == '\n') {
                 break;
             }
+            if (c == '\r') {
+                if (Peek(*buffer) == '\n') {
+                    // The LF of a CR LF joins it, even one byte past the capacity, so
+                    // that a line's end is never a piece of its own.
+                    line.push_back(static_cast<char>(Get(*buffer)));
+                    break;
+                }
+                if (LoneCarriageReturnEndsLines(*buffer)) {
+                    break;
+                }
+            }
         }
+    } catch (const std::exception&) {
+        // The device failed (a file buffer throws on a read error): the stream
+        // says so, and the reader ends here rather than take a cut-short piece.
+        in_.setstate(std::ios_base::badbit);
+        line.clear();
+        return false;
     }
     if (line.empty()) {
         return false;

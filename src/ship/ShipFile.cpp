@@ -347,17 +347,23 @@ bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report, 
         }
         return false;
     }
-    ReadShipStream(in, ship, path, report, saved, specials);
+    if (!ReadShipStream(in, ship, path, report, saved, specials)) {
+        if (report != nullptr) {
+            report->Add(path, 0, "reading failed part-way: the file was not loaded");
+        }
+        return false;
+    }
     return true;
 }
 
-void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
+bool ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
                     ReadReport* report, SavedPoints* saved, SpecialsCatalogue* specials) {
     ResetShipClass(ship);
     if (saved != nullptr) {
         *saved = {};
     }
     ShipReader(in, ship, fileName, report, saved, specials).Read();
+    return !in.bad();
 }
 
 bool HoldsDesign(const ShipClass& ship) {

@@ -48,9 +48,12 @@ inline constexpr const char* kNotAShipFile =
 // Resets `ship` and reads the file into it; every special read is also stored in
 // `specials` when one is given (Load Ship gives the session's catalogue; pricing
 // the ship classes of a roster leaves every catalogue alone). False (ship
-// untouched) when the file cannot be opened.
+// untouched) when the file cannot be opened; false also when reading fails
+// part-way, as the stream reader says, so a cut-short design is never taken
+// for the file.
 bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr,
                   SavedPoints* saved = nullptr, SpecialsCatalogue* specials = nullptr);
-void ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
+// False when the stream failed before its end (what was read is in `ship`).
+bool ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
                     ReadReport* report = nullptr, SavedPoints* saved = nullptr,
                     SpecialsCatalogue* specials = nullptr);

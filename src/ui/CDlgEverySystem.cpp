@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/SystemPrices.h"
+#include "rules/Lookups.h"
 #include "ui/RecordText.h"
 
 CDlgEverySystem::CDlgEverySystem(const AppState& app, const ShipClass& design, QWidget* parent)
@@ -27,9 +28,11 @@ CDlgEverySystem::CDlgEverySystem(const AppState& app, const ShipClass& design, Q
     systemPricesTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     systemPricesTree->setMinimumSize(340, 120);
 
+    // The design's own system is the one it is priced under: the first of that name.
+    const PointsSystem* own = FindPointsSystem(design.system.view(), app.pointsSystems);
     for (const SystemPrice& price : PricesUnderEverySystem(design, app.pointsSystems)) {
         QString name = FromRecordText(price.system->name.view());
-        if (price.system == app.activeSystem) {
+        if (price.system == (own != nullptr ? own : app.activeSystem)) {
             name += QStringLiteral(" (active)");
         }
         auto* row = new QTreeWidgetItem(

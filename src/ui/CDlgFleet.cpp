@@ -34,6 +34,7 @@
 #include "ui/DialogControls.h"
 #include "ui/FileChooser.h"
 #include "ui/GamePackPrinter.h"
+#include "ui/HistoryActions.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
@@ -81,21 +82,14 @@ void ForEachRow(const QAbstractItemModel* model, const QModelIndex& parent, cons
     }
 }
 
-// "&Undo Add Ship", as an undo stack names its actions.
-QString StepText(const char* command, const std::string& step) {
-    QString text = QString::fromUtf8(command);
-    if (!step.empty()) {
-        text += QLatin1Char(' ') + QString::fromStdString(step);
-    }
-    return text;
-}
-
 }  // namespace
 
-CDlgFleet::CDlgFleet(AppState& appState, QWidget* parent)
-    : QWidget(parent), app(appState), document(appState) {
+CDlgFleet::CDlgFleet(Workspace& work, QWidget* parent)
+    : QWidget(parent), workspace(work), app(work.App()), document(work.Roster()) {
     // Nothing else here: the controls are made when the page is first shown.
     setObjectName(QStringLiteral("fleetsPage"));
+    subscription =
+        workspace.Subscribe([this](const WorkspaceEvent& event) { OnWorkspaceChanged(event); });
 }
 
 CDlgFleet::~CDlgFleet() = default;
@@ -276,7 +270,7 @@ void CDlgFleet::SetToolTips() {
     const std::pair<QWidget*, const char*> tips[] = {
         {fleetListCombo,
          "The fleet list the roster is built from: it says which commanders, extras and groups "
-         "of squadrons the fleet may have. Only lists for a fleet of the active points system "
+         "of squadrons the fleet may have. Only lists for a fleet of the roster's points system "
          "are offered."},
         {pointsLimitSpin,
          "The most points the fleet may cost in this game, in steps of 50 (None: no limit). A "
@@ -410,11 +404,8 @@ void CDlgFleet::CreateMenu() {
 
     // Edit has the same letter on every page; Alt+E is the Roster's.
     QMenu* edit = AddNamedMenu(fleetMenu, kMenuEdit, QStringLiteral("fleetEditMenu"));
-    undoAction = add(edit, kMenuUndo, "fleetUndoAction", [this] { OnUndo(); });
-    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction = add(edit, kMenuRedo, "fleetRedoAction", [this] { OnRedo(); });
-    redoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    history = new HistoryActions(
+        edit, "fleetUndoAction", "fleetRedoAction", [this] { OnUndo(); }, [this] { OnRedo(); });
     edit->addSeparator();
     edit->addAction(duplicateSquadronAction);
 
@@ -455,7 +446,7 @@ void CDlgFleet::RememberRosterFile(const QString& path) {
 }
 
 void CDlgFleet::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, app, this);
+    ::ShowPointsSystemName(pointsSystemAction, document.System(), this);
 }
 
 const FleetList* CDlgFleet::CurrentList() const {
@@ -464,12 +455,12 @@ const FleetList* CDlgFleet::CurrentList() const {
 
 void CDlgFleet::FillListCombo() {
     const QString noList =
-        FromRecordText(NoListForSystemText(app.fleetLists, app.pointsSystems, app.activeSystem));
+        FromRecordText(NoListForSystemText(app.fleetLists, app.pointsSystems, document.System()));
     noListLabel->setText(noList);
     noListLabel->setAccessibleName(noList);
     noListLabel->setVisible(!noList.isEmpty());
     fleetListCombo->clear();
-    for (const FleetList* list : ListsForSystem(app.fleetLists, app.activeSystem)) {
+    for (const FleetList* list : ListsForSystem(app.fleetLists, document.System())) {
         fleetListCombo->addItem(FromRecordText(list->name.view()),
                                 QByteArray::fromStdString(list->name.str()));
     }
@@ -495,10 +486,6 @@ void CDlgFleet::FillListCombo() {
 void CDlgFleet::showEvent(QShowEvent* event) {
     EnsureBuilt();
     QWidget::showEvent(event);
-    // Ship files or the system may have changed on the Ships page meanwhile.
-    if (IsRosterOpen() && app.activeSystem != pricedUnder) {
-        OnPointsSystemChanged();
-    }
     ShowPointsSystemName();
     if (QWidget* mainWindow = window(); mainWindow != this) {
         QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
@@ -517,7 +504,8 @@ bool CDlgFleet::eventFilter(QObject* watched, QEvent* event) {
 void CDlgFleet::ShowRoster(const std::optional<RosterPlace>& select) {
     showing = true;
     const RosterPlace selected = select ? *select : SelectedPlace();
-    pricedUnder = app.activeSystem;
+    // The roster's system may have changed with it (Undo, a reload).
+    ShowPointsSystemName();
     FillListCombo();
     pointsLimitSpin->setValue(IsRosterOpen() ? CurrentRoster().limit : 0);
     FillTree();
@@ -691,13 +679,9 @@ void CDlgFleet::UpdateCommands() {
 }
 
 void CDlgFleet::UpdateUndoRedo() {
-    if (undoAction == nullptr) {
-        return;
+    if (history != nullptr) {
+        history->Show(document.Steps());
     }
-    undoAction->setEnabled(document.CanUndo());
-    undoAction->setText(StepText(kMenuUndo, document.UndoName()));
-    redoAction->setEnabled(document.CanRedo());
-    redoAction->setText(StepText(kMenuRedo, document.RedoName()));
 }
 
 void CDlgFleet::OnTreeMenu(const QPoint& position) {
@@ -909,39 +893,42 @@ void CDlgFleet::OnRemove() {
     Edited(document.Remove(SelectedPlace()));
 }
 
-void CDlgFleet::OnShipClassSaved() {
+void CDlgFleet::OnWorkspaceChanged(const WorkspaceEvent& event) {
     if (!built) {
         return;
     }
-    if (IsRosterOpen()) {
-        document.Reprice();
-        ShowRoster();
-    }
-}
-
-void CDlgFleet::OnRulesReloaded() {
-    if (!built) {
-        return;
+    using Kind = WorkspaceEvent::Kind;
+    switch (event.kind) {
+        case Kind::FileWritten:
+            // A ship class the roster fields may have been saved.
+            if (!IsRosterOpen() || !QString::fromStdString(event.path)
+                                        .endsWith(QLatin1String(".osf"), Qt::CaseInsensitive)) {
+                return;
+            }
+            document.Reprice();
+            break;
+        case Kind::SystemChanged:
+            if (event.document != DocumentKind::Roster) {
+                return;
+            }
+            break;
+        case Kind::DefaultSystemChanged:
+            // Only the lists of a page without a roster follow the default.
+            if (IsRosterOpen()) {
+                return;
+            }
+            break;
+        case Kind::RulesReloaded:
+            break;
+        case Kind::FileRenamed:
+        case Kind::FileDeleted:
+            // Ship classes may be gone or back; the roster's own file may have moved.
+            if (IsRosterOpen()) {
+                document.Reprice();
+            }
+            break;
     }
     ShowPointsSystemName();
-    // The prices held point into the rules just freed.
-    document.Prices().Forget();
-    if (IsRosterOpen()) {
-        document.Reprice();
-    }
-    ShowRoster();
-}
-
-void CDlgFleet::OnPointsSystemChanged() {
-    if (!built) {
-        return;
-    }
-    ShowPointsSystemName();
-    if (IsRosterOpen() && app.activeSystem != nullptr) {
-        document.AdoptSystem(app.activeSystem->name.str());
-    } else {
-        document.Reprice();
-    }
     ShowRoster();
 }
 
@@ -999,20 +986,15 @@ bool CDlgFleet::CanOpen(const QString& path) {
 }
 
 bool CDlgFleet::ReadRoster(const QString& path) {
-    Roster fresh;
-    if (!ReadRosterFile(PathBytes(path), fresh)) {
+    // The roster keeps its own system; no other page's document changes.
+    if (!document.OpenFile(PathBytes(path))) {
         ShowMessage(this, QStringLiteral("The fleet roster %1 could not be read.")
                               .arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    // As Load Ship does: the file's system becomes the active one for this session.
-    if (PointsSystem* named = FindPointsSystem(fresh.system, app.pointsSystems);
-        named != nullptr && named != app.activeSystem) {
-        app.activeSystem = named;
-        ShowPointsSystemName();
-        emit ActiveSystemChanged();
-    }
-    OpenRoster(std::move(fresh), path);
+    rosterTree->setCurrentIndex(QModelIndex());
+    ShowPointsSystemName();
+    ShowRoster();
     RememberRosterFile(path);
     const std::string note = SavedTotalNote(CurrentRoster(), Costs().total);
     if (!note.empty()) {
@@ -1038,12 +1020,14 @@ bool CDlgFleet::MayCloseRoster() {
     const QString path = RosterPath();
     const QString name =
         path.isEmpty() ? QStringLiteral("(not saved yet)") : QFileInfo(path).fileName();
-    const QMessageBox::StandardButton answer = AskQuestion(
-        this,
-        QStringLiteral("The fleet roster %1 has changes that are not saved. Save "
-                       "them?")
-            .arg(name),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const QMessageBox::StandardButton answer =
+        AskQuestion(this,
+                    QStringLiteral("The fleet roster %1 has changes that are not saved. Save "
+                                   "them?")
+                        .arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    // Saving is the answer offered only where the roster's system prices it.
+                    document.SystemPricesIt() ? QMessageBox::Save : QMessageBox::Cancel);
     if (answer == QMessageBox::Save) {
         return OnSaveFleet();
     }
@@ -1085,20 +1069,14 @@ bool CDlgFleet::OnSaveFleetAs() {
 }
 
 bool CDlgFleet::SaveTo(const QString& path) {
-    // The file names the system that priced it, so its [Points]= reads back true.
-    if (Costs().system != nullptr && Costs().system->name.str() != CurrentRoster().system) {
-        document.AdoptSystem(Costs().system->name.str());
-    }
-    const WriteResult written = WriteRosterFile(PathBytes(path), CurrentRoster(), Costs().total);
+    const WriteResult written = workspace.SaveRoster(PathBytes(path));
     if (!written) {
         ShowMessage(this, QStringLiteral("The fleet roster was not saved. ") +
                               QString::fromStdString(written.error));
         return false;
     }
-    document.MarkSaved(PathBytes(path));
     RememberRosterFile(path);
     emit RosterStateChanged();
-    emit RosterSaved(path);
     return true;
 }
 

@@ -9,7 +9,9 @@
 #include "fleet/Roster.h"
 #include "fleet/RosterDocument.h"
 #include "fleet/RosterRules.h"
+#include "workspace/Workspace.h"
 
+class HistoryActions;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -24,7 +26,8 @@ class RosterTreeModel;
 // The Fleets page: the player assembles a fleet for a game from a fleet list and
 // the ship classes of the program directory, and sees its total and every rule
 // of the list it breaks after each change. The page is a view of a
-// RosterDocument: it shows the document and sends it the player's changes.
+// RosterDocument (the workspace's): it shows the document and sends it the
+// player's changes, and follows what the workspace tells it.
 // The controls are made when the page is first shown, so start-up does not pay
 // for them. Controls by objectName: fleetListCombo, pointsLimitSpin,
 // totalLabel, leftLabel, noListLabel, duplicateSquadronAction, rosterTree, addCommanderButton,
@@ -33,7 +36,7 @@ class RosterTreeModel;
 class CDlgFleet : public QWidget {
     Q_OBJECT
   public:
-    explicit CDlgFleet(AppState& app, QWidget* parent = nullptr);
+    explicit CDlgFleet(Workspace& workspace, QWidget* parent = nullptr);
     ~CDlgFleet() override;
 
     // Makes the controls and the menu bar unless they are made already.
@@ -81,13 +84,6 @@ class CDlgFleet : public QWidget {
     QMenu* RecentRostersMenu() const { return recentRostersMenu; }
     void FillRecentRostersMenu();
 
-    // A ship file was saved, or the active points system changed: price anew.
-    void OnShipClassSaved();
-    void OnPointsSystemChanged();
-    // The rules were read again: the open roster keeps its entries and its
-    // system by name, and is priced anew; its unsaved state stays as it was.
-    void OnRulesReloaded();
-
     bool IsRosterOpen() const { return document.IsOpen(); }
     bool IsModified() const { return document.IsModified(); }
     const Roster& CurrentRoster() const { return document.Value(); }
@@ -98,12 +94,8 @@ class CDlgFleet : public QWidget {
   signals:
     // Exit, Points System and About from the page's own menu bar: the window's.
     void WindowCommand(int command);
-    // Load Fleet made the roster's points system the active one.
-    void ActiveSystemChanged();
     // The roster was opened, changed, saved or closed: the title may change.
     void RosterStateChanged();
-    // The roster was written to `path`.
-    void RosterSaved(const QString& path);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -127,6 +119,7 @@ class CDlgFleet : public QWidget {
     void UpdateCommands();
     void UpdateUndoRedo();
     void ShowPointsSystemName();
+    void OnWorkspaceChanged(const WorkspaceEvent& event);
     // Shows the document after an edit, selecting `next` when there is one.
     void Edited(const std::optional<RosterPlace>& next);
     bool SaveTo(const QString& path);
@@ -142,11 +135,13 @@ class CDlgFleet : public QWidget {
     std::optional<RosterChoice> SelectedGroup() const;
     void SelectPlace(const RosterPlace& place);
 
+    Workspace& workspace;
     AppState& app;
     bool built = false;
     bool showing = false;  // while the controls are filled from the roster
-    RosterDocument document;
-    const PointsSystem* pricedUnder = nullptr;
+    RosterDocument& document;
+    WorkspaceSubscription subscription;
+    HistoryActions* history = nullptr;
 
     QMenuBar* fleetMenu = nullptr;
     QAction* pointsSystemAction = nullptr;
@@ -170,8 +165,6 @@ class CDlgFleet : public QWidget {
     QAction* addShipAction = nullptr;
     QAction* removeAction = nullptr;
     QAction* duplicateSquadronAction = nullptr;
-    QAction* undoAction = nullptr;
-    QAction* redoAction = nullptr;
     QMenu* recentRostersMenu = nullptr;
     QList<QAction*> rosterActions;  // those that need an open roster
 };

@@ -45,9 +45,18 @@ QString Stem(const QString& file) {
 
 }  // namespace
 
-CDlgLibrary::CDlgLibrary(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+CDlgLibrary::CDlgLibrary(Workspace& work, QWidget* parent)
+    : QWidget(parent), workspace(work), app(work.App()) {
     // Nothing else here: the controls are made when the page is first shown.
     setObjectName(QStringLiteral("libraryPage"));
+    subscription = workspace.Subscribe([this](const WorkspaceEvent& event) {
+        using Kind = WorkspaceEvent::Kind;
+        if (event.kind == Kind::RulesReloaded || event.kind == Kind::DefaultSystemChanged) {
+            OnPointsSystemChanged();
+        } else if (event.kind != Kind::SystemChanged) {
+            OnFilesChanged();
+        }
+    });
 }
 
 CDlgLibrary::~CDlgLibrary() = default;
@@ -235,13 +244,14 @@ void CDlgLibrary::CreateMenu() {
 }
 
 void CDlgLibrary::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, app, this);
+    // The Library prices under the default system.
+    ::ShowPointsSystemName(pointsSystemAction, workspace.DefaultSystem(), this);
 }
 
 void CDlgLibrary::showEvent(QShowEvent* event) {
     EnsureBuilt();
     QWidget::showEvent(event);
-    if (stale || listedUnder != app.activeSystem) {
+    if (stale) {
         Refresh();
     }
     ShowPointsSystemName();
@@ -300,7 +310,6 @@ void CDlgLibrary::Refresh() {
     rostersModel->SetRows(std::move(rows.rosters));
     shipsView->resizeColumnsToContents();
     rostersView->resizeColumnsToContents();
-    listedUnder = app.activeSystem;
     stale = false;
     // A watcher loses a folder that was removed and made again.
     if (!watcher->directories().contains(Folder()) && QFileInfo(Folder()).isDir()) {
@@ -448,12 +457,9 @@ void CDlgLibrary::ChangeName(bool renaming) {
         return;
     }
     const std::string name = ToRecordText(dialog.Name());
-    const std::string& folder = app.programDirectory;
     const std::string bytes = FileBytes(file);
-    const LibraryChange change = ship ? (renaming ? RenameShipFile(folder, bytes, name)
-                                                  : DuplicateShipFile(folder, bytes, name))
-                                      : (renaming ? RenameRosterFile(folder, bytes, name)
-                                                  : DuplicateRosterFile(folder, bytes, name));
+    const LibraryChange change =
+        renaming ? workspace.Rename(bytes, name) : workspace.Duplicate(bytes, name);
     if (!change.ok) {
         ShowMessage(
             this,
@@ -466,10 +472,10 @@ void CDlgLibrary::ChangeName(bool renaming) {
     SelectFile(QFile::decodeName(QByteArray::fromStdString(change.file)));
 }
 
-void CDlgLibrary::DeleteForGood(const QString& path, const QString& file) {
-    if (QFile gone(path); !gone.remove()) {
-        ShowMessage(this,
-                    QStringLiteral("%1 could not be deleted: %2.").arg(file, gone.errorString()));
+void CDlgLibrary::DeleteForGood(const QString& file) {
+    // Through the workspace, so an open document of the file learns it is gone.
+    if (const LibraryChange gone = workspace.Delete(FileBytes(file)); !gone.ok) {
+        ShowMessage(this, FromRecordText(gone.why));
     }
 }
 
@@ -490,7 +496,7 @@ void CDlgLibrary::OnDelete() {
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
-        DeleteForGood(path, file);
+        DeleteForGood(file);
         Refresh();
         return;
     }
@@ -498,7 +504,11 @@ void CDlgLibrary::OnDelete() {
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    if (!QFile::moveToTrash(path) && QFile::exists(path)) {
+    const auto toTrash = [](const std::string& bytes) {
+        const QString trashed = QFile::decodeName(QByteArray::fromStdString(bytes));
+        return QFile::moveToTrash(trashed) || !QFile::exists(trashed);
+    };
+    if (!workspace.Trash(FileBytes(file), toTrash)) {
         // The trash refused it (full, not writable).
         if (AskQuestion(
                 this,
@@ -506,7 +516,7 @@ void CDlgLibrary::OnDelete() {
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
-        DeleteForGood(path, file);
+        DeleteForGood(file);
     }
     Refresh();
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/AppState.h"
+#include "workspace/Workspace.h"
 
 class QAction;
 class QFileSystemWatcher;
@@ -20,14 +21,17 @@ class LibraryShipsModel;
 // The Library page: every ship file and roster of the program directory, with
 // what each holds and costs now, a filter box and the commands a player uses on
 // the files. It follows the folder: a file added, changed or removed outside the
-// program shows up without a restart. Built when first shown. Controls by
+// program shows up without a restart, and so does what the workspace tells it
+// (the program's own writes, a reload, another default system). Its commands on
+// the files go through the workspace, so an open document follows them. Built
+// when first shown. Controls by
 // objectName: filterEdit, shipsView, rostersView, countLabel, openButton,
 // duplicateButton, renameButton, deleteButton, refreshButton; the menu bar is
 // libraryMenu.
 class CDlgLibrary : public QWidget {
     Q_OBJECT
   public:
-    explicit CDlgLibrary(AppState& app, QWidget* parent = nullptr);
+    explicit CDlgLibrary(Workspace& workspace, QWidget* parent = nullptr);
     ~CDlgLibrary() override;
 
     void EnsureBuilt();
@@ -36,8 +40,9 @@ class CDlgLibrary : public QWidget {
 
     // Reads the folder again and keeps the selected file selected.
     void Refresh();
-    // The files or the rules changed: read again now when shown, else when next shown.
+    // The files changed: read again soon when shown, else when next shown.
     void OnFilesChanged();
+    // The rules or the default system changed: read again now when shown.
     void OnPointsSystemChanged();
 
     // The commands, on the selected ship or roster (the list that last had the focus).
@@ -45,7 +50,8 @@ class CDlgLibrary : public QWidget {
     void OnDuplicate();
     void OnRename();
     void OnDelete();
-    void DeleteForGood(const QString& path, const QString& file);
+    // Deletes the file for good, saying why when it cannot.
+    void DeleteForGood(const QString& file);
 
     // The full path of the selected file; empty when none is selected.
     QString SelectedPath() const;
@@ -79,10 +85,11 @@ class CDlgLibrary : public QWidget {
     QString Folder() const;
     void ChangeName(bool renaming);
 
+    Workspace& workspace;
     AppState& app;
+    WorkspaceSubscription subscription;
     bool built = false;
     bool stale = true;
-    const PointsSystem* listedUnder = nullptr;
 
     LibraryShipsModel* shipsModel = nullptr;
     LibraryRostersModel* rostersModel = nullptr;

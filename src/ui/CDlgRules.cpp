@@ -26,7 +26,6 @@
 
 #include "app/RulesTemplates.h"
 #include "app/ShipFolderPrices.h"
-#include "platform/AtomicFile.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "ship/ShipFile.h"
@@ -688,8 +687,7 @@ bool CDlgRules::Save() {
     if (!AskToSaveUnreadable()) {
         return false;
     }
-    const WriteResult written =
-        WriteFileAtomically(FileBytes(PathOf(fileName)), bytes.toStdString());
+    const WriteResult written = write(FileBytes(PathOf(fileName)), bytes.toStdString());
     if (!written) {
         ShowMessage(
             this,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/FileWriter.h"
 #include "app/RulesReload.h"
 #include "fleet/RulesImpact.h"
 #include "ui/RulesTextFormat.h"
@@ -49,6 +50,9 @@ class CDlgRules : public QWidget {
     // The prices the player is looking at (the open design and roster), asked
     // for at each reading so the impact shows them too.
     void SetWatchedPrices(std::function<std::vector<WatchedPrice>()> watched);
+    // Save writes through `writer` (the window's one save path) instead of
+    // straight to the file.
+    void WriteThrough(FileWriter writer) { write = std::move(writer); }
     // How long typing must pause before the text is read (ms).
     void SetPause(int milliseconds);
 
@@ -122,6 +126,7 @@ class CDlgRules : public QWidget {
     QByteArray savedBytes;  // what the file held when opened or last saved
 
     std::function<std::vector<WatchedPrice>()> watchedPrices;
+    FileWriter write = WriteFileUntold;
     QTimer* pause = nullptr;
     // The folder's ship files, read once; only the one reading running uses them.
     std::shared_ptr<ShipFolderPrices> folderShips;

@@ -21,8 +21,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QUndoCommand>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -42,31 +40,13 @@
 #include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
 #include "ui/GamePackPrinter.h"
+#include "ui/HistoryActions.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
 #include "ui/RecordText.h"
 #include "ui/ShipCardPrinter.h"
-
-// One step of the document's history as the Edit menu shows it: Undo and Redo
-// go to the document. The change is already made when the step is pushed.
-class DocumentStep : public QUndoCommand {
-  public:
-    DocumentStep(CDlgShip& page, const QString& text) : QUndoCommand(text), page_(page) {}
-
-    void redo() override {
-        if (done_) {
-            page_.RedoStep();
-        }
-        done_ = true;
-    }
-    void undo() override { page_.UndoStep(); }
-
-  private:
-    CDlgShip& page_;
-    bool done_ = false;
-};
 
 namespace {
 
@@ -144,12 +124,11 @@ QString SystemName(const PointsSystem* system) {
 
 }  // namespace
 
-CDlgShip::CDlgShip(AppState& appState, QWidget* parent)
-    : QWidget(parent), app(appState), document(appState), undoStack(new QUndoStack) {
+CDlgShip::CDlgShip(Workspace& work, QWidget* parent)
+    : QWidget(parent), workspace(work), app(work.App()), document(work.Ship()) {
     setObjectName(QStringLiteral("shipsPage"));
-    undoStack->setObjectName(QStringLiteral("shipUndoStack"));
-    undoStack->setUndoLimit(kShipUndoLimit);
-    namedSystem = app.activeSystem;
+    subscription =
+        workspace.Subscribe([this](const WorkspaceEvent& event) { OnWorkspaceChanged(event); });
     CreateControls();
     LayOutControls();
     ConnectControls();
@@ -160,10 +139,13 @@ CDlgShip::CDlgShip(AppState& appState, QWidget* parent)
     ShowClosed();
 }
 
-CDlgShip::~CDlgShip() {
-    // The page is going: clearing the steps must not report to it.
-    undoStack->blockSignals(true);
-    delete undoStack;
+CDlgShip::~CDlgShip() = default;
+
+HistoryActions* CDlgShip::AddHistoryActions(QMenu* edit) {
+    history = new HistoryActions(
+        edit, "undoAction", "redoAction", [this] { UndoStep(); }, [this] { RedoStep(); });
+    ShowHistory();
+    return history;
 }
 
 void CDlgShip::CreateControls() {
@@ -403,13 +385,6 @@ void CDlgShip::ConnectControls() {
             [this](const QString& text) { OnClassNameEdited(text); });
     connect(classNameEdit, &QLineEdit::textChanged, this, [this] { emit DesignStateChanged(); });
     connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] { OnNotesChanged(); });
-    // Whoever empties the Edit menu's steps empties the document's history.
-    connect(undoStack, &QUndoStack::indexChanged, this, [this] {
-        if (!mirroring && undoStack->count() == 0 && document.StepCount() > 0) {
-            document.ClearHistory();
-        }
-        emit DesignStateChanged();
-    });
 }
 
 void CDlgShip::OnClassNameEdited(const QString&) {
@@ -472,7 +447,7 @@ void CDlgShip::SetToolTips() {
          "Fudge: points added to or taken off the price by hand, for what the rules do not "
          "price (a famous captain, a refit). It counts before the final rounding."},
         {pointsEdit,
-         "What the design costs under the active points system, worked out again after every "
+         "What the design costs under its points system, worked out again after every "
          "change. Cost Breakdown shows how."},
         {costBreakdownButton,
          "Shows the price term by term, and what each other choice of speed, turn, shields, "
@@ -515,7 +490,7 @@ void CDlgShip::SetToolTips() {
          "Adds a special (at most 10), from the catalogue of specials or a new one."},
         {removeSpecialButton, "Takes the selected special off the ship."},
         {stalePriceLabel, "The ship file holds another price than the points system gives now."},
-        {unpricedLabel, "Why the design has no price under the active points system."},
+        {unpricedLabel, "Why the design has no price under its points system."},
         {classNameLimitLabel, "Why the class name takes no more letters."},
     };
     for (const auto& [control, tip] : tips) {
@@ -524,54 +499,25 @@ void CDlgShip::SetToolTips() {
 }
 
 void CDlgShip::AfterChange() {
-    MirrorHistory();
+    ShowHistory();
     ShowDocument();
     emit DesignStateChanged();
 }
 
-void CDlgShip::MirrorHistory() {
-    const int count = static_cast<int>(document.StepCount());
-    const int index = static_cast<int>(document.StepIndex());
-    const auto matches = [&] {
-        return undoStack->count() == count && undoStack->index() == index &&
-               (count == 0 ||
-                undoStack->text(count - 1) ==
-                    QString::fromStdString(document.StepName(static_cast<std::size_t>(count - 1))));
-    };
-    if (matches()) {
-        return;
+void CDlgShip::ShowHistory() {
+    if (history != nullptr) {
+        history->Show(document.Steps());
     }
-    mirroring = true;
-    // Usually one step more on top; anything else is built again.
-    if (index == count && undoStack->index() == index - 1 &&
-        undoStack->count() == undoStack->index()) {
-        undoStack->push(new DocumentStep(
-            *this, QString::fromStdString(document.StepName(static_cast<std::size_t>(index - 1)))));
-    }
-    if (!matches()) {
-        undoStack->clear();
-        for (std::size_t i = 0; i < document.StepCount(); ++i) {
-            undoStack->push(new DocumentStep(*this, QString::fromStdString(document.StepName(i))));
-        }
-        undoStack->setIndex(index);
-    }
-    mirroring = false;
 }
 
 void CDlgShip::UndoStep() {
-    if (mirroring) {
-        return;
-    }
     document.Undo();
-    ShowDocument();
+    AfterChange();
 }
 
 void CDlgShip::RedoStep() {
-    if (mirroring) {
-        return;
-    }
     document.Redo();
-    ShowDocument();
+    AfterChange();
 }
 
 void CDlgShip::ShowChoice(QComboBox* list, const std::vector<std::string>& entries, int selection,
@@ -639,18 +585,16 @@ void CDlgShip::ShowDocument() {
     }
     stalePriceLabel->setVisible(stale.has_value());
     ShowRows(shown);
-    if (app.activeSystem != namedSystem) {
-        ShowPointsSystemName();
-    }
+    ShowPointsSystemName();
     showing = false;
     RefreshCostBreakdown();
 }
 
 void CDlgShip::ShowRuleLists() {
-    if (app.activeSystem == nullptr) {
+    if (document.System() == nullptr) {
         return;
     }
-    const PointsSystem& system = *app.activeSystem;
+    const PointsSystem& system = *document.System();
     const std::pair<QComboBox*, std::vector<std::string>> lists[] = {
         {fleetCombo, FleetEntries(system)},
         {shieldsCombo, ShieldEntries(system)},
@@ -685,9 +629,7 @@ void CDlgShip::ShowClosed() {
         note->hide();
     }
     ClearRows();
-    if (app.activeSystem != namedSystem) {
-        ShowPointsSystemName();
-    }
+    ShowPointsSystemName();
     showing = false;
     RefreshCostBreakdown();
 }
@@ -749,27 +691,45 @@ void CDlgShip::EnableDesignControls(bool open) {
 }
 
 void CDlgShip::ShowPointsSystemName() {
-    if (shipMenu == nullptr || app.activeSystem == nullptr) {
+    if (shipMenu == nullptr || !namesSystem || document.System() == nullptr) {
         return;
     }
-    namedSystem = app.activeSystem;
     const QList<QAction*> items = shipMenu->actions();
     if (items.size() > kPointsSystemMenuPosition) {
         QAction* item = items[kPointsSystemMenuPosition];
-        item->setText(PointsSystemItemText(SystemName(app.activeSystem),
+        item->setText(PointsSystemItemText(SystemName(document.System()),
                                            TakenAltLetters(this, shipMenu, item)));
     }
 }
 
-void CDlgShip::OnActiveSystemChanged() {
-    document.ChangeSystem();
-    AfterChange();
-    // The item names the system once one is chosen, also the one already active.
-    ShowPointsSystemName();
-}
-
-void CDlgShip::OnRulesReloaded() {
-    document.ResolveAgain();
+void CDlgShip::OnWorkspaceChanged(const WorkspaceEvent& event) {
+    using Kind = WorkspaceEvent::Kind;
+    switch (event.kind) {
+        case Kind::SystemChanged:
+            if (event.document != DocumentKind::Ship) {
+                return;
+            }
+            // The item names the system once one is chosen, also the one it had.
+            namesSystem = true;
+            break;
+        case Kind::DefaultSystemChanged:
+            // Only the lists of a page without a design follow the default.
+            if (document.IsOpen()) {
+                return;
+            }
+            namesSystem = true;
+            break;
+        case Kind::RulesReloaded:
+            break;
+        case Kind::FileRenamed:
+        case Kind::FileDeleted:
+            if (event.document != DocumentKind::Ship) {
+                return;
+            }
+            break;
+        case Kind::FileWritten:
+            return;
+    }
     AfterChange();
 }
 
@@ -874,15 +834,19 @@ bool CDlgShip::OpenShipFile(const QString& path) {
 
 bool CDlgShip::LoadShipFrom(const QString& path) {
     // The same resolution orvalis-cli prices a file with, so both always agree.
-    const bool read = document.Open(QFile::encodeName(path).toStdString());
+    std::string why;
+    const bool read = document.Open(QFile::encodeName(path).toStdString(), &why);
     ClearRows();
     EnableDesignControls(true);
+    namesSystem = true;
     AfterChange();
-    ShowPointsSystemName();
     // As each special was shown, the last one stays selected.
     specialsList->SelectRow(specialsList->GetRowCount() - 1);
     if (read) {
         emit ShipFileUsed(path);
+    } else {
+        ShowMessage(this, QStringLiteral("The ship file %1 was not loaded: %2.")
+                              .arg(QDir::toNativeSeparators(path), FromRecordText(why)));
     }
     return read;
 }
@@ -954,7 +918,7 @@ bool CDlgShip::SaveUnder(const std::string& name) {
         return false;
     } else {
         document.SetClassName(name);
-        if (const WriteResult saved = document.Save(); !saved) {
+        if (const WriteResult saved = workspace.SaveShip(); !saved) {
             ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
                                   QString::fromStdString(saved.error));
         } else {
@@ -964,12 +928,11 @@ bool CDlgShip::SaveUnder(const std::string& name) {
     }
     // Specials that came in with a loaded ship live only in memory until the
     // catalogue is written, whatever became of the ship file.
-    if (const WriteResult saved = SaveSpecials(app.specials, app.programDirectory); !saved) {
+    if (const WriteResult saved = workspace.SaveSpecials(); !saved) {
         ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
                               QString::fromStdString(saved.error));
     }
     if (shipSaved) {
-        emit ShipSaved();
         emit ShipFileUsed(QFile::decodeName(QByteArray::fromStdString(document.File())));
     }
     return shipSaved;
@@ -1046,6 +1009,7 @@ void CDlgShip::OnNewSpecial() {
     }
     ShipClass ship = document.Shown();
     CDlgSpecials dialog(app.specials, app.programDirectory, this);
+    dialog.WriteThrough(workspace.Writer());
     if (dialog.EditSpecial(&ship, -1) == QDialog::Accepted) {
         document.AddSpecial(FromShipSpecial(ship.specials[ship.specialCount - 1]));
         AfterChange();
@@ -1114,9 +1078,10 @@ bool CDlgShip::MaySaveChanges() {
     const QString name = classNameEdit->text();
     const QString question = name.isEmpty() ? QStringLiteral("Save changes to this ship class?")
                                             : QStringLiteral("Save changes to %1?").arg(name);
+    // Saving is the answer offered only where it would write a price.
     switch (AskQuestion(this, question,
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                        QMessageBox::Save)) {
+                        document.SavesAPrice() ? QMessageBox::Save : QMessageBox::Cancel)) {
         case QMessageBox::Save:
             return OnSaveShip();
         case QMessageBox::Discard:

@@ -11,43 +11,42 @@
 #include "app/ShipCard.h"
 #include "app/ShipDocument.h"
 #include "ship/ShipClass.h"
+#include "workspace/Workspace.h"
 
 class CDlgCostBreakdown;
 class CListColumns;
+class HistoryActions;
 class CSpinButton;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
-class QUndoStack;
 
-// The Ships page: the view of the design being edited (a ShipDocument). It shows
-// the document and sends it the player's changes; Undo and Redo are the
-// document's. Controls by objectName: fleetCombo, classNameEdit, fudgeCombo,
-// pointsEdit, shipTypeCombo, hitsEdit, hitsNoteLabel, hitsSpin, speedCombo, turnCombo,
-// shieldsCombo, turretsCombo, armorCombo, notesEdit, weaponsList,
+// The Ships page: the view of the design being edited (the workspace's
+// ShipDocument). It shows the document and sends it the player's changes; Undo
+// and Redo are the document's. It follows what the workspace tells it. Controls
+// by objectName: fleetCombo, classNameEdit, fudgeCombo, pointsEdit, shipTypeCombo,
+// hitsEdit, hitsNoteLabel, hitsSpin, speedCombo, turnCombo, shieldsCombo,
+// turretsCombo, armorCombo, notesEdit, weaponsList,
 // addWeaponButton, editWeaponButton, deleteWeaponButton, specialsList,
 // newSpecialButton, removeSpecialButton, costBreakdownButton, stalePriceLabel,
 // unpricedLabel, classNameLimitLabel.
 class CDlgShip : public QWidget {
     Q_OBJECT
   public:
-    explicit CDlgShip(AppState& app, QWidget* parent = nullptr);
+    explicit CDlgShip(Workspace& workspace, QWidget* parent = nullptr);
     ~CDlgShip() override;
 
     // The main window's menu bar for this page, once the window has made it; the
-    // Points System item then shows the active system's name.
+    // Points System item then shows the design's system once one was loaded or
+    // chosen.
     void SetShipMenu(QMenuBar* menu) { shipMenu = menu; }
-
-    // The active points system changed: the open design is resolved under it by
-    // its names (one step of Undo); with none open the rule lists follow it.
-    void OnActiveSystemChanged();
-    // The rules were read again: the open design is resolved anew, its choices
-    // and history kept.
-    void OnRulesReloaded();
+    // Undo and Redo of the design, added to the window's Edit menu for this page.
+    HistoryActions* AddHistoryActions(QMenu* edit);
 
     // The hits spin: up is -1, down +1.
     void OnHitsSpin(int delta);
@@ -81,9 +80,6 @@ class CDlgShip : public QWidget {
     // was not opened.
     bool OpenShipFile(const QString& path);
 
-    // The document's history as the Edit menu shows it: every change is a step
-    // of Undo and Redo; New, Load and Close clear it.
-    QUndoStack* UndoStack() const { return undoStack; }
     // Whether the open design differs from its file (or, never saved, from how
     // it was started).
     bool IsModified() const { return document.IsModified(); }
@@ -106,16 +102,12 @@ class CDlgShip : public QWidget {
     void DesignStateChanged();
     // A ship file was loaded from or saved to `path`.
     void ShipFileUsed(const QString& path);
-    // A ship file was written: rosters that field the class price it anew.
-    void ShipSaved();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
-    friend class DocumentStep;
-
     void CreateControls();
     void LayOutControls();
     void ConnectControls();
@@ -128,9 +120,10 @@ class CDlgShip : public QWidget {
     // After each change of the document: the Edit menu's steps, the controls,
     // the window's title.
     void AfterChange();
-    void MirrorHistory();
+    void ShowHistory();
     void UndoStep();
     void RedoStep();
+    void OnWorkspaceChanged(const WorkspaceEvent& event);
     void ShowDocument();
     void ShowClosed();
     void ShowRuleLists();
@@ -146,16 +139,16 @@ class CDlgShip : public QWidget {
     // Save under `name`, asking before another design's file is replaced.
     bool SaveUnder(const std::string& name);
 
+    Workspace& workspace;
     AppState& app;
-    ShipDocument document;
-    QUndoStack* undoStack;  // owned; no Qt parent, so it goes before the page's widgets
+    ShipDocument& document;
+    WorkspaceSubscription subscription;
+    HistoryActions* history = nullptr;
     QMenuBar* shipMenu = nullptr;
-    // The system whose name the menu item shows.
-    const PointsSystem* namedSystem = nullptr;
+    // The menu item names the design's system from the first load or choice on.
+    bool namesSystem = false;
     // The controls are being set from the document: what they report is no change.
     bool showing = false;
-    // The Edit menu's steps are being made to match the document's.
-    bool mirroring = false;
 
     QGroupBox* generalGroup;
     QComboBox* fleetCombo;

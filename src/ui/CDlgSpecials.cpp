@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CSpinButton.h"
@@ -376,7 +377,9 @@ void CDlgSpecials::accept() {
         target.points = special.points;
     }
 
-    if (const WriteResult saved = SaveSpecials(catalogue, directory); !saved) {
+    if (const WriteResult saved =
+            write(DirectoryWithSlash(directory) + kSpecialsFileName, FormatSpecialsFile(catalogue));
+        !saved) {
         ShowMessage(this, QStringLiteral("The specials catalogue could not be saved:\n%1")
                               .arg(QString::fromStdString(saved.error)));
     }

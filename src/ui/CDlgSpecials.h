@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QString>
 #include <string>
+#include <utility>
 
+#include "app/FileWriter.h"
 #include "ship/ShipClass.h"
 #include "specials/SpecialsCatalogue.h"
 
@@ -31,6 +33,8 @@ class CDlgSpecials : public QDialog {
     // -1, through RunDialog. Returns QDialog::Accepted once the ship has been
     // changed in place, else QDialog::Rejected.
     int EditSpecial(ShipClass* ship, int slot);
+    // How OK writes Specials.txt: the window's one save path.
+    void WriteThrough(FileWriter writer) { write = std::move(writer); }
 
   public slots:
     void accept() override;
@@ -64,6 +68,7 @@ class CDlgSpecials : public QDialog {
 
     SpecialsCatalogue& catalogue;
     const std::string directory;
+    FileWriter write = WriteFileUntold;
     ShipClass* ship = nullptr;
     bool listReady = false;
     // Bytes each field may hold: its limit, or more for a longer text from the file.

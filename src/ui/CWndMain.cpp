@@ -16,7 +16,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/RecentShips.h"
@@ -32,6 +31,7 @@
 #include "ui/CDlgRulesReport.h"
 #include "ui/CDlgShip.h"
 #include "ui/DialogRunner.h"
+#include "ui/HistoryActions.h"
 #include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
@@ -52,7 +52,8 @@ QString PathText(const std::string& bytes) {
 
 }  // namespace
 
-CWndMain::CWndMain(AppState& appState, QWidget* parent) : QMainWindow(parent), app(appState) {
+CWndMain::CWndMain(AppState& appState, QWidget* parent)
+    : QMainWindow(parent), app(appState), workspace(std::make_unique<Workspace>(appState)) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Orvalis"));
     // The application's icon serves the window: setting it here too would have
@@ -68,16 +69,13 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QMainWindow(parent), a
     tabs->tabBar()->setChangeCurrentOnDrag(true);
     // The page fills its lists here, before the menu exists: the Points System
     // item keeps its own text until the first change of system.
-    shipsPage = new CDlgShip(app, tabs);
+    shipsPage = new CDlgShip(*workspace, tabs);
     tabs->addTab(shipsPage, QStringLiteral("Ships"));
     // Empty until first shown: start-up does not pay for the Fleets page.
-    fleetsPage = new CDlgFleet(app, tabs);
+    fleetsPage = new CDlgFleet(*workspace, tabs);
     tabs->addTab(fleetsPage, QStringLiteral("Fleets"));
     connect(fleetsPage, &CDlgFleet::WindowCommand, this,
             [this](int command) { OnCommand(command); });
-    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, shipsPage,
-            &CDlgShip::OnActiveSystemChanged);
-    connect(shipsPage, &CDlgShip::ShipSaved, fleetsPage, &CDlgFleet::OnShipClassSaved);
     AddLibraryPage();
     AddRulesPage();
 
@@ -103,18 +101,36 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent) : QMainWindow(parent), a
     connect(tabs, &QTabWidget::currentChanged, this, [this] { ShowDesignState(); });
     connect(shipsPage, &CDlgShip::ShipFileUsed, this,
             [this](const QString& path) { RememberShipFile(path); });
-    connect(shipsPage, &CDlgShip::ShipSaved, this, [this] {
-        ShowSaved(QFile::decodeName(QByteArray::fromStdString(shipsPage->Document().File())));
-    });
-    connect(fleetsPage, &CDlgFleet::RosterSaved, this, &CWndMain::ShowSaved);
     ShowDesignState();
 
     const QString directory = QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
     rulesWatcher = new RulesWatcher(directory, this);
     connect(rulesWatcher, &RulesWatcher::RulesChanged, this, [this] { ReloadRules(); });
-    // Save Ship rewrites Specials.txt: that is no change to take in again.
-    connect(shipsPage, &CDlgShip::ShipSaved, rulesWatcher,
-            [this] { rulesWatcher->TakeInFile(QString::fromLatin1(kSpecialsFileName)); });
+    // The program's own writes (Specials.txt on Save Ship, a rules file saved on
+    // the Rules page) are no change to take in again; a saved design or roster
+    // gets its note in the status bar.
+    watcherSubscription = workspace->Subscribe([this](const WorkspaceEvent& event) {
+        if (event.kind != WorkspaceEvent::Kind::FileWritten) {
+            return;
+        }
+        const QFileInfo written(PathText(event.path));
+        if (QDir(written.absolutePath()) == QDir(PathText(app.programDirectory))) {
+            rulesWatcher->TakeInFile(written.fileName());
+        }
+        if (event.document.has_value()) {
+            ShowSaved(written.filePath());
+        }
+    });
+}
+
+CWndMain::~CWndMain() {
+    // The pages show the workspace's documents: they go first, and tell the
+    // window nothing on their way.
+    for (QObject* sender :
+         std::initializer_list<QObject*>{tabs, shipsPage, fleetsPage, libraryPage, rulesPage}) {
+        disconnect(sender, nullptr, this, nullptr);
+    }
+    delete tabs;
 }
 
 void CWndMain::AddStatusBar() {
@@ -157,29 +173,6 @@ void CWndMain::ShowSaved(const QString& path) {
     savedStatusTimer->start();
 }
 
-std::vector<WatchedPrice> CWndMain::WatchedPrices() const {
-    std::vector<WatchedPrice> watched;
-    if (shipsPage->IsShipOpen()) {
-        const QString name = shipsPage->ClassNameShown();
-        watched.push_back({ToRecordText(name.isEmpty() ? QStringLiteral("Untitled") : name),
-                           [design = ToShipClass(shipsPage->Document().Values())](
-                               const AppState& state) { return DesignPrice(design, state); }});
-    }
-    if (fleetsPage->IsBuilt() && fleetsPage->IsRosterOpen()) {
-        const QString path = fleetsPage->RosterPath();
-        const Roster& roster = fleetsPage->CurrentRoster();
-        const std::string label = !path.isEmpty() ? ToRecordText(QFileInfo(path).completeBaseName())
-                                  : !roster.list.empty() ? roster.list
-                                                         : std::string("the roster");
-        watched.push_back({label, [roster](const AppState& state) {
-                               ShipPriceBook book(state.programDirectory);
-                               return std::optional<std::int64_t>(
-                                   PriceRoster(roster, state, book).total);
-                           }});
-    }
-    return watched;
-}
-
 void CWndMain::ReloadRules() {
     // A dialog running its own loop holds on to the rules; the watcher tries
     // again once it is closed. The main window itself is never modal.
@@ -189,14 +182,13 @@ void CWndMain::ReloadRules() {
     if (folderPrices == nullptr) {
         folderPrices = std::make_unique<ShipFolderPrices>(app.programDirectory);
     }
-    ReloadResult result = ::ReloadRules(app, WatchedPrices(), folderPrices.get());
-    if (result.reloaded) {
-        // The pages let go of the old rules before they are freed.
-        shipsPage->OnRulesReloaded();
-        fleetsPage->OnRulesReloaded();
-    }
+    // The files as they are before the read are the ones taken in, so a save
+    // landing while they are read is seen afterwards.
+    const RulesWatcher::Stamps before = rulesWatcher->Now();
+    // The pages let go of the old rules, told by the workspace, before they are freed.
+    ReloadResult result = workspace->ReloadRules(folderPrices.get());
     result.retired.Free();
-    rulesWatcher->TakeIn();
+    rulesWatcher->TakeIn(before);
     lastReload = std::move(result);
     reloaded = true;
 
@@ -247,15 +239,12 @@ CDlgPriceChanges* CWndMain::OpenPriceChanges() {
 
 void CWndMain::AddLibraryPage() {
     // Empty until first shown, as the Fleets page.
-    libraryPage = new CDlgLibrary(app, tabs);
+    libraryPage = new CDlgLibrary(*workspace, tabs);
     tabs->addTab(libraryPage, QStringLiteral("Library"));
     connect(libraryPage, &CDlgLibrary::WindowCommand, this,
             [this](int command) { OnCommand(command); });
     connect(libraryPage, &CDlgLibrary::OpenRequested, this,
             [this](const QString& path) { OpenFile(path); });
-    connect(shipsPage, &CDlgShip::ShipSaved, libraryPage, &CDlgLibrary::OnFilesChanged);
-    connect(fleetsPage, &CDlgFleet::ActiveSystemChanged, libraryPage,
-            &CDlgLibrary::OnPointsSystemChanged);
 }
 
 void CWndMain::AddRulesPage() {
@@ -265,7 +254,10 @@ void CWndMain::AddRulesPage() {
     connect(rulesPage, &CDlgRules::WindowCommand, this,
             [this](int command) { OnCommand(command); });
     connect(rulesPage, &CDlgRules::Saved, this, [this] { ReloadRules(); });
-    rulesPage->SetWatchedPrices([this] { return WatchedPrices(); });
+    // Its Save goes through the workspace, so the watcher takes in the write and
+    // the reload after it is the only one.
+    rulesPage->WriteThrough(workspace->Writer());
+    rulesPage->SetWatchedPrices([this] { return workspace->WatchedPrices(); });
 }
 
 void CWndMain::LoadShipMenu() {
@@ -311,19 +303,10 @@ void CWndMain::LoadShipMenu() {
     connect(recentShipsMenu, &QMenu::aboutToShow, this, [this] { FillRecentShipsMenu(); });
 
     QMenu* edit = AddNamedMenu(shipMenu, kMenuEdit, QStringLiteral("editMenu"));
-    // The stack names the step: "Undo Change Fleet".
-    QUndoStack* stack = shipsPage->UndoStack();
-    QAction* undo = stack->createUndoAction(edit, QString::fromUtf8(kMenuUndo));
-    undo->setObjectName(QStringLiteral("undoAction"));
-    undo->setData(kCommandUndo);
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    edit->addAction(undo);
-    QAction* redo = stack->createRedoAction(edit, QString::fromUtf8(kMenuRedo));
-    redo->setObjectName(QStringLiteral("redoAction"));
-    redo->setData(kCommandRedo);
-    redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    edit->addAction(redo);
+    // The items name the step: "Undo Change Fleet".
+    HistoryActions* history = shipsPage->AddHistoryActions(edit);
+    history->Undo()->setData(kCommandUndo);
+    history->Redo()->setData(kCommandRedo);
     edit->addSeparator()->setObjectName(QStringLiteral("editSeparator"));
     designActions << addCommand(edit, kMenuCopyAsText, "copyAsTextAction", kCommandCopyAsText);
 
@@ -550,11 +533,18 @@ void CWndMain::OnCommand(int command) {
 }
 
 void CWndMain::OnPointsSystem() {
-    if (RunPointsSystemCommand(app, this)) {
-        shipsPage->OnActiveSystemChanged();
-        fleetsPage->OnPointsSystemChanged();
-        libraryPage->OnPointsSystemChanged();
+    CDlgPointSystems dialog(app, this);
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedSystem == nullptr) {
+        return;
     }
+    // The command acts on the current page's document, and on no other.
+    std::optional<DocumentKind> document;
+    if (tabs->currentWidget() == shipsPage) {
+        document = DocumentKind::Ship;
+    } else if (tabs->currentWidget() == fleetsPage) {
+        document = DocumentKind::Roster;
+    }
+    workspace->ChooseSystem(document, dialog.selectedSystem);
 }
 
 void CWndMain::OnAppAbout() {

@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/RulesReload.h"
+#include "workspace/Workspace.h"
 
 class CDlgFleet;
 class CDlgLibrary;
@@ -30,6 +31,10 @@ class CWndMain : public QMainWindow {
     Q_OBJECT
   public:
     explicit CWndMain(AppState& app, QWidget* parent = nullptr);
+    ~CWndMain() override;
+
+    // The open documents and the rules the pages show.
+    Workspace& Work() { return *workspace; }
 
     CDlgShip* ShipsPage() const { return shipsPage; }
     CDlgFleet* FleetsPage() const { return fleetsPage; }
@@ -89,9 +94,11 @@ class CWndMain : public QMainWindow {
     void SaveWindowGeometry();
     void AddStatusBar();
     void ShowSaved(const QString& path);
-    std::vector<WatchedPrice> WatchedPrices() const;
 
     AppState& app;
+    // Made before the pages and kept until they are gone.
+    std::unique_ptr<Workspace> workspace;
+    WorkspaceSubscription watcherSubscription;
     QTabWidget* tabs;
     CDlgShip* shipsPage;
     CDlgFleet* fleetsPage;

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/AppState.h"
+#include "rules/PointsSystem.h"
 #include "ui/MenuCommands.h"
 #include "ui/RecordText.h"
 
@@ -70,12 +70,12 @@ QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* co
     return pointsSystem;
 }
 
-void ShowPointsSystemName(QAction* pointsSystem, const AppState& app, const QWidget* page) {
-    if (pointsSystem == nullptr || app.activeSystem == nullptr) {
+void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system, const QWidget* page) {
+    if (pointsSystem == nullptr || system == nullptr) {
         return;
     }
     const auto* bar = qobject_cast<const QMenuBar*>(pointsSystem->parent());
-    pointsSystem->setText(PointsSystemItemText(FromRecordText(app.activeSystem->name.view()),
+    pointsSystem->setText(PointsSystemItemText(FromRecordText(system->name.view()),
                                                TakenAltLetters(page, bar, pointsSystem)));
 }
 

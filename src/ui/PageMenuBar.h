@@ -8,7 +8,7 @@ class QMenu;
 class QMenuBar;
 class QObject;
 class QWidget;
-struct AppState;
+struct PointsSystem;
 
 // A page's own menu bar, hidden until the main window puts it up while the page
 // is active. Menus and items carry object names so tests and assistive tools
@@ -30,8 +30,9 @@ QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
 // fleetRulesReportAction, fleetPriceChangesAction, fleetHelpMenu, ...
 QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
                                const std::function<void(int)>& windowCommand);
-// The Points System item of `page`'s menu bar shows the active system's name.
-void ShowPointsSystemName(QAction* pointsSystem, const AppState& app, const QWidget* page);
+// The Points System item of `page`'s menu bar shows the name of the system the
+// page prices under.
+void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system, const QWidget* page);
 // The item's text for a system's name: the name as it reads (an ampersand in it
 // is no mnemonic) with an Alt letter none of `taken` holds: its P where it has
 // one, else its first free letter.

@@ -36,9 +36,21 @@ void RulesWatcher::SetSettleTime(int milliseconds) {
     settle->setInterval(milliseconds);
 }
 
+RulesWatcher::Stamps RulesWatcher::Now() const {
+    return ReadStamps();
+}
+
 void RulesWatcher::TakeIn() {
     WatchFiles();
     takenIn = ReadStamps();
+}
+
+void RulesWatcher::TakeIn(const Stamps& before) {
+    WatchFiles();
+    takenIn = before;
+    if (ReadStamps() != takenIn) {
+        settle->start();
+    }
 }
 
 void RulesWatcher::TakeInFile(const QString& name) {

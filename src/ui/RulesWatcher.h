@@ -19,9 +19,20 @@ class RulesWatcher : public QObject {
 
     // How long the files must stay unchanged before RulesChanged (ms).
     void SetSettleTime(int milliseconds);
-    // The files as they are now are the ones in use (after a reload, or after
-    // the program wrote one of them itself).
+    struct Stamp {
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+    using Stamps = QMap<QString, Stamp>;
+    // The rules files as they are now.
+    Stamps Now() const;
+    // The files as they are now are the ones in use (after the program wrote
+    // one of them itself).
     void TakeIn();
+    // The files as they were at `before` are the ones in use: a reload records
+    // them before it reads, so a change made while it read is still seen.
+    void TakeIn(const Stamps& before);
     // The same for one file the program wrote itself (Specials.txt after Save
     // Ship), leaving any other change to be seen.
     void TakeInFile(const QString& name);
@@ -30,11 +41,6 @@ class RulesWatcher : public QObject {
     void RulesChanged();
 
   private:
-    struct Stamp {
-        QDateTime modified;
-        qint64 size = -1;
-        bool operator==(const Stamp&) const = default;
-    };
     QMap<QString, Stamp> ReadStamps() const;
     void WatchFiles();
     void OnSettled();

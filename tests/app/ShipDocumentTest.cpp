@@ -126,10 +126,8 @@ class ShipDocumentTest : public testing::Test {
     PointsSystem* System(std::string_view name) {
         return FindPointsSystem(name, app.pointsSystems);
     }
-    void MakeActive(std::string_view name) {
-        app.activeSystem = System(name);
-        document.ChangeSystem();
-    }
+    // The Points System command on this design.
+    void ChooseSystem(std::string_view name) { document.ChangeSystem(System(name)); }
     int Points() const { return document.Points().value_or(-1); }
 
     TestDirectory dir;
@@ -190,7 +188,7 @@ TEST_F(ShipDocumentTest, EachChangeIsPricedAndUndoTakesThemAllBack) {
          "Quorin Free Worlds|Bastion|25|60|6|0|0|Light|10|0w|0s|", 100},
         {"Edit Class Name", [&] { document.SetClassName("Lamplighter"); },
          "Quorin Free Worlds|Bastion|25|60|6|0|0|Light|10|0w|0s|Lamplighter", 100},
-        {"Change Points System", [&] { MakeActive("Ashen Meridian"); },
+        {"Change Points System", [&] { ChooseSystem("Ashen Meridian"); },
          "Quorin Free Worlds|Bastion|25|60|6|0|0|Light|10|0w|0s|Lamplighter", 110},
     };
     std::vector<int> prices = {Points()};
@@ -214,13 +212,14 @@ TEST_F(ShipDocumentTest, EachChangeIsPricedAndUndoTakesThemAllBack) {
     EXPECT_EQ(document.Values(), started);
     EXPECT_FALSE(document.IsModified());
     EXPECT_FALSE(document.CanUndo());
-    EXPECT_EQ(app.activeSystem, System("Tidewake Test")) << "the system the steps were made under";
+    EXPECT_EQ(document.System(), System("Tidewake Test")) << "the system the steps were made under";
 
     while (document.CanRedo()) {
         document.Redo();
     }
     EXPECT_EQ(Choices(document.Values()), std::string(std::rbegin(rows)->choices));
-    EXPECT_EQ(app.activeSystem, System("Ashen Meridian"));
+    EXPECT_EQ(document.System(), System("Ashen Meridian"));
+    EXPECT_EQ(app.activeSystem, System("Tidewake Test")) << "the default is no document's";
     EXPECT_EQ(Points(), 110);
 }
 
@@ -279,7 +278,7 @@ TEST_F(ShipDocumentTest, ASystemThatCannotPriceItKeepsTheChoicesAndTheFirstPrice
     const std::string shownBefore = FormatShipFile(document.Shown());
     EXPECT_EQ(Points(), 50);
 
-    MakeActive("Ashen Meridian");
+    ChooseSystem("Ashen Meridian");
     EXPECT_FALSE(document.IsPriced());
     EXPECT_EQ(document.Points(), std::nullopt);
     EXPECT_EQ(document.UnpricedReason(), "Sable Compact is not a fleet of Ashen Meridian");
@@ -292,7 +291,7 @@ TEST_F(ShipDocumentTest, ASystemThatCannotPriceItKeepsTheChoicesAndTheFirstPrice
     EXPECT_EQ(shown.points, 0) << "saved without a price";
     EXPECT_TRUE(document.IsModified());
 
-    MakeActive("Tidewake Test");
+    ChooseSystem("Tidewake Test");
     EXPECT_EQ(document.Values(), loaded);
     EXPECT_EQ(FormatShipFile(document.Shown()), shownBefore);
     EXPECT_EQ(Points(), 50);
@@ -307,12 +306,12 @@ TEST_F(ShipDocumentTest, AChoiceAnotherSystemLacksComesBackWithTheFirst) {
     document.Choose(ChoiceList::Shields, "2");
     ASSERT_EQ(Points(), 100);
 
-    MakeActive("Ashen Meridian");
+    ChooseSystem("Ashen Meridian");
     EXPECT_EQ(document.Values().shields, "2");
     EXPECT_EQ(document.Shown().shields.str(), "0");
     EXPECT_EQ(Points(), 100);
 
-    MakeActive("Tidewake Test");
+    ChooseSystem("Tidewake Test");
     EXPECT_EQ(document.Shown().shields.str(), "2");
     EXPECT_EQ(Points(), 100);
 }
@@ -330,7 +329,7 @@ TEST_F(ShipDocumentTest, SaveWritesWhatIsShownAndKnowsItsOwnFile) {
         EXPECT_EQ(document.WouldReplaceAnother(target.name), target.replacesAnother) << target.name;
     }
 
-    MakeActive("Ashen Meridian");
+    ChooseSystem("Ashen Meridian");
     ASSERT_TRUE(document.Save());
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(dir.Read("Night Heron.osf"), FormatShipFile(document.Shown()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FailingStream.h"
 #include "support/TestDirectory.h"
 
 namespace {
@@ -259,6 +260,16 @@ TEST(RosterFileWrite, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 
     ASSERT_TRUE(WriteRosterFile(dir.File("Fleet.ofr"), Roster{}, 0).ok);
     EXPECT_EQ(dir.Read("Fleet.ofr"), FormatRosterFile(Roster{}, 0));
+}
+
+TEST(RosterFileRead, AReadThatFailsPartWaySaysSo) {
+    const std::string text = "List=Halvren Home Fleet\r\nLimit=1200\r\n[Squadron]=Line\r\n";
+    FailingStream cut(text, 20);
+    Roster roster;
+    EXPECT_FALSE(ReadRosterStream(cut, roster, "x.ofr"));
+    std::istringstream whole(text);
+    EXPECT_TRUE(ReadRosterStream(whole, roster, "x.ofr"));
+    EXPECT_EQ(roster.limit, 1200);
 }
 
 TEST(RosterFileRead, WhatIsNoReadableFileLeavesTheRosterAlone) {

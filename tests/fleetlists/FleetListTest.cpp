@@ -1,8 +1,10 @@
 #include "fleetlists/FleetList.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -504,16 +506,22 @@ TEST(FleetListLoad, NoFleetListGivesAnEmptyList) {
     EXPECT_TRUE(LoadFleetLists(dir.Path()).empty());
 }
 
+// A folder or a pipe is no fleet list either: a pipe would block the reader.
 TEST(FleetListLoad, FileThatCannotBeOpenedLeavesAnEmptyRecordAndSaysSo) {
     TestDirectory dir;
-    auto list = std::make_unique<FleetList>();
-    ReadReport report;
-    ReadFleetListFile(*list, dir.Path(), "missing.fls", &report);
-    EXPECT_TRUE(list->name.empty());
-    EXPECT_TRUE(list->commanders.empty());
-    ASSERT_EQ(report.issues.size(), 1u);
-    EXPECT_EQ(report.issues[0].file, "missing.fls");
-    EXPECT_EQ(report.issues[0].line, 0);
+    std::filesystem::create_directory(dir.File("folder.fls"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.fls").c_str(), 0600), 0);
+    for (const char* name : {"missing.fls", "folder.fls", "pipe.fls"}) {
+        SCOPED_TRACE(name);
+        auto list = std::make_unique<FleetList>();
+        ReadReport report;
+        ReadFleetListFile(*list, dir.Path(), name, &report);
+        EXPECT_TRUE(list->name.empty());
+        EXPECT_TRUE(list->commanders.empty());
+        ASSERT_EQ(report.issues.size(), 1u);
+        EXPECT_EQ(report.issues[0].file, name);
+        EXPECT_EQ(report.issues[0].line, 0);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -646,6 +647,23 @@ TEST(PointsSystems, ParseDefinitionFileReadsFromTheGivenDirectory) {
     OwnedSystems missing;
     ParseDefinitionFile(*missing, folder.Path(), "absent.fdf");
     EXPECT_TRUE(missing->name.empty());
+}
+
+// A folder or a pipe of that name is no definition file: said so, never read
+// (a pipe would block the reader).
+TEST(PointsSystems, WhatIsNoRegularFileIsNotReadAndSaysSo) {
+    TestDirectory folder;
+    std::filesystem::create_directory(folder.File("folder.fdf"));
+    ASSERT_EQ(mkfifo(folder.File("pipe.fdf").c_str(), 0600), 0);
+    for (const char* name : {"folder.fdf", "pipe.fdf"}) {
+        SCOPED_TRACE(name);
+        OwnedSystems system;
+        ReadReport report;
+        ParseDefinitionFile(*system, folder.Path(), name, &report);
+        EXPECT_TRUE(system->name.empty());
+        EXPECT_EQ(DescribeReport(report),
+                  std::string(name) + ":0: cannot be opened: the points system stays empty\n");
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
+#include "support/FailingStream.h"
 #include "support/TestDirectory.h"
 
 namespace fs = std::filesystem;
@@ -455,6 +456,22 @@ TEST_F(ShipFileTest, JunkNeverBreaksTheReader) {
         EXPECT_EQ(ship.points, 0);
         catalogue.clear();
     }
+}
+
+// A device that fails part-way: what was read is no ship to save over the file.
+TEST_F(ShipFileTest, AReadThatFailsPartWaySaysSo) {
+    const std::string text =
+        "[Fleet]=Sable Compact\r\n[Type]=Corsair\r\n[Name]=Night Heron\r\n[Notes]=Long\r\n";
+    for (const std::size_t good : {std::size_t{0}, std::size_t{30}, text.size()}) {
+        SCOPED_TRACE(good);
+        FailingStream in(text, good);
+        ShipClass ship{};
+        EXPECT_FALSE(ReadShipStream(in, ship, "x.osf"));
+    }
+    std::istringstream whole(text);
+    ShipClass ship{};
+    EXPECT_TRUE(ReadShipStream(whole, ship, "x.osf"));
+    EXPECT_EQ(ship.name.view(), "Night Heron");
 }
 
 TEST_F(ShipFileTest, WhatCannotBeOpenedLeavesTheRecordAlone) {

@@ -7,7 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QUndoStack>
 #include <filesystem>
 #include <string>
 
@@ -179,19 +178,20 @@ TEST_F(DesignerTest, AnUnchangedDesignGoesWithoutAQuestion) {
 
 // Load, New and Close each start the history afresh.
 TEST_F(DesignerTest, LoadNewAndCloseClearTheUndoHistory) {
-    QUndoStack* history = page->UndoStack();
+    const ShipDocument& history = page->Document();
     for (const char* command : {"loadShipAction", "newShipAction", "closeShipAction"}) {
         SCOPED_TRACE(command);
         if (!page->IsShipOpen()) {
             Command("newShipAction");
         }
         Choose("fudgeCombo", "+5");
-        ASSERT_TRUE(history->canUndo());
+        ASSERT_TRUE(history.CanUndo());
         openFile = QString::fromStdString(dir.File("Vigil.osf"));
         Command(command);
-        EXPECT_FALSE(history->canUndo());
-        EXPECT_FALSE(history->canRedo());
+        EXPECT_FALSE(history.CanUndo());
+        EXPECT_FALSE(history.CanRedo());
         EXPECT_FALSE(Find<QAction>("undoAction")->isEnabled());
+        EXPECT_FALSE(Find<QAction>("redoAction")->isEnabled());
     }
 }
 
@@ -213,9 +213,9 @@ TEST_F(DesignerTest, CtrlZInTheClassNameBoxUndoesTheDesignNotJustTheBox) {
 
     // Typed after the last step and taken back by the box itself, the name would
     // lose what the history says it holds; with nothing to undo the keys do nothing.
-    page->UndoStack()->clear();
+    window->Work().Ship().ClearHistory();
     QTest::keyClicks(name, "!");
-    page->UndoStack()->clear();
+    window->Work().Ship().ClearHistory();
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(name->text(), "Vigil Mk!");
 }

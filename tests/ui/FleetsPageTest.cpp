@@ -447,8 +447,8 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     EXPECT_TRUE(Problems().contains("Total: 1220 points, limit 1200"));
 
     // Under rules without the list's fleet nothing can be priced.
-    ChooseActiveSystem(app, FindPointsSystem("Ashen Meridian", app.pointsSystems));
-    fleets->OnPointsSystemChanged();
+    window->Work().ChooseSystem(DocumentKind::Roster,
+                                FindPointsSystem("Ashen Meridian", app.pointsSystems));
     EXPECT_EQ(fleets->CurrentRoster().system, "Ashen Meridian");
     EXPECT_EQ(Total().toStdString(), "150 / 1200 points");
     EXPECT_TRUE(fleets->IsModified());
@@ -459,8 +459,8 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     EXPECT_EQ(noList->text(),
               "No fleet list is for \"Ashen Meridian\". There is one for "
               "\"Tidewake Concord\": choose it with the Points System menu.");
-    ChooseActiveSystem(app, FindPointsSystem("Tidewake Concord", app.pointsSystems));
-    fleets->OnPointsSystemChanged();
+    window->Work().ChooseSystem(DocumentKind::Roster,
+                                FindPointsSystem("Tidewake Concord", app.pointsSystems));
     EXPECT_TRUE(noList->isHidden());
 }
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include "WindowFixture.h"
 #include "ui/CDlgRules.h"
 #include "ui/CRulesEditor.h"
+#include "ui/RulesWatcher.h"
 
 namespace {
 
@@ -156,6 +158,18 @@ TEST_F(RulesPageTest, SaveKeepsTheBytesAsTheyWereAndTheShipsPageFollows) {
     ASSERT_TRUE(page->OpenShipFile(QString::fromStdString(dir.File("Lamplighter.osf"))));
     EXPECT_EQ(Points(), "120");
     ShowRules();
+    window->Watcher()->SetSettleTime(50);
+    // The page's saves take the program's one way of writing, so the window
+    // knows them as its own and reloads once for each.
+    QStringList heard;
+    const WorkspaceSubscription listening =
+        window->Work().Subscribe([&heard](const WorkspaceEvent& event) {
+            if (event.kind == WorkspaceEvent::Kind::FileWritten) {
+                heard << QFileInfo(QString::fromStdString(event.path)).fileName();
+            } else if (event.kind == WorkspaceEvent::Kind::RulesReloaded) {
+                heard << QStringLiteral("reloaded");
+            }
+        });
 
     struct Case {
         const char* file;
@@ -182,6 +196,8 @@ TEST_F(RulesPageTest, SaveKeepsTheBytesAsTheyWereAndTheShipsPageFollows) {
     }
     EXPECT_EQ(Points(), "135") << "the rules reloaded and the open design repriced";
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(heard.join(", ").toStdString(), "Flotte.fls, reloaded, Concord.fdf, reloaded");
 }
 
 TEST_F(RulesPageTest, UnsavedEditsAreAskedAboutAndRevertAsksToo) {

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <QUndoStack>
 #include <QUrl>
 #include <filesystem>
 #include <string>
@@ -91,8 +90,8 @@ TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsC
 
     // The steps hold the design's names, not the old rules: Undo still puts the
     // fudge back, priced under the new rules.
-    ASSERT_TRUE(page->UndoStack()->canUndo());
-    page->UndoStack()->undo();
+    ASSERT_TRUE(Find<QAction>("undoAction")->isEnabled());
+    Command("undoAction");
     EXPECT_EQ(Points(), "125");
     EXPECT_FALSE(page->IsModified());
 }
@@ -175,6 +174,42 @@ TEST_F(RulesReloadWindow, TheRulesReportListsFindingsToCopyAndOpen) {
     ASSERT_EQ(list->count(), 1);
     EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsSelectable) << "a note, not a finding";
     EXPECT_FALSE(Find<QPushButton>("openFileButton")->isEnabled());
+}
+
+// A rules file saved while a reload reads the files: the stamps taken in are
+// those from before the read, so the save is seen and read in turn.
+TEST_F(RulesReloadWindow, ASaveLandingDuringAReloadIsReadAfterIt) {
+    bool saved = false;
+    const WorkspaceSubscription duringReload =
+        window->Work().Subscribe([&](const WorkspaceEvent& event) {
+            if (event.kind == WorkspaceEvent::Kind::RulesReloaded && !saved) {
+                saved = true;
+                Rewrite("Concord.fdf", "Points=55", "Points=60");
+            }
+        });
+    Command("reloadRulesAction");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Points(), "120") << "read before the save";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Points() == "125"; }, 5000)) << Points();
+}
+
+// The program's own writes of Specials.txt, from Save Ship and from the Specials
+// dialog alike, are no change of the rules to read again.
+TEST_F(RulesReloadWindow, TheProgramsOwnWritesReloadNothing) {
+    SetDialogHandler([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("nameEdit")->setText(QStringLiteral("Lantern Mast"));
+        dialog.findChild<QLineEdit*>("descriptionEdit")->setText(QStringLiteral("Lights"));
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    QTest::mouseClick(Find<QPushButton>("newSpecialButton"), Qt::LeftButton);
+    ASSERT_NE(dir.Read("Specials.txt").find("Lantern Mast"), std::string::npos);
+    QTest::qWait(300);
+    EXPECT_FALSE(window->ReloadStatusLabel()->isVisible()) << StatusLine();
+    Command("saveShipAction");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(window->ReloadStatusLabel()->isVisible()) << StatusLine();
 }
 
 // Before any reload the windows say so, rather than speak of a reload that did

@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QUndoStack>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -355,7 +354,7 @@ TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) 
 
     // What the page shows, and the system it prices under, as one text.
     auto shownNow = [&] {
-        QString text = QStringLiteral("system: %1\n").arg(app.activeSystem->name.c_str());
+        QString text = QStringLiteral("system: %1\n").arg(page->Document().System()->name.c_str());
         for (const auto& [control, value] : PageShows(page)) {
             text += control + ": " + value + "\n";
         }
@@ -371,10 +370,11 @@ TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) 
         shown.push_back(shownNow());
     }
     QStringList recorded;
-    for (int i = 0; i < page->UndoStack()->count(); ++i) {
-        recorded << page->UndoStack()->text(i);
+    const ShipDocument& history = page->Document();
+    for (std::size_t i = 0; i < history.StepCount(); ++i) {
+        recorded << QString::fromStdString(history.StepName(i));
     }
-    ASSERT_EQ(page->UndoStack()->count(), static_cast<int>(steps.size()))
+    ASSERT_EQ(history.StepCount(), steps.size())
         << "typing in one box is one step: " << recorded.join(", ").toStdString();
 
     // Back, with the keys, to the file as loaded...

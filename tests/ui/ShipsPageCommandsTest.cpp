@@ -114,12 +114,13 @@ TEST_F(ShipsPageCommandsTest, AFudgeTheListDoesNotOfferStaysInTheDesignUnselecte
     EXPECT_EQ(Points(), "25");  // 20 + 7, to the nearest five
 }
 
-TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemMakesItActiveWithoutRememberingIt) {
+TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemIsPricedUnderItWithoutChangingTheDefault) {
     std::string file = ShipFile("");
     file.replace(file.find("Test Rules"), 10, "second rules");
     Load("Other.osf", file);
-    ASSERT_NE(app.activeSystem, nullptr);
-    EXPECT_EQ(app.activeSystem->name.str(), "Second Rules");
+    ASSERT_NE(page->Document().System(), nullptr);
+    EXPECT_EQ(page->Document().System()->name.str(), "Second Rules");
+    EXPECT_EQ(app.activeSystem->name.str(), "Test Rules") << "the default for new documents";
     EXPECT_EQ(Entries(Combo("fleetCombo")), Strings({"Tenfold"}));
     EXPECT_EQ(Points(), "40");
     EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Second Rules");
