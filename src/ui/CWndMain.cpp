@@ -102,6 +102,8 @@ CWndMain::CWndMain(AppState& appState, QWidget* parent)
     connect(shipsPage, &CDlgShip::ShipFileUsed, this,
             [this](const QString& path) { RememberShipFile(path); });
     ShowDesignState();
+    // Once the window is up: rules files that read with problems say so at once.
+    QTimer::singleShot(0, this, [this] { ShowStartProblems(); });
 
     const QString directory = QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
     rulesWatcher = new RulesWatcher(directory, this);
@@ -205,9 +207,29 @@ void CWndMain::ReloadRules() {
     }
 }
 
+void CWndMain::ShowStartProblems() {
+    if (reloaded) {
+        return;
+    }
+    const std::string line = ReportStatusLine(ReadRulesReport(app.programDirectory));
+    if (line.empty()) {
+        return;
+    }
+    const QString text = FromRecordText(line);
+    reloadStatusLabel->setText(text);
+    reloadStatusLabel->setAccessibleName(text);
+    reloadStatusLabel->show();
+    reloadDetailsButton->show();
+}
+
 CDlgRulesReport* CWndMain::OpenRulesReport() {
     if (rulesReport == nullptr) {
         rulesReport = new CDlgRulesReport(this);
+        connect(rulesReport, &CDlgRulesReport::OpenRulesFileRequested, this,
+                [this](const QString& fileName, int line) {
+                    tabs->setCurrentWidget(rulesPage);
+                    rulesPage->OpenRulesFile(fileName, line);
+                });
         if (reloaded) {
             rulesReport->ShowReload(lastReload, app.programDirectory);
         } else {

@@ -93,6 +93,7 @@ class CWndMain : public QMainWindow {
     void RestoreWindowGeometry();
     void SaveWindowGeometry();
     void AddStatusBar();
+    void ShowStartProblems();
     void ShowSaved(const QString& path);
 
     AppState& app;

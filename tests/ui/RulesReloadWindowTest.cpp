@@ -17,7 +17,9 @@
 #include "platform/SettingsStore.h"
 #include "support/ScopedEnv.h"
 #include "ui/CDlgFleet.h"
+#include "ui/CDlgRules.h"
 #include "ui/CDlgRulesReport.h"
+#include "ui/CRulesEditor.h"
 #include "ui/DesktopService.h"
 #include "ui/RulesWatcher.h"
 
@@ -142,24 +144,28 @@ TEST_F(RulesReloadWindow, TheRulesReportListsFindingsToCopyAndOpen) {
     QTest::mouseClick(Find<QPushButton>("copyLineButton"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), line);
     {
-        // Without an editor named anywhere, the desktop's program opens the file.
-        const ScopedEnv visual("VISUAL", nullptr);
-        const ScopedEnv editor("EDITOR", nullptr);
-        QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
-        EXPECT_EQ(opened, QStringList{QString::fromStdString(dir.File("Concord.fdf"))});
-    }
-    // $EDITOR opens it at its line; the command the player names wins over it,
-    // and is kept for the next start.
-    {
+        // With no editor named, the Rules page opens the file at its line, to
+        // mend it with its problems marked, whatever $EDITOR says.
         const ScopedEnv visual("VISUAL", nullptr);
         const ScopedEnv editor("EDITOR", "nano");
         QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(started.isEmpty());
+        CDlgRules* rules = window->RulesPage();
+        EXPECT_TRUE(rules->isVisible());
+        EXPECT_EQ(rules->FileName().toStdString(), "Concord.fdf");
+        EXPECT_EQ(rules->Editor()->textCursor().blockNumber() + 1, 30);
+    }
+    // The command the player names wins, and is kept for the next start.
+    {
+        const ScopedEnv visual("VISUAL", nullptr);
+        const ScopedEnv editor("EDITOR", "nano");
         auto* edit = Find<QLineEdit>("editorEdit");
         edit->setText(QStringLiteral("kate --line {line} {file}"));
         emit edit->editingFinished();
         QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
         const QString file = QString::fromStdString(dir.File("Concord.fdf"));
-        EXPECT_EQ(started, (QStringList{"nano +30 " + file, "kate --line 30 " + file}));
+        EXPECT_EQ(started, (QStringList{"kate --line 30 " + file}));
         std::string kept;
         ReadSettingsBytes(kSettingsKey, kEditorValue, kept);
         EXPECT_EQ(kept, "kate --line {line} {file}");
@@ -237,6 +243,23 @@ TEST_F(RulesReloadWindow, TheStatusBarNamesTheFileJustSaved) {
     EXPECT_TRUE(saved->isVisible());
     EXPECT_EQ(saved->text().toStdString(), "Saved Lamplighter.osf");
     EXPECT_EQ(saved->accessibleName(), saved->text());
+}
+
+// A start on rules with problems says so in the status bar, Details at hand.
+class RulesProblemsAtStart : public WindowTest {};
+
+TEST_F(RulesProblemsAtStart, TheStatusBarNamesTheFileWithProblems) {
+    dir.CopyBundledData();
+    std::string rules = dir.Read("Concord.fdf");
+    rules.replace(rules.find("Name=Tidewake Concord"), 21, "Colour=Blue\nName=Tidewake Concord");
+    dir.Write("Concord.fdf", rules);
+    StartWindow();
+    QLabel* status = window->ReloadStatusLabel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->isVisible(); }));
+    EXPECT_TRUE(status->text().startsWith("Concord.fdf: 1 problem"))
+        << status->text().toStdString();
+    EXPECT_EQ(status->accessibleName(), status->text());
+    EXPECT_TRUE(Find<QPushButton>("reloadDetailsButton")->isVisible());
 }
 
 }  // namespace
