@@ -58,7 +58,6 @@ class TextLines {
     bool Continuation() const { return continuation_; }
 
     bool Reporting() const { return report_ != nullptr; }
-    const std::string& FileName() const { return fileName_; }
     void Note(std::string message) const { NoteAt(LineNumber(), std::move(message)); }
     // Line 0: the note concerns the whole file.
     void NoteAt(int line, std::string message, bool cause = false) const {
