@@ -27,8 +27,8 @@ struct AppState {
 
 enum class StartUpResult { Ready, NoDefinitionFiles };
 
-// The window opens the settings store as a registry key is opened, creating its
-// folder; a command that only reads leaves no trace.
+// The window opens the settings store creating its folder; a command that only
+// reads leaves no trace.
 enum class SettingsAccess { CreateKey, ReadOnly };
 
 // Start-up without the window, from `app.programDirectory`, in order: the

@@ -3,31 +3,10 @@
 #include <algorithm>
 
 #include "app/ShipChoices.h"
-#include "rules/ReadReport.h"
+#include "rules/Utf8.h"
 #include "ship/CostBreakdown.h"
 
 namespace {
-
-bool IsValidUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = Utf8Length(bytes.substr(i));
-        if (length == 0) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
-// One character of Latin-1 as UTF-8.
-void AppendLatin1(std::string& out, unsigned char c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 bool IsControl(unsigned char c, bool latin1) {
     return c < 0x20 || c == 0x7F || (latin1 && c >= 0x80 && c < 0xA0);

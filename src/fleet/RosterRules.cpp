@@ -4,17 +4,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "fleet/Quote.h"
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "ship/ShipFile.h"
 
 namespace {
-
-std::string Quote(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text).push_back('"');
-    return quoted;
-}
 
 template <class Record>
 const Record* FindByName(const std::vector<Record>& records, std::string_view name) {

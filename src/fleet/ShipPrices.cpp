@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/ShipChoices.h"
+#include "fleet/Quote.h"
 #include "fleet/Roster.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
@@ -12,12 +13,6 @@ namespace {
 
 std::string_view Stem(std::string_view fileName) {
     return fileName.substr(0, fileName.size() - std::string_view(kShipFileExtension).size());
-}
-
-std::string Quote(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text).push_back('"');
-    return quoted;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/UserFolders.h"
 
-// The store is a small text file, one section per registry key and one line per
+// The store is a small text file, one section per key path and one line per
 // value, the value's bytes in hexadecimal:
 //
 //   # Orvalis settings
@@ -27,8 +27,8 @@
 // value it was cut in rather than yielding part of it. Anything that does not
 // parse (junk, odd-length or non-hex values, an oversized file) is skipped and
 // reads as nothing remembered; the next write rewrites the file from what did
-// parse. Key paths and value names compare without regard to case, as the
-// registry's do.
+// parse. Key paths and value names compare without regard to case, so a file
+// edited by hand in another case still reads.
 
 namespace {
 
@@ -69,7 +69,7 @@ std::string StoreFolder() {
     return home.empty() ? std::string() : home + "/" + kStoreFolder;
 }
 
-// The registry's "create the key on open": the folder is made when missing.
+// Opening a key makes the store's folder when it is missing.
 bool EnsureFolder(const std::string& folder) {
     std::size_t from = 1;
     while (true) {
@@ -224,13 +224,13 @@ bool ReadRegistryValue(const char* keyPath, const char* valueName, void* buffer,
         return false;
     }
     std::memset(buffer, 0, size);
-    // Opening a registry key creates it.
+    // Opening a key creates it.
     const std::string folder = StoreFolder();
     if (!UsableKey(keyPath, valueName) || folder.empty() || !EnsureFolder(folder)) {
         return false;
     }
     std::string bytes;
-    // Like a registry read into a buffer too small: the value is not taken.
+    // A value longer than the buffer is not taken: cut, a name would name another.
     if (!ReadSettingsBytes(keyPath, valueName, bytes) || bytes.size() > size) {
         return false;
     }

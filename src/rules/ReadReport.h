@@ -41,7 +41,3 @@ std::string Printable(std::string_view text, std::size_t limit = 40);
 
 // The key an unrecognised line seems to start with, up to its '=' or ']'.
 std::string KeyOf(std::string_view line);
-
-// The length of the well-formed UTF-8 sequence at the start of `text` (no
-// overlong forms, surrogates or values past U+10FFFF), or 0.
-std::size_t Utf8Length(std::string_view text);

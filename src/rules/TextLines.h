@@ -37,8 +37,8 @@ struct TextLinesRules {
 };
 
 // The lines of one text file as every reader takes them: pieces of at most the
-// capacity (a longer line comes in pieces, as the files' first readers read
-// them), cut at a NUL as a C text is, with the report told of both. Each
+// capacity (a longer line comes in pieces, and files that rely on that read the
+// same), cut at a NUL as a C text is, with the report told of both. Each
 // reader keeps its own grammar and words; this holds what they share.
 class TextLines {
   public:
@@ -58,7 +58,6 @@ class TextLines {
     bool Continuation() const { return continuation_; }
 
     bool Reporting() const { return report_ != nullptr; }
-    const std::string& FileName() const { return fileName_; }
     void Note(std::string message) const { NoteAt(LineNumber(), std::move(message)); }
     // Line 0: the note concerns the whole file.
     void NoteAt(int line, std::string message, bool cause = false) const {

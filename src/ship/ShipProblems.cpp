@@ -5,17 +5,11 @@
 #include "platform/AsciiCase.h"
 #include "rules/Lookups.h"
 #include "rules/ReadReport.h"
+#include "rules/ValueNotes.h"
 
 namespace {
 
 const char* const kClassNames[] = {"Defense", "Escort", "Cruiser", "Battleship"};
-
-std::string Quote(std::string_view text) {
-    std::string quoted = "'";
-    quoted += Printable(text);
-    quoted += '\'';
-    return quoted;
-}
 
 bool HasBand(const WeaponType& type, std::string_view range) {
     for (const RangeRow& row : type.ranges) {
@@ -56,42 +50,42 @@ void WeaponProblems(const WeaponSystem& weapon, int index, const FleetRules& fle
     const WeaponType* type = FindWeaponType(fleet, weapon.weaponType.view());
     if (type == nullptr) {
         add("type", weapon.weaponType.view(),
-            "type " + Quote(weapon.weaponType.view()) + " is not a weapon type of fleet " +
-                Quote(fleet.name.view()) + ": the weapon costs 0");
+            "type " + QuotedValue(weapon.weaponType.view()) + " is not a weapon type of fleet " +
+                QuotedValue(fleet.name.view()) + ": the weapon costs 0");
         return;
     }
-    const std::string typeName = Quote(type->name.view());
+    const std::string typeName = QuotedValue(type->name.view());
     if (FindRating(*type, weapon.strength.view()) == nullptr) {
         add("strength", weapon.strength.view(),
-            "strength " + Quote(weapon.strength.view()) + " is not a rating of " + typeName +
+            "strength " + QuotedValue(weapon.strength.view()) + " is not a rating of " + typeName +
                 ": its firepower counts 0");
     }
     const std::string_view range = weapon.range.view();
     const int hullClass = hull.hullClass;
     if (!HasBand(*type, range)) {
         add("range", range,
-            "range " + Quote(range) + " is not a range of " + typeName + ": it costs 0");
+            "range " + QuotedValue(range) + " is not a range of " + typeName + ": it costs 0");
     } else if (FindRange(*type, range, weapon.strength.view(), hullClass) == nullptr) {
         if (OpenToAnotherClass(*type, range, weapon.strength.view())) {
             const std::string className =
                 hullClass >= 0 && hullClass < kHullClassCount ? kClassNames[hullClass] : "this";
             add("mount", range,
-                typeName + " at range " + Quote(range) + " is not open to " + className +
-                    " hulls such as " + Quote(hull.name.view()) + ": its range costs 0");
+                typeName + " at range " + QuotedValue(range) + " is not open to " + className +
+                    " hulls such as " + QuotedValue(hull.name.view()) + ": its range costs 0");
         } else {
             add("range", range,
-                "no range " + Quote(range) + " row of " + typeName + " holds strength " +
-                    Quote(weapon.strength.view()) + ": the range costs 0");
+                "no range " + QuotedValue(range) + " row of " + typeName + " holds strength " +
+                    QuotedValue(weapon.strength.view()) + ": the range costs 0");
         }
     }
     const std::string_view arc = weapon.fireArc.view();
     if (FindArc(*type, arc) == nullptr) {
         add("arc", arc,
-            "fire arc " + Quote(arc) + " is not an arc of " + typeName + ": it costs 0");
+            "fire arc " + QuotedValue(arc) + " is not an arc of " + typeName + ": it costs 0");
     } else if (!HullHasArc(hull, arc)) {
         add("mount", arc,
-            "fire arc " + Quote(arc) + " is not an arc of hull " + Quote(hull.name.view()) +
-                ": the hull may not mount it");
+            "fire arc " + QuotedValue(arc) + " is not an arc of hull " +
+                QuotedValue(hull.name.view()) + ": the hull may not mount it");
     }
 }
 
@@ -107,7 +101,7 @@ std::vector<ShipProblem> DesignProblems(const ShipClass& ship, const FleetRules&
     if (ship.hits > hull.maxHits && hull.maxHits > 0) {
         problems.push_back({"hits", std::to_string(ship.hits),
                             "hits " + std::to_string(ship.hits) + " are more than hull " +
-                                Quote(hull.name.view()) + " allows (" +
+                                QuotedValue(hull.name.view()) + " allows (" +
                                 std::to_string(hull.maxHits) + ")",
                             -1});
     }

@@ -32,7 +32,3 @@ CDlgNewName::CDlgNewName(const QString& caption, const QString& label, const QSt
 QString CDlgNewName::Name() const {
     return nameEdit->text();
 }
-
-void CDlgNewName::SetName(const QString& name) {
-    nameEdit->setText(name);
-}

@@ -13,7 +13,6 @@ class CDlgNewName : public QDialog {
                 QWidget* parent = nullptr);
 
     QString Name() const;
-    void SetName(const QString& name);
 
   private:
     QLineEdit* nameEdit;

@@ -25,8 +25,6 @@ class CDlgRosterChoice : public QDialog {
     // taken, or -1 on Cancel.
     int Choose();
 
-    QTreeWidget* ChoicesList() const { return choicesList; }
-
   private:
     void UpdateOk();
 

@@ -101,13 +101,6 @@ void CListColumns::SetColumnFraction(int column, float fraction) {
     ApplyColumnWidths();
 }
 
-float CListColumns::ColumnFraction(int column) const {
-    if (column < 0 || column >= kMaxColumns) {
-        return 0;
-    }
-    return columnFractions[static_cast<std::size_t>(column)];
-}
-
 void CListColumns::ApplyColumnWidths() {
     applyingWidths_ = true;
     setUpdatesEnabled(false);

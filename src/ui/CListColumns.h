@@ -54,9 +54,6 @@ class CListColumns : public QTreeView {
     // window the player can resize.
     void SetWidthsFollowResize(bool follow) { widthsFollowResize_ = follow; }
 
-    int LinesPerRow() const { return linesPerRow; }
-    float ColumnFraction(int column) const;
-
   signals:
     // A double-click anywhere in the list, with the row selected after it (-1: none).
     void RowDoubleClicked(int row);

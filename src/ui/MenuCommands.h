@@ -1,8 +1,7 @@
 #pragma once
 
-// Menu 128, the Ships page's menu bar: its command numbers and texts, kept as the
-// menus have always had them.
-inline constexpr int kShipMenuId = 128;
+// The Ships page's menu bar: its command numbers and texts. The window dispatches
+// on the numbers and the tests find the items by them, so each stays unique.
 
 inline constexpr int kCommandExit = 2;
 inline constexpr int kCommandNewShip = 1022;
@@ -27,7 +26,7 @@ inline constexpr const char* kMenuCost = "&Cost";
 inline constexpr const char* kMenuCostBreakdown = "Cost &Breakdown...";
 inline constexpr const char* kMenuEverySystem = "Prices under &Every System...";
 
-// Added to menu 128 after the items above; none of those moved.
+// The file, print and edit commands; numbered apart from the items above.
 inline constexpr int kCommandPrint = 32820;
 inline constexpr int kCommandExportPdf = 32821;
 inline constexpr int kCommandCopyAsText = 32822;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "WindowFixture.h"
 #include "app/AppState.h"
 #include "rules/DefinitionFile.h"
 #include "ship/ShipClass.h"
@@ -204,27 +205,20 @@ TEST(AccessibilityWalkTest, FindsANestedControlWithoutAName) {
     EXPECT_TRUE(unnamed[1].startsWith("valueOnlyCombo"));
 }
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public WindowTest {
   protected:
     void SetUp() override {
+        WindowTest::SetUp();
         dir.CopyBundledData();
         app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
-        // The design is never left with unsaved changes here.
-        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return QMessageBox::Discard;
-        });
-        SetMessageHandler(
-            [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
+        started = true;
     }
 
     void TearDown() override {
-        window.reset();
-        SetDialogHandler({});
-        SetMessageHandler({});
-        SetQuestionHandler({});
-        ShutDown(app);
+        // The design is never left with unsaved changes here.
+        EXPECT_TRUE(questions.isEmpty()) << questions.join("; ").toStdString();
+        WindowTest::TearDown();
     }
 
     // Runs `open` with the dialog it opens handed to `check`, then closes it the
@@ -232,7 +226,7 @@ class AccessibilityTest : public ::testing::Test {
     void Inspect(const std::function<void()>& open, const std::function<void(QDialog&)>& check,
                  const std::function<void(QDialog&)>& close = {}) {
         bool seen = false;
-        SetDialogHandler([&](QDialog& dialog) {
+        onDialog = [&](QDialog& dialog) {
             seen = true;
             dialog.show();
             check(dialog);
@@ -242,10 +236,10 @@ class AccessibilityTest : public ::testing::Test {
                 dialog.reject();
             }
             return dialog.result();
-        });
+        };
         open();
         EXPECT_TRUE(seen);
-        SetDialogHandler({});
+        onDialog = nullptr;
     }
 
     // The window with a new design open, so that every control is enabled.
@@ -261,11 +255,6 @@ class AccessibilityTest : public ::testing::Test {
         ASSERT_NE(found, nullptr) << action;
         found->trigger();
     }
-
-    TestDirectory dir;
-    AppState app;
-    std::unique_ptr<CWndMain> window;
-    QStringList messages;
 };
 
 TEST_F(AccessibilityTest, TheMainWindowAndTheShipsPageNameEveryControl) {

@@ -1,15 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
@@ -18,15 +11,10 @@
 #include <map>
 #include <vector>
 
-#include "app/AppState.h"
+#include "CliPoints.h"
+#include "WindowFixture.h"
 #include "platform/SettingsStore.h"
-#include "support/TestDirectory.h"
-#include "ui/CDlgShip.h"
 #include "ui/CListColumns.h"
-#include "ui/CWndMain.h"
-#include "ui/DialogRunner.h"
-#include "ui/FileChooser.h"
-#include "ui/MessageService.h"
 
 namespace {
 
@@ -90,42 +78,20 @@ std::map<QString, QString> PageShows(CDlgShip* page) {
     return shown;
 }
 
-// The points orvalis-cli prints for the file priced in the folder; "" when unpriced.
-QString CliPoints(const std::string& folder, const std::string& file) {
-    QProcess cli;
-    cli.start(ORVALIS_CLI, {"--dir", QString::fromStdString(folder), "price", "--json",
-                            QString::fromStdString(file)});
-    if (!cli.waitForFinished(60000)) {
-        return "<orvalis-cli did not finish>";
-    }
-    const QJsonArray ships = QJsonDocument::fromJson(cli.readAllStandardOutput()).array();
-    if (ships.size() != 1) {
-        return "<no result>";
-    }
-    const QJsonValue points = ships.first().toObject().value("points");
-    return points.isNull() ? QString() : QString::number(points.toInt());
-}
-
 std::string RememberedName() {
     char value[kSettingsSize] = {};
     ReadRegistryValue(kSettingsKey, kSettingsValue, value, sizeof value);
     return std::string(value, strnlen(value, sizeof value));
 }
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public WindowTest {
   protected:
     void SetUp() override {
+        WindowTest::SetUp();
         dir.CopyBundledData();
         dir.CopyFixture("ui/Revised.fdf");
-        // The design is never left with unsaved changes here.
-        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return QMessageBox::Discard;
-        });
-        SetMessageHandler(
-            [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
         // Each dialog goes to the step that expects it; one nobody expects fails.
-        SetDialogHandler([this](QDialog& dialog) {
+        onDialog = [this](QDialog& dialog) {
             const std::function<void(QDialog&)> user = std::move(nextDialog);
             nextDialog = nullptr;
             if (!user) {
@@ -135,24 +101,21 @@ class SessionTest : public ::testing::Test {
             dialog.show();
             user(dialog);
             return dialog.result();
-        });
+        };
     }
 
     void OnNextDialog(std::function<void(QDialog&)> user) { nextDialog = std::move(user); }
 
     void TearDown() override {
-        window.reset();
-        SetDialogHandler({});
-        SetMessageHandler({});
-        SetQuestionHandler({});
-        SetOpenFileHandler({});
-        ShutDown(app);
+        // The design is never left with unsaved changes here.
+        EXPECT_TRUE(questions.isEmpty()) << questions.join("; ").toStdString();
+        WindowTest::TearDown();
     }
 
-    void Command(const char* action) {
-        auto* found = Find<QAction>(window.get(), action);
-        ASSERT_NE(found, nullptr);
-        found->trigger();
+    // The fixture's Find looks in the window; these steps look in a page or a dialog.
+    template <class T>
+    static T* Find(QObject* root, const char* name) {
+        return ::Find<T>(root, name);
     }
 
     void AddWeapon(const QString& type, const QString& arc, const QString& strength,
@@ -207,22 +170,12 @@ class SessionTest : public ::testing::Test {
 
     QString Points() const { return Find<QLineEdit>(page, "pointsEdit")->text(); }
 
-    TestDirectory dir;
-    AppState app;
-    std::unique_ptr<CWndMain> window;
-    CDlgShip* page = nullptr;
-    QStringList messages;
     std::function<void(QDialog&)> nextDialog;
 };
 
 TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
     const std::string catalogueBefore = dir.Read("Specials.txt");
-    app.programDirectory = dir.Path();
-    ASSERT_EQ(StartUp(app), StartUpResult::Ready);
-    window = std::make_unique<CWndMain>(app);
-    window->show();
-    page = window->ShipsPage();
-    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
 
     Command("newShipAction");
     ASSERT_TRUE(page->IsShipOpen());
@@ -260,12 +213,10 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
     EXPECT_EQ(Points(), "");
     EXPECT_EQ(Rows(Find<CListColumns>(page, "weaponsList")), QStringList());
 
-    SetOpenFileHandler([this](QWidget*, const QString& directory, const QString& filter) {
-        EXPECT_EQ(directory.toStdString(), dir.Path());
-        EXPECT_TRUE(filter.contains("*.osf"));
-        return QString::fromStdString(dir.File("Night Heron.osf"));
-    });
+    openFile = QString::fromStdString(dir.File("Night Heron.osf"));
     Command("loadShipAction");
+    EXPECT_EQ(chooserDirectory.toStdString(), dir.Path());
+    EXPECT_TRUE(chooserFilter.contains("*.osf"));
     ASSERT_TRUE(page->IsShipOpen());
     EXPECT_EQ(PageShows(page), designed);
 
@@ -290,16 +241,10 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
 // edits back to the file as loaded, showing each earlier state exactly, and Redo
 // walks it forward again.
 TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) {
-    app.programDirectory = dir.Path();
-    ASSERT_EQ(StartUp(app), StartUpResult::Ready);
-    window = std::make_unique<CWndMain>(app);
-    window->show();
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    page = window->ShipsPage();
-    SetOpenFileHandler([this](QWidget*, const QString&, const QString&) {
-        return QString::fromStdString(dir.File("Nightfall Sovereign.osf"));
-    });
+    openFile = QString::fromStdString(dir.File("Nightfall Sovereign.osf"));
     Command("loadShipAction");
     ASSERT_TRUE(page->IsShipOpen());
     EXPECT_EQ(Points(), "290");
@@ -410,16 +355,11 @@ class SaveAndLoadAgain : public SessionTest {
         SessionTest::SetUp();
         dir.CopyFixture("turrets/Stepped.fdf");
         dir.CopyFixture("turrets/Stepped Bulwark.osf");
-        app.programDirectory = dir.Path();
-        ASSERT_EQ(StartUp(app), StartUpResult::Ready);
-        window = std::make_unique<CWndMain>(app);
-        window->show();
-        page = window->ShipsPage();
+        ASSERT_NO_FATAL_FAILURE(StartWindow());
     }
 
     void LoadFile(const std::string& name) {
-        const QString path = QString::fromStdString(dir.File(name));
-        SetOpenFileHandler([path](QWidget*, const QString&, const QString&) { return path; });
+        openFile = QString::fromStdString(dir.File(name));
         Command("loadShipAction");
         ASSERT_TRUE(page->IsShipOpen()) << name;
     }

@@ -1,23 +1,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 
 #include "PageRules.h"
 #include "WindowFixture.h"
 #include "ui/CDlgAbout.h"
-#include "ui/CDlgFleet.h"
-#include "ui/CDlgLibrary.h"
-#include "ui/CDlgRules.h"
 #include "ui/CListColumns.h"
 #include "ui/CSpinButton.h"
-#include "ui/MenuCommands.h"
-#include "ui/PageActivatedEvent.h"
 
 namespace {
 
@@ -265,165 +257,6 @@ TEST_F(ShipsPageTest, NotesStopAtWhatTheDesignCanHoldWithoutSplittingACharacter)
     notes->setPlainText(QString(2047, QLatin1Char('n')) + QStringLiteral("\u00e9\u00e9"));
     EXPECT_EQ(notes->toPlainText().toUtf8().size(), 2047);
     EXPECT_TRUE(notes->toPlainText().endsWith(QLatin1Char('n')));
-}
-
-// The main window around the page.
-
-class MainWindowTest : public ShipsPageTest {};
-
-TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
-    EXPECT_EQ(window->windowTitle(), "Orvalis");
-    auto* tabs = Find<QTabWidget>("pages");
-    ASSERT_EQ(tabs->count(), 4);
-    EXPECT_EQ(tabs->tabText(0), "Ships");
-    EXPECT_EQ(tabs->tabText(1), "Fleets");
-    EXPECT_EQ(tabs->tabText(2), "Library");
-    EXPECT_EQ(tabs->tabText(3), "Rules");
-    EXPECT_EQ(tabs->currentIndex(), 0);
-    // The pages not shown yet are not built: start-up does not pay for them.
-    EXPECT_FALSE(window->FleetsPage()->IsBuilt());
-    EXPECT_FALSE(window->LibraryPage()->IsBuilt());
-    EXPECT_FALSE(window->RulesPage()->IsBuilt());
-
-    QMenuBar* bar = window->CurrentMenuBar();
-    ASSERT_EQ(bar, window->ShipMenu());
-    QStringList top;
-    for (QAction* action : bar->actions()) {
-        top << action->text();
-    }
-    // Edit second and Help last, as desktop programs have them.
-    EXPECT_EQ(Strings(top),
-              Strings({"&File", "Ed&it", "&Points System", "R&ules", "&Cost", "&Help"}));
-    EXPECT_EQ(bar->actions().at(2)->data().toInt(), kCommandPointsSystem);
-
-    QStringList file;
-    QList<int> commands;
-    for (QAction* action : bar->actions().at(0)->menu()->actions()) {
-        file << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        commands << action->data().toInt();
-    }
-    EXPECT_EQ(Strings(file),
-              Strings({"&New Ship", "&Load Ship", "&Save Ship", "Save Ship &As...", "&Close Ship",
-                       "-", "E&xit", "-", "&Print...", "Print Pre&view...", "&Export PDF...", "-",
-                       "&Recent Ships"}));
-    EXPECT_EQ(commands, QList<int>({1022, 1024, 1025, kCommandSaveShipAs, 1027, 0, 2, 0,
-                                    kCommandPrint, kCommandPrintPreview, kCommandExportPdf, 0, 0}));
-    QStringList help;
-    QList<int> helpCommands;
-    for (QAction* action : bar->actions().at(5)->menu()->actions()) {
-        help << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        helpCommands << action->data().toInt();
-    }
-    EXPECT_EQ(Strings(help), Strings({"Orvalis &Help", "-", "&About Orvalis..."}));
-    EXPECT_EQ(helpCommands, QList<int>({kCommandHelp, 0, 57664}));
-    QStringList cost;
-    QList<int> costCommands;
-    for (QAction* action : bar->actions().at(4)->menu()->actions()) {
-        cost << action->text();
-        costCommands << action->data().toInt();
-    }
-    EXPECT_EQ(Strings(cost), Strings({"Cost &Breakdown...", "Prices under &Every System..."}));
-    EXPECT_EQ(costCommands, QList<int>({kCommandCostBreakdown, kCommandEverySystem}));
-    QStringList rules;
-    QList<int> rulesCommands;
-    for (QAction* action : bar->actions().at(3)->menu()->actions()) {
-        rules << action->text();
-        rulesCommands << action->data().toInt();
-    }
-    EXPECT_EQ(Strings(rules), Strings({"Re&load Rules", "Rules &Report...", "Price &Changes..."}));
-    EXPECT_EQ(rulesCommands,
-              QList<int>({kCommandReloadRules, kCommandRulesReport, kCommandPriceChanges}));
-
-    std::function<void(const QList<QAction*>&)> expectNamed = [&](const QList<QAction*>& items) {
-        for (QAction* action : items) {
-            EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
-            if (action->menu() != nullptr) {
-                expectNamed(action->menu()->actions());
-            }
-        }
-    };
-    expectNamed(bar->actions());
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        for (const char* text : {"OK", "Cancel", "Apply", "&Apply"}) {
-            EXPECT_NE(button->text(), text);
-        }
-    }
-}
-
-TEST_F(MainWindowTest, OnlyTheShipsPageActivationPutsUpItsMenu) {
-    CDlgFleet* fleets = window->FleetsPage();
-    fleets->EnsureBuilt();
-    QCoreApplication::postEvent(window.get(), new PageActivatedEvent(fleets));
-    QCoreApplication::sendPostedEvents(window.get());
-    ASSERT_EQ(window->CurrentMenuBar(), fleets->FleetMenu());
-    QWidget stranger;
-    QCoreApplication::postEvent(window.get(), new PageActivatedEvent(&stranger));
-    QCoreApplication::sendPostedEvents(window.get());
-    EXPECT_EQ(window->CurrentMenuBar(), fleets->FleetMenu());
-    QCoreApplication::postEvent(window.get(), new PageActivatedEvent(page));
-    QCoreApplication::sendPostedEvents(window.get());
-    EXPECT_EQ(window->CurrentMenuBar(), window->ShipMenu());
-}
-
-TEST_F(MainWindowTest, ExitAndTheCloseBoxEndItWithoutAQuestionButEscapeDoesNot) {
-    Command("newShipAction");
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(window->isVisible());
-
-    Command("exitAction");
-    EXPECT_FALSE(window->isVisible());
-
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_TRUE(window->close());
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(dialogs.isEmpty());
-}
-
-TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramAndClosesWithOk) {
-    QString title;
-    QStringList texts;
-    bool hasIcon = false;
-    onDialog = [&](QDialog& dialog) {
-        title = dialog.windowTitle();
-        for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (!label->pixmap().isNull()) {
-                hasIcon = true;
-            } else {
-                texts << label->text();
-            }
-        }
-        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-        return dialog.result();
-    };
-    Command("aboutAction");
-    ASSERT_EQ(Strings(dialogs), Strings({"aboutDialog"}));
-    EXPECT_EQ(title, "About Orvalis");
-    EXPECT_TRUE(hasIcon);
-    ASSERT_GE(texts.size(), 3);
-    EXPECT_EQ(texts.at(0), "Orvalis Version 1.0");
-    const std::string folder = dir.Path().substr(0, dir.Path().size() - 1);
-    EXPECT_EQ(texts.at(2).toStdString(), "Data folder: " + folder);
-}
-
-TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Points System");
-    onDialog = [](QDialog& dialog) {
-        dialog.reject();
-        return dialog.result();
-    };
-    Command("pointsSystemAction");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Points System")
-        << "Cancel changes nothing";
-    onDialog = [](QDialog& dialog) {
-        dialog.findChild<CListColumns*>("systemList")->SelectRow(0);
-        dialog.accept();
-        return dialog.result();
-    };
-    Command("pointsSystemAction");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Test Rules");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->data().toInt(), kCommandPointsSystem);
 }
 
 }  // namespace
