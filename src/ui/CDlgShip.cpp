@@ -28,6 +28,7 @@
 #include "app/SystemPrices.h"
 #include "app/WhatIfPrices.h"
 #include "ship/ShipFile.h"
+#include "ship/ShipProblems.h"
 #include "specials/SpecialsCatalogue.h"
 #include "ui/CCompactCombo.h"
 #include "ui/CDlgCostBreakdown.h"
@@ -217,6 +218,7 @@ void CDlgShip::CreateControls() {
     unpricedLabel = MakeNote("unpricedLabel", generalGroup);
     classNameLimitLabel = MakeNote("classNameLimitLabel", generalGroup);
     hitsNoteLabel = MakeNote("hitsNoteLabel", generalGroup);
+    problemsLabel = MakeNote("designProblemsLabel", generalGroup);
 
     std::vector<std::string> fudges(kFudgeEntries.begin(), kFudgeEntries.end());
     FillCombo(fudgeCombo, fudges);
@@ -294,6 +296,7 @@ void CDlgShip::LayOutControls() {
     notes->addWidget(stalePriceLabel, 5);
     notes->addWidget(unpricedLabel, 5);
     group->addLayout(notes);
+    group->addWidget(problemsLabel);
     group->addSpacing(4);
     group->addLayout(statistics);
     group->addWidget(hitsNoteLabel);
@@ -491,6 +494,9 @@ void CDlgShip::SetToolTips() {
         {removeSpecialButton, "Takes the selected special off the ship."},
         {stalePriceLabel, "The ship file holds another price than the points system gives now."},
         {unpricedLabel, "Why the design has no price under its points system."},
+        {problemsLabel,
+         "What the points system prices otherwise than the design says: a weapon it does "
+         "not know or the hull may not mount, or more hits than the hull takes."},
         {classNameLimitLabel, "Why the class name takes no more letters."},
     };
     for (const auto& [control, tip] : tips) {
@@ -584,6 +590,15 @@ void CDlgShip::ShowDocument() {
             StalePriceText(stale->saved, stale->now, document.System()->name.view())));
     }
     stalePriceLabel->setVisible(stale.has_value());
+    // A design the rules price otherwise than it reads says where, rather than
+    // letting a weapon cost nothing without a word.
+    const std::string problems =
+        document.IsPriced() && document.Fleet() != nullptr && document.Hull() != nullptr
+            ? ProblemsLine(DesignProblems(document.Priced(), *document.Fleet(), *document.Hull()))
+            : std::string();
+    problemsLabel->setText(FromRecordText(problems));
+    problemsLabel->setAccessibleName(problemsLabel->text());
+    problemsLabel->setVisible(!problems.empty());
     ShowRows(shown);
     ShowPointsSystemName();
     showing = false;
@@ -625,7 +640,8 @@ void CDlgShip::ShowClosed() {
     classNameEdit->clear();
     notesEdit->clear();
     pointsEdit->clear();
-    for (QLabel* note : {stalePriceLabel, unpricedLabel, classNameLimitLabel, hitsNoteLabel}) {
+    for (QLabel* note :
+         {stalePriceLabel, unpricedLabel, classNameLimitLabel, hitsNoteLabel, problemsLabel}) {
         note->hide();
     }
     ClearRows();

@@ -33,7 +33,7 @@ class QPushButton;
 // hitsEdit, hitsNoteLabel, hitsSpin, speedCombo, turnCombo, shieldsCombo,
 // turretsCombo, armorCombo, notesEdit, weaponsList,
 // addWeaponButton, editWeaponButton, deleteWeaponButton, specialsList,
-// newSpecialButton, removeSpecialButton, costBreakdownButton, stalePriceLabel,
+// newSpecialButton, removeSpecialButton, costBreakdownButton, stalePriceLabel, designProblemsLabel,
 // unpricedLabel, classNameLimitLabel.
 class CDlgShip : public QWidget {
     Q_OBJECT
@@ -174,6 +174,7 @@ class CDlgShip : public QWidget {
     QPushButton* removeSpecialButton;
     QPushButton* costBreakdownButton;
     QLabel* stalePriceLabel;
+    QLabel* problemsLabel;  // what the rules price otherwise than the design reads
     QLabel* unpricedLabel;
     QLabel* classNameLimitLabel;
     CDlgCostBreakdown* breakdownDialog = nullptr;

@@ -70,4 +70,28 @@ TEST_P(LoadShipTest, ThePageShowsThePointsOrvalisCliPrints) {
 
 INSTANTIATE_TEST_SUITE_P(ShipFiles, LoadShipTest, ::testing::ValuesIn(ShipFiles()), CaseName);
 
+// What the rules price otherwise than the file reads is named on the page, so a
+// weapon never costs nothing without a word.
+class LoadShipProblemsTest : public WindowTest {};
+
+TEST_F(LoadShipProblemsTest, AWeaponTheRulesDoNotKnowIsNamedUnderThePoints) {
+    dir.CopyBundledData();
+    std::string ship = dir.Read("Lamplighter.osf");
+    ship.replace(ship.find("Torpedo Salvo"), 13, "Railgun");
+    dir.Write("Odd.osf", ship);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    QLabel* problems = Find<QLabel>("designProblemsLabel");
+
+    openFile = QString::fromStdString(dir.File("Odd.osf"));
+    Command("loadShipAction");
+    ASSERT_TRUE(page->IsShipOpen());
+    EXPECT_TRUE(problems->isVisible());
+    EXPECT_TRUE(problems->text().contains("Railgun")) << problems->text().toStdString();
+    EXPECT_EQ(problems->accessibleName(), problems->text());
+
+    openFile = QString::fromStdString(dir.File("Lamplighter.osf"));
+    Command("loadShipAction");
+    EXPECT_FALSE(problems->isVisible());
+}
+
 }  // namespace
