@@ -25,9 +25,9 @@ bool ValidIndex(const List& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size());
 }
 
-// What choosing a ship type sets, as the page has always set it: its hits, the
-// speed and turn at its positions (where the fleet has them), shields and
-// turrets "0" and the first armor (where the system lists them).
+// What choosing a ship type sets, so a new type starts from its own defaults: its
+// hits, the speed and turn at its positions (where the fleet has them), shields
+// and turrets "0" and the first armor (where the system lists them).
 void ApplyHullDefaults(ShipDesign& design, const PointsSystem& system, const FleetRules& fleet,
                        const HullType& hull) {
     design.type = hull.name.str();

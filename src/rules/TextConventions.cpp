@@ -54,8 +54,8 @@ bool LineReader::Next(std::string& line) {
 }
 
 // Files from editors that end lines with a CR alone have no LF at all; in a
-// file that has LFs a lone CR is a byte of its line, as it always was. The
-// first lone CR decides, by what follows it.
+// file that has LFs a lone CR is a byte of its line, so a field holding one
+// reads back whole. The first lone CR decides, by what follows it.
 bool LineReader::LoneCarriageReturnEndsLines(std::streambuf& buffer) {
     if (crMode_ == CrMode::Unknown) {
         constexpr std::size_t kLookAhead = 1 << 16;
