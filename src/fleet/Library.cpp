@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/SystemPrices.h"
+#include "fleet/Quote.h"
 #include "fleet/RosterFile.h"
 #include "fleet/RosterRules.h"
 #include "fleet/ShipPrices.h"
@@ -29,12 +30,6 @@ std::int64_t ModifiedSeconds(const std::string& path) {
     }
     const auto system = std::chrono::file_clock::to_sys(time);
     return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-}
-
-std::string Quote(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text).push_back('"');
-    return quoted;
 }
 
 // The file of the folder that `name` would take, in any letter case, other than
