@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -77,61 +76,6 @@ Side PriceUnder(const ShipClass& fresh, PointsSystem& system) {
         side.whyNot = UnpricedMessage(loaded, unnamed);
     }
     return side;
-}
-
-// The groups of terms a player reads a change by.
-const char* TermGroup(CostTermKind kind) {
-    switch (kind) {
-        case CostTermKind::Hull:
-            return "hull";
-        case CostTermKind::Speed:
-            return "speed";
-        case CostTermKind::Turn:
-            return "turn";
-        case CostTermKind::Shields:
-            return "shields";
-        case CostTermKind::Turrets:
-            return "turrets";
-        case CostTermKind::Armor:
-            return "armor";
-        case CostTermKind::Weapon:
-        case CostTermKind::WeaponFractions:
-        case CostTermKind::HeavyWeapon:
-        case CostTermKind::FirepowerRounding:
-            return "weapons";
-        case CostTermKind::Special:
-            return "specials";
-        case CostTermKind::Fudge:
-            return "fudge";
-        case CostTermKind::ExtraHits:
-            return "extra hits";
-        default:
-            return "rounding";
-    }
-}
-
-// "hull +8, weapons -3": the groups whose sum moved, in the order of the price.
-std::string TermsMoved(const CostBreakdown& before, const CostBreakdown& after) {
-    std::vector<std::string> order;
-    std::map<std::string, Currency> change;
-    const auto add = [&](const CostBreakdown& breakdown, bool subtract) {
-        for (const CostTerm& term : breakdown.terms) {
-            const std::string group = TermGroup(term.kind);
-            if (change.find(group) == change.end()) {
-                order.push_back(group);
-            }
-            change[group] = subtract ? change[group] - term.amount : change[group] + term.amount;
-        }
-    };
-    add(after, false);
-    add(before, true);
-    std::string text;
-    for (const std::string& group : order) {
-        if (change[group] != Currency{}) {
-            text += (text.empty() ? "" : ", ") + group + " " + SignedAmount(change[group]);
-        }
-    }
-    return text;
 }
 
 struct Row {
@@ -345,7 +289,7 @@ int RunImpact(const ImpactOptions& options, const std::string& programDirectory,
         } else if (!now.points) {
             row.note = "after: " + now.whyNot;
         } else if (options.explain && row.changed()) {
-            row.note = TermsMoved(old.breakdown, now.breakdown);
+            row.note = MovedTermGroups(old.breakdown, now.breakdown);
         }
         ships.push_back(std::move(row));
     }

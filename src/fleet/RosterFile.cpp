@@ -1,11 +1,11 @@
 #include "fleet/RosterFile.h"
 
 #include <charconv>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string_view>
 
+#include "platform/ProgramDirectory.h"
 #include "rules/FixedText.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
@@ -223,12 +223,7 @@ WriteResult WriteRosterFile(const std::string& path, const Roster& roster, std::
 }
 
 bool ReadRosterFile(const std::string& path, Roster& roster, ReadReport* report) {
-    std::error_code error;
-    // A directory or a pipe is no roster: opening one would fail late or block.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
-    }
+    std::ifstream in = OpenRegularFile(path);
     if (!in.is_open()) {
         if (report != nullptr) {
             report->Add(path, 0, "cannot open: not a readable file");
@@ -252,11 +247,7 @@ bool ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileN
 }
 
 bool HoldsRosterLines(const std::string& path) {
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
-    }
+    std::ifstream in = OpenRegularFile(path);
     if (!in.is_open()) {
         return false;
     }

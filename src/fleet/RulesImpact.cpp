@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 #include "app/RulesState.h"
 #include "app/ShipChoices.h"
@@ -47,45 +46,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
 }
 
-// The kinds of term a change is told by; the weapons' sum and what is added to
-// it count as one.
-const char* TermGroup(CostTermKind kind) {
-    switch (kind) {
-        case CostTermKind::Hull:
-            return "hull";
-        case CostTermKind::Speed:
-            return "speed";
-        case CostTermKind::Turn:
-            return "turn";
-        case CostTermKind::Shields:
-            return "shields";
-        case CostTermKind::Turrets:
-            return "turrets";
-        case CostTermKind::Armor:
-            return "armor";
-        case CostTermKind::Weapon:
-        case CostTermKind::WeaponFractions:
-        case CostTermKind::HeavyWeapon:
-        case CostTermKind::FirepowerRounding:
-            return "weapons";
-        case CostTermKind::Special:
-            return "specials";
-        case CostTermKind::Fudge:
-            return "fudge";
-        case CostTermKind::ExtraHits:
-            return "extra hits";
-        case CostTermKind::PointsRounding:
-        case CostTermKind::FractionDropped:
-            return "rounding";
-        case CostTermKind::Uncounted:
-            return "out of range";
-    }
-    return "other";
-}
-
-// The terms summed by group, in the order the calculation adds them.
-std::optional<std::vector<std::pair<std::string, Currency>>> GroupedTerms(const ShipClass& fresh,
-                                                                          PointsSystem* system) {
+// The price of `fresh` under `system` alone, term by term; none when it does
+// not price it.
+std::optional<CostBreakdown> BreakdownUnder(const ShipClass& fresh, PointsSystem* system) {
     if (system == nullptr) {
         return std::nullopt;
     }
@@ -95,20 +58,7 @@ std::optional<std::vector<std::pair<std::string, Currency>>> GroupedTerms(const 
     if (!loaded.priced || loaded.fleet == nullptr || loaded.hull == nullptr) {
         return std::nullopt;
     }
-    const CostBreakdown breakdown =
-        ExplainShipPoints(loaded.design, *system, *loaded.fleet, *loaded.hull);
-    std::vector<std::pair<std::string, Currency>> groups;
-    for (const CostTerm& term : breakdown.terms) {
-        const std::string group = TermGroup(term.kind);
-        const auto found = std::find_if(groups.begin(), groups.end(),
-                                        [&](const auto& entry) { return entry.first == group; });
-        if (found == groups.end()) {
-            groups.emplace_back(group, term.amount);
-        } else {
-            found->second += term.amount;
-        }
-    }
-    return groups;
+    return ExplainShipPoints(loaded.design, *system, *loaded.fleet, *loaded.hull);
 }
 
 std::string Count(std::size_t count, const char* one, const char* many) {
@@ -141,33 +91,9 @@ bool AboutEither(const ShipClass& ship, const PointsSystem* before, const Points
 }
 
 std::string MovedTerms(const ShipClass& fresh, PointsSystem* before, PointsSystem* after) {
-    const auto old = GroupedTerms(fresh, before);
-    const auto now = GroupedTerms(fresh, after);
-    if (!old || !now) {
-        return {};
-    }
-    // Groups in the order they come, those of either side.
-    std::vector<std::string> order;
-    std::map<std::string, Currency> change;
-    for (const auto& [group, amount] : *now) {
-        order.push_back(group);
-        change[group] += amount;
-    }
-    for (const auto& [group, amount] : *old) {
-        if (!change.contains(group)) {
-            order.push_back(group);
-        }
-        change[group] -= amount;
-    }
-    std::string text;
-    for (const std::string& group : order) {
-        const Currency moved = change[group];
-        if (moved == Currency::FromWhole(0)) {
-            continue;
-        }
-        text.append(text.empty() ? "" : ", ").append(group).append(" ").append(SignedAmount(moved));
-    }
-    return text;
+    const std::optional<CostBreakdown> old = BreakdownUnder(fresh, before);
+    const std::optional<CostBreakdown> now = BreakdownUnder(fresh, after);
+    return old && now ? MovedTermGroups(*old, *now) : std::string();
 }
 
 std::vector<RosterImpact> ImpactOnRosters(const std::string& directory, const AppState& before,

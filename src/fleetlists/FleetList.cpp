@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -308,13 +307,7 @@ std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* 
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
                        ReadReport* report) {
     list.fileName = fileName;
-    const std::string path = DirectoryWithSlash(directory) + fileName;
-    // A directory or a pipe is no fleet list: opening one would fail late or block.
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
-    }
+    std::ifstream in = OpenRegularFile(DirectoryWithSlash(directory) + fileName);
     if (!in.is_open()) {
         if (report != nullptr) {
             report->Add(fileName, 0, "cannot be opened");

@@ -1,5 +1,7 @@
 #include "platform/ProgramDirectory.h"
 
+#include <filesystem>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,4 +65,13 @@ std::vector<std::string> ListFilesWithExtension(const std::string& directory,
     closedir(dir);
     std::sort(names.begin(), names.end(), LessNoCase);
     return names;
+}
+
+std::ifstream OpenRegularFile(const std::string& path) {
+    std::ifstream in;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    return in;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -1184,13 +1183,7 @@ void ParseWholeDefinition(PointsSystem& system, std::istream& in, const std::str
 bool ParseDefinitionFile(PointsSystem& system, const std::string& directory,
                          const std::string& fileName, ReadReport* report) {
     system.fileName = fileName;
-    const std::string path = DirectoryWithSlash(directory) + fileName;
-    // A directory or a pipe is no definition file: opening one would fail late or block.
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
-    }
+    std::ifstream in = OpenRegularFile(DirectoryWithSlash(directory) + fileName);
     if (!in.is_open()) {
         if (report != nullptr) {
             report->Add(fileName, 0, "cannot be opened: the points system stays empty");

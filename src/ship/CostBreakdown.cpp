@@ -280,3 +280,66 @@ std::string SignedAmount(Currency amount) {
     const std::string text = amount.ToString();
     return amount.IsValid() && amount.Units() > 0 ? "+" + text : text;
 }
+
+const char* TermGroup(CostTermKind kind) {
+    switch (kind) {
+        case CostTermKind::Hull:
+            return "hull";
+        case CostTermKind::Speed:
+            return "speed";
+        case CostTermKind::Turn:
+            return "turn";
+        case CostTermKind::Shields:
+            return "shields";
+        case CostTermKind::Turrets:
+            return "turrets";
+        case CostTermKind::Armor:
+            return "armor";
+        case CostTermKind::Weapon:
+        case CostTermKind::WeaponFractions:
+        case CostTermKind::HeavyWeapon:
+        case CostTermKind::FirepowerRounding:
+            return "weapons";
+        case CostTermKind::Special:
+            return "specials";
+        case CostTermKind::Fudge:
+            return "fudge";
+        case CostTermKind::ExtraHits:
+            return "extra hits";
+        case CostTermKind::PointsRounding:
+        case CostTermKind::FractionDropped:
+            return "rounding";
+        case CostTermKind::Uncounted:
+            return "out of range";
+    }
+    return "other";
+}
+
+std::string MovedTermGroups(const CostBreakdown& before, const CostBreakdown& after) {
+    // Groups in the order they come, those of either side.
+    std::vector<std::string> order;
+    std::vector<Currency> change;
+    const auto add = [&](const CostBreakdown& breakdown, bool subtract) {
+        for (const CostTerm& term : breakdown.terms) {
+            const std::string group = TermGroup(term.kind);
+            auto found = std::find(order.begin(), order.end(), group);
+            if (found == order.end()) {
+                order.push_back(group);
+                change.emplace_back();
+                found = order.end() - 1;
+            }
+            Currency& sum = change[static_cast<std::size_t>(found - order.begin())];
+            sum = subtract ? sum - term.amount : sum + term.amount;
+        }
+    };
+    add(after, false);
+    add(before, true);
+    std::string text;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (change[i] != Currency{}) {
+            text.append(text.empty() ? "" : ", ").append(order[i]).append(" ");
+            text.append(SignedAmount(change[i]));
+        }
+    }
+    return text;
+}

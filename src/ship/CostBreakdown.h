@@ -54,6 +54,13 @@ Currency SumOfTerms(const std::vector<CostTerm>& terms);
 // "+5", "-2.5", "0": an amount as a change.
 std::string SignedAmount(Currency amount);
 
+// The kind of term a player reads a change by: "hull", "weapons" (the weapons'
+// sum and what is added to it count as one), "rounding", ...
+const char* TermGroup(CostTermKind kind);
+// "hull +8, weapons -3": the groups whose sum differs from `before` to `after`,
+// in the order the price adds them; empty when none moved.
+std::string MovedTermGroups(const CostBreakdown& before, const CostBreakdown& after);
+
 // What the price calculation tells as it adds each term. ComputeShipPoints
 // passes a sink that does nothing (and costs nothing); ExplainShipPoints one that
 // keeps the terms.
