@@ -8,8 +8,8 @@
 #include "app/AppState.h"
 #include "platform/DataFolder.h"
 #include "ui/AppIcon.h"
-#include "ui/CWndMain.h"
 #include "ui/DialogRunner.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageService.h"
 #include "ui/StartupProbe.h"
 
@@ -29,7 +29,7 @@ int RunOrvalis(const QStringList& files, const std::string& programDirectory) {
         ShowMessage(nullptr, QString::fromUtf8(kNoDefinitionFiles));
         status = 1;
     } else {
-        CWndMain window(app);
+        MainWindow window(app);
         ReportWhenShown(window);
         if (!files.isEmpty()) {
             // Once the window is up, so a message about a file has it as its owner.

@@ -23,20 +23,20 @@
 #include "ship/ShipClass.h"
 #include "specials/SpecialsCatalogue.h"
 #include "support/TestDirectory.h"
-#include "ui/CDlgCostBreakdown.h"
-#include "ui/CDlgFleet.h"
-#include "ui/CDlgGuide.h"
-#include "ui/CDlgLibrary.h"
-#include "ui/CDlgPointSystems.h"
-#include "ui/CDlgRules.h"
-#include "ui/CDlgShip.h"
-#include "ui/CDlgSpecials.h"
-#include "ui/CDlgWeaponSystem.h"
-#include "ui/CListColumns.h"
-#include "ui/CRulesEditor.h"
-#include "ui/CWndMain.h"
+#include "ui/CostBreakdownDialog.h"
 #include "ui/DialogRunner.h"
+#include "ui/FleetsPage.h"
+#include "ui/GuideDialog.h"
+#include "ui/LibraryPage.h"
+#include "ui/ListColumns.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageService.h"
+#include "ui/PointSystemsDialog.h"
+#include "ui/RulesEditor.h"
+#include "ui/RulesPage.h"
+#include "ui/ShipsPage.h"
+#include "ui/SpecialsDialog.h"
+#include "ui/WeaponSystemDialog.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ QList<int> AccessibleSelectedRows(QWidget* list) {
     return table == nullptr ? QList<int>{-2} : table->selectedRows();
 }
 
-QStringList ListRow(CListColumns* list, int row) {
+QStringList ListRow(ListColumns* list, int row) {
     QStringList cells;
     for (int column = 0; column < list->model()->columnCount(); ++column) {
         cells << list->GetCellText(row, 0, column);
@@ -243,11 +243,11 @@ class AccessibilityTest : public WindowTest {
     }
 
     // The window with a new design open, so that every control is enabled.
-    CDlgShip* OpenWindowWithNewShip() {
-        window = std::make_unique<CWndMain>(app);
+    ShipsPage* OpenWindowWithNewShip() {
+        window = std::make_unique<MainWindow>(app);
         window->show();
         Trigger("newShipAction");
-        return window->ShipsPage();
+        return window->ShipsPageTab();
     }
 
     void Trigger(const char* action) {
@@ -258,7 +258,7 @@ class AccessibilityTest : public WindowTest {
 };
 
 TEST_F(AccessibilityTest, TheMainWindowAndTheShipsPageNameEveryControl) {
-    CDlgShip* page = OpenWindowWithNewShip();
+    ShipsPage* page = OpenWindowWithNewShip();
     ASSERT_TRUE(page->IsShipOpen());
 
     EXPECT_EQ(UnnamedControls(window.get()), QStringList());
@@ -307,10 +307,10 @@ TEST_F(AccessibilityTest, TabFollowsTheShipsPageFromLeftToRightAndTopToBottom) {
 }
 
 TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
-    window = std::make_unique<CWndMain>(app);
+    window = std::make_unique<MainWindow>(app);
     window->show();
     ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
-    CDlgFleet* page = window->FleetsPage();
+    FleetsPage* page = window->FleetsPageTab();
     // A ship row selected: every command but Add Extra (a commander's) is open.
     auto* tree = page->findChild<QTreeView*>("rosterTree");
     ASSERT_NE(tree, nullptr);
@@ -374,13 +374,13 @@ TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
 }
 
 TEST_F(AccessibilityTest, TheLibraryPageNamesEveryControlAndTabsInReadingOrder) {
-    window = std::make_unique<CWndMain>(app);
+    window = std::make_unique<MainWindow>(app);
     window->show();
     auto* tabs = window->findChild<QTabWidget*>("pages");
     ASSERT_NE(tabs, nullptr);
-    tabs->setCurrentWidget(window->LibraryPage());
-    ASSERT_TRUE(window->LibraryPage()->SelectFile("Lamplighter.osf"));
-    QWidget* page = window->LibraryPage();
+    tabs->setCurrentWidget(window->LibraryPageTab());
+    ASSERT_TRUE(window->LibraryPageTab()->SelectFile("Lamplighter.osf"));
+    QWidget* page = window->LibraryPageTab();
 
     EXPECT_EQ(UnnamedControls(window.get()), QStringList());
     const std::pair<const char*, const char*> names[] = {
@@ -412,15 +412,15 @@ TEST_F(AccessibilityTest, TheLibraryPageNamesEveryControlAndTabsInReadingOrder) 
 }
 
 TEST_F(AccessibilityTest, TheRulesPageNamesEveryControlAndTabsInReadingOrder) {
-    window = std::make_unique<CWndMain>(app);
+    window = std::make_unique<MainWindow>(app);
     window->show();
     auto* tabs = window->findChild<QTabWidget*>("pages");
     ASSERT_NE(tabs, nullptr);
-    tabs->setCurrentWidget(window->RulesPage());
-    QWidget* page = window->RulesPage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->RulesPage()->IsReading(); }, 20000));
+    tabs->setCurrentWidget(window->RulesPageTab());
+    QWidget* page = window->RulesPageTab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->RulesPageTab()->IsReading(); }, 20000));
     // An edit, so Save and Revert take the focus too.
-    window->RulesPage()->Editor()->appendPlainText(QStringLiteral("; a note"));
+    window->RulesPageTab()->Editor()->appendPlainText(QStringLiteral("; a note"));
 
     EXPECT_EQ(UnnamedControls(window.get()), QStringList());
     const std::pair<const char*, const char*> names[] = {
@@ -450,9 +450,9 @@ TEST_F(AccessibilityTest, TheRulesPageNamesEveryControlAndTabsInReadingOrder) {
 }
 
 TEST_F(AccessibilityTest, AScreenReaderReadsTheWeaponAndSpecialRows) {
-    CDlgShip* page = OpenWindowWithNewShip();
-    auto* weapons = page->findChild<CListColumns*>("weaponsList");
-    auto* specials = page->findChild<CListColumns*>("specialsList");
+    ShipsPage* page = OpenWindowWithNewShip();
+    auto* weapons = page->findChild<ListColumns*>("weaponsList");
+    auto* specials = page->findChild<ListColumns*>("specialsList");
     ASSERT_NE(weapons, nullptr);
     ASSERT_NE(specials, nullptr);
     for (int i = 0; i < 2; ++i) {
@@ -488,7 +488,7 @@ TEST_F(AccessibilityTest, TheWeaponSystemDialogNamesItsControlsInTabOrder) {
     const FleetRules* fleet = &app.activeSystem->fleets.front();
     ShipClass ship{};
     ship.hullClass = fleet->hulls.front().hullClass;
-    Inspect([&] { CDlgWeaponSystem().EditWeaponSystem(&ship, fleet, &fleet->hulls.front(), -1); },
+    Inspect([&] { WeaponSystemDialog().EditWeaponSystem(&ship, fleet, &fleet->hulls.front(), -1); },
             [](QDialog& dialog) {
                 EXPECT_EQ(UnnamedControls(&dialog), QStringList());
                 EXPECT_EQ(AccessibleName(&dialog, "weaponTypeCombo"), "Weapon Type");
@@ -514,7 +514,7 @@ TEST_F(AccessibilityTest, TheSpecialsDialogNamesItsControlsAndReadsItsRows) {
     ship.specials[0].effect = "Draws fire";
     ship.specials[0].points = 5;
     Inspect(
-        [&] { CDlgSpecials(app.specials, app.programDirectory).EditSpecial(&ship, 0); },
+        [&] { SpecialsDialog(app.specials, app.programDirectory).EditSpecial(&ship, 0); },
         [](QDialog& dialog) {
             EXPECT_EQ(UnnamedControls(&dialog), QStringList());
             EXPECT_EQ(AccessibleName(&dialog, "nameEdit"), "Name");
@@ -542,7 +542,7 @@ TEST_F(AccessibilityTest, ThePointSystemsDialogNamesItsControlsAndReadsItsRows) 
                 const QStringList order = TabOrder(&dialog, "systemList");
                 EXPECT_EQ(order, QStringList({"systemList", "okButton", "cancelButton"}));
                 EXPECT_EQ(OutOfReadingOrder(&dialog, order), QStringList());
-                auto* list = dialog.findChild<CListColumns*>("systemList");
+                auto* list = dialog.findChild<ListColumns*>("systemList");
                 ASSERT_NE(list, nullptr);
                 EXPECT_EQ(AccessibleColumns(list), QStringList({"System", "Author", "File"}));
                 EXPECT_EQ(AccessibleRow(list, 1), ListRow(list, 1));
@@ -552,9 +552,9 @@ TEST_F(AccessibilityTest, ThePointSystemsDialogNamesItsControlsAndReadsItsRows) 
 }
 
 TEST_F(AccessibilityTest, TheCostBreakdownAndItsSystemPricesNameTheirControlsInTabOrder) {
-    CDlgShip* page = OpenWindowWithNewShip();
+    ShipsPage* page = OpenWindowWithNewShip();
     Trigger("costBreakdownAction");
-    QDialog* breakdown = page->CostBreakdownDialog();
+    QDialog* breakdown = page->BreakdownDialog();
     ASSERT_NE(breakdown, nullptr);
     EXPECT_EQ(UnnamedControls(breakdown), QStringList());
     EXPECT_EQ(AccessibleName(breakdown, "breakdownTree"), "Cost breakdown");
@@ -580,7 +580,7 @@ TEST_F(AccessibilityTest, TheCostBreakdownAndItsSystemPricesNameTheirControlsInT
 }
 
 TEST_F(AccessibilityTest, TheGuideNamesItsControls) {
-    window = std::make_unique<CWndMain>(app);
+    window = std::make_unique<MainWindow>(app);
     window->show();
     Trigger("helpAction");
     QDialog* guide = window->GuideWindow();
@@ -591,7 +591,7 @@ TEST_F(AccessibilityTest, TheGuideNamesItsControls) {
 }
 
 TEST_F(AccessibilityTest, TheAboutBoxNamesItsControls) {
-    window = std::make_unique<CWndMain>(app);
+    window = std::make_unique<MainWindow>(app);
     window->show();
     Inspect([&] { Trigger("aboutAction"); },
             [](QDialog& dialog) {

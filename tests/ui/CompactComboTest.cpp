@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QTest>
 
-#include "ui/CCompactCombo.h"
+#include "ui/CompactCombo.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(CompactCombo, SizedAsTheMinimumContentsLengthPolicySizesABox) {
     for (const Case& c : cases) {
         QComboBox reference;
         reference.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        CCompactCombo compact;
+        CompactCombo compact;
         for (QComboBox* box : {&reference, static_cast<QComboBox*>(&compact)}) {
             box->setMinimumContentsLength(c.characters);
             QFont font = box->font();
@@ -44,7 +44,7 @@ TEST(CompactCombo, SizedAsTheMinimumContentsLengthPolicySizesABox) {
 }
 
 TEST(CompactCombo, BuildsItsPopupOnlyWhenItOpens) {
-    CCompactCombo box;
+    CompactCombo box;
     box.setMinimumContentsLength(4);
     box.addItems({QStringLiteral("10"), QStringLiteral("15")});
     box.show();

@@ -6,9 +6,9 @@
 
 #include "WindowFixture.h"
 #include "ship/Currency.h"
-#include "ui/CDlgCostBreakdown.h"
-#include "ui/CSpinButton.h"
+#include "ui/CostBreakdownDialog.h"
 #include "ui/DialogControls.h"
+#include "ui/SpinButton.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ class CostBreakdownWindowTest : public WindowTest {
         ASSERT_TRUE(page->IsShipOpen());
     }
 
-    CDlgCostBreakdown* OpenBreakdown() {
+    CostBreakdownDialog* OpenBreakdown() {
         QTest::mouseClick(Find<QPushButton>("costBreakdownButton"), Qt::LeftButton);
-        CDlgCostBreakdown* dialog = page->CostBreakdownDialog();
+        CostBreakdownDialog* dialog = page->BreakdownDialog();
         EXPECT_NE(dialog, nullptr);
         if (dialog != nullptr) {
             EXPECT_TRUE(dialog->isVisible());
@@ -63,7 +63,7 @@ TEST_F(CostBreakdownWindowTest, TheTermsAddUpToThePointsShown) {
     StartWindow();
     EXPECT_FALSE(Find<QPushButton>("costBreakdownButton")->isEnabled()) << "no design open";
     LoadBundled("Nightfall Sovereign.osf");
-    CDlgCostBreakdown* dialog = OpenBreakdown();
+    CostBreakdownDialog* dialog = OpenBreakdown();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Summary(dialog), "Nightfall Sovereign: 290 points under Tidewake Concord");
 
@@ -93,7 +93,7 @@ TEST_F(CostBreakdownWindowTest, WhatIfPricesAreWhatChoosingGives) {
     dir.CopyBundledData();
     StartWindow();
     LoadBundled("Lamplighter.osf");
-    CDlgCostBreakdown* dialog = OpenBreakdown();
+    CostBreakdownDialog* dialog = OpenBreakdown();
     ASSERT_NE(dialog, nullptr);
 
     const std::pair<const char*, const char*> lists[] = {
@@ -132,7 +132,7 @@ TEST_F(CostBreakdownWindowTest, WhatIfPricesAreWhatChoosingGives) {
     const auto hits = WhatIf(dialog, "Hits");
     ASSERT_EQ(hits.size(), 2u);  // Lamplighter's hits are neither 1 nor its maximum
     const QString oneMore = hits[1][1];
-    QTest::mouseClick(Find<CSpinButton>("hitsSpin")->UpButton(), Qt::LeftButton);
+    QTest::mouseClick(Find<SpinButton>("hitsSpin")->UpButton(), Qt::LeftButton);
     EXPECT_EQ(oneMore.toStdString(), Points());
 }
 
@@ -149,7 +149,7 @@ TEST_F(CostBreakdownWindowTest, PricesUnderEverySystemAndTheMenu) {
         return static_cast<int>(QDialog::Accepted);
     };
     Command("costBreakdownAction");
-    CDlgCostBreakdown* dialog = page->CostBreakdownDialog();
+    CostBreakdownDialog* dialog = page->BreakdownDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(dialog->findChild<QPushButton*>("everySystemButton"), Qt::LeftButton);

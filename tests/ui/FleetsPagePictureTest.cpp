@@ -2,7 +2,7 @@
 #include <QTreeView>
 
 #include "WindowFixture.h"
-#include "ui/CDlgFleet.h"
+#include "ui/FleetsPage.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST_F(FleetsPagePictureTest, TheBundledRosterFillsThePage) {
     window->resize(900, 660);
     ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     QApplication::processEvents();
-    CDlgFleet* fleets = window->FleetsPage();
+    FleetsPage* fleets = window->FleetsPageTab();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(Find<QLabel>("totalLabel")->text(), "1190 / 1200 points");
     auto* tree = Find<QTreeView>("rosterTree");

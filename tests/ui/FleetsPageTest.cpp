@@ -16,7 +16,7 @@
 #include "WindowFixture.h"
 #include "fleet/RosterFile.h"
 #include "rules/Lookups.h"
-#include "ui/CDlgFleet.h"
+#include "ui/FleetsPage.h"
 
 namespace {
 
@@ -45,12 +45,12 @@ class FleetsPageTest : public WindowTest {
     }
 
     // The Fleets tab clicked, as a player switches pages.
-    CDlgFleet* ShowFleetsPage() {
+    FleetsPage* ShowFleetsPage() {
         auto* tabs = Find<QTabWidget>("pages");
         const QRect tab = tabs->tabBar()->tabRect(1);
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tab.center());
         QApplication::processEvents();
-        return window->FleetsPage();
+        return window->FleetsPageTab();
     }
 
     QTreeView* Tree() const { return Find<QTreeView>("rosterTree"); }
@@ -173,7 +173,7 @@ class FleetsPageTest : public WindowTest {
 
 TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
     StartWindow();
-    CDlgFleet* fleets = window->FleetsPage();
+    FleetsPage* fleets = window->FleetsPageTab();
     ASSERT_NE(fleets, nullptr);
     EXPECT_FALSE(fleets->IsBuilt());
     EXPECT_EQ(window->findChild<QTreeView*>("rosterTree"), nullptr);
@@ -210,7 +210,7 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
 // mended, saved, closed and loaded again, priced as the command line prices it.
 TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     Command("newFleetAction");
     ASSERT_TRUE(fleets->IsRosterOpen());
     EXPECT_EQ(Entries(Combo("fleetListCombo")), Strings({"Halvren Home Fleet, Tidewake Concord"}));
@@ -313,7 +313,7 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
 TEST_F(FleetsPageTest, AProblemSelectsTheRowItIsAbout) {
     dir.CopyFixture("fleet/broken.ofr");
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("broken.ofr"))));
     const QStringList problems = Problems();
     auto* list = Find<QListWidget>("problemsList");
@@ -360,7 +360,7 @@ TEST_F(FleetsPageTest, WhatCannotBeOpenedLeavesTheOpenRosterAlone) {
     std::filesystem::create_directory(dir.File("folder.ofr"));
     ASSERT_EQ(mkfifo(dir.File("pipe.ofr").c_str(), 0600), 0);
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Select(Row("Harbour Captain", "Commanders"));
     Click("removeButton");
@@ -390,7 +390,7 @@ TEST_F(FleetsPageTest, WhatCannotBeOpenedLeavesTheOpenRosterAlone) {
 
 TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Select(Row("Harbour Captain", "Commanders"));
     Click("removeButton");
@@ -430,7 +430,7 @@ TEST_F(FleetsPageTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
 
 TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     EXPECT_EQ(Total().toStdString(), "1190 / 1200 points");
 
@@ -466,7 +466,7 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
 
 TEST_F(FleetsPageTest, ASquadronIsDuplicatedWithItsShips) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     auto* duplicate = Find<QAction>("duplicateSquadronAction");
     Select(Row("Squadron 1", "Line of Battle"));
@@ -482,7 +482,7 @@ TEST_F(FleetsPageTest, ASquadronIsDuplicatedWithItsShips) {
 
 TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Command("copyRosterAction");
     const QString text = QApplication::clipboard()->text();
@@ -503,8 +503,8 @@ TEST_F(FleetsPageTest, CopyAsTextAndTheRosterSheet) {
 TEST_F(FleetsPageTest, ARosterGivenByNameOpensOnTheFleetsPage) {
     StartWindow();
     EXPECT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
-    EXPECT_EQ(Find<QTabWidget>("pages")->currentWidget(), window->FleetsPage());
-    EXPECT_TRUE(window->FleetsPage()->IsRosterOpen());
+    EXPECT_EQ(Find<QTabWidget>("pages")->currentWidget(), window->FleetsPageTab());
+    EXPECT_TRUE(window->FleetsPageTab()->IsRosterOpen());
     EXPECT_FALSE(window->OpenRoster(QString::fromStdString(dir.File("missing.ofr"))));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].toStdString(), "The fleet roster " + dir.File("missing.ofr") +
@@ -513,7 +513,7 @@ TEST_F(FleetsPageTest, ARosterGivenByNameOpensOnTheFleetsPage) {
 
 TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     // What the player folds stays folded while the roster changes.
     Tree()->collapse(Row("Lord of the Tide", "Commanders"));
@@ -548,7 +548,7 @@ TEST_F(FleetsPageTest, TheContextMenuAndTheDeleteKeyWorkOnTheSelectedRow) {
 // without a points limit the page says they go unchecked.
 TEST_F(FleetsPageTest, StatedLimitsFollowThePointsLimit) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     auto* add = Find<QPushButton>("addSquadronButton");
     Select(Row("Harbour Watch"));
@@ -584,7 +584,7 @@ TEST_F(FleetsPageTest, ShortcutsActOnThePageShown) {
     bool shipSaved = false;
     QObject::connect(Find<QAction>("saveShipAction"), &QAction::triggered,
                      [&] { shipSaved = true; });
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Select(Row("Harbour Captain", "Commanders"));
@@ -607,7 +607,7 @@ TEST_F(FleetsPageTest, ShortcutsActOnThePageShown) {
 TEST_F(FleetsPageTest, UndoBringsBackARemovedSquadronAndEveryOtherChange) {
     dir.CopyFixture("fleet/open-limits.fls");
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     auto* undo = Find<QAction>("fleetUndoAction");
@@ -670,7 +670,7 @@ TEST_F(FleetsPageTest, UndoBringsBackARemovedSquadronAndEveryOtherChange) {
 
 TEST_F(FleetsPageTest, TheTitleNamesTheActivePagesDocumentWithAStarWhileItDiffersFromItsFile) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     EXPECT_EQ(window->windowTitle(), "Orvalis");
     Command("newFleetAction");
     EXPECT_EQ(window->windowTitle(), "Untitled - Orvalis");
@@ -700,7 +700,7 @@ TEST_F(FleetsPageTest, TheTitleNamesTheActivePagesDocumentWithAStarWhileItDiffer
 
 TEST_F(FleetsPageTest, RecentRostersListsTheRostersLoadedAndSaved) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     const auto entries = [&] {
         fleets->FillRecentRostersMenu();
         QStringList texts;
@@ -744,7 +744,7 @@ TEST_F(FleetsPageTest, RecentRostersListsTheRostersLoadedAndSaved) {
 // The entry point a dragged design uses: the Add Ship checks, and a word why not.
 TEST_F(FleetsPageTest, AShipClassGivenByNameJoinsASquadronOnlyWhenItsGroupTakesIt) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     Select(Row("Squadron 1", "Lantern Screen"));
     EXPECT_FALSE(fleets->AddShipClass("Stormcrown"));
@@ -766,7 +766,7 @@ TEST_F(FleetsPageTest, AShipClassGivenByNameJoinsASquadronOnlyWhenItsGroupTakesI
 // do and what limits them.
 TEST_F(FleetsPageTest, EveryControlAndAddDialogExplainsItself) {
     StartWindow();
-    CDlgFleet* fleets = ShowFleetsPage();
+    FleetsPage* fleets = ShowFleetsPage();
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
     const auto unexplained = [](QWidget* root) {
         QStringList missing;

@@ -13,7 +13,7 @@
 
 #include "PdfFiles.h"
 #include "WindowFixture.h"
-#include "ui/CDlgFleet.h"
+#include "ui/FleetsPage.h"
 #include "ui/GamePackPrinter.h"
 #include "ui/Paper.h"
 
@@ -120,7 +120,7 @@ class GamePackPrintTest : public WindowTest {
         auto* tabs = Find<QTabWidget>("pages");
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
         QApplication::processEvents();
-        fleets = window->FleetsPage();
+        fleets = window->FleetsPageTab();
     }
 
     void Open(const std::string& roster, const QLocale& locale = kGermany) {
@@ -137,7 +137,7 @@ class GamePackPrintTest : public WindowTest {
         return path;
     }
 
-    CDlgFleet* fleets = nullptr;
+    FleetsPage* fleets = nullptr;
 };
 
 TEST(GamePackPaper, FollowsTheCountry) {

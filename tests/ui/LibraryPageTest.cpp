@@ -17,9 +17,9 @@
 #include "WindowFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TestDirectory.h"
-#include "ui/CDlgFleet.h"
-#include "ui/CDlgLibrary.h"
+#include "ui/FleetsPage.h"
 #include "ui/LibraryModel.h"
+#include "ui/LibraryPage.h"
 #include "ui/ShipClassDrag.h"
 
 namespace {
@@ -45,7 +45,7 @@ class LibraryPageTest : public WindowTest {
         ASSERT_EQ(tabs->tabText(2), "Library");
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
         QApplication::processEvents();
-        library = window->LibraryPage();
+        library = window->LibraryPageTab();
         ASSERT_TRUE(library->IsBuilt());
         ships = Find<QTableView>("shipsView");
         rosters = Find<QTableView>("rostersView");
@@ -98,7 +98,7 @@ class LibraryPageTest : public WindowTest {
         };
     }
 
-    CDlgLibrary* library = nullptr;
+    LibraryPage* library = nullptr;
     QTableView* ships = nullptr;
     QTableView* rosters = nullptr;
 };
@@ -194,8 +194,8 @@ TEST_F(LibraryPageTest, OpenLoadsTheDesignOrTheRosterOnItsPage) {
 
     Select(rosters, "Greyreach Patrol.ofr");
     Find<QPushButton>("openButton")->click();
-    EXPECT_EQ(CurrentPage(), window->FleetsPage());
-    EXPECT_TRUE(window->FleetsPage()->IsRosterOpen());
+    EXPECT_EQ(CurrentPage(), window->FleetsPageTab());
+    EXPECT_TRUE(window->FleetsPageTab()->IsRosterOpen());
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
 
@@ -402,7 +402,7 @@ TEST_F(LibraryPageTest, ADesignDraggedOntoASquadronJoinsIt) {
                          {});
     QApplication::sendEvent(tabBar, &hover);
     EXPECT_FALSE(hover.isAccepted());
-    CDlgFleet* fleets = window->FleetsPage();
+    FleetsPage* fleets = window->FleetsPageTab();
     EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentPage() == fleets; }, 5000));
     QDragLeaveEvent leave;
     QApplication::sendEvent(tabBar, &leave);
@@ -484,7 +484,7 @@ TEST_F(LibraryPageTest, ADesignWithAn8BitClassNameJoinsASquadron) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text(), QString::fromLatin1(name.c_str()));
 
-    CDlgFleet* fleets = window->FleetsPage();
+    FleetsPage* fleets = window->FleetsPageTab();
     QTabWidget* tabs = Find<QTabWidget>("pages");
     tabs->setCurrentWidget(fleets);
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));

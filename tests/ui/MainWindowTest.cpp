@@ -7,12 +7,12 @@
 
 #include "PageRules.h"
 #include "WindowFixture.h"
-#include "ui/CDlgFleet.h"
-#include "ui/CDlgLibrary.h"
-#include "ui/CDlgRules.h"
-#include "ui/CListColumns.h"
+#include "ui/FleetsPage.h"
+#include "ui/LibraryPage.h"
+#include "ui/ListColumns.h"
 #include "ui/MenuCommands.h"
 #include "ui/PageActivatedEvent.h"
+#include "ui/RulesPage.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     EXPECT_EQ(tabs->tabText(3), "Rules");
     EXPECT_EQ(tabs->currentIndex(), 0);
     // The pages not shown yet are not built: start-up does not pay for them.
-    EXPECT_FALSE(window->FleetsPage()->IsBuilt());
-    EXPECT_FALSE(window->LibraryPage()->IsBuilt());
-    EXPECT_FALSE(window->RulesPage()->IsBuilt());
+    EXPECT_FALSE(window->FleetsPageTab()->IsBuilt());
+    EXPECT_FALSE(window->LibraryPageTab()->IsBuilt());
+    EXPECT_FALSE(window->RulesPageTab()->IsBuilt());
 
     QMenuBar* bar = window->CurrentMenuBar();
     ASSERT_EQ(bar, window->ShipMenu());
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
 }
 
 TEST_F(MainWindowTest, OnlyTheShipsPageActivationPutsUpItsMenu) {
-    CDlgFleet* fleets = window->FleetsPage();
+    FleetsPage* fleets = window->FleetsPageTab();
     fleets->EnsureBuilt();
     QCoreApplication::postEvent(window.get(), new PageActivatedEvent(fleets));
     QCoreApplication::sendPostedEvents(window.get());
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
     EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Points System")
         << "Cancel changes nothing";
     onDialog = [](QDialog& dialog) {
-        dialog.findChild<CListColumns*>("systemList")->SelectRow(0);
+        dialog.findChild<ListColumns*>("systemList")->SelectRow(0);
         dialog.accept();
         return dialog.result();
     };

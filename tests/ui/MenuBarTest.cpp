@@ -12,8 +12,8 @@
 #include <QTextDocument>
 
 #include "WindowFixture.h"
-#include "ui/CDlgFleet.h"
-#include "ui/CDlgGuide.h"
+#include "ui/FleetsPage.h"
+#include "ui/GuideDialog.h"
 #include "ui/MessageService.h"
 
 namespace {
@@ -169,7 +169,7 @@ QStringList Headings(const QTextDocument* document) {
 // F1 on either page opens the guide beside the window, not in the way of it;
 // About stays in the Help menu.
 TEST_F(MenuBarTest, F1OpensThePlayersGuideAndAboutStaysInTheHelpMenu) {
-    CDlgGuide* guide = nullptr;
+    GuideDialog* guide = nullptr;
     for (const auto& [tab, aboutAction] : {std::pair{0, "aboutAction"}, {1, "fleetAboutAction"}}) {
         SCOPED_TRACE(tab);
         ShowPage(tab);

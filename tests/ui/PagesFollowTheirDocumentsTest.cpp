@@ -4,9 +4,9 @@
 #include <QTabWidget>
 
 #include "WindowFixture.h"
-#include "ui/CDlgFleet.h"
-#include "ui/CDlgLibrary.h"
-#include "ui/CListColumns.h"
+#include "ui/FleetsPage.h"
+#include "ui/LibraryPage.h"
+#include "ui/ListColumns.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class PagesFollowTheirDocumentsTest : public WindowTest {
     // Points System on the current page, choosing the row of `system`.
     void ChooseSystem(const char* action, const QString& system) {
         onDialog = [system](QDialog& dialog) {
-            auto* list = dialog.findChild<CListColumns*>("systemList");
+            auto* list = dialog.findChild<ListColumns*>("systemList");
             for (int row = 0; row < list->GetRowCount(); ++row) {
                 if (list->GetCellText(row, 0, 0) == system) {
                     list->SelectRow(row);
@@ -80,7 +80,7 @@ TEST_F(PagesFollowTheirDocumentsTest, ASystemChosenOnFleetsLeavesTheDesignAlone)
 // total and its system, and is no more modified than before.
 TEST_F(PagesFollowTheirDocumentsTest, ADesignLoadedOnShipsLeavesTheRosterAlone) {
     ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
-    CDlgFleet* fleets = window->FleetsPage();
+    FleetsPage* fleets = window->FleetsPageTab();
     ASSERT_EQ(fleets->Costs().total, 1190);
 
     LoadShip("Weftmother.osf");
@@ -115,7 +115,7 @@ TEST_F(PagesFollowTheirDocumentsTest, ASystemChosenOnFleetsIsAStepOfTheRoster) {
 TEST_F(PagesFollowTheirDocumentsTest, ARenameInTheLibraryIsFollowedByTheOpenDesign) {
     LoadShip("Lamplighter.osf");
     ShowPage(2);
-    ASSERT_TRUE(window->LibraryPage()->SelectFile(QStringLiteral("Lamplighter.osf")));
+    ASSERT_TRUE(window->LibraryPageTab()->SelectFile(QStringLiteral("Lamplighter.osf")));
     onDialog = [](QDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>();
         name->setText(QStringLiteral("Lamplighter Prime"));

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
-#include "ui/CDlgRules.h"
-#include "ui/CRulesEditor.h"
+#include "ui/RulesEditor.h"
+#include "ui/RulesPage.h"
 #include "ui/RulesWatcher.h"
 
 namespace {
@@ -33,7 +33,7 @@ class RulesPageTest : public WindowTest {
         ASSERT_EQ(tabs->tabText(3), "Rules");
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
         QApplication::processEvents();
-        rules = window->RulesPage();
+        rules = window->RulesPageTab();
         ASSERT_TRUE(rules->IsBuilt());
         rules->SetPause(20);
         editor = rules->Editor();
@@ -77,8 +77,8 @@ class RulesPageTest : public WindowTest {
         return rows;
     }
 
-    CDlgRules* rules = nullptr;
-    CRulesEditor* editor = nullptr;
+    RulesPage* rules = nullptr;
+    RulesEditor* editor = nullptr;
 };
 
 TEST_F(RulesPageTest, OpensTheActiveSystemsFileWithItsMenuAndNothingChanged) {

@@ -16,11 +16,11 @@
 #include "platform/EditorCommand.h"
 #include "platform/SettingsStore.h"
 #include "support/ScopedEnv.h"
-#include "ui/CDlgFleet.h"
-#include "ui/CDlgRules.h"
-#include "ui/CDlgRulesReport.h"
-#include "ui/CRulesEditor.h"
 #include "ui/DesktopService.h"
+#include "ui/FleetsPage.h"
+#include "ui/RulesEditor.h"
+#include "ui/RulesPage.h"
+#include "ui/RulesReportDialog.h"
 #include "ui/RulesWatcher.h"
 
 namespace {
@@ -100,7 +100,7 @@ TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsC
 
 TEST_F(RulesReloadWindow, ReloadRulesPricesTheOpenRosterAndKeepsItSaved) {
     ASSERT_TRUE(window->OpenRoster(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));
-    CDlgFleet* fleets = window->FleetsPage();
+    FleetsPage* fleets = window->FleetsPageTab();
     ASSERT_EQ(fleets->Costs().total, 1190);
     // Written in place and undone by nothing: F5 does not wait for the watcher.
     window->Watcher()->SetSettleTime(60000);
@@ -151,7 +151,7 @@ TEST_F(RulesReloadWindow, TheRulesReportListsFindingsToCopyAndOpen) {
         QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
         EXPECT_TRUE(opened.isEmpty());
         EXPECT_TRUE(started.isEmpty());
-        CDlgRules* rules = window->RulesPage();
+        RulesPage* rules = window->RulesPageTab();
         EXPECT_TRUE(rules->isVisible());
         EXPECT_EQ(rules->FileName().toStdString(), "Concord.fdf");
         EXPECT_EQ(rules->Editor()->textCursor().blockNumber() + 1, 30);

@@ -14,7 +14,7 @@
 #include "CliPoints.h"
 #include "WindowFixture.h"
 #include "platform/SettingsStore.h"
-#include "ui/CListColumns.h"
+#include "ui/ListColumns.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void Click(QObject* root, const char* button) {
     QTest::mouseClick(found, Qt::LeftButton);
 }
 
-QStringList Rows(CListColumns* list) {
+QStringList Rows(ListColumns* list) {
     QStringList rows;
     for (int row = 0; list != nullptr && row < list->GetRowCount(); ++row) {
         QStringList cells;
@@ -63,7 +63,7 @@ QStringList Rows(CListColumns* list) {
 }
 
 // Everything the page shows of the design, by control.
-std::map<QString, QString> PageShows(CDlgShip* page) {
+std::map<QString, QString> PageShows(ShipsPage* page) {
     std::map<QString, QString> shown;
     for (const char* combo : {"fleetCombo", "shipTypeCombo", "speedCombo", "turnCombo",
                               "shieldsCombo", "turretsCombo", "armorCombo", "fudgeCombo"}) {
@@ -73,8 +73,8 @@ std::map<QString, QString> PageShows(CDlgShip* page) {
     shown["pointsEdit"] = Find<QLineEdit>(page, "pointsEdit")->text();
     shown["hitsEdit"] = Find<QLineEdit>(page, "hitsEdit")->text();
     shown["notesEdit"] = Find<QPlainTextEdit>(page, "notesEdit")->toPlainText();
-    shown["weaponsList"] = Rows(Find<CListColumns>(page, "weaponsList")).join("\n");
-    shown["specialsList"] = Rows(Find<CListColumns>(page, "specialsList")).join("\n");
+    shown["weaponsList"] = Rows(Find<ListColumns>(page, "weaponsList")).join("\n");
+    shown["specialsList"] = Rows(Find<ListColumns>(page, "specialsList")).join("\n");
     return shown;
 }
 
@@ -154,7 +154,7 @@ class SessionTest : public WindowTest {
         bool opened = false;
         OnNextDialog([&](QDialog& dialog) {
             opened = true;
-            auto* list = Find<CListColumns>(&dialog, "systemList");
+            auto* list = Find<ListColumns>(&dialog, "systemList");
             ASSERT_NE(list, nullptr);
             for (int row = 0; row < list->GetRowCount(); ++row) {
                 if (list->GetCellText(row, 0, 0) == system) {
@@ -189,8 +189,8 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
     AddWeapon("Lance Battery", "Broadside", "5", "45");
     AddWeapon("Torpedo Salvo", "Forward Port", "4", "30");
     AddSpecial("Ghost Drive", "Moves after all others", 2);
-    EXPECT_EQ(Rows(Find<CListColumns>(page, "weaponsList")).size(), 2);
-    EXPECT_EQ(Rows(Find<CListColumns>(page, "specialsList")),
+    EXPECT_EQ(Rows(Find<ListColumns>(page, "weaponsList")).size(), 2);
+    EXPECT_EQ(Rows(Find<ListColumns>(page, "specialsList")),
               QStringList({"Ghost Drive | Moves after all others | 10"}));
     const QString underConcord = Points();
 
@@ -211,7 +211,7 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
     Command("closeShipAction");
     EXPECT_FALSE(page->IsShipOpen());
     EXPECT_EQ(Points(), "");
-    EXPECT_EQ(Rows(Find<CListColumns>(page, "weaponsList")), QStringList());
+    EXPECT_EQ(Rows(Find<ListColumns>(page, "weaponsList")), QStringList());
 
     openFile = QString::fromStdString(dir.File("Night Heron.osf"));
     Command("loadShipAction");
@@ -250,9 +250,9 @@ TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) 
     EXPECT_EQ(Points(), "290");
     EXPECT_FALSE(Find<QAction>(window.get(), "undoAction")->isEnabled());
 
-    auto* weapons = Find<CListColumns>(page, "weaponsList");
-    auto* specials = Find<CListColumns>(page, "specialsList");
-    auto selectRow = [](CListColumns* list, int row) {
+    auto* weapons = Find<ListColumns>(page, "weaponsList");
+    auto* specials = Find<ListColumns>(page, "specialsList");
+    auto selectRow = [](ListColumns* list, int row) {
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     };

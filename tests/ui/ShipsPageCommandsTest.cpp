@@ -10,7 +10,7 @@
 #include "WindowFixture.h"
 #include "platform/AtomicFile.h"
 #include "platform/SettingsStore.h"
-#include "ui/CListColumns.h"
+#include "ui/ListColumns.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ class ShipsPageCommandsTest : public WindowTest {
         QTest::mouseClick(Find<QPushButton>(buttonName), Qt::LeftButton);
     }
 
-    CListColumns* Weapons() const { return Find<CListColumns>("weaponsList"); }
-    CListColumns* Specials() const { return Find<CListColumns>("specialsList"); }
+    ListColumns* Weapons() const { return Find<ListColumns>("weaponsList"); }
+    ListColumns* Specials() const { return Find<ListColumns>("specialsList"); }
 
     // The weapon system dialog confirmed as it opens: a Lance, strength 1, forward.
     static int AcceptDialog(QDialog& dialog) {
@@ -195,7 +195,7 @@ TEST_F(ShipsPageCommandsTest, DoubleClickingAWeaponRowEditsThatRow) {
         dialog.reject();
         return dialog.result();
     };
-    CListColumns* list = Weapons();
+    ListColumns* list = Weapons();
     const QRect second = list->visualRect(list->model()->index(1, 0));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(Strings(dialogs), Strings({"weaponSystemDialog"}));

@@ -6,8 +6,8 @@
 
 #include "PageRules.h"
 #include "WindowFixture.h"
-#include "ui/CDlgCostBreakdown.h"
-#include "ui/CListColumns.h"
+#include "ui/CostBreakdownDialog.h"
+#include "ui/ListColumns.h"
 
 // The Ships page as the view of its document, through the faults players found:
 // a points system that cannot price the design, and saving over another design.
@@ -42,7 +42,7 @@ class ShipsPageDocumentTest : public WindowTest {
 
     void ChooseSystem(int row) {
         onDialog = [row](QDialog& dialog) {
-            dialog.findChild<CListColumns*>("systemList")->SelectRow(row);
+            dialog.findChild<ListColumns*>("systemList")->SelectRow(row);
             dialog.accept();
             return dialog.result();
         };
@@ -262,8 +262,8 @@ TEST_F(ShipsPageDocumentTest, EveryControlOfThePageAndItsDialogsExplainsItself) 
         EXPECT_EQ(missing, QStringList());
     }
     QTest::mouseClick(Find<QPushButton>("costBreakdownButton"), Qt::LeftButton);
-    ASSERT_NE(page->CostBreakdownDialog(), nullptr);
-    EXPECT_EQ(WithoutToolTips(page->CostBreakdownDialog()), QStringList());
+    ASSERT_NE(page->BreakdownDialog(), nullptr);
+    EXPECT_EQ(WithoutToolTips(page->BreakdownDialog()), QStringList());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 
 #include "WindowFixture.h"
-#include "ui/CListColumns.h"
+#include "ui/ListColumns.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ TEST_F(ShipsPagePictureTest, ABundledShipFillsThePage) {
     EXPECT_EQ(Text("shipTypeCombo"), "Dusk Regent");
     EXPECT_EQ(Points(), std::to_string(page->Design().points));
     EXPECT_GT(page->Design().points, 0);
-    EXPECT_EQ(Find<CListColumns>("weaponsList")->GetRowCount(), 3);
-    EXPECT_EQ(Find<CListColumns>("specialsList")->GetRowCount(), 2);
+    EXPECT_EQ(Find<ListColumns>("weaponsList")->GetRowCount(), 3);
+    EXPECT_EQ(Find<ListColumns>("specialsList")->GetRowCount(), 2);
 
     GrabWindow();
 }

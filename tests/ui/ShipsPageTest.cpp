@@ -7,9 +7,9 @@
 
 #include "PageRules.h"
 #include "WindowFixture.h"
-#include "ui/CDlgAbout.h"
-#include "ui/CListColumns.h"
-#include "ui/CSpinButton.h"
+#include "ui/AboutDialog.h"
+#include "ui/ListColumns.h"
+#include "ui/SpinButton.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ class ShipsPageTest : public WindowTest {
         StartWindow();
     }
 
-    void SpinUp() { QTest::mouseClick(Find<CSpinButton>("hitsSpin")->UpButton(), Qt::LeftButton); }
-    void SpinDown() { QTest::keyClick(Find<CSpinButton>("hitsSpin"), Qt::Key_Down); }
+    void SpinUp() { QTest::mouseClick(Find<SpinButton>("hitsSpin")->UpButton(), Qt::LeftButton); }
+    void SpinDown() { QTest::keyClick(Find<SpinButton>("hitsSpin"), Qt::Key_Down); }
 };
 
 TEST_F(ShipsPageTest, BeforeADesignIsOpenOnlyThePointsBoxIsEnabledAndTheRuleListsAreFilled) {
@@ -168,7 +168,7 @@ TEST_F(ShipsPageTest, TypedHitsAreKeptToTheShipTypesRangeWithANote) {
 
 // The arrows say what they change, not only "Up" and "Down".
 TEST_F(ShipsPageTest, TheHitsArrowsAreNamedForWhatTheyChange) {
-    auto* spin = Find<CSpinButton>("hitsSpin");
+    auto* spin = Find<SpinButton>("hitsSpin");
     EXPECT_EQ(spin->UpButton()->accessibleName(), "One hit more");
     EXPECT_EQ(spin->DownButton()->accessibleName(), "One hit less");
 }
@@ -212,7 +212,7 @@ TEST_F(ShipsPageTest, ChangingThePointsSystemKeepsTheChoicesItStillHasAndTheHits
     Choose("shieldsCombo", "1");
     ASSERT_EQ(Hits(), "3");
     onDialog = [](QDialog& dialog) {
-        auto* systems = dialog.findChild<CListColumns*>("systemList");
+        auto* systems = dialog.findChild<ListColumns*>("systemList");
         systems->SelectRow(1);
         dialog.accept();
         return dialog.result();

@@ -12,10 +12,10 @@ namespace {
 class StartUpTest : public WindowTest {
   protected:
     // Runs the program; `look` sees the window it opens.
-    int Run(std::function<void(CWndMain&)> look = {}) {
+    int Run(std::function<void(MainWindow&)> look = {}) {
         SetMainWindowHandler([this, look](QWidget& shown) {
             dialogs << shown.objectName();
-            if (auto* window = qobject_cast<CWndMain*>(&shown); window != nullptr && look) {
+            if (auto* window = qobject_cast<MainWindow*>(&shown); window != nullptr && look) {
                 look(*window);
             }
             return 0;
@@ -44,7 +44,7 @@ TEST_F(StartUpTest, TheWindowOpensWithTheRememberedSystemActive) {
     std::vector<std::string> fleets;
     std::string menuItem;
     std::string title;
-    EXPECT_EQ(Run([&](CWndMain& window) {
+    EXPECT_EQ(Run([&](MainWindow& window) {
                   title = window.windowTitle().toStdString();
                   fleets = Entries(window.findChild<QComboBox*>("fleetCombo"));
                   menuItem = window.CurrentMenuBar()->actions().at(2)->text().toStdString();
@@ -67,8 +67,8 @@ TEST_F(StartUpTest, FilesGivenOnTheCommandLineOpenOnceTheWindowIsUp) {
     files = {QString::fromStdString(dir.File("Missing.osf")),
              QString::fromStdString(dir.File("Vigil.osf"))};
     QString className;
-    EXPECT_EQ(Run([&](CWndMain& window) {
-                  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ShipsPage()->IsShipOpen(); }));
+    EXPECT_EQ(Run([&](MainWindow& window) {
+                  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ShipsPageTab()->IsShipOpen(); }));
                   className = window.findChild<QLineEdit*>("classNameEdit")->text();
               }),
               0);

@@ -20,11 +20,11 @@
 
 #include "app/AppState.h"
 #include "support/TestDirectory.h"
-#include "ui/CDlgShip.h"
-#include "ui/CWndMain.h"
 #include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageService.h"
+#include "ui/ShipsPage.h"
 
 // The program started on a test's own program directory, as the player sees it:
 // the main window shown, every message recorded instead of shown, every question
@@ -76,10 +76,10 @@ class WindowTest : public testing::Test {
         app.programDirectory = dir.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         started = true;
-        window = std::make_unique<CWndMain>(app);
+        window = std::make_unique<MainWindow>(app);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        page = window->ShipsPage();
+        page = window->ShipsPageTab();
     }
 
     template <class T>
@@ -147,8 +147,8 @@ class WindowTest : public testing::Test {
 
     TestDirectory dir;
     AppState app;
-    std::unique_ptr<CWndMain> window;
-    CDlgShip* page = nullptr;
+    std::unique_ptr<MainWindow> window;
+    ShipsPage* page = nullptr;
     QStringList messages;
     QStringList dialogs;
     std::function<int(QDialog&)> onDialog;

@@ -1,0 +1,1146 @@
+#include "ui/FleetsPage.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "app/RecentShips.h"
+#include "fleet/RosterFile.h"
+#include "platform/AtomicFile.h"
+#include "rules/DefinitionFile.h"
+#include "rules/Lookups.h"
+#include "rules/TextConventions.h"
+#include "ui/DialogControls.h"
+#include "ui/FileChooser.h"
+#include "ui/GamePackPrinter.h"
+#include "ui/HistoryActions.h"
+#include "ui/MenuCommands.h"
+#include "ui/MessageService.h"
+#include "ui/PageActivatedEvent.h"
+#include "ui/PageMenuBar.h"
+#include "ui/RecentFilesMenu.h"
+#include "ui/RecordText.h"
+#include "ui/RosterChoiceDialog.h"
+#include "ui/RosterTreeModel.h"
+
+namespace {
+
+constexpr int kLimitStep = 50;
+constexpr int kLimitMaximum = 1000000;
+constexpr const char* kRosterFilter = "Orvalis Fleet Rosters (*.ofr)";
+// Add Squadron's tip while the selected group can take another squadron.
+constexpr const char* kAddSquadronTip =
+    "Add a squadron to the selected group. A group takes at most as many squadrons as the "
+    "fleet list allows, and some groups must have at least one.";
+
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString PathText(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// The same for equal places, as a key of a set.
+QString PlaceKey(const RosterPlace& place) {
+    return QStringLiteral("%1:%2:%3:%4:%5:%6")
+        .arg(static_cast<int>(place.kind))
+        .arg(place.commander)
+        .arg(place.extra)
+        .arg(place.group)
+        .arg(place.squadron)
+        .arg(place.ship);
+}
+
+// Every row of the tree under `parent`, depth first.
+template <class Visit>
+void ForEachRow(const QAbstractItemModel* model, const QModelIndex& parent, const Visit& visit) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        visit(index);
+        ForEachRow(model, index, visit);
+    }
+}
+
+}  // namespace
+
+FleetsPage::FleetsPage(Workspace& work, QWidget* parent)
+    : QWidget(parent), workspace(work), app(work.App()), document(work.Roster()) {
+    // Nothing else here: the controls are made when the page is first shown.
+    setObjectName(QStringLiteral("fleetsPage"));
+    subscription =
+        workspace.Subscribe([this](const WorkspaceEvent& event) { OnWorkspaceChanged(event); });
+}
+
+FleetsPage::~FleetsPage() = default;
+
+void FleetsPage::EnsureBuilt() {
+    if (built) {
+        return;
+    }
+    built = true;
+    CreateControls();
+    LayOutControls();
+    SetToolTips();
+    ConnectControls();
+    CreateMenu();
+    ShowRoster();
+    // Made while the page is being shown: its children missed the showing.
+    if (isVisible()) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                child->show();
+            }
+        }
+    }
+}
+
+QMenuBar* FleetsPage::FleetMenu() {
+    EnsureBuilt();
+    return fleetMenu;
+}
+
+QString FleetsPage::RosterPath() const {
+    return PathText(document.Path());
+}
+
+QString FleetsPage::WindowTitle() const {
+    if (!document.IsOpen()) {
+        return QStringLiteral("Orvalis");
+    }
+    const std::string name = document.Name();
+    return (name.empty() ? QStringLiteral("Untitled") : PathText(name)) +
+           (document.IsModified() ? QStringLiteral("*") : QString()) + QStringLiteral(" - Orvalis");
+}
+
+void FleetsPage::CreateControls() {
+    fleetListCombo = new QComboBox(this);
+    fleetListCombo->setObjectName(QStringLiteral("fleetListCombo"));
+    fleetListCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fleetListCombo->setMinimumContentsLength(24);
+
+    pointsLimitSpin = new QSpinBox(this);
+    pointsLimitSpin->setObjectName(QStringLiteral("pointsLimitSpin"));
+    pointsLimitSpin->setRange(0, kLimitMaximum);
+    pointsLimitSpin->setSingleStep(kLimitStep);
+    pointsLimitSpin->setSpecialValueText(QStringLiteral("None"));
+    pointsLimitSpin->setSuffix(QStringLiteral(" points"));
+    pointsLimitSpin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    totalLabel = new QLabel(this);
+    totalLabel->setObjectName(QStringLiteral("totalLabel"));
+    totalLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = totalLabel->font();
+    bold.setBold(true);
+    totalLabel->setFont(bold);
+    leftLabel = new QLabel(this);
+    leftLabel->setObjectName(QStringLiteral("leftLabel"));
+    noListLabel = new QLabel(this);
+    noListLabel->setObjectName(QStringLiteral("noListLabel"));
+    noListLabel->setWordWrap(true);
+    noListLabel->hide();
+
+    treeModel = new RosterTreeModel(this);
+    rosterTree = new QTreeView(this);
+    rosterTree->setObjectName(QStringLiteral("rosterTree"));
+    rosterTree->setModel(treeModel);
+    rosterTree->setUniformRowHeights(true);
+    rosterTree->setAlternatingRowColors(true);
+    rosterTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    rosterTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rosterTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rosterTree->header()->setStretchLastSection(true);
+    rosterTree->setMinimumHeight(fontMetrics().height() * 14);
+    // A design dragged from the Library lands on a squadron row or on any of its
+    // ships, so the whole row is the target rather than the gaps between rows.
+    rosterTree->setDragDropMode(QAbstractItemView::DropOnly);
+    rosterTree->setDragDropOverwriteMode(true);
+    rosterTree->setDropIndicatorShown(true);
+
+    addCommanderButton =
+        MakeButton(QStringLiteral("Add &Commander..."), "addCommanderButton", this);
+    addExtraButton = MakeButton(QStringLiteral("Add E&xtra..."), "addExtraButton", this);
+    addSquadronButton = MakeButton(QStringLiteral("Add S&quadron..."), "addSquadronButton", this);
+    // Alt+H is the Help menu's.
+    addShipButton = MakeButton(QStringLiteral("Add &Ship..."), "addShipButton", this);
+    countSpin = new QSpinBox(this);
+    countSpin->setObjectName(QStringLiteral("countSpin"));
+    countSpin->setRange(1, kMaxRosterShipCount);
+    removeButton = MakeButton(QStringLiteral("&Remove"), "removeButton", this);
+
+    problemsList = new QListWidget(this);
+    problemsList->setObjectName(QStringLiteral("problemsList"));
+    problemsList->setMinimumHeight(fontMetrics().height() * 5);
+
+    // The same commands on the tree's context menu.
+    const auto action = [this](QPushButton* button, const char* name) {
+        auto* command = new QAction(button->text(), this);
+        command->setObjectName(QLatin1String(name));
+        return command;
+    };
+    addCommanderAction = action(addCommanderButton, "addCommanderAction");
+    addExtraAction = action(addExtraButton, "addExtraAction");
+    addSquadronAction = action(addSquadronButton, "addSquadronAction");
+    addShipAction = action(addShipButton, "addShipAction");
+    removeAction = action(removeButton, "removeAction");
+    duplicateSquadronAction = new QAction(QStringLiteral("&Duplicate Squadron"), this);
+    duplicateSquadronAction->setObjectName(QStringLiteral("duplicateSquadronAction"));
+}
+
+void FleetsPage::LayOutControls() {
+    auto* top = new QGridLayout;
+    // Alt+I is Edit's, on every page.
+    top->addWidget(BuddyLabel(QStringLiteral("Fleet Lis&t"), fleetListCombo, this), 0, 0);
+    top->addWidget(fleetListCombo, 1, 0);
+    top->addWidget(BuddyLabel(QStringLiteral("Points &Limit"), pointsLimitSpin, this), 0, 1);
+    top->addWidget(pointsLimitSpin, 1, 1);
+    // The caption names the total; the total reads its own text, as a value should.
+    auto* totalCaption = new QLabel(QStringLiteral("Total"), this);
+    totalCaption->setObjectName(QStringLiteral("totalCaption"));
+    totalCaption->setBuddy(totalLabel);
+    top->addWidget(totalCaption, 0, 2);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(totalLabel);
+    totalRow->addWidget(leftLabel);
+    totalRow->addStretch(1);
+    top->addLayout(totalRow, 1, 2);
+    top->addWidget(noListLabel, 2, 0, 1, 3);
+    top->setColumnStretch(0, 3);
+    top->setColumnStretch(1, 1);
+    top->setColumnStretch(2, 1);
+
+    auto* commands = new QVBoxLayout;
+    commands->addWidget(addCommanderButton);
+    commands->addWidget(addExtraButton);
+    commands->addWidget(addSquadronButton);
+    commands->addWidget(addShipButton);
+    commands->addSpacing(8);
+    commands->addWidget(BuddyLabel(QStringLiteral("C&ount"), countSpin, this));
+    commands->addWidget(countSpin);
+    commands->addSpacing(8);
+    commands->addWidget(removeButton);
+    commands->addStretch(1);
+
+    auto* middle = new QGridLayout;
+    middle->addWidget(BuddyLabel(QStringLiteral("Rost&er"), rosterTree, this), 0, 0);
+    middle->addWidget(rosterTree, 1, 0);
+    middle->addLayout(commands, 1, 1);
+    middle->setColumnStretch(0, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addSpacing(6);
+    page->addLayout(middle, 4);
+    // Alt+P is the Points System item's.
+    page->addWidget(BuddyLabel(QStringLiteral("Pro&blems"), problemsList, this));
+    page->addWidget(problemsList, 1);
+
+    QWidget* order[] = {fleetListCombo, pointsLimitSpin,   rosterTree,    addCommanderButton,
+                        addExtraButton, addSquadronButton, addShipButton, countSpin,
+                        removeButton,   problemsList};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    rosterTree->installEventFilter(this);
+}
+
+// What each control does and what limits it, for a player who has not read the
+// fleet list.
+void FleetsPage::SetToolTips() {
+    const std::pair<QWidget*, const char*> tips[] = {
+        {fleetListCombo,
+         "The fleet list the roster is built from: it says which commanders, extras and groups "
+         "of squadrons the fleet may have. Only lists for a fleet of the roster's points system "
+         "are offered."},
+        {pointsLimitSpin,
+         "The most points the fleet may cost in this game, in steps of 50 (None: no limit). A "
+         "total above it is listed under Problems."},
+        {totalLabel,
+         "What the fleet costs: every commander and extra, plus each ship's price times its "
+         "count, priced under the points system named in the menu bar."},
+        {rosterTree,
+         "The commanders with their extras, and each group of the fleet list with its squadrons "
+         "and their ship classes. A row with a warning sign breaks a rule of the list: point at "
+         "it to read which. Drag a design from the Library onto a squadron to add it there."},
+        {addCommanderButton,
+         "Add a commander of a rank the fleet list offers. Each rank may appear only as often "
+         "as the list's maximum for it allows."},
+        {addExtraButton,
+         "Give the selected commander an extra. A commander takes as many extras as its rank "
+         "allows, each extra once, and only extras up to its rank's limit level."},
+        {addShipButton,
+         "Add a ship class to the selected squadron. Offered are the ship files of the program "
+         "directory whose fleet is the list's and whose ship type the squadron's group takes."},
+        {countSpin, "How many ships of the selected class the squadron holds (1 to 999)."},
+        {removeButton,
+         "Take the selected commander, extra, squadron or ship out of the roster (Delete); a "
+         "commander goes with its extras, a squadron with its ships. Edit > Undo brings it back."},
+        {problemsList,
+         "Every rule of the fleet list the roster breaks. Select one to select the row it is "
+         "about."},
+    };
+    for (const auto& [widget, tip] : tips) {
+        widget->setToolTip(QString::fromUtf8(tip));
+    }
+    addCommanderAction->setToolTip(addCommanderButton->toolTip());
+    addExtraAction->setToolTip(addExtraButton->toolTip());
+    addShipAction->setToolTip(addShipButton->toolTip());
+    duplicateSquadronAction->setToolTip(
+        QStringLiteral("Add a copy of the selected squadron, with its ships, to its group."));
+    leftLabel->setToolTip(
+        QStringLiteral("What the points limit leaves, or how far over it the "
+                       "fleet is."));
+    removeAction->setToolTip(removeButton->toolTip());
+    // Add Squadron's tip says why when the selected group is full (UpdateCommands).
+}
+
+void FleetsPage::ConnectControls() {
+    connect(fleetListCombo, &QComboBox::activated, this,
+            [this](int index) { OnListChosen(index); });
+    connect(pointsLimitSpin, &QSpinBox::valueChanged, this,
+            [this](int limit) { OnLimitChanged(limit); });
+    connect(countSpin, &QSpinBox::valueChanged, this, [this](int count) {
+        if (!showing) {
+            SetSelectedCount(count);
+        }
+    });
+    connect(rosterTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateCommands(); });
+    // Queued: a refusal's message must not open inside the drop, while the drag
+    // still holds the mouse.
+    connect(
+        treeModel, &RosterTreeModel::ShipClassDropped, this,
+        [this](const QByteArray& shipClass, int squadron) {
+            AddShipClass(shipClass.toStdString(), squadron);
+        },
+        Qt::QueuedConnection);
+    connect(rosterTree, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint& position) { OnTreeMenu(position); });
+    connect(problemsList, &QListWidget::currentRowChanged, this,
+            [this](int row) { OnProblemChosen(row); });
+
+    const std::pair<QPushButton*, QAction*> commands[] = {
+        {addCommanderButton, addCommanderAction},
+        {addExtraButton, addExtraAction},
+        {addSquadronButton, addSquadronAction},
+        {addShipButton, addShipAction},
+        {removeButton, removeAction},
+    };
+    for (const auto& [button, action] : commands) {
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
+    connect(addCommanderAction, &QAction::triggered, this, [this] { OnAddCommander(); });
+    connect(addExtraAction, &QAction::triggered, this, [this] { OnAddExtra(); });
+    connect(addSquadronAction, &QAction::triggered, this, [this] { OnAddSquadron(); });
+    connect(addShipAction, &QAction::triggered, this, [this] { OnAddShip(); });
+    connect(removeAction, &QAction::triggered, this, [this] { OnRemove(); });
+    connect(duplicateSquadronAction, &QAction::triggered, this, [this] {
+        const RosterPlace place = SelectedPlace();
+        if (IsRosterOpen() && place.squadron >= 0) {
+            Edited(document.DuplicateSquadron(place.squadron));
+        }
+    });
+}
+
+void FleetsPage::CreateMenu() {
+    fleetMenu = NewPageMenuBar(this, QStringLiteral("fleetMenu"));
+    const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
+        return AddMenuItem(menu, text, name, this, handler);
+    };
+    const auto windowCommand = [this](int command) { emit WindowCommand(command); };
+
+    QMenu* file = AddNamedMenu(fleetMenu, kMenuFile, QStringLiteral("fleetFileMenu"));
+    // The Ships page's shortcuts, for the same commands on rosters; only the
+    // menu bar shown takes them.
+    add(file, "&New Fleet", "newFleetAction", [this] {
+        OnNewFleet();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    add(file, "&Load Fleet...", "loadFleetAction", [this] {
+        OnLoadFleet();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    rosterActions << add(file, "&Save Fleet", "saveFleetAction", [this] { OnSaveFleet(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    rosterActions << add(file, "Save Fleet &As...", "saveFleetAsAction",
+                         [this] { OnSaveFleetAs(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    rosterActions << add(file, "&Close Fleet", "closeFleetAction", [this] { OnCloseFleet(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    file->addSeparator();
+    rosterActions << add(file, "Copy as &Text", "copyRosterAction", [this] { OnCopyAsText(); });
+    rosterActions << add(file, "&Print...", "printRosterAction", [this] { OnPrint(); });
+    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    rosterActions << add(file, "Print Pre&view...", "printRosterPreviewAction",
+                         [this] { OnPrintPreview(); });
+    rosterActions << add(file, "&Export PDF...", "exportRosterPdfAction",
+                         [this] { OnExportPdf(); });
+    file->addSeparator();
+    AddExitItem(file, QStringLiteral("fleet"), this, windowCommand);
+    file->addSeparator()->setObjectName(QStringLiteral("fleetRecentSeparator"));
+    recentRostersMenu = file->addMenu(QStringLiteral("Recent &Rosters"));
+    recentRostersMenu->setObjectName(QStringLiteral("recentRostersMenu"));
+    recentRostersMenu->menuAction()->setObjectName(QStringLiteral("recentRostersMenuAction"));
+    // Read when opened: the list may have grown in another window since.
+    connect(recentRostersMenu, &QMenu::aboutToShow, this, [this] { FillRecentRostersMenu(); });
+
+    // Edit has the same letter on every page; Alt+E is the Roster's.
+    QMenu* edit = AddNamedMenu(fleetMenu, kMenuEdit, QStringLiteral("fleetEditMenu"));
+    history = new HistoryActions(
+        edit, "fleetUndoAction", "fleetRedoAction", [this] { OnUndo(); }, [this] { OnRedo(); });
+    edit->addSeparator();
+    edit->addAction(duplicateSquadronAction);
+
+    pointsSystemAction =
+        AddSystemAndHelpMenus(fleetMenu, QStringLiteral("fleet"), this, windowCommand);
+    ShowPointsSystemName();
+    UpdateUndoRedo();
+}
+
+void FleetsPage::FillRecentRostersMenu() {
+    FillRecentFilesMenu(
+        recentRostersMenu, ReadRecentRosters(),
+        {"recentRosterAction", "noRecentRostersAction", "clearRecentRostersAction"},
+        [this](int index) { OnRecentRoster(index); }, [] { WriteRecentRosters({}); });
+}
+
+void FleetsPage::OnRecentRoster(int index) {
+    const std::vector<std::string> paths = ReadRecentRosters();
+    if (index < 0 || index >= static_cast<int>(paths.size())) {
+        return;
+    }
+    const std::string path = paths[static_cast<std::size_t>(index)];
+    const QFileInfo info(PathText(path));
+    if (!info.exists()) {
+        // Gone for good: it leaves the list, with a word why.
+        WriteRecentRosters(WithoutRecentShip(paths, path));
+        ShowMessage(this, QStringLiteral("The fleet roster %1 no longer exists; it was removed "
+                                         "from the Recent Rosters list.")
+                              .arg(QDir::toNativeSeparators(info.filePath())));
+        return;
+    }
+    OpenRosterFile(info.filePath());
+}
+
+void FleetsPage::RememberRosterFile(const QString& path) {
+    WriteRecentRosters(
+        WithRecentShip(ReadRecentRosters(), PathBytes(QFileInfo(path).absoluteFilePath())));
+}
+
+void FleetsPage::ShowPointsSystemName() {
+    ::ShowPointsSystemName(pointsSystemAction, document.System(), this);
+}
+
+const FleetList* FleetsPage::CurrentList() const {
+    return Costs().list;
+}
+
+void FleetsPage::FillListCombo() {
+    const QString noList =
+        FromRecordText(NoListForSystemText(app.fleetLists, app.pointsSystems, document.System()));
+    noListLabel->setText(noList);
+    noListLabel->setAccessibleName(noList);
+    noListLabel->setVisible(!noList.isEmpty());
+    fleetListCombo->clear();
+    for (const FleetList* list : ListsForSystem(app.fleetLists, document.System())) {
+        fleetListCombo->addItem(FromRecordText(list->name.view()),
+                                QByteArray::fromStdString(list->name.str()));
+    }
+    if (!IsRosterOpen()) {
+        fleetListCombo->setCurrentIndex(-1);
+        return;
+    }
+    const std::string& name = CurrentRoster().list;
+    for (int i = 0; i < fleetListCombo->count(); ++i) {
+        if (EqualsNoCase(fleetListCombo->itemData(i).toByteArray().toStdString(), name)) {
+            fleetListCombo->setCurrentIndex(i);
+            return;
+        }
+    }
+    // A list this system cannot use (or that is not loaded) is shown as the roster names it.
+    const QString why = FindFleetList(name, app.fleetLists) != nullptr
+                            ? QStringLiteral(" (not for this points system)")
+                            : QStringLiteral(" (not loaded)");
+    fleetListCombo->addItem(FromRecordText(name) + why, QByteArray::fromStdString(name));
+    fleetListCombo->setCurrentIndex(fleetListCombo->count() - 1);
+}
+
+void FleetsPage::showEvent(QShowEvent* event) {
+    EnsureBuilt();
+    QWidget::showEvent(event);
+    ShowPointsSystemName();
+    if (QWidget* mainWindow = window(); mainWindow != this) {
+        QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
+    }
+}
+
+bool FleetsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rosterTree && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && removeAction->isEnabled()) {
+        OnRemove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FleetsPage::ShowRoster(const std::optional<RosterPlace>& select) {
+    showing = true;
+    const RosterPlace selected = select ? *select : SelectedPlace();
+    // The roster's system may have changed with it (Undo, a reload).
+    ShowPointsSystemName();
+    FillListCombo();
+    pointsLimitSpin->setValue(IsRosterOpen() ? CurrentRoster().limit : 0);
+    FillTree();
+    ShowTotal();
+    ShowProblems();
+    SelectPlace(selected);
+    showing = false;
+    UpdateCommands();
+    UpdateUndoRedo();
+    emit RosterStateChanged();
+}
+
+void FleetsPage::FillTree() {
+    // Rows the player folded stay folded.
+    QSet<QString> folded;
+    ForEachRow(treeModel, QModelIndex(), [&](const QModelIndex& index) {
+        if (treeModel->rowCount(index) > 0 && !rosterTree->isExpanded(index)) {
+            folded << PlaceKey(treeModel->PlaceAt(index));
+        }
+    });
+    treeModel->Show(IsRosterOpen() ? &CurrentRoster() : nullptr, Costs(),
+                    style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    if (!IsRosterOpen()) {
+        return;
+    }
+    rosterTree->expandAll();
+    ForEachRow(treeModel, QModelIndex(), [&](const QModelIndex& index) {
+        if (folded.contains(PlaceKey(treeModel->PlaceAt(index)))) {
+            rosterTree->collapse(index);
+        }
+    });
+    for (const int column : {RosterTreeModel::NameColumn, RosterTreeModel::CountColumn,
+                             RosterTreeModel::PointsColumn}) {
+        rosterTree->resizeColumnToContents(column);
+    }
+}
+
+void FleetsPage::ShowTotal() {
+    if (!IsRosterOpen()) {
+        leftLabel->clear();
+        totalLabel->clear();
+        totalLabel->setAccessibleDescription(QString());
+        totalLabel->setPalette(QPalette());
+        return;
+    }
+    const Roster& roster = CurrentRoster();
+    const std::int64_t total = Costs().total;
+    totalLabel->setText(QString::fromStdString(TotalText(roster, total)));
+    const QString left = QString::fromStdString(PointsLeftText(roster, total));
+    leftLabel->setText(left);
+    leftLabel->setAccessibleName(left);
+    const bool over = roster.limit > 0 && total > roster.limit;
+    QPalette palette;
+    if (over) {
+        palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
+    }
+    totalLabel->setPalette(palette);
+    totalLabel->setAccessibleDescription(over ? QStringLiteral("Over the points limit")
+                                              : QString());
+}
+
+void FleetsPage::ShowProblems() {
+    problemsList->clear();
+    if (!IsRosterOpen()) {
+        return;
+    }
+    for (const RosterProblem& problem : Costs().problems) {
+        problemsList->addItem(FromRecordText(problem.text));
+    }
+    if (Costs().problems.empty()) {
+        auto* none = new QListWidgetItem(
+            QStringLiteral("None: the fleet keeps every rule of its list."), problemsList);
+        none->setFlags(Qt::NoItemFlags);
+    }
+}
+
+RosterPlace FleetsPage::SelectedPlace() const {
+    return treeModel->PlaceAt(rosterTree->currentIndex());
+}
+
+void FleetsPage::SelectPlace(const RosterPlace& place) {
+    const QModelIndex index = treeModel->IndexOf(place);
+    if (!index.isValid()) {
+        return;
+    }
+    rosterTree->setCurrentIndex(index);
+    rosterTree->scrollTo(index);
+}
+
+void FleetsPage::OnProblemChosen(int row) {
+    const std::vector<RosterProblem>& problems = Costs().problems;
+    if (showing || row < 0 || row >= static_cast<int>(problems.size())) {
+        return;
+    }
+    const RosterPlace& place = problems[static_cast<std::size_t>(row)].place;
+    switch (place.kind) {
+        case RosterPlace::Kind::Roster:
+        case RosterPlace::Kind::Limit:
+            rosterTree->setCurrentIndex(QModelIndex());
+            break;
+        default:
+            SelectPlace(place);
+            break;
+    }
+}
+
+void FleetsPage::UpdateCommands() {
+    // ShowRoster updates them once the tree is filled and the row selected again;
+    // a control disabled meanwhile would lose the focus.
+    if (showing) {
+        return;
+    }
+    const bool open = IsRosterOpen();
+    const RosterPlace place = SelectedPlace();
+    using Kind = RosterPlace::Kind;
+    const bool onCommander = open && (place.kind == Kind::Commander || place.kind == Kind::Extra) &&
+                             place.commander >= 0;
+    const std::optional<RosterChoice> group = SelectedGroup();
+    const bool onSquadron =
+        open && (place.kind == Kind::Squadron || place.kind == Kind::Ship) && place.squadron >= 0;
+    const bool onShip = open && place.kind == Kind::Ship && place.ship >= 0;
+    const bool removable = onShip || onSquadron || onCommander;
+
+    addCommanderAction->setEnabled(open && CurrentList() != nullptr);
+    addExtraAction->setEnabled(onCommander && CurrentList() != nullptr);
+    // A group at its maximum takes no more squadrons; the button says why.
+    addSquadronAction->setEnabled(group && group->whyNot.empty());
+    const QString squadronTip = group && !group->whyNot.empty()
+                                    ? QStringLiteral("%1: %2").arg(FromRecordText(group->name),
+                                                                   FromRecordText(group->whyNot))
+                                    : QString::fromUtf8(kAddSquadronTip);
+    addSquadronAction->setToolTip(squadronTip);
+    addSquadronButton->setToolTip(squadronTip);
+    addSquadronButton->setAccessibleDescription(group && !group->whyNot.empty() ? squadronTip
+                                                                                : QString());
+    addShipAction->setEnabled(onSquadron);
+    const std::string whyNotCopy = onSquadron ? document.WhyNotDuplicate(place.squadron) : "";
+    duplicateSquadronAction->setEnabled(onSquadron && whyNotCopy.empty());
+    duplicateSquadronAction->setToolTip(
+        whyNotCopy.empty()
+            ? QStringLiteral("Add a copy of the selected squadron, with its ships, to its group.")
+            : FromRecordText(whyNotCopy));
+    removeAction->setEnabled(removable);
+    for (QAction* action : rosterActions) {
+        action->setEnabled(open);
+    }
+    const std::pair<QPushButton*, QAction*> buttons[] = {
+        {addCommanderButton, addCommanderAction},
+        {addExtraButton, addExtraAction},
+        {addSquadronButton, addSquadronAction},
+        {addShipButton, addShipAction},
+        {removeButton, removeAction},
+    };
+    for (const auto& [button, action] : buttons) {
+        button->setEnabled(action->isEnabled());
+    }
+    fleetListCombo->setEnabled(open);
+    pointsLimitSpin->setEnabled(open);
+    rosterTree->setEnabled(open);
+    problemsList->setEnabled(open);
+
+    showing = true;
+    countSpin->setEnabled(onShip);
+    if (onShip) {
+        countSpin->setValue(CurrentRoster()
+                                .squadrons[static_cast<std::size_t>(place.squadron)]
+                                .ships[static_cast<std::size_t>(place.ship)]
+                                .count);
+    }
+    showing = false;
+}
+
+void FleetsPage::UpdateUndoRedo() {
+    if (history != nullptr) {
+        history->Show(document.Steps());
+    }
+}
+
+void FleetsPage::OnTreeMenu(const QPoint& position) {
+    if (!IsRosterOpen()) {
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rosterContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(addCommanderAction);
+    menu->addAction(addExtraAction);
+    menu->addAction(addSquadronAction);
+    menu->addAction(addShipAction);
+    menu->addAction(duplicateSquadronAction);
+    menu->addSeparator();
+    menu->addAction(removeAction);
+    menu->popup(rosterTree->viewport()->mapToGlobal(position));
+}
+
+void FleetsPage::Edited(const std::optional<RosterPlace>& next) {
+    if (!next) {
+        return;
+    }
+    // A change of list or limit keeps the row selected.
+    if (next->kind == RosterPlace::Kind::Roster || next->kind == RosterPlace::Kind::Limit) {
+        ShowRoster();
+    } else {
+        ShowRoster(next);
+    }
+}
+
+void FleetsPage::OnUndo() {
+    Edited(document.Undo());
+}
+
+void FleetsPage::OnRedo() {
+    Edited(document.Redo());
+}
+
+void FleetsPage::OnListChosen(int index) {
+    if (showing || !IsRosterOpen() || index < 0) {
+        return;
+    }
+    Edited(document.ChooseList(fleetListCombo->itemData(index).toByteArray().toStdString()));
+}
+
+void FleetsPage::OnLimitChanged(int limit) {
+    if (showing || !IsRosterOpen()) {
+        return;
+    }
+    Edited(document.SetLimit(limit));
+}
+
+void FleetsPage::OnAddCommander() {
+    const FleetList* list = CurrentList();
+    if (!IsRosterOpen() || list == nullptr) {
+        return;
+    }
+    const std::vector<RosterChoice> choices = RankChoices(CurrentRoster(), *list);
+    if (choices.empty()) {
+        ShowMessage(this, QStringLiteral("The fleet list %1 has no commanders.")
+                              .arg(FromRecordText(list->name.view())));
+        return;
+    }
+    RosterChoiceDialog dialog(
+        QStringLiteral("Add Commander"), QStringLiteral("&Rank"), choices,
+        QStringLiteral("The ranks of the fleet list with their points. A rank the fleet has as "
+                       "many of as the list allows is greyed out, with the reason."),
+        this);
+    const int chosen = dialog.Choose();
+    if (chosen < 0) {
+        return;
+    }
+    Edited(document.AddCommander(choices[static_cast<std::size_t>(chosen)].name));
+}
+
+void FleetsPage::OnAddExtra() {
+    const FleetList* list = CurrentList();
+    const RosterPlace place = SelectedPlace();
+    if (!IsRosterOpen() || list == nullptr || place.commander < 0) {
+        return;
+    }
+    const std::vector<RosterChoice> choices = ExtraChoices(CurrentRoster(), *list, place.commander);
+    if (choices.empty()) {
+        ShowMessage(this, QStringLiteral("The fleet list %1 has no extras.")
+                              .arg(FromRecordText(list->name.view())));
+        return;
+    }
+    const RosterCommander& commander =
+        CurrentRoster().commanders[static_cast<std::size_t>(place.commander)];
+    RosterChoiceDialog dialog(
+        QStringLiteral("Add Extra"),
+        QStringLiteral("&Extra for %1").arg(FromRecordText(commander.rank)), choices,
+        QStringLiteral("The extras of the fleet list with their points. Greyed out, with the "
+                       "reason: one the commander has already, one above its rank's limit "
+                       "level, and all of them once it has as many as its rank allows."),
+        this);
+    const int chosen = dialog.Choose();
+    if (chosen < 0) {
+        return;
+    }
+    Edited(document.AddExtra(place.commander, choices[static_cast<std::size_t>(chosen)].name));
+}
+
+// The list's group the selected row is in (the group, or one of its squadrons
+// or ships), with why it takes no more squadrons.
+std::optional<RosterChoice> FleetsPage::SelectedGroup() const {
+    const FleetList* list = CurrentList();
+    const RosterPlace place = SelectedPlace();
+    if (!IsRosterOpen() || list == nullptr) {
+        return std::nullopt;
+    }
+    int position = -1;
+    if (place.kind == RosterPlace::Kind::Group) {
+        position = place.group;
+    } else if ((place.kind == RosterPlace::Kind::Squadron ||
+                place.kind == RosterPlace::Kind::Ship) &&
+               place.squadron >= 0) {
+        position = document.GroupPosition(place.squadron);
+    }
+    const std::vector<RosterChoice> groups = GroupChoices(CurrentRoster(), *list);
+    if (position < 0 || position >= static_cast<int>(groups.size())) {
+        return std::nullopt;
+    }
+    return groups[static_cast<std::size_t>(position)];
+}
+
+void FleetsPage::OnAddSquadron() {
+    const std::optional<RosterChoice> group = SelectedGroup();
+    if (!group || !group->whyNot.empty()) {
+        return;
+    }
+    Edited(document.AddSquadron(group->name));
+}
+
+void FleetsPage::OnAddShip() {
+    const FleetList* list = CurrentList();
+    const RosterPlace place = SelectedPlace();
+    if (!IsRosterOpen() || list == nullptr || place.squadron < 0) {
+        return;
+    }
+    const FleetListGroup* group = Costs().squadrons[static_cast<std::size_t>(place.squadron)].group;
+    if (group == nullptr) {
+        ShowMessage(this, QStringLiteral("This squadron's group is not in the fleet list %1: no "
+                                         "ship class can be chosen for it.")
+                              .arg(FromRecordText(list->name.view())));
+        return;
+    }
+    const std::vector<RosterChoice> choices = document.ShipChoices(place.squadron);
+    if (choices.empty()) {
+        ShowMessage(
+            this, QStringLiteral("No ship class in the program directory is a %1 ship "
+                                 "of a type %2 takes. Design one on the Ships page.")
+                      .arg(FromRecordText(list->fleet.view()), FromRecordText(group->name.view())));
+        return;
+    }
+    RosterChoiceDialog dialog(
+        QStringLiteral("Add Ship"), QStringLiteral("&Ship class"), choices,
+        QStringLiteral("The ship files of the program directory whose fleet is the list's and "
+                       "whose ship type this squadron's group takes, with the points of one "
+                       "ship. Set how many with Count."),
+        this);
+    const int chosen = dialog.Choose();
+    if (chosen < 0) {
+        return;
+    }
+    Edited(document.AddShip(place.squadron, choices[static_cast<std::size_t>(chosen)].name));
+}
+
+bool FleetsPage::AddShipClass(std::string_view name, int squadron) {
+    if (!IsRosterOpen()) {
+        return false;
+    }
+    if (squadron < 0) {
+        const RosterPlace place = SelectedPlace();
+        squadron =
+            place.kind == RosterPlace::Kind::Squadron || place.kind == RosterPlace::Kind::Ship
+                ? place.squadron
+                : -1;
+    }
+    const QString shipClass = FromRecordText(name);
+    if (squadron < 0) {
+        ShowMessage(
+            this,
+            QStringLiteral("%1 was not added: select the squadron it joins first.").arg(shipClass));
+        return false;
+    }
+    if (const std::string why = document.WhyNotShip(squadron, name); !why.empty()) {
+        ShowMessage(this,
+                    QStringLiteral("%1 was not added: %2.").arg(shipClass, FromRecordText(why)));
+        return false;
+    }
+    Edited(document.AddShip(squadron, name));
+    return true;
+}
+
+void FleetsPage::SetSelectedCount(int count) {
+    const RosterPlace place = SelectedPlace();
+    if (!IsRosterOpen() || place.kind != RosterPlace::Kind::Ship) {
+        return;
+    }
+    Edited(document.SetCount(place.squadron, place.ship, count));
+}
+
+void FleetsPage::OnRemove() {
+    if (!IsRosterOpen()) {
+        return;
+    }
+    Edited(document.Remove(SelectedPlace()));
+}
+
+void FleetsPage::OnWorkspaceChanged(const WorkspaceEvent& event) {
+    if (!built) {
+        return;
+    }
+    using Kind = WorkspaceEvent::Kind;
+    switch (event.kind) {
+        case Kind::FileWritten:
+            // A ship class the roster fields may have been saved.
+            if (!IsRosterOpen() || !QString::fromStdString(event.path)
+                                        .endsWith(QLatin1String(".osf"), Qt::CaseInsensitive)) {
+                return;
+            }
+            document.Reprice();
+            break;
+        case Kind::SystemChanged:
+            if (event.document != DocumentKind::Roster) {
+                return;
+            }
+            break;
+        case Kind::DefaultSystemChanged:
+            // Only the lists of a page without a roster follow the default.
+            if (IsRosterOpen()) {
+                return;
+            }
+            break;
+        case Kind::RulesReloaded:
+            break;
+        case Kind::FileRenamed:
+        case Kind::FileDeleted:
+            // Ship classes may be gone or back; the roster's own file may have moved.
+            if (IsRosterOpen()) {
+                document.Reprice();
+            }
+            break;
+    }
+    ShowPointsSystemName();
+    ShowRoster();
+}
+
+// ----- Files
+
+void FleetsPage::OnNewFleet() {
+    EnsureBuilt();
+    if (!MayCloseRoster()) {
+        return;
+    }
+    const std::vector<const FleetList*> lists = ListsForSystem(app.fleetLists, app.activeSystem);
+    if (lists.empty()) {
+        ShowMessage(this, QStringLiteral("No fleet list in the program directory is for a fleet of "
+                                         "the points system %1.")
+                              .arg(app.activeSystem != nullptr
+                                       ? FromRecordText(app.activeSystem->name.view())
+                                       : QString()));
+        return;
+    }
+    Roster fresh;
+    fresh.list = lists.front()->name.str();
+    fresh.system = app.activeSystem->name.str();
+    OpenRoster(std::move(fresh), QString());
+    fleetListCombo->setFocus();
+}
+
+void FleetsPage::OnLoadFleet() {
+    EnsureBuilt();
+    if (!MayCloseRoster()) {
+        return;
+    }
+    const QString path =
+        ChooseFileToOpen(this, PathText(app.programDirectory), QString::fromLatin1(kRosterFilter));
+    if (!path.isEmpty() && CanOpen(path)) {
+        ReadRoster(path);
+    }
+}
+
+bool FleetsPage::OpenRosterFile(const QString& path) {
+    EnsureBuilt();
+    // A file that cannot be opened leaves the open roster alone, unasked.
+    if (!CanOpen(path) || !MayCloseRoster()) {
+        return false;
+    }
+    return ReadRoster(path);
+}
+
+bool FleetsPage::CanOpen(const QString& path) {
+    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
+        ShowMessage(this, QStringLiteral("The fleet roster %1 could not be opened: %2.")
+                              .arg(QDir::toNativeSeparators(path), problem));
+        return false;
+    }
+    return true;
+}
+
+bool FleetsPage::ReadRoster(const QString& path) {
+    // The roster keeps its own system; no other page's document changes.
+    if (!document.OpenFile(PathBytes(path))) {
+        ShowMessage(this, QStringLiteral("The fleet roster %1 could not be read.")
+                              .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    rosterTree->setCurrentIndex(QModelIndex());
+    ShowPointsSystemName();
+    ShowRoster();
+    RememberRosterFile(path);
+    const std::string note = SavedTotalNote(CurrentRoster(), Costs().total);
+    if (!note.empty()) {
+        ShowMessage(this,
+                    QStringLiteral("%1: %2. %3.")
+                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note),
+                             FromRecordText(SavedTotalReason(CurrentRoster(), Costs()))),
+                    QMessageBox::Information);
+    }
+    return true;
+}
+
+void FleetsPage::OpenRoster(Roster fresh, const QString& path) {
+    rosterTree->setCurrentIndex(QModelIndex());
+    document.Open(std::move(fresh), path.isEmpty() ? std::string() : PathBytes(path));
+    ShowRoster();
+}
+
+bool FleetsPage::MayCloseRoster() {
+    if (!IsRosterOpen() || !IsModified()) {
+        return true;
+    }
+    const QString path = RosterPath();
+    const QString name =
+        path.isEmpty() ? QStringLiteral("(not saved yet)") : QFileInfo(path).fileName();
+    const QMessageBox::StandardButton answer =
+        AskQuestion(this,
+                    QStringLiteral("The fleet roster %1 has changes that are not saved. Save "
+                                   "them?")
+                        .arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    // Saving is the answer offered only where the roster's system prices it.
+                    document.SystemPricesIt() ? QMessageBox::Save : QMessageBox::Cancel);
+    if (answer == QMessageBox::Save) {
+        return OnSaveFleet();
+    }
+    return answer == QMessageBox::Discard;
+}
+
+bool FleetsPage::OnSaveFleet() {
+    if (!IsRosterOpen()) {
+        return false;
+    }
+    if (document.Path().empty()) {
+        return OnSaveFleetAs();
+    }
+    return SaveTo(RosterPath());
+}
+
+QString FleetsPage::SuggestedPath(const QString& extension) const {
+    const QString path = RosterPath();
+    const QString folder = path.isEmpty() ? PathText(app.programDirectory)
+                                          : QFileInfo(path).absolutePath() + QLatin1Char('/');
+    const QString base =
+        path.isEmpty() ? QStringLiteral("Fleet") : QFileInfo(path).completeBaseName();
+    return folder + base + QLatin1Char('.') + extension;
+}
+
+bool FleetsPage::OnSaveFleetAs() {
+    if (!IsRosterOpen()) {
+        return false;
+    }
+    QString path = ChooseFileToSave(this, SuggestedPath(QStringLiteral("ofr")),
+                                    QString::fromLatin1(kRosterFilter), QStringLiteral("ofr"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!path.endsWith(QLatin1String(kRosterFileExtension), Qt::CaseInsensitive)) {
+        path += QLatin1String(kRosterFileExtension);
+    }
+    return SaveTo(path);
+}
+
+bool FleetsPage::SaveTo(const QString& path) {
+    const WriteResult written = workspace.SaveRoster(PathBytes(path));
+    if (!written) {
+        ShowMessage(this, QStringLiteral("The fleet roster was not saved. ") +
+                              QString::fromStdString(written.error));
+        return false;
+    }
+    RememberRosterFile(path);
+    emit RosterStateChanged();
+    return true;
+}
+
+void FleetsPage::OnCloseFleet() {
+    if (!MayCloseRoster()) {
+        return;
+    }
+    document.Close();
+    ShowRoster();
+}
+
+// ----- Print and export
+
+void FleetsPage::OnCopyAsText() {
+    if (!IsRosterOpen()) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(FromRecordText(RosterText(CurrentRoster(), Costs())));
+}
+
+GamePack FleetsPage::CurrentPack() const {
+    const QString path = RosterPath();
+    const QString name =
+        path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).completeBaseName();
+    return BuildGamePack(name.toStdString(), CurrentRoster(), Costs(), app, document.Prices());
+}
+
+void FleetsPage::OnPrint() {
+    if (!IsRosterOpen()) {
+        return;
+    }
+    const GamePack pack = CurrentPack();
+    const PrintResult printed =
+        PrintPages(this, QString::fromStdString(pack.sheet.name), locale(),
+                   [&pack](QPagedPaintDevice& device) { return PaintGamePack(device, pack); });
+    if (printed == PrintResult::Failed) {
+        ShowMessage(this, QStringLiteral("The fleet could not be printed."));
+    }
+}
+
+void FleetsPage::OnPrintPreview() {
+    if (!IsRosterOpen()) {
+        return;
+    }
+    const GamePack pack = CurrentPack();
+    PreviewPages(this, QString::fromStdString(pack.sheet.name), locale(),
+                 [&pack](QPagedPaintDevice& device) { return PaintGamePack(device, pack); });
+}
+
+void FleetsPage::OnExportPdf() {
+    if (!IsRosterOpen()) {
+        return;
+    }
+    QString path = ChooseFileToSave(this, SuggestedPath(QStringLiteral("pdf")),
+                                    QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        path += QLatin1String(".pdf");
+    }
+    const WriteResult written = ExportGamePackPdf(path, CurrentPack(), locale());
+    if (!written) {
+        ShowMessage(this, QStringLiteral("The roster sheet was not saved. ") +
+                              QString::fromStdString(written.error));
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTreeView>
+#include <array>
+#include <cstdint>
+
+class QStandardItemModel;
+
+// A report list with a header whose columns take fractions of the usable width,
+// banded rows it paints itself, and a selection that changes only through
+// SelectRow, a click or the Up/Down keys. The rows live in an item model, so
+// assistive technology reads them like any other list.
+//
+// Colours are COLORREF-style values, 0x00BBGGRR: 0xC0FFFF is RGB(255, 255, 192).
+class ListColumns : public QTreeView {
+    Q_OBJECT
+  public:
+    using ColorRef = std::uint32_t;
+    // The alignment of a column's text; the values a column format takes.
+    enum ColumnFormat { FormatLeft = 0, FormatRight = 1, FormatCenter = 2 };
+    static constexpr int kMaxColumns = 100;
+
+    explicit ListColumns(QWidget* parent = nullptr);
+
+    static QColor FromColorRef(ColorRef color);
+
+    // Also makes a click anywhere in a row hit it.
+    void SetLinesPerRow(int lines);
+    // Even rows (0, 2, 4...) first, text before background.
+    void SetRowColors(ColorRef evenText, ColorRef evenBack, ColorRef oddText, ColorRef oddBack);
+    void AddColumn(int column, const QString& title, int format, int width, int subItem = -1);
+    // Stores the fraction and sizes every column at once.
+    void SetColumnFraction(int column, float fraction);
+    void ApplyColumnWidths();
+
+    void InsertRow(int row);
+    void SetCellText(int row, int line, int column, const QString& text);
+    QString GetCellText(int row, int line, int column) const;
+    // The list never owns what is attached.
+    void SetRowData(int row, void* data);
+    void* GetRowData(int row) const;
+
+    int GetSelectedRow() const;
+    // A row outside the list leaves none selected.
+    void SelectRow(int row);
+    int GetRowCount() const;
+    // Selects the row that takes the deleted one's place, else the new last row.
+    void DeleteRow(int row);
+
+    // Off by default: a resize keeps the widths. On, a resize sizes the columns
+    // from their fractions again until the user drags a divider; for lists in a
+    // window the player can resize.
+    void SetWidthsFollowResize(bool follow) { widthsFollowResize_ = follow; }
+
+  signals:
+    // A double-click anywhere in the list, with the row selected after it (-1: none).
+    void RowDoubleClicked(int row);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
+
+  private:
+    int RowHeight() const;
+    // The whole item across every column, in viewport coordinates.
+    QRect ItemBounds(int item) const;
+    int RowAt(const QPoint& position) const;
+    int FormatOf(int column) const;
+    void PaintItem(QPainter& painter, int item);
+    void PaintFocusRect(QPainter& painter, const QRect& rect);
+
+    QStandardItemModel* model_;
+    QColor oddTextColor;
+    QColor oddBackColor;
+    QColor evenTextColor;
+    QColor evenBackColor;
+    std::array<float, kMaxColumns> columnFractions{};
+    int linesPerRow = 1;
+    bool widthsAppliedOnShow_ = false;
+    bool widthsFollowResize_ = false;
+    bool applyingWidths_ = false;
+    bool userSizedColumn_ = false;
+};

@@ -1,0 +1,110 @@
+#include "ui/PointSystemsDialog.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "rules/TextConventions.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogRunner.h"
+#include "ui/ListColumns.h"
+#include "ui/MessageService.h"
+#include "ui/RecordText.h"
+
+PointSystemsDialog::PointSystemsDialog(AppState& app, QWidget* parent) : QDialog(parent), app(app) {
+    setObjectName(QStringLiteral("pointSystemsDialog"));
+    setWindowTitle(QStringLiteral("Point Systems"));
+
+    systemList = new ListColumns(this);
+    systemList->setObjectName(QStringLiteral("systemList"));
+    systemList->setAccessibleName(QStringLiteral("Point Systems"));
+    systemList->setMinimumSize(380, 130);
+
+    QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
+
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(systemList, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(systemList, okButton);
+    setTabOrder(okButton, cancelButton);
+
+    connect(okButton, &QPushButton::clicked, this, &PointSystemsDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &PointSystemsDialog::reject);
+    connect(systemList, &ListColumns::RowDoubleClicked, this, &PointSystemsDialog::accept);
+
+    FillControls();
+}
+
+void PointSystemsDialog::FillControls() {
+    systemList->SetLinesPerRow(1);
+    systemList->AddColumn(0, QStringLiteral("System"), ListColumns::FormatLeft, 0);
+    systemList->AddColumn(1, QStringLiteral("Author"), ListColumns::FormatLeft, 0);
+    // Two systems may share a name: the file tells them apart.
+    systemList->AddColumn(2, QStringLiteral("File"), ListColumns::FormatLeft, 0);
+    systemList->SetColumnFraction(0, 0.4f);
+    systemList->SetColumnFraction(1, 0.4f);
+    systemList->SetColumnFraction(2, 0.2f);
+    systemList->SetRowColors(0x000000, 0xC0FFFF, 0x000000, 0xFFFFFF);
+
+    const std::string_view remembered(app.activeSystemName,
+                                      strnlen(app.activeSystemName, sizeof app.activeSystemName));
+    int rememberedRow = 0;
+    int row = 0;
+    int widest = 0;
+    for (PointsSystem& system : Records(app.pointsSystems)) {
+        for (const std::string_view text : {system.name.view(), system.author.view()}) {
+            widest = std::max(widest, fontMetrics().horizontalAdvance(FromRecordText(text)));
+        }
+        systemList->InsertRow(row);
+        systemList->SetCellText(row, 0, 0, FromRecordText(system.name.view()));
+        systemList->SetCellText(row, 0, 1, FromRecordText(system.author.view()));
+        systemList->SetCellText(row, 0, 2,
+                                QFile::decodeName(QByteArray::fromStdString(system.fileName)));
+        systemList->SetRowData(row, &system);
+        // The later of two systems of the same name wins here, although start-up
+        // made the earlier one active.
+        if (EqualsNoCase(system.name.view(), remembered)) {
+            rememberedRow = row;
+        }
+        ++row;
+    }
+    systemList->SelectRow(rememberedRow);
+    // Name and author each keep two fifths of the width, the file the rest; the
+    // list grows until the longest name or author fits in its share, as far as
+    // the screen allows.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, systemList);
+    int wanted = (widest + 2 * fontMetrics().averageCharWidth()) * 5 / 2 + scrollBar +
+                 2 * systemList->frameWidth();
+    if (const QScreen* screen = this->screen(); screen != nullptr) {
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    }
+    systemList->setMinimumWidth(std::max(380, wanted));
+}
+
+void PointSystemsDialog::accept() {
+    const int row = systemList->GetSelectedRow();
+    if (row < 0) {
+        ShowMessage(this, QStringLiteral("Please select a points system to use."));
+        return;
+    }
+    selectedSystem = static_cast<PointsSystem*>(systemList->GetRowData(row));
+    QDialog::accept();
+}
+
+bool RunPointsSystemCommand(AppState& app, QWidget* parent) {
+    PointSystemsDialog dialog(app, parent);
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedSystem == nullptr) {
+        return false;
+    }
+    ChooseActiveSystem(app, dialog.selectedSystem);
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/AppState.h"
+#include "rules/PointsSystem.h"
+
+class ListColumns;
+class QPushButton;
+
+// Lists every loaded points system with its author and lets the user pick the
+// one all costs are computed with; the remembered system's row is selected when
+// it opens. Controls by objectName: systemList, okButton, cancelButton.
+class PointSystemsDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit PointSystemsDialog(AppState& app, QWidget* parent = nullptr);
+
+    // The system chosen; set only when the dialog ends with OK.
+    PointsSystem* selectedSystem = nullptr;
+
+  public slots:
+    void accept() override;
+
+  private:
+    void FillControls();
+
+    AppState& app;
+    ListColumns* systemList;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+};
+
+// The Points System command: runs the chooser through RunDialog and, on OK, makes
+// the chosen system active and remembers it (ChooseActiveSystem). Returns true
+// then, and the caller refills the Ships page and recomputes; Cancel changes
+// nothing and returns false.
+bool RunPointsSystemCommand(AppState& app, QWidget* parent);

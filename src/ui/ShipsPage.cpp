@@ -1,0 +1,1180 @@
+#include "ui/ShipsPage.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "app/ShipChoices.h"
+#include "app/SystemPrices.h"
+#include "app/WhatIfPrices.h"
+#include "ship/ShipFile.h"
+#include "ship/ShipProblems.h"
+#include "specials/SpecialsCatalogue.h"
+#include "ui/ClassNameLimit.h"
+#include "ui/CompactCombo.h"
+#include "ui/CostBreakdownDialog.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogRunner.h"
+#include "ui/FileChooser.h"
+#include "ui/GamePackPrinter.h"
+#include "ui/HistoryActions.h"
+#include "ui/ListColumns.h"
+#include "ui/MenuCommands.h"
+#include "ui/MessageService.h"
+#include "ui/PageActivatedEvent.h"
+#include "ui/PageMenuBar.h"
+#include "ui/RecordText.h"
+#include "ui/ShipCardPrinter.h"
+#include "ui/SpecialsDialog.h"
+#include "ui/SpinButton.h"
+#include "ui/WeaponSystemDialog.h"
+
+namespace {
+
+// Each combo entry keeps the bytes the rules spell it with, so choices compare
+// and store exactly as the files have them, whatever the display shows.
+constexpr int kBytesRole = Qt::UserRole;
+// An entry the rules don't offer: the design's own value, shown as it stands.
+constexpr int kKeptRole = Qt::UserRole + 1;
+
+std::vector<std::string> ComboEntries(const QComboBox* list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->count(); ++i) {
+        entries.push_back(list->itemData(i, kBytesRole).toByteArray().toStdString());
+    }
+    return entries;
+}
+
+bool HasKeptEntry(const QComboBox* list) {
+    return list->count() > 0 && list->itemData(list->count() - 1, kKeptRole).toBool();
+}
+
+std::string EntryBytes(const QComboBox* list, int index) {
+    return list->itemData(index, kBytesRole).toByteArray().toStdString();
+}
+
+void FillCombo(QComboBox* list, const std::vector<std::string>& entries) {
+    list->clear();
+    for (const std::string& entry : entries) {
+        list->addItem(FromRecordText(entry), QByteArray::fromStdString(entry));
+    }
+    list->setCurrentIndex(-1);
+}
+
+// A label above its control.
+QVBoxLayout* Field(QLabel* label, QWidget* control) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(label);
+    column->addWidget(control);
+    return column;
+}
+
+QComboBox* MakeCombo(const char* name, QWidget* parent) {
+    auto* combo = new CompactCombo(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setMinimumContentsLength(4);
+    return combo;
+}
+
+// Beside the window, so the breakdown hides none of the controls it explains.
+void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
+    dialog->adjustSize();
+    if (const QScreen* screen = window->screen(); screen != nullptr) {
+        dialog->move(
+            PlaceBeside(window->frameGeometry(), dialog->size(), screen->availableGeometry()));
+    }
+}
+
+QLabel* MakeNote(const char* name, QWidget* parent) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(QLatin1String(name));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->hide();
+    return note;
+}
+
+QString FudgeText(int fudge) {
+    return fudge > 0 ? QStringLiteral("+%1").arg(fudge) : QString::number(fudge);
+}
+
+QString SystemName(const PointsSystem* system) {
+    return system != nullptr ? FromRecordText(system->name.view()) : QString();
+}
+
+}  // namespace
+
+ShipsPage::ShipsPage(Workspace& work, QWidget* parent)
+    : QWidget(parent), workspace(work), app(work.App()), document(work.Ship()) {
+    setObjectName(QStringLiteral("shipsPage"));
+    subscription =
+        workspace.Subscribe([this](const WorkspaceEvent& event) { OnWorkspaceChanged(event); });
+    CreateControls();
+    LayOutControls();
+    ConnectControls();
+    SetUpLists();
+    SetToolTips();
+    // What the page's initialisation does: lists set up, rules filled, no design.
+    EnableDesignControls(false);
+    ShowClosed();
+}
+
+ShipsPage::~ShipsPage() = default;
+
+HistoryActions* ShipsPage::AddHistoryActions(QMenu* edit) {
+    history = new HistoryActions(
+        edit, "undoAction", "redoAction", [this] { UndoStep(); }, [this] { RedoStep(); });
+    ShowHistory();
+    return history;
+}
+
+void ShipsPage::CreateControls() {
+    generalGroup = new QGroupBox(QStringLiteral("General Ship Statistics"), this);
+    generalGroup->setObjectName(QStringLiteral("generalGroup"));
+
+    fleetCombo = MakeCombo("fleetCombo", generalGroup);
+    fleetCombo->setMinimumContentsLength(14);
+    classNameEdit = new QLineEdit(generalGroup);
+    classNameEdit->setObjectName(QStringLiteral("classNameEdit"));
+    fudgeCombo = MakeCombo("fudgeCombo", generalGroup);
+    pointsEdit = new QLineEdit(generalGroup);
+    pointsEdit->setObjectName(QStringLiteral("pointsEdit"));
+    pointsEdit->setReadOnly(true);
+    pointsEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = pointsEdit->font();
+    bold.setBold(true);
+    pointsEdit->setFont(bold);
+    pointsEdit->setMinimumWidth(
+        pointsEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    shipTypeCombo = MakeCombo("shipTypeCombo", generalGroup);
+    shipTypeCombo->setMinimumContentsLength(12);
+
+    // Typed or stepped; what is typed is kept to the ship type's range.
+    hitsEdit = new QLineEdit(generalGroup);
+    hitsEdit->setObjectName(QStringLiteral("hitsEdit"));
+    hitsEdit->setAlignment(Qt::AlignCenter);
+    hitsEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,4}")), hitsEdit));
+    hitsEdit->setMinimumWidth(hitsEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                              8);
+    hitsSpin = new SpinButton(generalGroup);
+    hitsSpin->setObjectName(QStringLiteral("hitsSpin"));
+    hitsSpin->setAccessibleName(QStringLiteral("Hits up/down"));
+    hitsSpin->SetArrowNames(QStringLiteral("One hit more"), QStringLiteral("One hit less"));
+    speedCombo = MakeCombo("speedCombo", generalGroup);
+    turnCombo = MakeCombo("turnCombo", generalGroup);
+    shieldsCombo = MakeCombo("shieldsCombo", generalGroup);
+    turretsCombo = MakeCombo("turretsCombo", generalGroup);
+    armorCombo = MakeCombo("armorCombo", generalGroup);
+    armorCombo->setMinimumContentsLength(10);
+
+    notesEdit = new QPlainTextEdit(generalGroup);
+    notesEdit->setObjectName(QStringLiteral("notesEdit"));
+    notesEdit->setAccessibleName(QStringLiteral("Notes"));
+    notesEdit->setPlaceholderText(QStringLiteral("Notes"));
+    notesEdit->setTabChangesFocus(true);
+    // The boxes' own undo would take back typing behind the document's back.
+    notesEdit->setUndoRedoEnabled(false);
+    // A few lines in view; spare height goes to the lists.
+    const int line = notesEdit->fontMetrics().lineSpacing();
+    notesEdit->setMinimumHeight(line * 3 + 12);
+    notesEdit->setMaximumHeight(line * 6 + 12);
+
+    weaponsList = new ListColumns(this);
+    weaponsList->setObjectName(QStringLiteral("weaponsList"));
+    addWeaponButton = MakeButton(QStringLiteral("&Add"), "addWeaponButton", this);
+    editWeaponButton = MakeButton(QStringLiteral("&Edit"), "editWeaponButton", this);
+    deleteWeaponButton = MakeButton(QStringLiteral("&Delete"), "deleteWeaponButton", this);
+    specialsList = new ListColumns(this);
+    specialsList->setObjectName(QStringLiteral("specialsList"));
+    newSpecialButton = MakeButton(QStringLiteral("&New"), "newSpecialButton", this);
+    removeSpecialButton = MakeButton(QStringLiteral("&Remove"), "removeSpecialButton", this);
+
+    costBreakdownButton =
+        MakeButton(QStringLiteral("Cost &Breakdown"), "costBreakdownButton", generalGroup);
+    stalePriceLabel = MakeNote("stalePriceLabel", generalGroup);
+    stalePriceLabel->setWordWrap(false);
+    unpricedLabel = MakeNote("unpricedLabel", generalGroup);
+    classNameLimitLabel = MakeNote("classNameLimitLabel", generalGroup);
+    hitsNoteLabel = MakeNote("hitsNoteLabel", generalGroup);
+    problemsLabel = MakeNote("designProblemsLabel", generalGroup);
+
+    std::vector<std::string> fudges(kFudgeEntries.begin(), kFudgeEntries.end());
+    FillCombo(fudgeCombo, fudges);
+}
+
+void ShipsPage::LayOutControls() {
+    // First row: who and what the ship is, and what it costs.
+    auto* identity = new QHBoxLayout;
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Fleet"), fleetCombo, generalGroup), fleetCombo), 3);
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Ship Class"), classNameEdit, generalGroup), classNameEdit),
+        4);
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Fudge"), fudgeCombo, generalGroup), fudgeCombo), 1);
+    // Points, and beside it the way to see why.
+    auto* pointsBox = new QHBoxLayout;
+    pointsBox->setSpacing(4);
+    pointsBox->addWidget(pointsEdit, 1);
+    pointsBox->addWidget(costBreakdownButton);
+    auto* pointsField = new QVBoxLayout;
+    pointsField->setSpacing(2);
+    pointsField->addWidget(BuddyLabel(QStringLiteral("Points"), pointsEdit, generalGroup));
+    pointsField->addLayout(pointsBox);
+    identity->addLayout(pointsField, 2);
+    identity->addLayout(
+        Field(BuddyLabel(QStringLiteral("Ship Type"), shipTypeCombo, generalGroup), shipTypeCombo),
+        3);
+
+    // Second row: the statistics.
+    auto* hitsBox = new QHBoxLayout;
+    hitsBox->setSpacing(2);
+    hitsBox->addWidget(hitsEdit, 1);
+    hitsBox->addWidget(hitsSpin);
+    auto* hitsField = new QVBoxLayout;
+    hitsField->setSpacing(2);
+    auto* hitsCaption = new QLabel(QStringLiteral("Hits"), generalGroup);
+    hitsCaption->setObjectName(QStringLiteral("hitsCaption"));
+    hitsCaption->setBuddy(hitsEdit);
+    hitsEdit->setAccessibleName(QStringLiteral("Hits"));
+    hitsField->addWidget(hitsCaption);
+    hitsField->addLayout(hitsBox);
+
+    auto* speedBox = new QHBoxLayout;
+    speedBox->setSpacing(4);
+    speedBox->addWidget(speedCombo, 1);
+    auto* unit = new QLabel(QStringLiteral("cm"), generalGroup);
+    unit->setObjectName(QStringLiteral("speedUnitLabel"));
+    speedBox->addWidget(unit);
+    auto* speedField = new QVBoxLayout;
+    speedField->setSpacing(2);
+    speedField->addWidget(BuddyLabel(QStringLiteral("Speed"), speedCombo, generalGroup));
+    speedField->addLayout(speedBox);
+
+    auto* statistics = new QHBoxLayout;
+    statistics->addLayout(hitsField, 2);
+    statistics->addLayout(speedField, 2);
+    statistics->addLayout(
+        Field(BuddyLabel(QStringLiteral("Turn"), turnCombo, generalGroup), turnCombo), 2);
+    statistics->addLayout(
+        Field(BuddyLabel(QStringLiteral("Shields"), shieldsCombo, generalGroup), shieldsCombo), 2);
+    statistics->addLayout(
+        Field(BuddyLabel(QStringLiteral("Turrets"), turretsCombo, generalGroup), turretsCombo), 2);
+    statistics->addLayout(
+        Field(BuddyLabel(QStringLiteral("Armor"), armorCombo, generalGroup), armorCombo), 3);
+
+    auto* group = new QVBoxLayout(generalGroup);
+    group->addLayout(identity);
+    // Under the class name why it takes no more; under the Points box why there is
+    // no price, or that the file was saved at another.
+    auto* notes = new QHBoxLayout;
+    notes->addStretch(3);
+    notes->addWidget(classNameLimitLabel, 5);
+    notes->addStretch(1);
+    notes->addWidget(stalePriceLabel, 5);
+    notes->addWidget(unpricedLabel, 5);
+    group->addLayout(notes);
+    group->addWidget(problemsLabel);
+    group->addSpacing(4);
+    group->addLayout(statistics);
+    group->addWidget(hitsNoteLabel);
+    group->addSpacing(4);
+    group->addWidget(notesEdit, 1);
+
+    // The two lists, each with its buttons to the right.
+    auto listBlock = [this](const QString& title, ListColumns* list,
+                            std::initializer_list<QPushButton*> buttons) {
+        auto* block = new QGridLayout;
+        auto* label = new QLabel(title, this);
+        label->setObjectName(list->objectName() + QStringLiteral("Label"));
+        label->setBuddy(list);
+        list->setAccessibleName(title);
+        block->addWidget(label, 0, 0);
+        block->addWidget(list, 1, 0);
+        auto* column = new QVBoxLayout;
+        for (QPushButton* button : buttons) {
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+        block->addLayout(column, 1, 1);
+        block->setColumnStretch(0, 1);
+        return block;
+    };
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(generalGroup, 0);
+    page->addLayout(listBlock(QStringLiteral("Weapons"), weaponsList,
+                              {addWeaponButton, editWeaponButton, deleteWeaponButton}),
+                    3);
+    page->addLayout(listBlock(QStringLiteral("Specials"), specialsList,
+                              {newSpecialButton, removeSpecialButton}),
+                    2);
+
+    const int rowHeight = fontMetrics().height() + 6;
+    weaponsList->setMinimumHeight(rowHeight * 6);
+    specialsList->setMinimumHeight(rowHeight * 4);
+
+    // Tab order follows the page from left to right, top to bottom.
+    QWidget* order[] = {fleetCombo,          classNameEdit,      fudgeCombo,   pointsEdit,
+                        costBreakdownButton, shipTypeCombo,      hitsEdit,     hitsSpin,
+                        speedCombo,          turnCombo,          shieldsCombo, turretsCombo,
+                        armorCombo,          notesEdit,          weaponsList,  addWeaponButton,
+                        editWeaponButton,    deleteWeaponButton, specialsList, newSpecialButton,
+                        removeSpecialButton};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    for (QWidget* control : order) {
+        control->installEventFilter(this);
+    }
+}
+
+void ShipsPage::ConnectControls() {
+    connect(fleetCombo, &QComboBox::activated, this, [this](int index) {
+        document.ChooseFleet(EntryBytes(fleetCombo, index));
+        AfterChange();
+    });
+    connect(shipTypeCombo, &QComboBox::activated, this, [this](int index) {
+        document.ChooseType(EntryBytes(shipTypeCombo, index));
+        AfterChange();
+    });
+    const std::pair<QComboBox*, ChoiceList> lists[] = {
+        {speedCombo, ChoiceList::Speed},     {turnCombo, ChoiceList::Turn},
+        {shieldsCombo, ChoiceList::Shields}, {turretsCombo, ChoiceList::Turrets},
+        {armorCombo, ChoiceList::Armor},     {fudgeCombo, ChoiceList::Fudge}};
+    for (const auto& [list, choice] : lists) {
+        connect(list, &QComboBox::activated, this, [this, list = list, choice = choice](int index) {
+            document.Choose(choice, EntryBytes(list, index));
+            AfterChange();
+        });
+    }
+    connect(hitsSpin, &SpinButton::DeltaPos, this, [this](int delta) { OnHitsSpin(delta); });
+    connect(hitsEdit, &QLineEdit::textEdited, this, &ShipsPage::OnHitsTyped);
+    // A box left empty shows the hits the design kept.
+    connect(hitsEdit, &QLineEdit::editingFinished, this, [this] {
+        if (hitsEdit->text().isEmpty() && document.IsOpen()) {
+            hitsEdit->setText(QString::number(document.Shown().hits));
+        }
+    });
+    connect(addWeaponButton, &QPushButton::clicked, this, [this] { OnAddWeapon(); });
+    connect(editWeaponButton, &QPushButton::clicked, this, [this] { OnEditWeapon(); });
+    connect(deleteWeaponButton, &QPushButton::clicked, this, [this] { OnDeleteWeapon(); });
+    connect(weaponsList, &ListColumns::RowDoubleClicked, this, [this] { OnEditWeapon(); });
+    connect(newSpecialButton, &QPushButton::clicked, this, [this] { OnNewSpecial(); });
+    connect(removeSpecialButton, &QPushButton::clicked, this, [this] { OnRemoveSpecial(); });
+    connect(costBreakdownButton, &QPushButton::clicked, this, [this] { OnCostBreakdown(); });
+    connect(classNameEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { OnClassNameEdited(text); });
+    connect(classNameEdit, &QLineEdit::textChanged, this, [this] { emit DesignStateChanged(); });
+    connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] { OnNotesChanged(); });
+}
+
+void ShipsPage::OnClassNameEdited(const QString&) {
+    ShowClassNameLimit(classNameLimitLabel, FitTypedText(classNameEdit, kClassNameLimit));
+    document.SetClassName(ToRecordText(classNameEdit->text()));
+    AfterChange();
+}
+
+void ShipsPage::OnNotesChanged() {
+    if (showing) {
+        return;
+    }
+    // The design holds 2048 bytes of notes; typing stops there, never inside a
+    // character.
+    const std::string bytes = ToRecordText(notesEdit->toPlainText());
+    if (bytes.size() > kNotesLimit) {
+        notesEdit->setPlainText(FromRecordText(LimitBytes(bytes, kNotesLimit)));
+        notesEdit->moveCursor(QTextCursor::End);
+        return;
+    }
+    document.SetNotes(bytes);
+    AfterChange();
+}
+
+void ShipsPage::SetUpLists() {
+    weaponsList->SetLinesPerRow(1);
+    weaponsList->AddColumn(0, QStringLiteral("Armament"), ListColumns::FormatLeft, 0);
+    weaponsList->AddColumn(1, QStringLiteral("Range/Speed"), ListColumns::FormatCenter, 0);
+    weaponsList->AddColumn(2, QStringLiteral("Firepower/Str"), ListColumns::FormatCenter, 0);
+    weaponsList->AddColumn(3, QStringLiteral("Fire Arc"), ListColumns::FormatCenter, 0);
+    weaponsList->SetColumnFraction(0, 0.4f);
+    weaponsList->SetColumnFraction(1, 0.2f);
+    weaponsList->SetColumnFraction(2, 0.2f);
+    weaponsList->SetColumnFraction(3, 0.2f);
+    weaponsList->SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+
+    specialsList->SetLinesPerRow(1);
+    specialsList->AddColumn(0, QStringLiteral("Name"), ListColumns::FormatLeft, 0);
+    specialsList->AddColumn(1, QStringLiteral("Effect"), ListColumns::FormatLeft, 0);
+    specialsList->AddColumn(2, QStringLiteral("Points"), ListColumns::FormatCenter, 0);
+    specialsList->SetColumnFraction(0, 0.3f);
+    specialsList->SetColumnFraction(1, 0.45f);
+    specialsList->SetColumnFraction(2, 0.25f);
+    specialsList->SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+    // The page can be resized; its columns keep their shares until the player
+    // sizes one by hand.
+    weaponsList->SetWidthsFollowResize(true);
+    specialsList->SetWidthsFollowResize(true);
+}
+
+void ShipsPage::SetToolTips() {
+    const std::pair<QWidget*, const char*> tips[] = {
+        {fleetCombo,
+         "The fleet the ship serves in. Each fleet has its own ship types, speeds, turns and "
+         "weapons; choosing another fleet starts from its first ship type."},
+        {classNameEdit,
+         "The name of this ship class. Save Ship writes the design to a ship file of this name "
+         "in the data folder."},
+        {fudgeCombo,
+         "Fudge: points added to or taken off the price by hand, for what the rules do not "
+         "price (a famous captain, a refit). It counts before the final rounding."},
+        {pointsEdit,
+         "What the design costs under its points system, worked out again after every "
+         "change. Cost Breakdown shows how."},
+        {costBreakdownButton,
+         "Shows the price term by term, and what each other choice of speed, turn, shields, "
+         "turrets, armor, fudge and hits would cost."},
+        {shipTypeCombo,
+         "The hull: its base price, hits, speed and turn. Choosing one sets those back to the "
+         "hull's own, with no shields, no turrets and the first armor."},
+        {hitsEdit,
+         "How much damage the ship takes before it is lost. Type a number, or step it with the "
+         "arrows; it stays within what the ship type allows."},
+        {hitsSpin,
+         "One hit more or fewer: from 1 up to the ship type's maximum. Each hit above the "
+         "hull's own costs the hull's price for a hit; each one below saves it."},
+        {speedCombo,
+         "Speed in centimetres a turn. Each step along the list away from the hull's own speed "
+         "adds or takes off the hull's price for a step of speed."},
+        {turnCombo,
+         "How far the ship turns. Each step along the list away from the hull's own turn adds "
+         "or takes off the hull's price for a step of turn."},
+        {shieldsCombo, "Shields, priced from the points system's shields table."},
+        {turretsCombo,
+         "Turrets let weapons fire in more directions; each number has its price in the points "
+         "system's turrets table."},
+        {armorCombo,
+         "Armor: a price for every hit and a fixed price by hull class, from the points "
+         "system's armor table."},
+        {notesEdit, "Free notes saved with the design and printed on its card."},
+        {weaponsList,
+         "The ship's weapon systems: each is priced from its strength, range and fire arc. "
+         "Heavy weapons: when the firepower of one weapon code that bears on any one side "
+         "reaches the points system's threshold, its surcharge is added once."},
+        {addWeaponButton,
+         "Adds a weapon system (at most 10), chosen from what this fleet and "
+         "ship type may mount."},
+        {editWeaponButton, "Changes the selected weapon system (a double click does the same)."},
+        {deleteWeaponButton, "Takes the selected weapon system off the ship."},
+        {specialsList,
+         "Special rules of this ship and the points each adds, priced as they are given."},
+        {newSpecialButton,
+         "Adds a special (at most 10), from the catalogue of specials or a new one."},
+        {removeSpecialButton, "Takes the selected special off the ship."},
+        {stalePriceLabel, "The ship file holds another price than the points system gives now."},
+        {unpricedLabel, "Why the design has no price under its points system."},
+        {problemsLabel,
+         "What the points system prices otherwise than the design says: a weapon it does "
+         "not know or the hull may not mount, or more hits than the hull takes."},
+        {classNameLimitLabel, "Why the class name takes no more letters."},
+    };
+    for (const auto& [control, tip] : tips) {
+        control->setToolTip(QString::fromUtf8(tip));
+    }
+}
+
+void ShipsPage::AfterChange() {
+    ShowHistory();
+    ShowDocument();
+    emit DesignStateChanged();
+}
+
+void ShipsPage::ShowHistory() {
+    if (history != nullptr) {
+        history->Show(document.Steps());
+    }
+}
+
+void ShipsPage::UndoStep() {
+    document.Undo();
+    AfterChange();
+}
+
+void ShipsPage::RedoStep() {
+    document.Redo();
+    AfterChange();
+}
+
+void ShipsPage::ShowChoice(QComboBox* list, const std::vector<std::string>& entries, int selection,
+                           std::string_view value) {
+    // A value the rules don't offer stays in view as the design holds it.
+    const bool kept = selection < 0 && !value.empty();
+    std::vector<std::string> wanted = entries;
+    if (kept) {
+        wanted.emplace_back(value);
+    }
+    if (ComboEntries(list) != wanted || HasKeptEntry(list) != kept) {
+        FillCombo(list, wanted);
+        if (kept) {
+            const int last = list->count() - 1;
+            list->setItemData(last, true, kKeptRole);
+            list->setItemData(last,
+                              QStringLiteral("Not offered by %1: the design's own choice, kept "
+                                             "as it stands")
+                                  .arg(SystemName(document.System())),
+                              Qt::ToolTipRole);
+        }
+    }
+    list->setCurrentIndex(selection >= 0 ? selection : kept ? list->count() - 1 : -1);
+}
+
+void ShipsPage::ShowDocument() {
+    if (!document.IsOpen()) {
+        ShowClosed();
+        return;
+    }
+    showing = true;
+    const ShipLists lists = document.Lists();
+    const ShipSelections& selected = document.Selections();
+    const ShipClass shown = document.Shown();
+    ShowChoice(fleetCombo, lists.fleets, selected.fleet, shown.fleet.view());
+    ShowChoice(shipTypeCombo, lists.hulls, selected.hull, shown.type.view());
+    ShowChoice(speedCombo, lists.speeds, selected.speed, shown.speed.view());
+    ShowChoice(turnCombo, lists.turns, selected.turn, shown.turn.view());
+    ShowChoice(shieldsCombo, lists.shields, selected.shields, shown.shields.view());
+    ShowChoice(turretsCombo, lists.turrets, selected.turrets,
+               shown.turrets >= 0 ? std::to_string(shown.turrets) : std::string());
+    ShowChoice(armorCombo, lists.armor, selected.armor, shown.armor.view());
+    // A fudge the list doesn't offer (a file's 7) is shown but chosen from nowhere.
+    fudgeCombo->setCurrentIndex(selected.fudge);
+    fudgeCombo->setPlaceholderText(selected.fudge < 0 ? FudgeText(shown.fudge) : QString());
+
+    if (hitsEdit->text() != QString::number(shown.hits)) {
+        hitsEdit->setText(QString::number(shown.hits));
+    }
+    const ShipDesign& values = document.Values();
+    if (ToRecordText(classNameEdit->text()) != values.className) {
+        classNameEdit->setText(FromRecordText(values.className));
+    }
+    if (ToRecordText(notesEdit->toPlainText()) != values.notes) {
+        notesEdit->setPlainText(FromRecordText(values.notes));
+    }
+    const std::optional<std::int32_t> points = document.Points();
+    pointsEdit->setText(points ? QString::number(*points) : QString());
+    unpricedLabel->setText(FromRecordText(document.UnpricedReason()));
+    unpricedLabel->setVisible(!points);
+    const std::optional<ShipDocument::StalePrice> stale = document.StaleSavedPrice();
+    if (stale) {
+        stalePriceLabel->setText(FromRecordText(
+            StalePriceText(stale->saved, stale->now, document.System()->name.view())));
+    }
+    stalePriceLabel->setVisible(stale.has_value());
+    // A design the rules price otherwise than it reads says where, rather than
+    // letting a weapon cost nothing without a word.
+    const std::string problems =
+        document.IsPriced() && document.Fleet() != nullptr && document.Hull() != nullptr
+            ? ProblemsLine(DesignProblems(document.Priced(), *document.Fleet(), *document.Hull()))
+            : std::string();
+    problemsLabel->setText(FromRecordText(problems));
+    problemsLabel->setAccessibleName(problemsLabel->text());
+    problemsLabel->setVisible(!problems.empty());
+    ShowRows(shown);
+    ShowPointsSystemName();
+    showing = false;
+    RefreshCostBreakdown();
+}
+
+void ShipsPage::ShowRuleLists() {
+    if (document.System() == nullptr) {
+        return;
+    }
+    const PointsSystem& system = *document.System();
+    const std::pair<QComboBox*, std::vector<std::string>> lists[] = {
+        {fleetCombo, FleetEntries(system)},
+        {shieldsCombo, ShieldEntries(system)},
+        {turretsCombo, TurretEntries(system)},
+        {armorCombo, ArmorEntries(system)}};
+    for (const auto& [list, entries] : lists) {
+        if (ComboEntries(list) != entries || HasKeptEntry(list)) {
+            FillCombo(list, entries);
+        }
+    }
+    // The fleet's lists keep their entries, less what only the design held.
+    for (QComboBox* list : {shipTypeCombo, speedCombo, turnCombo}) {
+        if (HasKeptEntry(list)) {
+            list->removeItem(list->count() - 1);
+        }
+    }
+}
+
+void ShipsPage::ShowClosed() {
+    showing = true;
+    ShowRuleLists();
+    for (QComboBox* list : {fleetCombo, shipTypeCombo, turnCombo, speedCombo, shieldsCombo,
+                            turretsCombo, fudgeCombo, armorCombo}) {
+        list->setCurrentIndex(-1);
+    }
+    fudgeCombo->setPlaceholderText(QString());
+    hitsEdit->clear();
+    classNameEdit->clear();
+    notesEdit->clear();
+    pointsEdit->clear();
+    for (QLabel* note :
+         {stalePriceLabel, unpricedLabel, classNameLimitLabel, hitsNoteLabel, problemsLabel}) {
+        note->hide();
+    }
+    ClearRows();
+    ShowPointsSystemName();
+    showing = false;
+    RefreshCostBreakdown();
+}
+
+void ShipsPage::ShowRows(const ShipClass& shown) {
+    std::vector<QStringList> weapons;
+    for (int i = 0; i < shown.weaponCount && i < kMaxWeaponSystems; ++i) {
+        QStringList cells;
+        for (const std::string& text : WeaponRowTexts(document.Fleet(), shown.weapons[i])) {
+            cells << FromRecordText(text);
+        }
+        weapons.push_back(cells);
+    }
+    std::vector<QStringList> specials;
+    for (int i = 0; i < shown.specialCount && i < kMaxSpecials; ++i) {
+        const ShipSpecial& special = shown.specials[i];
+        specials.push_back({FromRecordText(special.name.view()),
+                            FromRecordText(special.effect.view()),
+                            QString::number(special.points)});
+    }
+    for (auto [list, rows] :
+         {std::pair{weaponsList, &weapons}, std::pair{specialsList, &specials}}) {
+        const int count = static_cast<int>(rows->size());
+        while (list->GetRowCount() > count) {
+            list->DeleteRow(list->GetRowCount() - 1);
+        }
+        for (int row = 0; row < count; ++row) {
+            if (row >= list->GetRowCount()) {
+                list->InsertRow(row);
+            }
+            const QStringList& cells = (*rows)[static_cast<std::size_t>(row)];
+            for (int column = 0; column < cells.size(); ++column) {
+                if (list->GetCellText(row, 0, column) != cells[column]) {
+                    list->SetCellText(row, 0, column, cells[column]);
+                }
+            }
+        }
+    }
+}
+
+void ShipsPage::ClearRows() {
+    for (ListColumns* list : {weaponsList, specialsList}) {
+        while (list->GetRowCount() > 0) {
+            list->DeleteRow(0);
+        }
+    }
+}
+
+void ShipsPage::EnableDesignControls(bool open) {
+    QWidget* controls[] = {
+        fleetCombo,   classNameEdit,    shipTypeCombo,       turnCombo,        speedCombo,
+        hitsEdit,     hitsSpin,         shieldsCombo,        turretsCombo,     fudgeCombo,
+        weaponsList,  armorCombo,       addWeaponButton,     editWeaponButton, deleteWeaponButton,
+        specialsList, newSpecialButton, removeSpecialButton, notesEdit};
+    for (QWidget* control : controls) {
+        control->setEnabled(open);
+    }
+    costBreakdownButton->setEnabled(open);
+}
+
+void ShipsPage::ShowPointsSystemName() {
+    if (shipMenu == nullptr || !namesSystem || document.System() == nullptr) {
+        return;
+    }
+    const QList<QAction*> items = shipMenu->actions();
+    if (items.size() > kPointsSystemMenuPosition) {
+        QAction* item = items[kPointsSystemMenuPosition];
+        item->setText(PointsSystemItemText(SystemName(document.System()),
+                                           TakenAltLetters(this, shipMenu, item)));
+    }
+}
+
+void ShipsPage::OnWorkspaceChanged(const WorkspaceEvent& event) {
+    using Kind = WorkspaceEvent::Kind;
+    switch (event.kind) {
+        case Kind::SystemChanged:
+            if (event.document != DocumentKind::Ship) {
+                return;
+            }
+            // The item names the system once one is chosen, also the one it had.
+            namesSystem = true;
+            break;
+        case Kind::DefaultSystemChanged:
+            // Only the lists of a page without a design follow the default.
+            if (document.IsOpen()) {
+                return;
+            }
+            namesSystem = true;
+            break;
+        case Kind::RulesReloaded:
+            break;
+        case Kind::FileRenamed:
+        case Kind::FileDeleted:
+            if (event.document != DocumentKind::Ship) {
+                return;
+            }
+            break;
+        case Kind::FileWritten:
+            return;
+    }
+    AfterChange();
+}
+
+void ShipsPage::RefreshCostBreakdown() {
+    if (breakdownDialog == nullptr || !breakdownDialog->isVisible()) {
+        return;
+    }
+    if (!document.IsOpen()) {
+        breakdownDialog->ShowNothing(QStringLiteral("No design is open."));
+    } else if (!document.IsPriced()) {
+        breakdownDialog->ShowNothing(FromRecordText(document.UnpricedReason()));
+    } else {
+        breakdownDialog->ShowDesign(document.Shown(), *document.System(), *document.Fleet(),
+                                    *document.Hull());
+    }
+}
+
+void ShipsPage::OnCostBreakdown() {
+    if (breakdownDialog == nullptr) {
+        // Made when first asked for, so start-up does not pay for it.
+        breakdownDialog = new CostBreakdownDialog(app, this);
+        PlaceBesideWindow(breakdownDialog, window());
+    }
+    breakdownDialog->show();
+    breakdownDialog->raise();
+    breakdownDialog->activateWindow();
+    RefreshCostBreakdown();
+}
+
+void ShipsPage::OnPricesUnderEverySystem() {
+    OnCostBreakdown();
+    breakdownDialog->OnEverySystem();
+}
+
+void ShipsPage::OnHitsSpin(int delta) {
+    // Up is -1 and adds a hit.
+    document.ChangeHits(-delta);
+    hitsNoteLabel->hide();
+    AfterChange();
+}
+
+void ShipsPage::OnHitsTyped(const QString& text) {
+    // An emptied box is typing in progress, not a value.
+    if (text.isEmpty() || document.Hull() == nullptr) {
+        return;
+    }
+    bool number = false;
+    const int typed = text.toInt(&number);
+    const int kept = document.SetHits(number ? typed : 0);
+    if (kept != typed) {
+        const QString note = QStringLiteral("Hits are kept to 1 to %1 for this ship type.")
+                                 .arg(std::max(1, document.Hull()->maxHits));
+        hitsNoteLabel->setText(note);
+        hitsNoteLabel->setAccessibleName(note);
+        hitsNoteLabel->show();
+    } else {
+        hitsNoteLabel->hide();
+    }
+    AfterChange();
+}
+
+void ShipsPage::OnNewShip() {
+    if (!MaySaveChanges()) {
+        return;
+    }
+    document.New();
+    ClearRows();
+    EnableDesignControls(true);
+    AfterChange();
+    classNameEdit->setFocus();
+}
+
+void ShipsPage::OnLoadShip() {
+    if (!MaySaveChanges()) {
+        return;
+    }
+    // The design that was open is closed from here on, also when the player cancels.
+    document.Close();
+    EnableDesignControls(false);
+    AfterChange();
+
+    const QString path =
+        ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(app.programDirectory)),
+                         QStringLiteral("Orvalis Ship Files (*.osf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    LoadShipFrom(path);
+}
+
+bool ShipsPage::OpenShipFile(const QString& path) {
+    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
+        ShowMessage(this, QStringLiteral("The ship file %1 could not be opened: %2.")
+                              .arg(QDir::toNativeSeparators(path), problem));
+        return false;
+    }
+    if (!MaySaveChanges()) {
+        return false;
+    }
+    return LoadShipFrom(path);
+}
+
+bool ShipsPage::LoadShipFrom(const QString& path) {
+    // The same resolution orvalis-cli prices a file with, so both always agree.
+    std::string why;
+    const bool read = document.Open(QFile::encodeName(path).toStdString(), &why);
+    ClearRows();
+    EnableDesignControls(true);
+    namesSystem = true;
+    AfterChange();
+    // As each special was shown, the last one stays selected.
+    specialsList->SelectRow(specialsList->GetRowCount() - 1);
+    if (read) {
+        emit ShipFileUsed(path);
+    } else {
+        ShowMessage(this, QStringLiteral("The ship file %1 was not loaded: %2.")
+                              .arg(QDir::toNativeSeparators(path), FromRecordText(why)));
+    }
+    return read;
+}
+
+bool ShipsPage::OnSaveShip() {
+    const std::string name =
+        document.IsOpen() ? ClassNameToSave(document.Values().className) : std::string();
+    if (name.empty()) {
+        ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
+        classNameEdit->setFocus();
+        return false;
+    }
+    return SaveUnder(name);
+}
+
+bool ShipsPage::OnSaveShipAs() {
+    if (!document.IsOpen()) {
+        return false;
+    }
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("saveAsDialog"));
+    dialog.setWindowTitle(QStringLiteral("Save Ship As"));
+    auto* nameEdit = new QLineEdit(classNameEdit->text(), &dialog);
+    nameEdit->setObjectName(QStringLiteral("saveAsNameEdit"));
+    nameEdit->setToolTip(
+        QStringLiteral("The class name to save the design under; the ship file "
+                       "takes the same name."));
+    nameEdit->selectAll();
+    auto* limit = MakeNote("saveAsLimitLabel", &dialog);
+    connect(nameEdit, &QLineEdit::textEdited, &dialog, [nameEdit, limit] {
+        ShowClassNameLimit(limit, FitTypedText(nameEdit, kClassNameLimit));
+    });
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(BuddyLabel(QStringLiteral("Ship &Class"), nameEdit, &dialog));
+    layout->addWidget(nameEdit);
+    layout->addWidget(limit);
+    layout->addLayout(OkCancelRow(&dialog, ok, cancel));
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    const std::string name = ClassNameToSave(ToRecordText(nameEdit->text()));
+    if (name.empty()) {
+        ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
+        return false;
+    }
+    return SaveUnder(name);
+}
+
+bool ShipsPage::SaveUnder(const std::string& name) {
+    // The file it replaces, in its own letter case: the same file where case is ignored.
+    const QString replaced =
+        QFile::decodeName(QByteArray::fromStdString(document.FileToReplace(name)));
+    bool shipSaved = false;
+    // A name the file system would refuse, or cut short, is the player's to mend:
+    // say so rather than lose the design.
+    if (const std::string problem = document.SaveProblem(name); !problem.empty()) {
+        ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
+                              QString::fromStdString(problem));
+        classNameEdit->setFocus();
+    } else if (!replaced.isEmpty() &&
+               AskQuestion(this, QStringLiteral("Replace %1?").arg(replaced),
+                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
+                           {{QMessageBox::Yes, QStringLiteral("&Replace")}}) != QMessageBox::Yes) {
+        // Another design's file stays as it is, and so does this design.
+        return false;
+    } else {
+        document.SetClassName(name);
+        if (const WriteResult saved = workspace.SaveShip(); !saved) {
+            ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
+                                  QString::fromStdString(saved.error));
+        } else {
+            shipSaved = true;
+        }
+        AfterChange();
+    }
+    // Specials that came in with a loaded ship live only in memory until the
+    // catalogue is written, whatever became of the ship file.
+    if (const WriteResult saved = workspace.SaveSpecials(); !saved) {
+        ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
+                              QString::fromStdString(saved.error));
+    }
+    if (shipSaved) {
+        emit ShipFileUsed(QFile::decodeName(QByteArray::fromStdString(document.File())));
+    }
+    return shipSaved;
+}
+
+void ShipsPage::OnCloseShip() {
+    if (!MaySaveChanges()) {
+        return;
+    }
+    document.Close();
+    EnableDesignControls(false);
+    AfterChange();
+}
+
+void ShipsPage::OnAddWeapon() {
+    if (document.Values().weapons.size() >= static_cast<std::size_t>(kMaxWeaponSystems)) {
+        ShowMessage(this, QString::asprintf("Only %d weapon systems may be added to a single ship.",
+                                            kMaxWeaponSystems));
+        return;
+    }
+    if (document.Fleet() == nullptr || document.Hull() == nullptr) {
+        return;
+    }
+    // The dialog fills a copy; the document takes what it chose.
+    ShipClass ship = document.Shown();
+    WeaponSystemDialog dialog(this);
+    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
+    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), -1) ==
+        QDialog::Accepted) {
+        document.AddWeapon(FromWeaponSystem(ship.weapons[ship.weaponCount - 1]));
+        AfterChange();
+    }
+}
+
+void ShipsPage::OnEditWeapon() {
+    const int row = weaponsList->GetSelectedRow();
+    if (row < 0) {
+        ShowMessage(this, QStringLiteral("Please select a weapon."));
+        return;
+    }
+    if (document.Fleet() == nullptr || document.Hull() == nullptr) {
+        return;
+    }
+    ShipClass ship = document.Shown();
+    WeaponSystemDialog dialog(this);
+    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
+    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), row) ==
+        QDialog::Accepted) {
+        document.ReplaceWeapon(row, FromWeaponSystem(ship.weapons[row]));
+    }
+    AfterChange();
+}
+
+void ShipsPage::OnDeleteWeapon() {
+    const int row = weaponsList->GetSelectedRow();
+    if (row < 0) {
+        ShowMessage(this, QStringLiteral("Please select a weapon."));
+        return;
+    }
+    // The list moves its selection to the row now in that place.
+    weaponsList->DeleteRow(row);
+    document.RemoveWeapon(row);
+    AfterChange();
+}
+
+void ShipsPage::OnNewSpecial() {
+    if (document.Values().specials.size() >= static_cast<std::size_t>(kMaxSpecials)) {
+        ShowMessage(this, QString::asprintf("Only %d specials may be added to a single ship.",
+                                            kMaxSpecials));
+        return;
+    }
+    if (!document.IsOpen()) {
+        return;
+    }
+    ShipClass ship = document.Shown();
+    SpecialsDialog dialog(app.specials, app.programDirectory, this);
+    dialog.WriteThrough(workspace.Writer());
+    if (dialog.EditSpecial(&ship, -1) == QDialog::Accepted) {
+        document.AddSpecial(FromShipSpecial(ship.specials[ship.specialCount - 1]));
+        AfterChange();
+        specialsList->SelectRow(specialsList->GetRowCount() - 1);
+    }
+}
+
+void ShipsPage::OnRemoveSpecial() {
+    const int row = specialsList->GetSelectedRow();
+    if (row < 0) {
+        ShowMessage(this, QStringLiteral("Please select a special."));
+        return;
+    }
+    specialsList->DeleteRow(row);
+    document.RemoveSpecial(row);
+    AfterChange();
+}
+
+bool ShipsPage::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        (watched == classNameEdit || watched == notesEdit || watched == hitsEdit)) {
+        // The boxes would undo their own typing; Undo is the design's, and
+        // takes back typing too. With nothing to undo the keys do nothing.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && document.IsOpen()) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        // Shift+Enter is the Notes box's line break; Enter alone saves.
+        const bool lineBreak =
+            watched == notesEdit && press->modifiers().testFlag(Qt::ShiftModifier);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (lineBreak) {
+                // A plain line end, as the file keeps it, not the box's soft break.
+                notesEdit->insertPlainText(QStringLiteral("\n"));
+            } else {
+                OnSaveShip();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShipsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    PostActivated();
+}
+
+void ShipsPage::PostActivated() {
+    // Posted, so the window puts up the menu once the activation is complete.
+    if (QWidget* mainWindow = window(); mainWindow != this) {
+        QCoreApplication::postEvent(mainWindow, new PageActivatedEvent(this));
+    }
+}
+
+bool ShipsPage::MaySaveChanges() {
+    if (!IsModified()) {
+        return true;
+    }
+    const QString name = classNameEdit->text();
+    const QString question = name.isEmpty() ? QStringLiteral("Save changes to this ship class?")
+                                            : QStringLiteral("Save changes to %1?").arg(name);
+    // Saving is the answer offered only where it would write a price.
+    switch (AskQuestion(this, question,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        document.SavesAPrice() ? QMessageBox::Save : QMessageBox::Cancel)) {
+        case QMessageBox::Save:
+            return OnSaveShip();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString ShipsPage::ClassNameShown() const {
+    return document.IsOpen() ? classNameEdit->text() : QString();
+}
+
+ShipCard ShipsPage::CurrentCard() const {
+    const PointsSystem* system = document.System();
+    ShipCard card = BuildShipCard(document.Shown(),
+                                  system != nullptr ? system->name.view() : std::string_view(),
+                                  document.Fleet(), document.IsPriced());
+    if (document.IsPriced() && system != nullptr && document.Fleet() != nullptr &&
+        document.Hull() != nullptr) {
+        AddWeaponPoints(card, document.Priced(), *system, *document.Fleet(), *document.Hull());
+    }
+    return card;
+}
+
+void ShipsPage::OnPrint() {
+    if (!document.IsOpen()) {
+        return;
+    }
+    const ShipCard card = CurrentCard();
+    const PrintResult printed =
+        PrintPages(this, QString::fromStdString(card.name), locale(),
+                   [&card](QPagedPaintDevice& device) { return PaintShipCard(device, card); });
+    if (printed == PrintResult::Failed) {
+        ShowMessage(this, QStringLiteral("The card could not be printed."));
+    }
+}
+
+void ShipsPage::OnPrintPreview() {
+    if (!document.IsOpen()) {
+        return;
+    }
+    const ShipCard card = CurrentCard();
+    PreviewPages(this, QString::fromStdString(card.name), locale(),
+                 [&card](QPagedPaintDevice& device) { return PaintShipCard(device, card); });
+}
+
+void ShipsPage::OnExportPdf() {
+    if (!document.IsOpen()) {
+        return;
+    }
+    const ShipCard card = CurrentCard();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
+    // A name the file system would take apart is no file name.
+    QString name = QString::fromStdString(card.name);
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        name = QStringLiteral("Ship");
+    }
+    const QString path =
+        ChooseFileToSave(this, QDir(folder).filePath(name + QStringLiteral(".pdf")),
+                         QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const WriteResult written = ExportShipCardPdf(path, card, locale()); !written) {
+        ShowMessage(this, QStringLiteral("The card was not saved. ") +
+                              QString::fromStdString(written.error));
+    }
+}
+
+void ShipsPage::OnCopyAsText() {
+    if (!document.IsOpen()) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(FormatCardText(CurrentCard())));
+}
