@@ -1,11 +1,8 @@
 #include "app/AppState.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string_view>
-
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "rules/DefinitionFile.h"
+#include "rules/FixedText.h"
 #include "rules/Lookups.h"
 #include "specials/SpecialsCatalogue.h"
 
@@ -15,19 +12,11 @@ StartUpResult StartUp(AppState& app, SettingsAccess settings) {
     if (app.pointsSystems.empty()) {
         return StartUpResult::NoDefinitionFiles;
     }
-    if (settings == SettingsAccess::CreateKey) {
-        ReadRegistryValue(kSettingsKey, kSettingsValue, app.activeSystemName, kSettingsSize);
-    } else {
-        std::memset(app.activeSystemName, 0, sizeof app.activeSystemName);
-        std::string bytes;
-        if (ReadSettingsBytes(kSettingsKey, kSettingsValue, bytes) &&
-            bytes.size() <= sizeof app.activeSystemName) {
-            std::memcpy(app.activeSystemName, bytes.data(), bytes.size());
-        }
+    Settings stored;
+    if (settings == SettingsAccess::CreateFolder) {
+        stored.CreateFolder();
     }
-    // A stored value may fill all 64 bytes; no system name is that long, and the
-    // buffer is read as a terminated text from here on.
-    app.activeSystemName[kSettingsSize - 1] = '\0';
+    app.activeSystemName = RememberedSystemName(stored.PointsSystemName());
     app.activeSystem = FindPointsSystem(app.activeSystemName, app.pointsSystems);
     if (app.activeSystem == nullptr) {
         app.activeSystem = &app.pointsSystems.front();
@@ -36,16 +25,18 @@ StartUpResult StartUp(AppState& app, SettingsAccess settings) {
     return StartUpResult::Ready;
 }
 
+std::string RememberedSystemName(std::string_view name) {
+    using StoredName = FixedText<Settings::kMaxPointsSystemNameBytes + 1>;
+    return std::string(name.substr(0, StoredName::CutLength(name, StoredName::capacity)));
+}
+
 void ChooseActiveSystem(AppState& app, PointsSystem* system) {
     if (system == nullptr) {
         return;
     }
     app.activeSystem = system;
-    std::memset(app.activeSystemName, 0, sizeof app.activeSystemName);
-    const std::string_view name = system->name.view();
-    std::memcpy(app.activeSystemName, name.data(),
-                std::min(name.size(), sizeof app.activeSystemName - 1));
-    WriteRegistryValue(kSettingsKey, kSettingsValue, app.activeSystemName, kSettingsSize);
+    app.activeSystemName = RememberedSystemName(system->name.view());
+    Settings().SetPointsSystemName(app.activeSystemName);
 }
 
 void ShutDown(AppState& app) {

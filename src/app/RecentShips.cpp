@@ -2,34 +2,19 @@
 
 #include <algorithm>
 
-#include "app/AppState.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 namespace {
-
-// Paths are kept one after another, each ended by a zero byte: the one byte no
-// path can hold.
-std::vector<std::string> Split(const std::string& bytes) {
-    std::vector<std::string> paths;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-        paths.push_back(bytes.substr(start, end - start));
-        start = end + 1;
-    }
-    return paths;
-}
 
 bool Rememberable(const std::string& path) {
     return !path.empty() && path.size() <= kMaxRecentPathBytes &&
            path.find('\0') == std::string::npos;
 }
 
-std::vector<std::string> ReadRecentFiles(const char* value) {
-    std::string bytes;
-    ReadSettingsBytes(kSettingsKey, value, bytes);
+// What the settings hold, without the entries this program would not have written.
+std::vector<std::string> Cleaned(const std::vector<std::string>& stored) {
     std::vector<std::string> paths;
-    for (const std::string& path : Split(bytes)) {
+    for (const std::string& path : stored) {
         if (Rememberable(path) && paths.size() < kMaxRecentShips &&
             std::find(paths.begin(), paths.end(), path) == paths.end()) {
             paths.push_back(path);
@@ -38,38 +23,35 @@ std::vector<std::string> ReadRecentFiles(const char* value) {
     return paths;
 }
 
-bool WriteRecentFiles(const char* value, const std::vector<std::string>& paths) {
-    std::string bytes;
-    std::size_t kept = 0;
+std::vector<std::string> Kept(const std::vector<std::string>& paths) {
+    std::vector<std::string> kept;
     for (const std::string& path : paths) {
-        if (kept == kMaxRecentShips) {
+        if (kept.size() == kMaxRecentShips) {
             break;
         }
         if (Rememberable(path)) {
-            bytes += path;
-            bytes += '\0';
-            ++kept;
+            kept.push_back(path);
         }
     }
-    return WriteRegistryValue(kSettingsKey, value, bytes.data(), bytes.size());
+    return kept;
 }
 
 }  // namespace
 
 std::vector<std::string> ReadRecentShips() {
-    return ReadRecentFiles(kRecentShipsValue);
+    return Cleaned(Settings().RecentShips());
 }
 
 bool WriteRecentShips(const std::vector<std::string>& paths) {
-    return WriteRecentFiles(kRecentShipsValue, paths);
+    return Settings().SetRecentShips(Kept(paths));
 }
 
 std::vector<std::string> ReadRecentRosters() {
-    return ReadRecentFiles(kRecentRostersValue);
+    return Cleaned(Settings().RecentRosters());
 }
 
 bool WriteRecentRosters(const std::vector<std::string>& paths) {
-    return WriteRecentFiles(kRecentRostersValue, paths);
+    return Settings().SetRecentRosters(Kept(paths));
 }
 
 std::vector<std::string> WithRecentShip(std::vector<std::string> paths, const std::string& path) {

@@ -7,7 +7,6 @@
 // The "Recent Ships" list: the ship files last loaded or saved, most recent
 // first, kept in the settings file beside the remembered system.
 inline constexpr std::size_t kMaxRecentShips = 8;
-inline constexpr const char* kRecentShipsValue = "RecentShips";
 // A longer path is not remembered: eight of them must keep the settings file small.
 inline constexpr std::size_t kMaxRecentPathBytes = 1024;
 
@@ -16,9 +15,7 @@ inline constexpr std::size_t kMaxRecentPathBytes = 1024;
 std::vector<std::string> ReadRecentShips();
 bool WriteRecentShips(const std::vector<std::string>& paths);
 
-// The "Recent Rosters" list of the Fleets page, kept the same way under a value
-// of its own.
-inline constexpr const char* kRecentRostersValue = "RecentRosters";
+// The "Recent Rosters" list of the Fleets page, kept the same way beside it.
 std::vector<std::string> ReadRecentRosters();
 bool WriteRecentRosters(const std::vector<std::string>& paths);
 

@@ -77,7 +77,7 @@ void MergeSpecials(SpecialsCatalogue& catalogue, const SpecialsCatalogue& fromFi
 
 // `systems` holds at least one system.
 PointsSystem* ChooseActive(PointsSystems& systems, const std::string& wasActive,
-                           const char* remembered) {
+                           std::string_view remembered) {
     if (PointsSystem* same = FindPointsSystem(wasActive, systems)) {
         return same;
     }

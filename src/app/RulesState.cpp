@@ -1,8 +1,5 @@
 #include "app/RulesState.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "rules/Lookups.h"
@@ -12,8 +9,7 @@ AppState ReadRulesState(const std::string& directory, std::string_view activeNam
     AppState state;
     state.programDirectory = DirectoryWithSlash(directory);
     state.pointsSystems = LoadPointsSystems(state.programDirectory, report, edited);
-    std::memcpy(state.activeSystemName, activeName.data(),
-                std::min(activeName.size(), sizeof state.activeSystemName - 1));
+    state.activeSystemName = RememberedSystemName(activeName);
     state.activeSystem = FindPointsSystem(state.activeSystemName, state.pointsSystems);
     if (state.activeSystem == nullptr && !state.pointsSystems.empty()) {
         state.activeSystem = &state.pointsSystems.front();

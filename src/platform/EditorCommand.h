@@ -17,6 +17,3 @@ std::vector<std::string> EditorCommand(std::string_view chosen, const char* visu
 // The words of a command line: split at blanks, a double- or single-quoted
 // part kept whole (quotes removed).
 std::vector<std::string> SplitCommand(std::string_view command);
-
-// Where the chosen editor command is kept in the settings store.
-inline constexpr const char* kEditorValue = "EditorCommand";

@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ QString GuideDialog::GuideHtml(const std::string& programDirectory) {
     }
     QString html = QString::fromUtf8(file.readAll());
     html.replace(QStringLiteral("{{dataFolder}}"), PathText(programDirectory).toHtmlEscaped());
-    html.replace(QStringLiteral("{{settingsFile}}"), PathText(SettingsFilePath()).toHtmlEscaped());
+    html.replace(QStringLiteral("{{settingsFile}}"),
+                 PathText(Settings().FilePath()).toHtmlEscaped());
     return html;
 }
 

@@ -29,10 +29,10 @@ Qt::Alignment AlignmentOf(int format) {
 ListColumns::ListColumns(QWidget* parent)
     : QTreeView(parent),
       model_(new QStandardItemModel(this)),
-      oddTextColor(FromColorRef(0x000000)),
-      oddBackColor(FromColorRef(0xFFFFFF)),
-      evenTextColor(FromColorRef(0x000000)),
-      evenBackColor(FromColorRef(0xC0FFFF)) {
+      oddTextColor(Qt::black),
+      oddBackColor(Qt::white),
+      evenTextColor(Qt::black),
+      evenBackColor(255, 255, 192) {
     setModel(model_);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -59,22 +59,17 @@ ListColumns::ListColumns(QWidget* parent)
     });
 }
 
-QColor ListColumns::FromColorRef(ColorRef color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
-
 void ListColumns::SetLinesPerRow(int lines) {
     linesPerRow = lines > 0 ? lines : 1;
     setSelectionBehavior(SelectRows);
 }
 
-void ListColumns::SetRowColors(ColorRef evenText, ColorRef evenBack, ColorRef oddText,
-                               ColorRef oddBack) {
-    evenTextColor = FromColorRef(evenText);
-    evenBackColor = FromColorRef(evenBack);
-    oddTextColor = FromColorRef(oddText);
-    oddBackColor = FromColorRef(oddBack);
+void ListColumns::SetRowColors(const QColor& evenText, const QColor& evenBack,
+                               const QColor& oddText, const QColor& oddBack) {
+    evenTextColor = evenText;
+    evenBackColor = evenBack;
+    oddTextColor = oddText;
+    oddBackColor = oddBack;
     viewport()->update();
 }
 
@@ -139,19 +134,15 @@ QString ListColumns::GetCellText(int row, int line, int column) const {
     return model_->index(row * linesPerRow + line, column).data(Qt::DisplayRole).toString();
 }
 
-void ListColumns::SetRowData(int row, void* data) {
+void ListColumns::SetRowData(int row, const QVariant& data) {
     const QModelIndex index = model_->index(row * linesPerRow, 0);
     if (index.isValid()) {
-        model_->setData(index, QVariant::fromValue(reinterpret_cast<quintptr>(data)), kRowDataRole);
+        model_->setData(index, data, kRowDataRole);
     }
 }
 
-void* ListColumns::GetRowData(int row) const {
-    const QModelIndex index = model_->index(row * linesPerRow, 0);
-    if (!index.isValid()) {
-        return nullptr;
-    }
-    return reinterpret_cast<void*>(index.data(kRowDataRole).value<quintptr>());
+QVariant ListColumns::GetRowData(int row) const {
+    return model_->index(row * linesPerRow, 0).data(kRowDataRole);
 }
 
 int ListColumns::GetSelectedRow() const {

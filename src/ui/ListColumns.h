@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QString>
 #include <QTreeView>
+#include <QVariant>
 #include <array>
-#include <cstdint>
 
 class QStandardItemModel;
 
@@ -12,24 +12,21 @@ class QStandardItemModel;
 // banded rows it paints itself, and a selection that changes only through
 // SelectRow, a click or the Up/Down keys. The rows live in an item model, so
 // assistive technology reads them like any other list.
-//
-// Colours are COLORREF-style values, 0x00BBGGRR: 0xC0FFFF is RGB(255, 255, 192).
 class ListColumns : public QTreeView {
     Q_OBJECT
   public:
-    using ColorRef = std::uint32_t;
     // The alignment of a column's text; the values a column format takes.
     enum ColumnFormat { FormatLeft = 0, FormatRight = 1, FormatCenter = 2 };
     static constexpr int kMaxColumns = 100;
 
     explicit ListColumns(QWidget* parent = nullptr);
 
-    static QColor FromColorRef(ColorRef color);
-
     // Also makes a click anywhere in a row hit it.
     void SetLinesPerRow(int lines);
-    // Even rows (0, 2, 4...) first, text before background.
-    void SetRowColors(ColorRef evenText, ColorRef evenBack, ColorRef oddText, ColorRef oddBack);
+    // Even rows (0, 2, 4...) first, text before background. By default black on
+    // light yellow (255, 255, 192), then black on white.
+    void SetRowColors(const QColor& evenText, const QColor& evenBack, const QColor& oddText,
+                      const QColor& oddBack);
     void AddColumn(int column, const QString& title, int format, int width, int subItem = -1);
     // Stores the fraction and sizes every column at once.
     void SetColumnFraction(int column, float fraction);
@@ -38,9 +35,10 @@ class ListColumns : public QTreeView {
     void InsertRow(int row);
     void SetCellText(int row, int line, int column, const QString& text);
     QString GetCellText(int row, int line, int column) const;
-    // The list never owns what is attached.
-    void SetRowData(int row, void* data);
-    void* GetRowData(int row) const;
+    // A value that goes with the row, such as the index of what it shows; an
+    // invalid QVariant for a row that has none or is not there.
+    void SetRowData(int row, const QVariant& data);
+    QVariant GetRowData(int row) const;
 
     int GetSelectedRow() const;
     // A row outside the list leaves none selected.

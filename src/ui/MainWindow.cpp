@@ -20,7 +20,7 @@
 
 #include "app/RecentShips.h"
 #include "app/RulesReload.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "specials/SpecialsCatalogue.h"
 #include "ui/AboutDialog.h"
 #include "ui/DialogRunner.h"
@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr const char* kWindowGeometryValue = "WindowGeometry";
 // Long enough to read, short enough not to be mistaken for the state of the file.
 constexpr int kSavedNoteMilliseconds = 6000;
 
@@ -469,16 +468,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::RestoreWindowGeometry() {
-    std::string bytes;
-    if (ReadSettingsBytes(kSettingsKey, kWindowGeometryValue, bytes) && !bytes.empty()) {
+    const std::string bytes = Settings().WindowGeometry();
+    if (!bytes.empty()) {
         restoreGeometry(QByteArray::fromStdString(bytes));
     }
 }
 
 void MainWindow::SaveWindowGeometry() {
     const QByteArray geometry = saveGeometry();
-    WriteRegistryValue(kSettingsKey, kWindowGeometryValue, geometry.constData(),
-                       static_cast<std::size_t>(geometry.size()));
+    Settings().SetWindowGeometry(
+        std::string_view(geometry.constData(), static_cast<std::size_t>(geometry.size())));
 }
 
 QMenuBar* MainWindow::CurrentMenuBar() const {

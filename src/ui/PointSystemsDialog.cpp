@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "rules/TextConventions.h"
@@ -53,10 +52,9 @@ void PointSystemsDialog::FillControls() {
     systemList->SetColumnFraction(0, 0.4f);
     systemList->SetColumnFraction(1, 0.4f);
     systemList->SetColumnFraction(2, 0.2f);
-    systemList->SetRowColors(0x000000, 0xC0FFFF, 0x000000, 0xFFFFFF);
+    systemList->SetRowColors(Qt::black, QColor(255, 255, 192), Qt::black, Qt::white);
 
-    const std::string_view remembered(app.activeSystemName,
-                                      strnlen(app.activeSystemName, sizeof app.activeSystemName));
+    const std::string_view remembered = app.activeSystemName;
     int rememberedRow = 0;
     int row = 0;
     int widest = 0;
@@ -69,7 +67,7 @@ void PointSystemsDialog::FillControls() {
         systemList->SetCellText(row, 0, 1, FromRecordText(system.author.view()));
         systemList->SetCellText(row, 0, 2,
                                 QFile::decodeName(QByteArray::fromStdString(system.fileName)));
-        systemList->SetRowData(row, &system);
+        systemList->SetRowData(row, row);
         // The later of two systems of the same name wins here, although start-up
         // made the earlier one active.
         if (EqualsNoCase(system.name.view(), remembered)) {
@@ -96,7 +94,11 @@ void PointSystemsDialog::accept() {
         ShowMessage(this, QStringLiteral("Please select a points system to use."));
         return;
     }
-    selectedSystem = static_cast<PointsSystem*>(systemList->GetRowData(row));
+    bool hasIndex = false;
+    const int index = systemList->GetRowData(row).toInt(&hasIndex);
+    if (hasIndex && index >= 0 && static_cast<std::size_t>(index) < app.pointsSystems.size()) {
+        selectedSystem = &app.pointsSystems[static_cast<std::size_t>(index)];
+    }
     QDialog::accept();
 }
 

@@ -19,7 +19,7 @@
 
 #include "app/AppState.h"
 #include "platform/EditorCommand.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "ui/DesktopService.h"
 #include "ui/DialogControls.h"
 #include "ui/MessageService.h"
@@ -73,13 +73,9 @@ RulesReportDialog::RulesReportDialog(QWidget* parent) : QDialog(parent) {
                        "$EDITOR, else the desktop's program for the file."));
     QLabel* editorCaption = BuddyLabel(QStringLiteral("&Editor"), editorEdit, this);
     editorEdit->setAccessibleName(QStringLiteral("Editor"));
-    std::string chosen;
-    ReadSettingsBytes(kSettingsKey, kEditorValue, chosen);
-    editorEdit->setText(QString::fromStdString(chosen));
-    connect(editorEdit, &QLineEdit::editingFinished, this, [this] {
-        const std::string command = editorEdit->text().toStdString();
-        WriteRegistryValue(kSettingsKey, kEditorValue, command.data(), command.size());
-    });
+    editorEdit->setText(QString::fromStdString(Settings().EditorCommand()));
+    connect(editorEdit, &QLineEdit::editingFinished, this,
+            [this] { Settings().SetEditorCommand(editorEdit->text().toStdString()); });
     closeButton = CloseButton(this);
     connect(copyLineButton, &QPushButton::clicked, this, [this] { OnCopyLine(); });
     connect(openFileButton, &QPushButton::clicked, this, [this] { OnOpenFile(); });

@@ -422,7 +422,7 @@ void ShipsPage::SetUpLists() {
     weaponsList->SetColumnFraction(1, 0.2f);
     weaponsList->SetColumnFraction(2, 0.2f);
     weaponsList->SetColumnFraction(3, 0.2f);
-    weaponsList->SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+    weaponsList->SetRowColors(Qt::white, Qt::black, Qt::black, Qt::white);
 
     specialsList->SetLinesPerRow(1);
     specialsList->AddColumn(0, QStringLiteral("Name"), ListColumns::FormatLeft, 0);
@@ -431,7 +431,7 @@ void ShipsPage::SetUpLists() {
     specialsList->SetColumnFraction(0, 0.3f);
     specialsList->SetColumnFraction(1, 0.45f);
     specialsList->SetColumnFraction(2, 0.25f);
-    specialsList->SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+    specialsList->SetRowColors(Qt::white, Qt::black, Qt::black, Qt::white);
     // The page can be resized; its columns keep their shares until the player
     // sizes one by hand.
     weaponsList->SetWidthsFollowResize(true);

@@ -2,27 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <string>
 
 #include "app/RulesReload.h"
 #include "app/ShipDocument.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "specials/SpecialsCatalogue.h"
+#include "support/SettingsFile.h"
 #include "support/TestDirectory.h"
 
 namespace {
 
-std::array<char, kSettingsSize> Remembered(std::string_view name) {
-    std::array<char, kSettingsSize> value{};
-    std::memcpy(value.data(), name.data(), std::min(name.size(), value.size()));
+// The value the settings file holds for a remembered name: 64 bytes, zero-filled.
+std::string Remembered(std::string_view name) {
+    std::string value(name);
+    value.resize(64, '\0');
     return value;
 }
 
+// As a session, or a hand edit, left it.
 void Remember(std::string_view name) {
-    const auto value = Remembered(name);
-    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kSettingsValue, value.data(), value.size()));
+    PlaceSettingsValue("Config", name.size() < 64 ? Remembered(name) : name);
 }
 
 class AppStateTest : public ::testing::Test {
@@ -103,8 +103,29 @@ TEST_F(AppStateTest, TheRememberedSystemIsActiveElseTheFirst) {
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
         EXPECT_EQ(ActiveName(), c.active);
         // What was remembered stays remembered, unknown or not (cut to a text).
-        EXPECT_EQ(std::string(app.activeSystemName), c.remembered.substr(0, kSettingsSize - 1));
+        EXPECT_EQ(app.activeSystemName, c.remembered.substr(0, 63));
         ShutDown(app);
+    }
+}
+
+// The remembered name is a text: cut to the 63 bytes the settings keep, never
+// inside a UTF-8 sequence, and ended by a zero byte.
+TEST(RememberedSystemName, CutsToTheStoredLengthOnACharacterBoundary) {
+    using namespace std::string_literals;
+    const std::string e = "\xC3\xA9";  // é, two bytes
+    const struct {
+        std::string name;
+        std::string remembered;
+    } cases[] = {
+        {"Alpha", "Alpha"},
+        {std::string(63, 'a'), std::string(63, 'a')},
+        {std::string(64, 'a'), std::string(63, 'a')},
+        {std::string(61, 'a') + e, std::string(61, 'a') + e},
+        {std::string(62, 'a') + e, std::string(62, 'a')},
+        {"Al\0pha"s, "Al"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RememberedSystemName(c.name), c.remembered) << c.name;
     }
 }
 
@@ -113,15 +134,15 @@ TEST_F(AppStateTest, ChoosingASystemMakesItActiveAndRemembersIt) {
     Remember("Beta");
     app.programDirectory = dir.Path();
     ASSERT_EQ(StartUp(app), StartUpResult::Ready);
-    std::memset(app.activeSystemName, 'x', sizeof app.activeSystemName);
+    app.activeSystemName = std::string(100, 'x');
     ChooseActiveSystem(app, &app.pointsSystems.front());  // Alpha
 
     EXPECT_EQ(ActiveName(), "Alpha");
-    EXPECT_EQ(std::string(app.activeSystemName, sizeof app.activeSystemName),
-              std::string(Remembered("Alpha").data(), kSettingsSize));
-    std::array<char, kSettingsSize> stored{};
-    ASSERT_TRUE(ReadRegistryValue(kSettingsKey, kSettingsValue, stored.data(), stored.size()));
-    EXPECT_EQ(stored, Remembered("Alpha"));
+    EXPECT_EQ(app.activeSystemName, "Alpha");
+    EXPECT_NE(
+        SettingsText().find("[Software\\Orvalis]\n" + SettingsLine("Config", Remembered("Alpha"))),
+        std::string::npos)
+        << SettingsText();
 
     // The next start begins where the user left off.
     ShutDown(app);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
+#include "support/SettingsFile.h"
 #include "support/TestDirectory.h"
 
 namespace {
@@ -54,8 +54,7 @@ TEST(RecentShips, TheLatestComesFirstOnceAndEightAreKept) {
 TEST(RecentShips, SurviveInTheSettingsFileBesideTheRememberedSystem) {
     TestDirectory dir;
     EXPECT_EQ(ReadRecentShips(), Paths{});
-    char name[kSettingsSize] = "Tidewake Concord";
-    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kSettingsValue, name, kSettingsSize));
+    ASSERT_TRUE(Settings().SetPointsSystemName("Tidewake Concord"));
 
     // Paths are bytes: blanks, line breaks and non-UTF-8 all come back as they were.
     const Paths paths = {"/home/player/My Ships/Vigil.osf", "/tmp/odd\nname.osf",
@@ -64,9 +63,7 @@ TEST(RecentShips, SurviveInTheSettingsFileBesideTheRememberedSystem) {
     ASSERT_TRUE(WriteRecentShips(paths));
     EXPECT_EQ(ReadRecentShips(), paths);
 
-    char remembered[kSettingsSize] = {};
-    ASSERT_TRUE(ReadRegistryValue(kSettingsKey, kSettingsValue, remembered, kSettingsSize));
-    EXPECT_STREQ(remembered, "Tidewake Concord");
+    EXPECT_EQ(Settings().PointsSystemName(), "Tidewake Concord");
 
     ASSERT_TRUE(WriteRecentShips({}));
     EXPECT_EQ(ReadRecentShips(), Paths{});
@@ -81,7 +78,7 @@ TEST(RecentShips, ASettingsValueNotOfOurMakingIsCleanedUp) {
     }
     bytes += std::string("/ships/1.osf") + '\0' + '\0' + std::string(2000, 'x');
     bytes.insert(0, std::string("/ships/3.osf") + '\0');
-    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kRecentShipsValue, bytes.data(), bytes.size()));
+    PlaceSettingsValue("RecentShips", bytes);
     Paths expected = {"/ships/3.osf"};
     for (const std::string& path : Numbered(1, 10)) {
         if (path != "/ships/3.osf" && expected.size() < kMaxRecentShips) {

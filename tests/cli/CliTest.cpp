@@ -13,7 +13,7 @@
 
 #include "app/AppState.h"
 #include "fleet/RulesImpact.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "ship/Currency.h"
 #include "support/ScopedEnv.h"
 #include "support/TestDirectory.h"
@@ -89,9 +89,7 @@ class Cli : public ::testing::Test {
         return RunCli(dir, args);
     }
     void Remember(const char* systemName) {
-        char name[kSettingsSize] = {};
-        std::copy_n(systemName, std::char_traits<char>::length(systemName), name);
-        ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kSettingsValue, name, kSettingsSize));
+        ASSERT_TRUE(Settings().SetPointsSystemName(systemName));
     }
 
     TestDirectory dir;

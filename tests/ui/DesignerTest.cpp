@@ -13,7 +13,6 @@
 #include "PageRules.h"
 #include "PdfFiles.h"
 #include "WindowFixture.h"
-#include "platform/SettingsStore.h"
 
 // The habits of a desktop program on the Ships page: the window title and the
 // unsaved-changes question, the ship card, recent files, shortcuts, the window's

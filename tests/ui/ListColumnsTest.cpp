@@ -116,7 +116,7 @@ TEST_F(ListTest, AColumnWithoutAFractionIsNeitherSizedNorPainted) {
     const QImage image = other.viewport()->grab().toImage();
     const int y = other.visualRect(other.model()->index(0, 0)).center().y();
     const int firstWidth = other.header()->sectionSize(0);
-    EXPECT_EQ(image.pixelColor(firstWidth - 2, y), ListColumns::FromColorRef(0xC0FFFF));
+    EXPECT_EQ(image.pixelColor(firstWidth - 2, y), QColor(255, 255, 192));
     EXPECT_EQ(image.pixelColor(firstWidth + 30, y),
               other.viewport()->palette().color(QPalette::Base));
 }
@@ -137,7 +137,7 @@ TEST_F(ListTest, RowsAlternateTheirColoursAndLeaveTheFirstPixelColumn) {
     for (const ColorCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.setColors) {
-            list.SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+            list.SetRowColors(Qt::white, Qt::black, Qt::black, Qt::white);
         }
         const QImage image = Grab();
         for (int row = 0; row < 4; ++row) {
@@ -149,7 +149,7 @@ TEST_F(ListTest, RowsAlternateTheirColoursAndLeaveTheFirstPixelColumn) {
 }
 
 TEST_F(ListTest, TextTakesItsRowsTextColour) {
-    list.SetRowColors(0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF);
+    list.SetRowColors(Qt::white, Qt::black, Qt::black, Qt::white);
     AddRow("MMMM", "", "");
     AddRow("MMMM", "", "");
     const QImage image = Grab();
@@ -386,15 +386,13 @@ TEST_F(ListTest, DeleteRowSelectsTheRowThatTookItsPlace) {
 }
 
 TEST_F(ListTest, RowsCarryTheirDataAndMissingRowsNone) {
-    int first = 1;
-    int second = 2;
     AddRows(2);
-    list.SetRowData(0, &first);
-    list.SetRowData(1, &second);
+    list.SetRowData(0, 10);
+    list.SetRowData(1, 20);
     list.DeleteRow(0);
-    EXPECT_EQ(list.GetRowData(0), &second);
-    EXPECT_EQ(list.GetRowData(1), nullptr);
-    EXPECT_EQ(list.GetRowData(-1), nullptr);
+    EXPECT_EQ(list.GetRowData(0), QVariant(20));
+    EXPECT_FALSE(list.GetRowData(1).isValid());
+    EXPECT_FALSE(list.GetRowData(-1).isValid());
 }
 
 TEST_F(ListTest, SelectingARowOutsideTheListClearsTheSelection) {

@@ -4,13 +4,12 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/AppState.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "rules/DefinitionFile.h"
 #include "support/TestDirectory.h"
 #include "ui/DialogRunner.h"
@@ -50,9 +49,7 @@ struct Dialog {
 };
 
 std::string RememberedName() {
-    char value[kSettingsSize] = {};
-    ReadRegistryValue(kSettingsKey, kSettingsValue, value, sizeof value);
-    return std::string(value, strnlen(value, sizeof value));
+    return Settings().PointsSystemName();
 }
 
 class PointSystemsDialogTest : public ::testing::Test {
@@ -91,10 +88,7 @@ class PointSystemsDialogTest : public ::testing::Test {
         Remember("");
     }
 
-    void Remember(const char* name) {
-        std::memset(app.activeSystemName, 0, sizeof app.activeSystemName);
-        std::strncpy(app.activeSystemName, name, sizeof app.activeSystemName - 1);
-    }
+    void Remember(const char* name) { app.activeSystemName = name; }
 
     void OnOpen(const std::function<void(const Dialog&)>& user) {
         SetDialogHandler([user](QDialog& dialog) {
@@ -144,7 +138,8 @@ TEST_F(PointSystemsDialogTest, ListsEverySystemWithItsAuthorAndSelectsTheRemembe
             // Same-named systems are told apart by their files.
             EXPECT_EQ(list->GetCellText(row, 0, 2),
                       QStringLiteral("%1.fdf").arg(c.names[std::size_t(row)]));
-            EXPECT_EQ(list->GetRowData(row), systems[std::size_t(row)]);
+            EXPECT_EQ(&app.pointsSystems.at(list->GetRowData(row).toUInt()),
+                      systems[std::size_t(row)]);
         }
         EXPECT_EQ(list->GetSelectedRow(), c.expectedRow);
         EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal), "System");
@@ -230,7 +225,7 @@ TEST_F(PointSystemsDialogTest, ChoosingASystemMakesItActiveAndRemembersIt) {
         EXPECT_TRUE(RunPointsSystemCommand(app, nullptr));
 
         EXPECT_EQ(app.activeSystem, systems[2]);
-        EXPECT_STREQ(app.activeSystemName, "Hollow");
+        EXPECT_EQ(app.activeSystemName, "Hollow");
         EXPECT_EQ(RememberedName(), "Hollow");
         EXPECT_TRUE(messages.isEmpty());
     }
@@ -246,8 +241,7 @@ TEST_F(PointSystemsDialogTest, CancelEscapeAndTheCloseBoxChangeNothing) {
         SCOPED_TRACE(way);
         Load({"Concord", "Meridian", "Hollow"});
         Remember("Meridian");
-        ASSERT_TRUE(
-            WriteRegistryValue(kSettingsKey, kSettingsValue, app.activeSystemName, kSettingsSize));
+        ASSERT_TRUE(Settings().SetPointsSystemName(app.activeSystemName));
         app.activeSystem = systems[0];
         OnOpen([&](const Dialog& d) {
             d.ClickRow(2);
@@ -257,7 +251,7 @@ TEST_F(PointSystemsDialogTest, CancelEscapeAndTheCloseBoxChangeNothing) {
         EXPECT_FALSE(RunPointsSystemCommand(app, nullptr));
 
         EXPECT_EQ(app.activeSystem, systems[0]);
-        EXPECT_STREQ(app.activeSystemName, "Meridian");
+        EXPECT_EQ(app.activeSystemName, "Meridian");
         EXPECT_EQ(RememberedName(), "Meridian");
     }
 }

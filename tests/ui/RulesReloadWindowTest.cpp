@@ -14,7 +14,7 @@
 
 #include "WindowFixture.h"
 #include "platform/EditorCommand.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "support/ScopedEnv.h"
 #include "ui/DesktopService.h"
 #include "ui/FleetsPage.h"
@@ -166,9 +166,7 @@ TEST_F(RulesReloadWindow, TheRulesReportListsFindingsToCopyAndOpen) {
         QTest::mouseClick(Find<QPushButton>("openFileButton"), Qt::LeftButton);
         const QString file = QString::fromStdString(dir.File("Concord.fdf"));
         EXPECT_EQ(started, (QStringList{"kate --line 30 " + file}));
-        std::string kept;
-        ReadSettingsBytes(kSettingsKey, kEditorValue, kept);
-        EXPECT_EQ(kept, "kate --line {line} {file}");
+        EXPECT_EQ(Settings().EditorCommand(), "kate --line {line} {file}");
         edit->setText({});
         emit edit->editingFinished();
     }

@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,7 +12,7 @@
 
 #include "CliPoints.h"
 #include "WindowFixture.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "ui/ListColumns.h"
 
 namespace {
@@ -79,9 +78,7 @@ std::map<QString, QString> PageShows(ShipsPage* page) {
 }
 
 std::string RememberedName() {
-    char value[kSettingsSize] = {};
-    ReadRegistryValue(kSettingsKey, kSettingsValue, value, sizeof value);
-    return std::string(value, strnlen(value, sizeof value));
+    return Settings().PointsSystemName();
 }
 
 class SessionTest : public WindowTest {

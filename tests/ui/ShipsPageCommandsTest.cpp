@@ -9,7 +9,7 @@
 #include "PageRules.h"
 #include "WindowFixture.h"
 #include "platform/AtomicFile.h"
-#include "platform/SettingsStore.h"
+#include "support/SettingsFile.h"
 #include "ui/ListColumns.h"
 
 namespace {
@@ -126,10 +126,9 @@ TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemIsPricedUnderItWithoutChanging
     EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Second Rules");
     // The settings file now lists the file among the recent ships; the system
     // is not remembered there.
-    char remembered[kSettingsSize] = {};
-    EXPECT_FALSE(ReadRegistryValue(kSettingsKey, kSettingsValue, remembered, kSettingsSize));
-    EXPECT_STREQ(remembered, "");
-    EXPECT_STREQ(app.activeSystemName, "");
+    EXPECT_NE(SettingsText().find("RecentShips="), std::string::npos);
+    EXPECT_EQ(SettingsText().find("Config="), std::string::npos);
+    EXPECT_EQ(app.activeSystemName, "");
 }
 
 TEST_F(ShipsPageCommandsTest, TheEleventhWeaponSystemOrSpecialIsRefusedWithoutADialog) {

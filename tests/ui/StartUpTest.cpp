@@ -2,7 +2,7 @@
 
 #include "PageRules.h"
 #include "WindowFixture.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "ui/OrvalisApplication.h"
 
 namespace {
@@ -38,8 +38,7 @@ TEST_F(StartUpTest, WithoutDefinitionFilesItSaysSoAndOpensNoWindow) {
 TEST_F(StartUpTest, TheWindowOpensWithTheRememberedSystemActive) {
     dir.Write("A-Test.fdf", kTestRules);
     dir.Write("B-Second.fdf", kSecondRules);
-    char remembered[kSettingsSize] = "second RULES";
-    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kSettingsValue, remembered, sizeof remembered));
+    ASSERT_TRUE(Settings().SetPointsSystemName("second RULES"));
 
     std::vector<std::string> fleets;
     std::string menuItem;

@@ -1,23 +1,21 @@
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/AsciiCase.h"
-
 #include "platform/AtomicFile.h"
 #include "platform/UserFolders.h"
 
-// The store is a small text file, one section per key path and one line per
-// value, the value's bytes in hexadecimal:
+// The store is a small text file of [sections], one line per value, the value's
+// bytes in hexadecimal:
 //
 //   # Orvalis settings
 //   [Software\Orvalis]
@@ -27,8 +25,8 @@
 // value it was cut in rather than yielding part of it. Anything that does not
 // parse (junk, odd-length or non-hex values, an oversized file) is skipped and
 // reads as nothing remembered; the next write rewrites the file from what did
-// parse. Key paths and value names compare without regard to case, so a file
-// edited by hand in another case still reads.
+// parse, keeping values of other sections. Section and value names compare
+// without regard to case, so a file edited by hand in another case still reads.
 
 namespace {
 
@@ -36,29 +34,20 @@ constexpr std::size_t kMaxStoreBytes = 64 * 1024;
 constexpr const char* kStoreFolder = "Orvalis";
 constexpr const char* kStoreName = "settings.conf";
 
+// Existing settings files hold every value under this section and these names.
+constexpr const char* kSection = "Software\\Orvalis";
+constexpr const char* kPointsSystemValue = "Config";
+constexpr std::size_t kPointsSystemValueBytes = Settings::kMaxPointsSystemNameBytes + 1;
+constexpr const char* kRecentShipsValue = "RecentShips";
+constexpr const char* kRecentRostersValue = "RecentRosters";
+constexpr const char* kWindowGeometryValue = "WindowGeometry";
+constexpr const char* kEditorCommandValue = "EditorCommand";
+
 struct StoredValue {
     std::string key;
     std::string name;
     std::vector<unsigned char> bytes;
 };
-
-// Names that could not be written back as one line of the store.
-bool UsableName(const char* text, std::string_view forbidden) {
-    if (text == nullptr || *text == '\0') {
-        return false;
-    }
-    for (const char* p = text; *p != '\0'; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c == 0x7F || forbidden.find(static_cast<char>(c)) != std::string::npos) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool UsableKey(const char* keyPath, const char* valueName) {
-    return UsableName(keyPath, "[]") && UsableName(valueName, "=[#;");
-}
 
 std::string ConfigHome() {
     return UserBaseFolder("XDG_CONFIG_HOME", ".config");
@@ -69,7 +58,10 @@ std::string StoreFolder() {
     return home.empty() ? std::string() : home + "/" + kStoreFolder;
 }
 
-// Opening a key makes the store's folder when it is missing.
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
+
 bool EnsureFolder(const std::string& folder) {
     std::size_t from = 1;
     while (true) {
@@ -212,61 +204,34 @@ std::string FormatStore(const std::vector<StoredValue>& values) {
     return text;
 }
 
-}  // namespace
-
-std::string SettingsFilePath() {
-    const std::string folder = StoreFolder();
-    return folder.empty() ? std::string() : folder + "/" + kStoreName;
-}
-
-bool ReadRegistryValue(const char* keyPath, const char* valueName, void* buffer, std::size_t size) {
-    if (buffer == nullptr) {
-        return false;
-    }
-    std::memset(buffer, 0, size);
-    // Opening a key creates it.
-    const std::string folder = StoreFolder();
-    if (!UsableKey(keyPath, valueName) || folder.empty() || !EnsureFolder(folder)) {
-        return false;
-    }
-    std::string bytes;
-    // A value longer than the buffer is not taken: cut, a name would name another.
-    if (!ReadSettingsBytes(keyPath, valueName, bytes) || bytes.size() > size) {
-        return false;
-    }
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    return true;
-}
-
-bool ReadSettingsBytes(const char* keyPath, const char* valueName, std::string& bytes) {
-    bytes.clear();
-    const std::string folder = StoreFolder();
-    if (!UsableKey(keyPath, valueName) || folder.empty()) {
-        return false;
-    }
-    const std::optional<std::string> text = ReadStoreFile(SettingsFilePath());
-    if (!text) {
-        return false;
-    }
-    for (const StoredValue& value : ParseStore(*text)) {
-        if (EqualsNoCase(value.key, keyPath) && EqualsNoCase(value.name, valueName)) {
-            bytes.assign(value.bytes.begin(), value.bytes.end());
-            return true;
+StoredValue* Find(std::vector<StoredValue>& values, std::string_view name) {
+    for (StoredValue& value : values) {
+        if (EqualsNoCase(value.key, kSection) && EqualsNoCase(value.name, name)) {
+            return &value;
         }
     }
-    return false;
+    return nullptr;
 }
 
-bool WriteRegistryValue(const char* keyPath, const char* valueName, const void* data,
-                        std::size_t size) {
-    if (data == nullptr && size > 0) {
+std::optional<std::string> ReadValue(const std::string& path, std::string_view name) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = ReadStoreFile(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::vector<StoredValue> values = ParseStore(*text);
+    if (const StoredValue* value = Find(values, name)) {
+        return std::string(value->bytes.begin(), value->bytes.end());
+    }
+    return std::nullopt;
+}
+
+bool WriteValue(const std::string& path, std::string_view name, std::string_view bytes) {
+    if (path.empty() || !EnsureFolder(FolderOf(path))) {
         return false;
     }
-    const std::string folder = StoreFolder();
-    if (!UsableKey(keyPath, valueName) || folder.empty() || !EnsureFolder(folder)) {
-        return false;
-    }
-    const std::string path = SettingsFilePath();
     std::vector<StoredValue> values;
     if (const std::optional<std::string> text = ReadStoreFile(path)) {
         values = ParseStore(*text);
@@ -278,18 +243,101 @@ bool WriteRegistryValue(const char* keyPath, const char* valueName, const void* 
             unlink(path.c_str());
         }
     }
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::vector<unsigned char> newBytes(bytes, bytes + size);
-    bool replaced = false;
-    for (StoredValue& value : values) {
-        if (EqualsNoCase(value.key, keyPath) && EqualsNoCase(value.name, valueName)) {
-            value.bytes = std::move(newBytes);
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced) {
-        values.push_back({keyPath, valueName, std::move(newBytes)});
+    std::vector<unsigned char> newBytes(bytes.begin(), bytes.end());
+    if (StoredValue* value = Find(values, name)) {
+        value->bytes = std::move(newBytes);
+    } else {
+        values.push_back({kSection, std::string(name), std::move(newBytes)});
     }
     return WriteFileAtomically(path, FormatStore(values)).ok;
+}
+
+// Paths are kept one after another, each ended by a zero byte: the one byte no
+// path can hold.
+std::vector<std::string> SplitPaths(std::string_view bytes) {
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+        paths.emplace_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return paths;
+}
+
+std::optional<std::string> JoinPaths(const std::vector<std::string>& paths) {
+    std::string bytes;
+    for (const std::string& path : paths) {
+        if (path.find('\0') != std::string::npos) {
+            return std::nullopt;
+        }
+        bytes += path;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+}  // namespace
+
+Settings::Settings() {
+    const std::string folder = StoreFolder();
+    if (!folder.empty()) {
+        filePath = folder + "/" + kStoreName;
+    }
+}
+
+bool Settings::CreateFolder() const {
+    return !filePath.empty() && EnsureFolder(FolderOf(filePath));
+}
+
+std::string Settings::PointsSystemName() const {
+    const std::string bytes = ReadValue(filePath, kPointsSystemValue).value_or(std::string());
+    // A longer value is not taken: cut, a name would name another system.
+    if (bytes.size() > kPointsSystemValueBytes) {
+        return {};
+    }
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+bool Settings::SetPointsSystemName(std::string_view name) {
+    if (name.size() > kMaxPointsSystemNameBytes || name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::string bytes(name);
+    bytes.resize(kPointsSystemValueBytes, '\0');
+    return WriteValue(filePath, kPointsSystemValue, bytes);
+}
+
+std::vector<std::string> Settings::RecentShips() const {
+    return SplitPaths(ReadValue(filePath, kRecentShipsValue).value_or(std::string()));
+}
+
+std::vector<std::string> Settings::RecentRosters() const {
+    return SplitPaths(ReadValue(filePath, kRecentRostersValue).value_or(std::string()));
+}
+
+bool Settings::SetRecentShips(const std::vector<std::string>& paths) {
+    const std::optional<std::string> bytes = JoinPaths(paths);
+    return bytes && WriteValue(filePath, kRecentShipsValue, *bytes);
+}
+
+bool Settings::SetRecentRosters(const std::vector<std::string>& paths) {
+    const std::optional<std::string> bytes = JoinPaths(paths);
+    return bytes && WriteValue(filePath, kRecentRostersValue, *bytes);
+}
+
+std::string Settings::WindowGeometry() const {
+    return ReadValue(filePath, kWindowGeometryValue).value_or(std::string());
+}
+
+bool Settings::SetWindowGeometry(std::string_view bytes) {
+    return WriteValue(filePath, kWindowGeometryValue, bytes);
+}
+
+std::string Settings::EditorCommand() const {
+    return ReadValue(filePath, kEditorCommandValue).value_or(std::string());
+}
+
+bool Settings::SetEditorCommand(std::string_view command) {
+    return WriteValue(filePath, kEditorCommandValue, command);
 }
