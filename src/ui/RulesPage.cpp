@@ -31,7 +31,8 @@
 #include "ship/ShipFile.h"
 #include "ui/DialogControls.h"
 #include "ui/FileChooser.h"
-#include "ui/MenuCommands.h"
+#include "ui/FilePath.h"
+#include "ui/MenuTexts.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
@@ -66,10 +67,6 @@ bool IsDefinitionFile(const QString& name) {
     return name.endsWith(QStringLiteral(".fdf"), Qt::CaseInsensitive);
 }
 
-std::string FileBytes(const QString& name) {
-    return QFile::encodeName(name).toStdString();
-}
-
 QTreeWidgetItem* Row(QTreeWidgetItem* parent, const QString& what,
                      const std::optional<std::int64_t>& before,
                      const std::optional<std::int64_t>& after, const QString& why) {
@@ -91,7 +88,8 @@ std::optional<std::int64_t> Wide(const std::optional<std::int32_t>& points) {
 
 }  // namespace
 
-RulesPage::RulesPage(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+RulesPage::RulesPage(AppState& appState, WindowCommands& windowCommands, QWidget* parent)
+    : QWidget(parent), app(appState), commands(windowCommands) {
     // Nothing else here: the controls are made when the page is first shown.
     setObjectName(QStringLiteral("rulesPage"));
 }
@@ -128,7 +126,7 @@ void RulesPage::EnsureBuilt() {
         PointsSystem system;
         ParseDefinitionFile(system, app.programDirectory, name);
         if (app.activeSystem != nullptr && system.name.view() == app.activeSystem->name.view()) {
-            first = QFile::decodeName(QByteArray::fromStdString(name));
+            first = PathText(name);
             break;
         }
     }
@@ -151,7 +149,7 @@ void RulesPage::EnsureBuilt() {
 }
 
 QString RulesPage::Folder() const {
-    return QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
+    return PathText(app.programDirectory);
 }
 
 QString RulesPage::PathOf(const QString& name) const {
@@ -302,7 +300,6 @@ QMenuBar* RulesPage::RulesMenu() {
 
 void RulesPage::CreateMenu() {
     rulesMenu = NewPageMenuBar(this, QStringLiteral("rulesMenu"));
-    const auto windowCommand = [this](int command) { emit WindowCommand(command); };
     QMenu* file = AddNamedMenu(rulesMenu, kMenuFile, QStringLiteral("rulesFileMenu"));
     AddMenuItem(file, "&New Points System", "newDefinitionFileAction", this,
                 [this] { NewDefinitionFile(); });
@@ -311,7 +308,7 @@ void RulesPage::CreateMenu() {
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     revertAction = AddMenuItem(file, "&Revert", "revertRulesAction", this, [this] { Revert(); });
     file->addSeparator();
-    AddExitItem(file, QStringLiteral("rules"), this, windowCommand);
+    AddExitItem(file, QStringLiteral("rules"), &commands);
 
     QMenu* edit = AddNamedMenu(rulesMenu, kMenuEdit, QStringLiteral("rulesEditMenu"));
     QAction* undo =
@@ -346,7 +343,7 @@ void RulesPage::CreateMenu() {
         NextProblem(true);
     })->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
 
-    AddSystemAndHelpMenus(rulesMenu, QStringLiteral("rules"), this, windowCommand);
+    AddSystemAndHelpMenus(rulesMenu, QStringLiteral("rules"), &commands);
 }
 
 void RulesPage::showEvent(QShowEvent* event) {
@@ -375,7 +372,7 @@ void RulesPage::FillFileCombo() {
     QStringList names;
     for (const char* extension : {".fdf", ".fls"}) {
         for (const std::string& name : ListFilesWithExtension(app.programDirectory, extension)) {
-            names << QFile::decodeName(QByteArray::fromStdString(name));
+            names << PathText(name);
         }
     }
     if (isNew && !fileName.isEmpty()) {
@@ -521,7 +518,7 @@ void RulesPage::StartReading() {
     }
     RulesEdit edit;
     edit.directory = app.programDirectory;
-    edit.fileName = FileBytes(fileName);
+    edit.fileName = PathBytes(fileName);
     edit.text = Bytes().toStdString();
     edit.activeName = app.activeSystem != nullptr ? app.activeSystem->name.str() : std::string();
     if (watchedPrices) {
@@ -631,10 +628,10 @@ void RulesPage::ShowTermsOf(QTreeWidgetItem* item) {
         PointsSystem edited;
         const bool exists = !isNew;
         if (exists) {
-            ParseDefinitionFile(saved, app.programDirectory, FileBytes(fileName));
+            ParseDefinitionFile(saved, app.programDirectory, PathBytes(fileName));
         }
-        ParseDefinitionText(edited, readText, FileBytes(fileName));
-        if (ReadShipFile(FileBytes(PathOf(file)), fresh)) {
+        ParseDefinitionText(edited, readText, PathBytes(fileName));
+        if (ReadShipFile(PathBytes(PathOf(file)), fresh)) {
             const std::string moved = MovedTerms(fresh, exists ? &saved : nullptr, &edited);
             text = moved.empty() ? QStringLiteral("%1: no term moved").arg(file)
                                  : QStringLiteral("%1: %2").arg(file, FromRecordText(moved));
@@ -653,7 +650,7 @@ bool RulesPage::AskToSaveUnreadable() {
         return true;
     }
     PointsSystem system;
-    ParseDefinitionText(system, Bytes().toStdString(), FileBytes(fileName));
+    ParseDefinitionText(system, Bytes().toStdString(), PathBytes(fileName));
     if (!system.name.empty() || !system.fleets.empty()) {
         return true;
     }
@@ -687,7 +684,7 @@ bool RulesPage::Save() {
     if (!AskToSaveUnreadable()) {
         return false;
     }
-    const WriteResult written = write(FileBytes(PathOf(fileName)), bytes.toStdString());
+    const WriteResult written = write(PathBytes(PathOf(fileName)), bytes.toStdString());
     if (!written) {
         ShowMessage(
             this,

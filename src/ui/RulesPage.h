@@ -14,6 +14,7 @@
 #include "ui/RulesTextFormat.h"
 
 class RulesEditor;
+class WindowCommands;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -40,7 +41,7 @@ class ShipFolderPrices;
 class RulesPage : public QWidget {
     Q_OBJECT
   public:
-    explicit RulesPage(AppState& app, QWidget* parent = nullptr);
+    RulesPage(AppState& app, WindowCommands& commands, QWidget* parent = nullptr);
     ~RulesPage() override;
 
     void EnsureBuilt();
@@ -90,8 +91,6 @@ class RulesPage : public QWidget {
     void Saved(const QString& fileName);
     // A reading's impact is on show.
     void ImpactShown();
-    // Exit, Points System and About from the page's menu bar: the window's.
-    void WindowCommand(int command);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -118,6 +117,7 @@ class RulesPage : public QWidget {
     bool AskToSaveUnreadable();
 
     AppState& app;
+    WindowCommands& commands;  // Exit, Points System, Help: the window's
     bool built = false;
 
     QString fileName;  // in the program directory

@@ -1,25 +1,20 @@
 #include "ui/ShipsPage.h"
 
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <vector>
@@ -32,22 +27,19 @@
 #include "specials/SpecialsCatalogue.h"
 #include "ui/ClassNameLimit.h"
 #include "ui/CompactCombo.h"
-#include "ui/CostBreakdownDialog.h"
 #include "ui/DialogControls.h"
-#include "ui/DialogRunner.h"
-#include "ui/FileChooser.h"
-#include "ui/GamePackPrinter.h"
 #include "ui/HistoryActions.h"
 #include "ui/ListColumns.h"
-#include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
+#include "ui/PrintCommands.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
 #include "ui/ShipCardPrinter.h"
-#include "ui/SpecialsDialog.h"
+#include "ui/ShipEditDialogs.h"
+#include "ui/ShipFileCommands.h"
 #include "ui/SpinButton.h"
-#include "ui/WeaponSystemDialog.h"
 
 namespace {
 
@@ -97,15 +89,6 @@ QComboBox* MakeCombo(const char* name, QWidget* parent) {
     return combo;
 }
 
-// Beside the window, so the breakdown hides none of the controls it explains.
-void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
-    dialog->adjustSize();
-    if (const QScreen* screen = window->screen(); screen != nullptr) {
-        dialog->move(
-            PlaceBeside(window->frameGeometry(), dialog->size(), screen->availableGeometry()));
-    }
-}
-
 QLabel* MakeNote(const char* name, QWidget* parent) {
     auto* note = new QLabel(parent);
     note->setObjectName(QLatin1String(name));
@@ -123,10 +106,25 @@ QString SystemName(const PointsSystem* system) {
     return system != nullptr ? FromRecordText(system->name.view()) : QString();
 }
 
+// Export PDF starts in the player's documents, with the card's name.
+QString CardPdfPath(const ShipCard& card) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
+    // A name the file system would take apart is no file name.
+    QString name = QString::fromStdString(card.name);
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        name = QStringLiteral("Ship");
+    }
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 }  // namespace
 
-ShipsPage::ShipsPage(Workspace& work, QWidget* parent)
-    : QWidget(parent), workspace(work), app(work.App()), document(work.Ship()) {
+ShipsPage::ShipsPage(Workspace& work, WindowCommands& commands, QWidget* parent)
+    : QWidget(parent), workspace(work), document(work.Ship()) {
     setObjectName(QStringLiteral("shipsPage"));
     subscription =
         workspace.Subscribe([this](const WorkspaceEvent& event) { OnWorkspaceChanged(event); });
@@ -138,15 +136,76 @@ ShipsPage::ShipsPage(Workspace& work, QWidget* parent)
     // What the page's initialisation does: lists set up, rules filled, no design.
     EnableDesignControls(false);
     ShowClosed();
+    CreateCommands(commands);
 }
 
 ShipsPage::~ShipsPage() = default;
 
-HistoryActions* ShipsPage::AddHistoryActions(QMenu* edit) {
-    history = new HistoryActions(
-        edit, "undoAction", "redoAction", [this] { UndoStep(); }, [this] { RedoStep(); });
+void ShipsPage::CreateCommands(WindowCommands& commands) {
+    files = new ShipFileCommands(*this, workspace);
+    dialogs = new ShipEditDialogs(*this, workspace);
+    printing = new PrintCommands(
+        this, {.ready = [this] { return document.IsOpen(); },
+               .printout =
+                   [this] {
+                       const ShipCard card = CurrentCard();
+                       return Printout{QString::fromStdString(card.name),
+                                       [card](QPagedPaintDevice& device) {
+                                           return PaintShipCard(device, card);
+                                       },
+                                       [card](const QString& path, const QLocale& locale) {
+                                           return ExportShipCardPdf(path, card, locale);
+                                       }};
+                   },
+               .text = [this] { return QString::fromStdString(FormatCardText(CurrentCard())); },
+               .suggestedPdf = [this] { return CardPdfPath(CurrentCard()); },
+               .notPrinted = QStringLiteral("The card could not be printed."),
+               .pdfNotSaved = QStringLiteral("The card was not saved. ")});
+    menu = BuildShipsMenu(this, files, printing, dialogs, &commands);
+    connect(files, &ShipFileCommands::FileUsed, menu.recentShips, &RecentFilesMenu::Remember);
     ShowHistory();
-    return history;
+    for (QAction* action : menu.designActions) {
+        action->setEnabled(document.IsOpen());
+    }
+}
+
+QMenu* ShipsPage::RecentShipsMenu() const {
+    return menu.recentShips->Menu();
+}
+
+void ShipsPage::FillRecentShipsMenu() {
+    menu.recentShips->Fill();
+}
+
+bool ShipsPage::OpenShipFile(const QString& path) {
+    return files->Open(path);
+}
+
+bool ShipsPage::MaySaveChanges() {
+    return files->MaySaveChanges();
+}
+
+CostBreakdownDialog* ShipsPage::BreakdownDialog() const {
+    return dialogs->BreakdownDialog();
+}
+
+void ShipsPage::ShowOpened() {
+    ClearRows();
+    EnableDesignControls(true);
+    AfterChange();
+}
+
+void ShipsPage::ShowClosedDesign() {
+    EnableDesignControls(false);
+    AfterChange();
+}
+
+void ShipsPage::FocusClassName() {
+    classNameEdit->setFocus();
+}
+
+void ShipsPage::SelectLastSpecial() {
+    specialsList->SelectRow(specialsList->GetRowCount() - 1);
 }
 
 void ShipsPage::CreateControls() {
@@ -377,13 +436,15 @@ void ShipsPage::ConnectControls() {
             hitsEdit->setText(QString::number(document.Shown().hits));
         }
     });
-    connect(addWeaponButton, &QPushButton::clicked, this, [this] { OnAddWeapon(); });
-    connect(editWeaponButton, &QPushButton::clicked, this, [this] { OnEditWeapon(); });
+    connect(addWeaponButton, &QPushButton::clicked, this, [this] { dialogs->AddWeapon(); });
+    const auto editWeapon = [this] { dialogs->EditWeapon(weaponsList->GetSelectedRow()); };
+    connect(editWeaponButton, &QPushButton::clicked, this, editWeapon);
     connect(deleteWeaponButton, &QPushButton::clicked, this, [this] { OnDeleteWeapon(); });
-    connect(weaponsList, &ListColumns::RowDoubleClicked, this, [this] { OnEditWeapon(); });
-    connect(newSpecialButton, &QPushButton::clicked, this, [this] { OnNewSpecial(); });
+    connect(weaponsList, &ListColumns::RowDoubleClicked, this, editWeapon);
+    connect(newSpecialButton, &QPushButton::clicked, this, [this] { dialogs->NewSpecial(); });
     connect(removeSpecialButton, &QPushButton::clicked, this, [this] { OnRemoveSpecial(); });
-    connect(costBreakdownButton, &QPushButton::clicked, this, [this] { OnCostBreakdown(); });
+    connect(costBreakdownButton, &QPushButton::clicked, this,
+            [this] { dialogs->ShowCostBreakdown(); });
     connect(classNameEdit, &QLineEdit::textEdited, this,
             [this](const QString& text) { OnClassNameEdited(text); });
     connect(classNameEdit, &QLineEdit::textChanged, this, [this] { emit DesignStateChanged(); });
@@ -507,21 +568,24 @@ void ShipsPage::SetToolTips() {
 void ShipsPage::AfterChange() {
     ShowHistory();
     ShowDocument();
+    for (QAction* action : menu.designActions) {
+        action->setEnabled(document.IsOpen());
+    }
     emit DesignStateChanged();
 }
 
 void ShipsPage::ShowHistory() {
-    if (history != nullptr) {
-        history->Show(document.Steps());
+    if (menu.history != nullptr) {
+        menu.history->Show(document.Steps());
     }
 }
 
-void ShipsPage::UndoStep() {
+void ShipsPage::Undo() {
     document.Undo();
     AfterChange();
 }
 
-void ShipsPage::RedoStep() {
+void ShipsPage::Redo() {
     document.Redo();
     AfterChange();
 }
@@ -602,7 +666,9 @@ void ShipsPage::ShowDocument() {
     ShowRows(shown);
     ShowPointsSystemName();
     showing = false;
-    RefreshCostBreakdown();
+    if (dialogs != nullptr) {
+        dialogs->RefreshCostBreakdown();
+    }
 }
 
 void ShipsPage::ShowRuleLists() {
@@ -647,7 +713,9 @@ void ShipsPage::ShowClosed() {
     ClearRows();
     ShowPointsSystemName();
     showing = false;
-    RefreshCostBreakdown();
+    if (dialogs != nullptr) {
+        dialogs->RefreshCostBreakdown();
+    }
 }
 
 void ShipsPage::ShowRows(const ShipClass& shown) {
@@ -707,14 +775,8 @@ void ShipsPage::EnableDesignControls(bool open) {
 }
 
 void ShipsPage::ShowPointsSystemName() {
-    if (shipMenu == nullptr || !namesSystem || document.System() == nullptr) {
-        return;
-    }
-    const QList<QAction*> items = shipMenu->actions();
-    if (items.size() > kPointsSystemMenuPosition) {
-        QAction* item = items[kPointsSystemMenuPosition];
-        item->setText(PointsSystemItemText(SystemName(document.System()),
-                                           TakenAltLetters(this, shipMenu, item)));
+    if (namesSystem) {
+        ::ShowPointsSystemName(menu.pointsSystem, document.System(), this);
     }
 }
 
@@ -749,37 +811,6 @@ void ShipsPage::OnWorkspaceChanged(const WorkspaceEvent& event) {
     AfterChange();
 }
 
-void ShipsPage::RefreshCostBreakdown() {
-    if (breakdownDialog == nullptr || !breakdownDialog->isVisible()) {
-        return;
-    }
-    if (!document.IsOpen()) {
-        breakdownDialog->ShowNothing(QStringLiteral("No design is open."));
-    } else if (!document.IsPriced()) {
-        breakdownDialog->ShowNothing(FromRecordText(document.UnpricedReason()));
-    } else {
-        breakdownDialog->ShowDesign(document.Shown(), *document.System(), *document.Fleet(),
-                                    *document.Hull());
-    }
-}
-
-void ShipsPage::OnCostBreakdown() {
-    if (breakdownDialog == nullptr) {
-        // Made when first asked for, so start-up does not pay for it.
-        breakdownDialog = new CostBreakdownDialog(app, this);
-        PlaceBesideWindow(breakdownDialog, window());
-    }
-    breakdownDialog->show();
-    breakdownDialog->raise();
-    breakdownDialog->activateWindow();
-    RefreshCostBreakdown();
-}
-
-void ShipsPage::OnPricesUnderEverySystem() {
-    OnCostBreakdown();
-    breakdownDialog->OnEverySystem();
-}
-
 void ShipsPage::OnHitsSpin(int delta) {
     // Up is -1 and adds a hit.
     document.ChangeHits(-delta);
@@ -807,201 +838,6 @@ void ShipsPage::OnHitsTyped(const QString& text) {
     AfterChange();
 }
 
-void ShipsPage::OnNewShip() {
-    if (!MaySaveChanges()) {
-        return;
-    }
-    document.New();
-    ClearRows();
-    EnableDesignControls(true);
-    AfterChange();
-    classNameEdit->setFocus();
-}
-
-void ShipsPage::OnLoadShip() {
-    if (!MaySaveChanges()) {
-        return;
-    }
-    // The design that was open is closed from here on, also when the player cancels.
-    document.Close();
-    EnableDesignControls(false);
-    AfterChange();
-
-    const QString path =
-        ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(app.programDirectory)),
-                         QStringLiteral("Orvalis Ship Files (*.osf)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    LoadShipFrom(path);
-}
-
-bool ShipsPage::OpenShipFile(const QString& path) {
-    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
-        ShowMessage(this, QStringLiteral("The ship file %1 could not be opened: %2.")
-                              .arg(QDir::toNativeSeparators(path), problem));
-        return false;
-    }
-    if (!MaySaveChanges()) {
-        return false;
-    }
-    return LoadShipFrom(path);
-}
-
-bool ShipsPage::LoadShipFrom(const QString& path) {
-    // The same resolution orvalis-cli prices a file with, so both always agree.
-    std::string why;
-    const bool read = document.Open(QFile::encodeName(path).toStdString(), &why);
-    ClearRows();
-    EnableDesignControls(true);
-    namesSystem = true;
-    AfterChange();
-    // As each special was shown, the last one stays selected.
-    specialsList->SelectRow(specialsList->GetRowCount() - 1);
-    if (read) {
-        emit ShipFileUsed(path);
-    } else {
-        ShowMessage(this, QStringLiteral("The ship file %1 was not loaded: %2.")
-                              .arg(QDir::toNativeSeparators(path), FromRecordText(why)));
-    }
-    return read;
-}
-
-bool ShipsPage::OnSaveShip() {
-    const std::string name =
-        document.IsOpen() ? ClassNameToSave(document.Values().className) : std::string();
-    if (name.empty()) {
-        ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
-        classNameEdit->setFocus();
-        return false;
-    }
-    return SaveUnder(name);
-}
-
-bool ShipsPage::OnSaveShipAs() {
-    if (!document.IsOpen()) {
-        return false;
-    }
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("saveAsDialog"));
-    dialog.setWindowTitle(QStringLiteral("Save Ship As"));
-    auto* nameEdit = new QLineEdit(classNameEdit->text(), &dialog);
-    nameEdit->setObjectName(QStringLiteral("saveAsNameEdit"));
-    nameEdit->setToolTip(
-        QStringLiteral("The class name to save the design under; the ship file "
-                       "takes the same name."));
-    nameEdit->selectAll();
-    auto* limit = MakeNote("saveAsLimitLabel", &dialog);
-    connect(nameEdit, &QLineEdit::textEdited, &dialog, [nameEdit, limit] {
-        ShowClassNameLimit(limit, FitTypedText(nameEdit, kClassNameLimit));
-    });
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(BuddyLabel(QStringLiteral("Ship &Class"), nameEdit, &dialog));
-    layout->addWidget(nameEdit);
-    layout->addWidget(limit);
-    layout->addLayout(OkCancelRow(&dialog, ok, cancel));
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return false;
-    }
-    const std::string name = ClassNameToSave(ToRecordText(nameEdit->text()));
-    if (name.empty()) {
-        ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
-        return false;
-    }
-    return SaveUnder(name);
-}
-
-bool ShipsPage::SaveUnder(const std::string& name) {
-    // The file it replaces, in its own letter case: the same file where case is ignored.
-    const QString replaced =
-        QFile::decodeName(QByteArray::fromStdString(document.FileToReplace(name)));
-    bool shipSaved = false;
-    // A name the file system would refuse, or cut short, is the player's to mend:
-    // say so rather than lose the design.
-    if (const std::string problem = document.SaveProblem(name); !problem.empty()) {
-        ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
-                              QString::fromStdString(problem));
-        classNameEdit->setFocus();
-    } else if (!replaced.isEmpty() &&
-               AskQuestion(this, QStringLiteral("Replace %1?").arg(replaced),
-                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
-                           {{QMessageBox::Yes, QStringLiteral("&Replace")}}) != QMessageBox::Yes) {
-        // Another design's file stays as it is, and so does this design.
-        return false;
-    } else {
-        document.SetClassName(name);
-        if (const WriteResult saved = workspace.SaveShip(); !saved) {
-            ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
-                                  QString::fromStdString(saved.error));
-        } else {
-            shipSaved = true;
-        }
-        AfterChange();
-    }
-    // Specials that came in with a loaded ship live only in memory until the
-    // catalogue is written, whatever became of the ship file.
-    if (const WriteResult saved = workspace.SaveSpecials(); !saved) {
-        ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
-                              QString::fromStdString(saved.error));
-    }
-    if (shipSaved) {
-        emit ShipFileUsed(QFile::decodeName(QByteArray::fromStdString(document.File())));
-    }
-    return shipSaved;
-}
-
-void ShipsPage::OnCloseShip() {
-    if (!MaySaveChanges()) {
-        return;
-    }
-    document.Close();
-    EnableDesignControls(false);
-    AfterChange();
-}
-
-void ShipsPage::OnAddWeapon() {
-    if (document.Values().weapons.size() >= static_cast<std::size_t>(kMaxWeaponSystems)) {
-        ShowMessage(this, QString::asprintf("Only %d weapon systems may be added to a single ship.",
-                                            kMaxWeaponSystems));
-        return;
-    }
-    if (document.Fleet() == nullptr || document.Hull() == nullptr) {
-        return;
-    }
-    // The dialog fills a copy; the document takes what it chose.
-    ShipClass ship = document.Shown();
-    WeaponSystemDialog dialog(this);
-    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
-    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), -1) ==
-        QDialog::Accepted) {
-        document.AddWeapon(FromWeaponSystem(ship.weapons[ship.weaponCount - 1]));
-        AfterChange();
-    }
-}
-
-void ShipsPage::OnEditWeapon() {
-    const int row = weaponsList->GetSelectedRow();
-    if (row < 0) {
-        ShowMessage(this, QStringLiteral("Please select a weapon."));
-        return;
-    }
-    if (document.Fleet() == nullptr || document.Hull() == nullptr) {
-        return;
-    }
-    ShipClass ship = document.Shown();
-    WeaponSystemDialog dialog(this);
-    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
-    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), row) ==
-        QDialog::Accepted) {
-        document.ReplaceWeapon(row, FromWeaponSystem(ship.weapons[row]));
-    }
-    AfterChange();
-}
-
 void ShipsPage::OnDeleteWeapon() {
     const int row = weaponsList->GetSelectedRow();
     if (row < 0) {
@@ -1012,25 +848,6 @@ void ShipsPage::OnDeleteWeapon() {
     weaponsList->DeleteRow(row);
     document.RemoveWeapon(row);
     AfterChange();
-}
-
-void ShipsPage::OnNewSpecial() {
-    if (document.Values().specials.size() >= static_cast<std::size_t>(kMaxSpecials)) {
-        ShowMessage(this, QString::asprintf("Only %d specials may be added to a single ship.",
-                                            kMaxSpecials));
-        return;
-    }
-    if (!document.IsOpen()) {
-        return;
-    }
-    ShipClass ship = document.Shown();
-    SpecialsDialog dialog(app.specials, app.programDirectory, this);
-    dialog.WriteThrough(workspace.Writer());
-    if (dialog.EditSpecial(&ship, -1) == QDialog::Accepted) {
-        document.AddSpecial(FromShipSpecial(ship.specials[ship.specialCount - 1]));
-        AfterChange();
-        specialsList->SelectRow(specialsList->GetRowCount() - 1);
-    }
 }
 
 void ShipsPage::OnRemoveSpecial() {
@@ -1067,7 +884,7 @@ bool ShipsPage::eventFilter(QObject* watched, QEvent* event) {
                 // A plain line end, as the file keeps it, not the box's soft break.
                 notesEdit->insertPlainText(QStringLiteral("\n"));
             } else {
-                OnSaveShip();
+                files->Save();
             }
             return true;
         }
@@ -1087,26 +904,6 @@ void ShipsPage::PostActivated() {
     }
 }
 
-bool ShipsPage::MaySaveChanges() {
-    if (!IsModified()) {
-        return true;
-    }
-    const QString name = classNameEdit->text();
-    const QString question = name.isEmpty() ? QStringLiteral("Save changes to this ship class?")
-                                            : QStringLiteral("Save changes to %1?").arg(name);
-    // Saving is the answer offered only where it would write a price.
-    switch (AskQuestion(this, question,
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                        document.SavesAPrice() ? QMessageBox::Save : QMessageBox::Cancel)) {
-        case QMessageBox::Save:
-            return OnSaveShip();
-        case QMessageBox::Discard:
-            return true;
-        default:
-            return false;
-    }
-}
-
 QString ShipsPage::ClassNameShown() const {
     return document.IsOpen() ? classNameEdit->text() : QString();
 }
@@ -1121,60 +918,4 @@ ShipCard ShipsPage::CurrentCard() const {
         AddWeaponPoints(card, document.Priced(), *system, *document.Fleet(), *document.Hull());
     }
     return card;
-}
-
-void ShipsPage::OnPrint() {
-    if (!document.IsOpen()) {
-        return;
-    }
-    const ShipCard card = CurrentCard();
-    const PrintResult printed =
-        PrintPages(this, QString::fromStdString(card.name), locale(),
-                   [&card](QPagedPaintDevice& device) { return PaintShipCard(device, card); });
-    if (printed == PrintResult::Failed) {
-        ShowMessage(this, QStringLiteral("The card could not be printed."));
-    }
-}
-
-void ShipsPage::OnPrintPreview() {
-    if (!document.IsOpen()) {
-        return;
-    }
-    const ShipCard card = CurrentCard();
-    PreviewPages(this, QString::fromStdString(card.name), locale(),
-                 [&card](QPagedPaintDevice& device) { return PaintShipCard(device, card); });
-}
-
-void ShipsPage::OnExportPdf() {
-    if (!document.IsOpen()) {
-        return;
-    }
-    const ShipCard card = CurrentCard();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = QDir::homePath();
-    }
-    // A name the file system would take apart is no file name.
-    QString name = QString::fromStdString(card.name);
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
-        name = QStringLiteral("Ship");
-    }
-    const QString path =
-        ChooseFileToSave(this, QDir(folder).filePath(name + QStringLiteral(".pdf")),
-                         QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
-    if (path.isEmpty()) {
-        return;
-    }
-    if (const WriteResult written = ExportShipCardPdf(path, card, locale()); !written) {
-        ShowMessage(this, QStringLiteral("The card was not saved. ") +
-                              QString::fromStdString(written.error));
-    }
-}
-
-void ShipsPage::OnCopyAsText() {
-    if (!document.IsOpen()) {
-        return;
-    }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(FormatCardText(CurrentCard())));
 }
