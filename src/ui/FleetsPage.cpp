@@ -27,6 +27,7 @@
 #include "rules/TextConventions.h"
 #include "ui/DialogControls.h"
 #include "ui/FilePath.h"
+#include "ui/FleetEditDialogs.h"
 #include "ui/FleetFileCommands.h"
 #include "ui/GamePackPrinter.h"
 #include "ui/HistoryActions.h"
@@ -36,7 +37,6 @@
 #include "ui/PrintCommands.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
-#include "ui/RosterChoiceDialog.h"
 #include "ui/RosterTreeModel.h"
 
 namespace {
@@ -114,22 +114,10 @@ QMenuBar* FleetsPage::FleetMenu() {
 
 void FleetsPage::CreateCommands() {
     printing = new PrintCommands(
-        this, {.ready = [this] { return IsRosterOpen(); },
-               .printout =
-                   [this] {
-                       const GamePack pack = CurrentPack();
-                       return Printout{QString::fromStdString(pack.sheet.name),
-                                       [pack](QPagedPaintDevice& device) {
-                                           return PaintGamePack(device, pack);
-                                       },
-                                       [pack](const QString& path, const QLocale& locale) {
-                                           return ExportGamePackPdf(path, pack, locale);
-                                       }};
-                   },
-               .text = [this] { return FromRecordText(RosterText(CurrentRoster(), Costs())); },
-               .suggestedPdf = [this] { return files->SuggestedPath(QStringLiteral("pdf")); },
-               .notPrinted = QStringLiteral("The fleet could not be printed."),
-               .pdfNotSaved = QStringLiteral("The roster sheet was not saved. ")});
+        this,
+        GamePackPrintJob([this] { return IsRosterOpen(); }, [this] { return CurrentPack(); },
+                         [this] { return FromRecordText(RosterText(CurrentRoster(), Costs())); },
+                         [this] { return files->SuggestedPath(QStringLiteral("pdf")); }));
     menu = BuildFleetsMenu(this, files, printing, duplicateSquadronAction, &commands);
     connect(files, &FleetFileCommands::FileUsed, menu.recentRosters, &RecentFilesMenu::Remember);
     ShowPointsSystemName();
@@ -719,22 +707,9 @@ void FleetsPage::OnAddCommander() {
     if (!IsRosterOpen() || list == nullptr) {
         return;
     }
-    const std::vector<RosterChoice> choices = RankChoices(CurrentRoster(), *list);
-    if (choices.empty()) {
-        ShowMessage(this, QStringLiteral("The fleet list %1 has no commanders.")
-                              .arg(FromRecordText(list->name.view())));
-        return;
+    if (const std::optional<std::string> rank = ChooseRank(this, document, *list)) {
+        Edited(document.AddCommander(*rank));
     }
-    RosterChoiceDialog dialog(
-        QStringLiteral("Add Commander"), QStringLiteral("&Rank"), choices,
-        QStringLiteral("The ranks of the fleet list with their points. A rank the fleet has as "
-                       "many of as the list allows is greyed out, with the reason."),
-        this);
-    const int chosen = dialog.Choose();
-    if (chosen < 0) {
-        return;
-    }
-    Edited(document.AddCommander(choices[static_cast<std::size_t>(chosen)].name));
 }
 
 void FleetsPage::OnAddExtra() {
@@ -743,26 +718,22 @@ void FleetsPage::OnAddExtra() {
     if (!IsRosterOpen() || list == nullptr || place.commander < 0) {
         return;
     }
-    const std::vector<RosterChoice> choices = ExtraChoices(CurrentRoster(), *list, place.commander);
-    if (choices.empty()) {
-        ShowMessage(this, QStringLiteral("The fleet list %1 has no extras.")
-                              .arg(FromRecordText(list->name.view())));
+    if (const std::optional<std::string> extra =
+            ChooseExtra(this, document, *list, place.commander)) {
+        Edited(document.AddExtra(place.commander, *extra));
+    }
+}
+
+void FleetsPage::OnAddShip() {
+    const FleetList* list = CurrentList();
+    const RosterPlace place = SelectedPlace();
+    if (!IsRosterOpen() || list == nullptr || place.squadron < 0) {
         return;
     }
-    const RosterCommander& commander =
-        CurrentRoster().commanders[static_cast<std::size_t>(place.commander)];
-    RosterChoiceDialog dialog(
-        QStringLiteral("Add Extra"),
-        QStringLiteral("&Extra for %1").arg(FromRecordText(commander.rank)), choices,
-        QStringLiteral("The extras of the fleet list with their points. Greyed out, with the "
-                       "reason: one the commander has already, one above its rank's limit "
-                       "level, and all of them once it has as many as its rank allows."),
-        this);
-    const int chosen = dialog.Choose();
-    if (chosen < 0) {
-        return;
+    if (const std::optional<std::string> shipClass =
+            ChooseShipClass(this, document, *list, place.squadron)) {
+        Edited(document.AddShip(place.squadron, *shipClass));
     }
-    Edited(document.AddExtra(place.commander, choices[static_cast<std::size_t>(chosen)].name));
 }
 
 // The list's group the selected row is in (the group, or one of its squadrons
@@ -794,40 +765,6 @@ void FleetsPage::OnAddSquadron() {
         return;
     }
     Edited(document.AddSquadron(group->name));
-}
-
-void FleetsPage::OnAddShip() {
-    const FleetList* list = CurrentList();
-    const RosterPlace place = SelectedPlace();
-    if (!IsRosterOpen() || list == nullptr || place.squadron < 0) {
-        return;
-    }
-    const FleetListGroup* group = Costs().squadrons[static_cast<std::size_t>(place.squadron)].group;
-    if (group == nullptr) {
-        ShowMessage(this, QStringLiteral("This squadron's group is not in the fleet list %1: no "
-                                         "ship class can be chosen for it.")
-                              .arg(FromRecordText(list->name.view())));
-        return;
-    }
-    const std::vector<RosterChoice> choices = document.ShipChoices(place.squadron);
-    if (choices.empty()) {
-        ShowMessage(
-            this, QStringLiteral("No ship class in the program directory is a %1 ship "
-                                 "of a type %2 takes. Design one on the Ships page.")
-                      .arg(FromRecordText(list->fleet.view()), FromRecordText(group->name.view())));
-        return;
-    }
-    RosterChoiceDialog dialog(
-        QStringLiteral("Add Ship"), QStringLiteral("&Ship class"), choices,
-        QStringLiteral("The ship files of the program directory whose fleet is the list's and "
-                       "whose ship type this squadron's group takes, with the points of one "
-                       "ship. Set how many with Count."),
-        this);
-    const int chosen = dialog.Choose();
-    if (chosen < 0) {
-        return;
-    }
-    Edited(document.AddShip(place.squadron, choices[static_cast<std::size_t>(chosen)].name));
 }
 
 bool FleetsPage::AddShipClass(std::string_view name, int squadron) {

@@ -6,9 +6,22 @@
 #include <functional>
 
 #include "platform/AtomicFile.h"
-#include "ui/GamePackPrinter.h"
 
+class QPagedPaintDevice;
 class QWidget;
+
+// Pages drawn on whatever device the player chose; false when drawing failed.
+using PaintPages = std::function<bool(QPagedPaintDevice&)>;
+
+// The print dialog ("printDialog"), then the pages on the chosen printer, on
+// the paper of `locale` unless the player picks another.
+enum class PrintResult { Printed, Cancelled, Failed };
+PrintResult PrintPages(QWidget* parent, const QString& title, const QLocale& locale,
+                       const PaintPages& paint);
+// Qt's print preview of the pages ("printPreviewDialog"), from which the
+// player may print them.
+void PreviewPages(QWidget* parent, const QString& title, const QLocale& locale,
+                  const PaintPages& paint);
 
 // What a page puts on paper: the job's name, its pages on any device, and the
 // same pages as a PDF file.

@@ -36,42 +36,13 @@
 #include "ui/PrintCommands.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
+#include "ui/RuleCombo.h"
 #include "ui/ShipCardPrinter.h"
 #include "ui/ShipEditDialogs.h"
 #include "ui/ShipFileCommands.h"
 #include "ui/SpinButton.h"
 
 namespace {
-
-// Each combo entry keeps the bytes the rules spell it with, so choices compare
-// and store exactly as the files have them, whatever the display shows.
-constexpr int kBytesRole = Qt::UserRole;
-// An entry the rules don't offer: the design's own value, shown as it stands.
-constexpr int kKeptRole = Qt::UserRole + 1;
-
-std::vector<std::string> ComboEntries(const QComboBox* list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list->count(); ++i) {
-        entries.push_back(list->itemData(i, kBytesRole).toByteArray().toStdString());
-    }
-    return entries;
-}
-
-bool HasKeptEntry(const QComboBox* list) {
-    return list->count() > 0 && list->itemData(list->count() - 1, kKeptRole).toBool();
-}
-
-std::string EntryBytes(const QComboBox* list, int index) {
-    return list->itemData(index, kBytesRole).toByteArray().toStdString();
-}
-
-void FillCombo(QComboBox* list, const std::vector<std::string>& entries) {
-    list->clear();
-    for (const std::string& entry : entries) {
-        list->addItem(FromRecordText(entry), QByteArray::fromStdString(entry));
-    }
-    list->setCurrentIndex(-1);
-}
 
 // A label above its control.
 QVBoxLayout* Field(QLabel* label, QWidget* control) {
@@ -106,21 +77,6 @@ QString SystemName(const PointsSystem* system) {
     return system != nullptr ? FromRecordText(system->name.view()) : QString();
 }
 
-// Export PDF starts in the player's documents, with the card's name.
-QString CardPdfPath(const ShipCard& card) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = QDir::homePath();
-    }
-    // A name the file system would take apart is no file name.
-    QString name = QString::fromStdString(card.name);
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
-        name = QStringLiteral("Ship");
-    }
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
-}
-
 }  // namespace
 
 ShipsPage::ShipsPage(Workspace& work, WindowCommands& commands, QWidget* parent)
@@ -144,23 +100,8 @@ ShipsPage::~ShipsPage() = default;
 void ShipsPage::CreateCommands(WindowCommands& commands) {
     files = new ShipFileCommands(*this, workspace);
     dialogs = new ShipEditDialogs(*this, workspace);
-    printing = new PrintCommands(
-        this, {.ready = [this] { return document.IsOpen(); },
-               .printout =
-                   [this] {
-                       const ShipCard card = CurrentCard();
-                       return Printout{QString::fromStdString(card.name),
-                                       [card](QPagedPaintDevice& device) {
-                                           return PaintShipCard(device, card);
-                                       },
-                                       [card](const QString& path, const QLocale& locale) {
-                                           return ExportShipCardPdf(path, card, locale);
-                                       }};
-                   },
-               .text = [this] { return QString::fromStdString(FormatCardText(CurrentCard())); },
-               .suggestedPdf = [this] { return CardPdfPath(CurrentCard()); },
-               .notPrinted = QStringLiteral("The card could not be printed."),
-               .pdfNotSaved = QStringLiteral("The card was not saved. ")});
+    printing = new PrintCommands(this, ShipCardPrintJob([this] { return document.IsOpen(); },
+                                                        [this] { return CurrentCard(); }));
     menu = BuildShipsMenu(this, files, printing, dialogs, &commands);
     connect(files, &ShipFileCommands::FileUsed, menu.recentShips, &RecentFilesMenu::Remember);
     ShowHistory();
@@ -590,29 +531,6 @@ void ShipsPage::Redo() {
     AfterChange();
 }
 
-void ShipsPage::ShowChoice(QComboBox* list, const std::vector<std::string>& entries, int selection,
-                           std::string_view value) {
-    // A value the rules don't offer stays in view as the design holds it.
-    const bool kept = selection < 0 && !value.empty();
-    std::vector<std::string> wanted = entries;
-    if (kept) {
-        wanted.emplace_back(value);
-    }
-    if (ComboEntries(list) != wanted || HasKeptEntry(list) != kept) {
-        FillCombo(list, wanted);
-        if (kept) {
-            const int last = list->count() - 1;
-            list->setItemData(last, true, kKeptRole);
-            list->setItemData(last,
-                              QStringLiteral("Not offered by %1: the design's own choice, kept "
-                                             "as it stands")
-                                  .arg(SystemName(document.System())),
-                              Qt::ToolTipRole);
-        }
-    }
-    list->setCurrentIndex(selection >= 0 ? selection : kept ? list->count() - 1 : -1);
-}
-
 void ShipsPage::ShowDocument() {
     if (!document.IsOpen()) {
         ShowClosed();
@@ -622,14 +540,22 @@ void ShipsPage::ShowDocument() {
     const ShipLists lists = document.Lists();
     const ShipSelections& selected = document.Selections();
     const ShipClass shown = document.Shown();
-    ShowChoice(fleetCombo, lists.fleets, selected.fleet, shown.fleet.view());
-    ShowChoice(shipTypeCombo, lists.hulls, selected.hull, shown.type.view());
-    ShowChoice(speedCombo, lists.speeds, selected.speed, shown.speed.view());
-    ShowChoice(turnCombo, lists.turns, selected.turn, shown.turn.view());
-    ShowChoice(shieldsCombo, lists.shields, selected.shields, shown.shields.view());
-    ShowChoice(turretsCombo, lists.turrets, selected.turrets,
+    // A value the rules don't offer stays in view as the design holds it.
+    const QString keptTip =
+        QStringLiteral("Not offered by %1: the design's own choice, kept as it stands")
+            .arg(SystemName(document.System()));
+    const auto showChoice = [&keptTip](QComboBox* list, const std::vector<std::string>& entries,
+                                       int selection, std::string_view value) {
+        ::ShowChoice(list, entries, selection, value, keptTip);
+    };
+    showChoice(fleetCombo, lists.fleets, selected.fleet, shown.fleet.view());
+    showChoice(shipTypeCombo, lists.hulls, selected.hull, shown.type.view());
+    showChoice(speedCombo, lists.speeds, selected.speed, shown.speed.view());
+    showChoice(turnCombo, lists.turns, selected.turn, shown.turn.view());
+    showChoice(shieldsCombo, lists.shields, selected.shields, shown.shields.view());
+    showChoice(turretsCombo, lists.turrets, selected.turrets,
                shown.turrets >= 0 ? std::to_string(shown.turrets) : std::string());
-    ShowChoice(armorCombo, lists.armor, selected.armor, shown.armor.view());
+    showChoice(armorCombo, lists.armor, selected.armor, shown.armor.view());
     // A fudge the list doesn't offer (a file's 7) is shown but chosen from nowhere.
     fudgeCombo->setCurrentIndex(selected.fudge);
     fudgeCombo->setPlaceholderText(selected.fudge < 0 ? FudgeText(shown.fudge) : QString());
@@ -682,15 +608,11 @@ void ShipsPage::ShowRuleLists() {
         {turretsCombo, TurretEntries(system)},
         {armorCombo, ArmorEntries(system)}};
     for (const auto& [list, entries] : lists) {
-        if (ComboEntries(list) != entries || HasKeptEntry(list)) {
-            FillCombo(list, entries);
-        }
+        ShowEntries(list, entries);
     }
     // The fleet's lists keep their entries, less what only the design held.
     for (QComboBox* list : {shipTypeCombo, speedCombo, turnCombo}) {
-        if (HasKeptEntry(list)) {
-            list->removeItem(list->count() - 1);
-        }
+        DropKeptEntry(list);
     }
 }
 

@@ -117,8 +117,6 @@ class ShipsPage : public QWidget {
     void ShowDocument();
     void ShowClosed();
     void ShowRuleLists();
-    void ShowChoice(QComboBox* list, const std::vector<std::string>& entries, int selection,
-                    std::string_view value);
     void ShowRows(const ShipClass& shown);
     void ClearRows();
     void EnableDesignControls(bool open);
