@@ -34,6 +34,7 @@
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
+#include "ui/PageToolTips.h"
 #include "ui/PrintCommands.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
@@ -93,7 +94,7 @@ void FleetsPage::EnsureBuilt() {
     built = true;
     CreateControls();
     LayOutControls();
-    SetToolTips();
+    SetFleetsPageToolTips(this);
     ConnectControls();
     CreateCommands();
     ShowRoster();
@@ -312,56 +313,6 @@ void FleetsPage::LayOutControls() {
         setTabOrder(order[i - 1], order[i]);
     }
     rosterTree->installEventFilter(this);
-}
-
-// What each control does and what limits it, for a player who has not read the
-// fleet list.
-void FleetsPage::SetToolTips() {
-    const std::pair<QWidget*, const char*> tips[] = {
-        {fleetListCombo,
-         "The fleet list the roster is built from: it says which commanders, extras and groups "
-         "of squadrons the fleet may have. Only lists for a fleet of the roster's points system "
-         "are offered."},
-        {pointsLimitSpin,
-         "The most points the fleet may cost in this game, in steps of 50 (None: no limit). A "
-         "total above it is listed under Problems."},
-        {totalLabel,
-         "What the fleet costs: every commander and extra, plus each ship's price times its "
-         "count, priced under the points system named in the menu bar."},
-        {rosterTree,
-         "The commanders with their extras, and each group of the fleet list with its squadrons "
-         "and their ship classes. A row with a warning sign breaks a rule of the list: point at "
-         "it to read which. Drag a design from the Library onto a squadron to add it there."},
-        {addCommanderButton,
-         "Add a commander of a rank the fleet list offers. Each rank may appear only as often "
-         "as the list's maximum for it allows."},
-        {addExtraButton,
-         "Give the selected commander an extra. A commander takes as many extras as its rank "
-         "allows, each extra once, and only extras up to its rank's limit level."},
-        {addShipButton,
-         "Add a ship class to the selected squadron. Offered are the ship files of the program "
-         "directory whose fleet is the list's and whose ship type the squadron's group takes."},
-        {countSpin, "How many ships of the selected class the squadron holds (1 to 999)."},
-        {removeButton,
-         "Take the selected commander, extra, squadron or ship out of the roster (Delete); a "
-         "commander goes with its extras, a squadron with its ships. Edit > Undo brings it back."},
-        {problemsList,
-         "Every rule of the fleet list the roster breaks. Select one to select the row it is "
-         "about."},
-    };
-    for (const auto& [widget, tip] : tips) {
-        widget->setToolTip(QString::fromUtf8(tip));
-    }
-    addCommanderAction->setToolTip(addCommanderButton->toolTip());
-    addExtraAction->setToolTip(addExtraButton->toolTip());
-    addShipAction->setToolTip(addShipButton->toolTip());
-    duplicateSquadronAction->setToolTip(
-        QStringLiteral("Add a copy of the selected squadron, with its ships, to its group."));
-    leftLabel->setToolTip(
-        QStringLiteral("What the points limit leaves, or how far over it the "
-                       "fleet is."));
-    removeAction->setToolTip(removeButton->toolTip());
-    // Add Squadron's tip says why when the selected group is full (UpdateCommands).
 }
 
 void FleetsPage::ConnectControls() {

@@ -108,7 +108,6 @@ class FleetsPage : public QWidget {
     void LayOutControls();
     void ConnectControls();
     void CreateCommands();
-    void SetToolTips();
     void FillListCombo();
     void FillTree();
     void ShowTotal();

@@ -33,6 +33,7 @@
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
+#include "ui/PageToolTips.h"
 #include "ui/PrintCommands.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
@@ -88,7 +89,7 @@ ShipsPage::ShipsPage(Workspace& work, WindowCommands& commands, QWidget* parent)
     LayOutControls();
     ConnectControls();
     SetUpLists();
-    SetToolTips();
+    SetShipsPageToolTips(this);
     // What the page's initialisation does: lists set up, rules filled, no design.
     EnableDesignControls(false);
     ShowClosed();
@@ -438,72 +439,6 @@ void ShipsPage::SetUpLists() {
     // sizes one by hand.
     weaponsList->SetWidthsFollowResize(true);
     specialsList->SetWidthsFollowResize(true);
-}
-
-void ShipsPage::SetToolTips() {
-    const std::pair<QWidget*, const char*> tips[] = {
-        {fleetCombo,
-         "The fleet the ship serves in. Each fleet has its own ship types, speeds, turns and "
-         "weapons; choosing another fleet starts from its first ship type."},
-        {classNameEdit,
-         "The name of this ship class. Save Ship writes the design to a ship file of this name "
-         "in the data folder."},
-        {fudgeCombo,
-         "Fudge: points added to or taken off the price by hand, for what the rules do not "
-         "price (a famous captain, a refit). It counts before the final rounding."},
-        {pointsEdit,
-         "What the design costs under its points system, worked out again after every "
-         "change. Cost Breakdown shows how."},
-        {costBreakdownButton,
-         "Shows the price term by term, and what each other choice of speed, turn, shields, "
-         "turrets, armor, fudge and hits would cost."},
-        {shipTypeCombo,
-         "The hull: its base price, hits, speed and turn. Choosing one sets those back to the "
-         "hull's own, with no shields, no turrets and the first armor."},
-        {hitsEdit,
-         "How much damage the ship takes before it is lost. Type a number, or step it with the "
-         "arrows; it stays within what the ship type allows."},
-        {hitsSpin,
-         "One hit more or fewer: from 1 up to the ship type's maximum. Each hit above the "
-         "hull's own costs the hull's price for a hit; each one below saves it."},
-        {speedCombo,
-         "Speed in centimetres a turn. Each step along the list away from the hull's own speed "
-         "adds or takes off the hull's price for a step of speed."},
-        {turnCombo,
-         "How far the ship turns. Each step along the list away from the hull's own turn adds "
-         "or takes off the hull's price for a step of turn."},
-        {shieldsCombo, "Shields, priced from the points system's shields table."},
-        {turretsCombo,
-         "Turrets let weapons fire in more directions; each number has its price in the points "
-         "system's turrets table."},
-        {armorCombo,
-         "Armor: a price for every hit and a fixed price by hull class, from the points "
-         "system's armor table."},
-        {notesEdit, "Free notes saved with the design and printed on its card."},
-        {weaponsList,
-         "The ship's weapon systems: each is priced from its strength, range and fire arc. "
-         "Heavy weapons: when the firepower of one weapon code that bears on any one side "
-         "reaches the points system's threshold, its surcharge is added once."},
-        {addWeaponButton,
-         "Adds a weapon system (at most 10), chosen from what this fleet and "
-         "ship type may mount."},
-        {editWeaponButton, "Changes the selected weapon system (a double click does the same)."},
-        {deleteWeaponButton, "Takes the selected weapon system off the ship."},
-        {specialsList,
-         "Special rules of this ship and the points each adds, priced as they are given."},
-        {newSpecialButton,
-         "Adds a special (at most 10), from the catalogue of specials or a new one."},
-        {removeSpecialButton, "Takes the selected special off the ship."},
-        {stalePriceLabel, "The ship file holds another price than the points system gives now."},
-        {unpricedLabel, "Why the design has no price under its points system."},
-        {problemsLabel,
-         "What the points system prices otherwise than the design says: a weapon it does "
-         "not know or the hull may not mount, or more hits than the hull takes."},
-        {classNameLimitLabel, "Why the class name takes no more letters."},
-    };
-    for (const auto& [control, tip] : tips) {
-        control->setToolTip(QString::fromUtf8(tip));
-    }
 }
 
 void ShipsPage::AfterChange() {

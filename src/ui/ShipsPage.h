@@ -104,7 +104,6 @@ class ShipsPage : public QWidget {
     void LayOutControls();
     void ConnectControls();
     void SetUpLists();
-    void SetToolTips();
     void CreateCommands(WindowCommands& commands);
     void PostActivated();
     void OnClassNameEdited(const QString& text);
