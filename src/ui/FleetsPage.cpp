@@ -119,7 +119,7 @@ void FleetsPage::CreateCommands() {
         GamePackPrintJob([this] { return IsRosterOpen(); }, [this] { return CurrentPack(); },
                          [this] { return FromRecordText(RosterText(CurrentRoster(), Costs())); },
                          [this] { return files->SuggestedPath(QStringLiteral("pdf")); }));
-    menu = BuildFleetsMenu(this, files, printing, duplicateSquadronAction, &commands);
+    menu = BuildFleetsPageMenu(this, files, printing, duplicateSquadronAction, &commands);
     connect(files, &FleetFileCommands::FileUsed, menu.recentRosters, &RecentFilesMenu::Remember);
     ShowPointsSystemName();
     UpdateUndoRedo();

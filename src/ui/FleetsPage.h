@@ -9,7 +9,7 @@
 #include "fleet/Roster.h"
 #include "fleet/RosterDocument.h"
 #include "fleet/RosterRules.h"
-#include "ui/FleetsMenu.h"
+#include "ui/FleetsPageMenu.h"
 #include "workspace/Workspace.h"
 
 class FleetFileCommands;
@@ -136,7 +136,7 @@ class FleetsPage : public QWidget {
     WindowCommands& commands;
     FleetFileCommands* files = nullptr;
     PrintCommands* printing = nullptr;
-    FleetsMenu menu;
+    FleetsPageMenu menu;
 
     QComboBox* fleetListCombo = nullptr;
     QSpinBox* pointsLimitSpin = nullptr;

@@ -109,7 +109,7 @@ void RulesPage::EnsureBuilt() {
     folderShips = std::make_shared<ShipFolderPrices>(app.programDirectory);
     CreateControls();
     LayOutControls();
-    CreateMenu();
+    menu = BuildRulesPageMenu(this, &commands);
     pause = new QTimer(this);
     pause->setSingleShot(true);
     pause->setInterval(kPauseMs);
@@ -295,55 +295,7 @@ void RulesPage::LayOutControls() {
 
 QMenuBar* RulesPage::RulesMenu() {
     EnsureBuilt();
-    return rulesMenu;
-}
-
-void RulesPage::CreateMenu() {
-    rulesMenu = NewPageMenuBar(this, QStringLiteral("rulesMenu"));
-    QMenu* file = AddNamedMenu(rulesMenu, kMenuFile, QStringLiteral("rulesFileMenu"));
-    AddMenuItem(file, "&New Points System", "newDefinitionFileAction", this,
-                [this] { NewDefinitionFile(); });
-    AddMenuItem(file, "New &Fleet List", "newFleetListAction", this, [this] { NewFleetList(); });
-    saveAction = AddMenuItem(file, "&Save", "saveRulesAction", this, [this] { Save(); });
-    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    revertAction = AddMenuItem(file, "&Revert", "revertRulesAction", this, [this] { Revert(); });
-    file->addSeparator();
-    AddExitItem(file, QStringLiteral("rules"), &commands);
-
-    QMenu* edit = AddNamedMenu(rulesMenu, kMenuEdit, QStringLiteral("rulesEditMenu"));
-    QAction* undo =
-        AddMenuItem(edit, kMenuUndo, "rulesUndoAction", this, [this] { editor->undo(); });
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo =
-        AddMenuItem(edit, kMenuRedo, "rulesRedoAction", this, [this] { editor->redo(); });
-    redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(editor, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
-    connect(editor, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
-    undo->setEnabled(false);
-    redo->setEnabled(false);
-    edit->addSeparator();
-    AddMenuItem(edit, "&Find...", "findAction", this, [this] {
-        ShowFind();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    AddMenuItem(edit, "Find &Next", "findNextAction", this, [this] {
-        FindNext();
-    })->setShortcut(QKeySequence(Qt::Key_F3));
-    AddMenuItem(edit, "R&eplace...", "replaceAction", this, [this] {
-        ShowReplace();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    AddMenuItem(edit, "&Go to Line...", "goToLineAction", this, [this] {
-        ShowGoToLine();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    edit->addSeparator();
-    AddMenuItem(edit, "Next &Problem", "nextProblemAction", this, [this] {
-        NextProblem();
-    })->setShortcut(QKeySequence(Qt::Key_F8));
-    AddMenuItem(edit, "Pre&vious Problem", "previousProblemAction", this, [this] {
-        NextProblem(true);
-    })->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
-
-    AddSystemAndHelpMenus(rulesMenu, QStringLiteral("rules"), &commands);
+    return menu.bar;
 }
 
 void RulesPage::showEvent(QShowEvent* event) {
@@ -482,9 +434,9 @@ void RulesPage::ShowState() {
     editor->setEnabled(open);
     saveButton->setEnabled(modified);
     revertButton->setEnabled(modified && !isNew);
-    if (saveAction != nullptr) {
-        saveAction->setEnabled(modified);
-        revertAction->setEnabled(modified && !isNew);
+    if (menu.save != nullptr) {
+        menu.save->setEnabled(modified);
+        menu.revert->setEnabled(modified && !isNew);
     }
     if (!open) {
         impactSummaryLabel->setText(

@@ -11,6 +11,7 @@
 #include "app/FileWriter.h"
 #include "app/RulesReload.h"
 #include "fleet/RulesImpact.h"
+#include "ui/RulesPageMenu.h"
 #include "ui/RulesTextFormat.h"
 
 class RulesEditor;
@@ -99,7 +100,6 @@ class RulesPage : public QWidget {
   private:
     void CreateControls();
     void LayOutControls();
-    void CreateMenu();
     void FillFileCombo();
     QString Folder() const;
     QString PathOf(const QString& name) const;
@@ -139,7 +139,7 @@ class RulesPage : public QWidget {
     RulesEditImpact shown;
     RulesWatcher* watcher = nullptr;
 
-    QMenuBar* rulesMenu = nullptr;
+    RulesPageMenu menu;
     QComboBox* fileCombo = nullptr;
     QLabel* formatLabel = nullptr;
     RulesEditor* editor = nullptr;
@@ -158,6 +158,4 @@ class RulesPage : public QWidget {
     QLabel* termsLabel = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* revertButton = nullptr;
-    QAction* saveAction = nullptr;
-    QAction* revertAction = nullptr;
 };

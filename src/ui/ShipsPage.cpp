@@ -103,7 +103,7 @@ void ShipsPage::CreateCommands(WindowCommands& commands) {
     dialogs = new ShipEditDialogs(*this, workspace);
     printing = new PrintCommands(this, ShipCardPrintJob([this] { return document.IsOpen(); },
                                                         [this] { return CurrentCard(); }));
-    menu = BuildShipsMenu(this, files, printing, dialogs, &commands);
+    menu = BuildShipsPageMenu(this, files, printing, dialogs, &commands);
     connect(files, &ShipFileCommands::FileUsed, menu.recentShips, &RecentFilesMenu::Remember);
     ShowHistory();
     for (QAction* action : menu.designActions) {

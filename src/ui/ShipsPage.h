@@ -10,7 +10,7 @@
 #include "app/ShipCard.h"
 #include "app/ShipDocument.h"
 #include "ship/ShipClass.h"
-#include "ui/ShipsMenu.h"
+#include "ui/ShipsPageMenu.h"
 #include "workspace/Workspace.h"
 
 class CostBreakdownDialog;
@@ -34,7 +34,7 @@ class QPushButton;
 // ShipDocument). It shows the document and sends it the player's changes; Undo
 // and Redo are the document's. It follows what the workspace tells it. Its File
 // commands, its printing and its edit dialogs are helpers of their own; its menu
-// bar is shipMenu (ShipsMenu.h). Controls
+// bar is shipMenu (ShipsPageMenu.h). Controls
 // by objectName: fleetCombo, classNameEdit, fudgeCombo, pointsEdit, shipTypeCombo,
 // hitsEdit, hitsNoteLabel, hitsSpin, speedCombo, turnCombo, shieldsCombo,
 // turretsCombo, armorCombo, notesEdit, weaponsList,
@@ -127,7 +127,7 @@ class ShipsPage : public QWidget {
     ShipFileCommands* files = nullptr;
     PrintCommands* printing = nullptr;
     ShipEditDialogs* dialogs = nullptr;
-    ShipsMenu menu;
+    ShipsPageMenu menu;
     // The menu item names the design's system from the first load or choice on.
     bool namesSystem = false;
     // The controls are being set from the document: what they report is no change.

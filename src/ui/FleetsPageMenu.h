@@ -15,7 +15,7 @@ class WindowCommands;
 // Help, with the Ships page's shortcuts for the same commands on rosters (only
 // the menu bar shown takes them). Object names start with "fleet" where the
 // Ships page has the same item: fleetFileMenu, fleetUndoAction, fleetExitAction, ...
-struct FleetsMenu {
+struct FleetsPageMenu {
     QMenuBar* bar = nullptr;
     QAction* pointsSystem = nullptr;
     HistoryActions* history = nullptr;
@@ -23,5 +23,6 @@ struct FleetsMenu {
     QList<QAction*> rosterActions;  // those that need an open roster
 };
 
-FleetsMenu BuildFleetsMenu(FleetsPage* page, FleetFileCommands* files, PrintCommands* printing,
-                           QAction* duplicateSquadron, WindowCommands* commands);
+FleetsPageMenu BuildFleetsPageMenu(FleetsPage* page, FleetFileCommands* files,
+                                   PrintCommands* printing, QAction* duplicateSquadron,
+                                   WindowCommands* commands);

@@ -1,4 +1,4 @@
-#include "ui/FleetsMenu.h"
+#include "ui/FleetsPageMenu.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -14,7 +14,7 @@
 
 namespace {
 
-void AddFileMenu(FleetsMenu& menu, FleetsPage* page, FleetFileCommands* files,
+void AddFileMenu(FleetsPageMenu& menu, FleetsPage* page, FleetFileCommands* files,
                  PrintCommands* printing, WindowCommands* commands) {
     QMenu* file = AddNamedMenu(menu.bar, kMenuFile, QStringLiteral("fleetFileMenu"));
     AddCommandItem(file, "&New Fleet", "newFleetAction", files, &FleetFileCommands::New,
@@ -54,9 +54,10 @@ void AddFileMenu(FleetsMenu& menu, FleetsPage* page, FleetFileCommands* files,
 
 }  // namespace
 
-FleetsMenu BuildFleetsMenu(FleetsPage* page, FleetFileCommands* files, PrintCommands* printing,
-                           QAction* duplicateSquadron, WindowCommands* commands) {
-    FleetsMenu menu;
+FleetsPageMenu BuildFleetsPageMenu(FleetsPage* page, FleetFileCommands* files,
+                                   PrintCommands* printing, QAction* duplicateSquadron,
+                                   WindowCommands* commands) {
+    FleetsPageMenu menu;
     menu.bar = NewPageMenuBar(page, QStringLiteral("fleetMenu"));
     AddFileMenu(menu, page, files, printing, commands);
     // Edit has the same letter on every page; Alt+E is the Roster's.

@@ -15,7 +15,7 @@ class WindowCommands;
 // The Ships page's menu bar, "shipMenu": File, Edit, Points System, Rules, Cost
 // and Help. Its object names carry no page prefix: fileMenu, newShipAction,
 // undoAction, pointsSystemAction, rulesMenu, costBreakdownAction, helpAction, ...
-struct ShipsMenu {
+struct ShipsPageMenu {
     QMenuBar* bar = nullptr;
     QAction* pointsSystem = nullptr;
     // Its F5 works on every page: the window takes the item too.
@@ -25,5 +25,5 @@ struct ShipsMenu {
     QList<QAction*> designActions;  // useful only while a design is open
 };
 
-ShipsMenu BuildShipsMenu(ShipsPage* page, ShipFileCommands* files, PrintCommands* printing,
-                         ShipEditDialogs* dialogs, WindowCommands* commands);
+ShipsPageMenu BuildShipsPageMenu(ShipsPage* page, ShipFileCommands* files, PrintCommands* printing,
+                                 ShipEditDialogs* dialogs, WindowCommands* commands);

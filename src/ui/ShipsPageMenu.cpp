@@ -1,4 +1,4 @@
-#include "ui/ShipsMenu.h"
+#include "ui/ShipsPageMenu.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -17,8 +17,8 @@
 
 namespace {
 
-void AddFileMenu(ShipsMenu& menu, ShipsPage* page, ShipFileCommands* files, PrintCommands* printing,
-                 WindowCommands* commands) {
+void AddFileMenu(ShipsPageMenu& menu, ShipsPage* page, ShipFileCommands* files,
+                 PrintCommands* printing, WindowCommands* commands) {
     QMenu* file = AddNamedMenu(menu.bar, kMenuFile, QStringLiteral("fileMenu"));
     AddCommandItem(file, kMenuNewShip, "newShipAction", files, &ShipFileCommands::New,
                    QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -50,7 +50,7 @@ void AddFileMenu(ShipsMenu& menu, ShipsPage* page, ShipFileCommands* files, Prin
         [files](const QString& path) { files->Open(path); }, page);
 }
 
-void AddEditMenu(ShipsMenu& menu, ShipsPage* page, PrintCommands* printing) {
+void AddEditMenu(ShipsPageMenu& menu, ShipsPage* page, PrintCommands* printing) {
     QMenu* edit = AddNamedMenu(menu.bar, kMenuEdit, QStringLiteral("editMenu"));
     // The items name the step: "Undo Change Fleet".
     menu.history = new HistoryActions(
@@ -62,9 +62,9 @@ void AddEditMenu(ShipsMenu& menu, ShipsPage* page, PrintCommands* printing) {
 
 }  // namespace
 
-ShipsMenu BuildShipsMenu(ShipsPage* page, ShipFileCommands* files, PrintCommands* printing,
-                         ShipEditDialogs* dialogs, WindowCommands* commands) {
-    ShipsMenu menu;
+ShipsPageMenu BuildShipsPageMenu(ShipsPage* page, ShipFileCommands* files, PrintCommands* printing,
+                                 ShipEditDialogs* dialogs, WindowCommands* commands) {
+    ShipsPageMenu menu;
     menu.bar = NewPageMenuBar(page, QStringLiteral("shipMenu"));
     AddFileMenu(menu, page, files, printing, commands);
     AddEditMenu(menu, page, printing);
