@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/AppIcon.h"
+#include "ui/FilePath.h"
 
 AboutDialog::AboutDialog(const std::string& programDirectory, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
@@ -27,10 +28,7 @@ AboutDialog::AboutDialog(const std::string& programDirectory, QWidget* parent) :
         new QLabel(QStringLiteral("Ship classes designed and priced for fleet battles"), this);
     description->setObjectName(QStringLiteral("descriptionLabel"));
     // Installed, the files are not beside the program: the player needs to know where they are.
-    QString folder = QFile::decodeName(QByteArray::fromStdString(programDirectory));
-    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
-        folder.chop(1);
-    }
+    const QString folder = FolderText(programDirectory);
     auto* dataFolder = new QLabel(QStringLiteral("Data folder: %1").arg(folder), this);
     dataFolder->setObjectName(QStringLiteral("dataFolderLabel"));
     dataFolder->setTextFormat(Qt::PlainText);

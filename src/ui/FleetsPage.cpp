@@ -1,21 +1,16 @@
 #include "ui/FleetsPage.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -24,42 +19,33 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/RecentShips.h"
 #include "fleet/RosterFile.h"
-#include "platform/AtomicFile.h"
 #include "rules/DefinitionFile.h"
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "ui/DialogControls.h"
-#include "ui/FileChooser.h"
+#include "ui/FilePath.h"
+#include "ui/FleetEditDialogs.h"
+#include "ui/FleetFileCommands.h"
 #include "ui/GamePackPrinter.h"
 #include "ui/HistoryActions.h"
-#include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
+#include "ui/PageToolTips.h"
+#include "ui/PrintCommands.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
-#include "ui/RosterChoiceDialog.h"
 #include "ui/RosterTreeModel.h"
 
 namespace {
 
 constexpr int kLimitStep = 50;
 constexpr int kLimitMaximum = 1000000;
-constexpr const char* kRosterFilter = "Orvalis Fleet Rosters (*.ofr)";
 // Add Squadron's tip while the selected group can take another squadron.
 constexpr const char* kAddSquadronTip =
     "Add a squadron to the selected group. A group takes at most as many squadrons as the "
     "fleet list allows, and some groups must have at least one.";
-
-std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QString PathText(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 // The same for equal places, as a key of a set.
 QString PlaceKey(const RosterPlace& place) {
@@ -84,12 +70,17 @@ void ForEachRow(const QAbstractItemModel* model, const QModelIndex& parent, cons
 
 }  // namespace
 
-FleetsPage::FleetsPage(Workspace& work, QWidget* parent)
-    : QWidget(parent), workspace(work), app(work.App()), document(work.Roster()) {
+FleetsPage::FleetsPage(Workspace& work, WindowCommands& windowCommands, QWidget* parent)
+    : QWidget(parent),
+      workspace(work),
+      app(work.App()),
+      document(work.Roster()),
+      commands(windowCommands) {
     // Nothing else here: the controls are made when the page is first shown.
     setObjectName(QStringLiteral("fleetsPage"));
     subscription =
         workspace.Subscribe([this](const WorkspaceEvent& event) { OnWorkspaceChanged(event); });
+    files = new FleetFileCommands(*this, workspace);
 }
 
 FleetsPage::~FleetsPage() = default;
@@ -101,9 +92,9 @@ void FleetsPage::EnsureBuilt() {
     built = true;
     CreateControls();
     LayOutControls();
-    SetToolTips();
+    SetFleetsPageToolTips(this);
     ConnectControls();
-    CreateMenu();
+    CreateCommands();
     ShowRoster();
     // Made while the page is being shown: its children missed the showing.
     if (isVisible()) {
@@ -117,11 +108,69 @@ void FleetsPage::EnsureBuilt() {
 
 QMenuBar* FleetsPage::FleetMenu() {
     EnsureBuilt();
-    return fleetMenu;
+    return menu.bar;
+}
+
+void FleetsPage::CreateCommands() {
+    printing = new PrintCommands(
+        this,
+        GamePackPrintJob([this] { return IsRosterOpen(); }, [this] { return CurrentPack(); },
+                         [this] { return FromRecordText(RosterText(CurrentRoster(), Costs())); },
+                         [this] { return files->SuggestedPath(QStringLiteral("pdf")); }));
+    menu = BuildFleetsPageMenu(this, files, printing, duplicateSquadronAction, &commands);
+    connect(files, &FleetFileCommands::FileUsed, menu.recentRosters, &RecentFilesMenu::Remember);
+    ShowPointsSystemName();
+    UpdateUndoRedo();
+}
+
+void FleetsPage::OnNewFleet() {
+    files->New();
+}
+
+void FleetsPage::OnLoadFleet() {
+    files->Load();
+}
+
+bool FleetsPage::OpenRosterFile(const QString& path) {
+    return files->Open(path);
+}
+
+bool FleetsPage::MayCloseRoster() {
+    return files->MayClose();
 }
 
 QString FleetsPage::RosterPath() const {
-    return PathText(document.Path());
+    return files->Path();
+}
+
+QMenu* FleetsPage::RecentRostersMenu() const {
+    return menu.recentRosters != nullptr ? menu.recentRosters->Menu() : nullptr;
+}
+
+void FleetsPage::FillRecentRostersMenu() {
+    EnsureBuilt();
+    menu.recentRosters->Fill();
+}
+
+void FleetsPage::ShowOpened() {
+    rosterTree->setCurrentIndex(QModelIndex());
+    ShowPointsSystemName();
+    ShowRoster();
+}
+
+void FleetsPage::ShowSaved() {
+    emit RosterStateChanged();
+}
+
+void FleetsPage::FocusListChoice() {
+    fleetListCombo->setFocus();
+}
+
+GamePack FleetsPage::CurrentPack() const {
+    const QString path = RosterPath();
+    const QString name =
+        path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).completeBaseName();
+    return BuildGamePack(name.toStdString(), CurrentRoster(), Costs(), app, document.Prices());
 }
 
 QString FleetsPage::WindowTitle() const {
@@ -264,56 +313,6 @@ void FleetsPage::LayOutControls() {
     rosterTree->installEventFilter(this);
 }
 
-// What each control does and what limits it, for a player who has not read the
-// fleet list.
-void FleetsPage::SetToolTips() {
-    const std::pair<QWidget*, const char*> tips[] = {
-        {fleetListCombo,
-         "The fleet list the roster is built from: it says which commanders, extras and groups "
-         "of squadrons the fleet may have. Only lists for a fleet of the roster's points system "
-         "are offered."},
-        {pointsLimitSpin,
-         "The most points the fleet may cost in this game, in steps of 50 (None: no limit). A "
-         "total above it is listed under Problems."},
-        {totalLabel,
-         "What the fleet costs: every commander and extra, plus each ship's price times its "
-         "count, priced under the points system named in the menu bar."},
-        {rosterTree,
-         "The commanders with their extras, and each group of the fleet list with its squadrons "
-         "and their ship classes. A row with a warning sign breaks a rule of the list: point at "
-         "it to read which. Drag a design from the Library onto a squadron to add it there."},
-        {addCommanderButton,
-         "Add a commander of a rank the fleet list offers. Each rank may appear only as often "
-         "as the list's maximum for it allows."},
-        {addExtraButton,
-         "Give the selected commander an extra. A commander takes as many extras as its rank "
-         "allows, each extra once, and only extras up to its rank's limit level."},
-        {addShipButton,
-         "Add a ship class to the selected squadron. Offered are the ship files of the program "
-         "directory whose fleet is the list's and whose ship type the squadron's group takes."},
-        {countSpin, "How many ships of the selected class the squadron holds (1 to 999)."},
-        {removeButton,
-         "Take the selected commander, extra, squadron or ship out of the roster (Delete); a "
-         "commander goes with its extras, a squadron with its ships. Edit > Undo brings it back."},
-        {problemsList,
-         "Every rule of the fleet list the roster breaks. Select one to select the row it is "
-         "about."},
-    };
-    for (const auto& [widget, tip] : tips) {
-        widget->setToolTip(QString::fromUtf8(tip));
-    }
-    addCommanderAction->setToolTip(addCommanderButton->toolTip());
-    addExtraAction->setToolTip(addExtraButton->toolTip());
-    addShipAction->setToolTip(addShipButton->toolTip());
-    duplicateSquadronAction->setToolTip(
-        QStringLiteral("Add a copy of the selected squadron, with its ships, to its group."));
-    leftLabel->setToolTip(
-        QStringLiteral("What the points limit leaves, or how far over it the "
-                       "fleet is."));
-    removeAction->setToolTip(removeButton->toolTip());
-    // Add Squadron's tip says why when the selected group is full (UpdateCommands).
-}
-
 void FleetsPage::ConnectControls() {
     connect(fleetListCombo, &QComboBox::activated, this,
             [this](int index) { OnListChosen(index); });
@@ -362,91 +361,8 @@ void FleetsPage::ConnectControls() {
     });
 }
 
-void FleetsPage::CreateMenu() {
-    fleetMenu = NewPageMenuBar(this, QStringLiteral("fleetMenu"));
-    const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
-        return AddMenuItem(menu, text, name, this, handler);
-    };
-    const auto windowCommand = [this](int command) { emit WindowCommand(command); };
-
-    QMenu* file = AddNamedMenu(fleetMenu, kMenuFile, QStringLiteral("fleetFileMenu"));
-    // The Ships page's shortcuts, for the same commands on rosters; only the
-    // menu bar shown takes them.
-    add(file, "&New Fleet", "newFleetAction", [this] {
-        OnNewFleet();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    add(file, "&Load Fleet...", "loadFleetAction", [this] {
-        OnLoadFleet();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    rosterActions << add(file, "&Save Fleet", "saveFleetAction", [this] { OnSaveFleet(); });
-    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    rosterActions << add(file, "Save Fleet &As...", "saveFleetAsAction",
-                         [this] { OnSaveFleetAs(); });
-    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    rosterActions << add(file, "&Close Fleet", "closeFleetAction", [this] { OnCloseFleet(); });
-    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    file->addSeparator();
-    rosterActions << add(file, "Copy as &Text", "copyRosterAction", [this] { OnCopyAsText(); });
-    rosterActions << add(file, "&Print...", "printRosterAction", [this] { OnPrint(); });
-    rosterActions.back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    rosterActions << add(file, "Print Pre&view...", "printRosterPreviewAction",
-                         [this] { OnPrintPreview(); });
-    rosterActions << add(file, "&Export PDF...", "exportRosterPdfAction",
-                         [this] { OnExportPdf(); });
-    file->addSeparator();
-    AddExitItem(file, QStringLiteral("fleet"), this, windowCommand);
-    file->addSeparator()->setObjectName(QStringLiteral("fleetRecentSeparator"));
-    recentRostersMenu = file->addMenu(QStringLiteral("Recent &Rosters"));
-    recentRostersMenu->setObjectName(QStringLiteral("recentRostersMenu"));
-    recentRostersMenu->menuAction()->setObjectName(QStringLiteral("recentRostersMenuAction"));
-    // Read when opened: the list may have grown in another window since.
-    connect(recentRostersMenu, &QMenu::aboutToShow, this, [this] { FillRecentRostersMenu(); });
-
-    // Edit has the same letter on every page; Alt+E is the Roster's.
-    QMenu* edit = AddNamedMenu(fleetMenu, kMenuEdit, QStringLiteral("fleetEditMenu"));
-    history = new HistoryActions(
-        edit, "fleetUndoAction", "fleetRedoAction", [this] { OnUndo(); }, [this] { OnRedo(); });
-    edit->addSeparator();
-    edit->addAction(duplicateSquadronAction);
-
-    pointsSystemAction =
-        AddSystemAndHelpMenus(fleetMenu, QStringLiteral("fleet"), this, windowCommand);
-    ShowPointsSystemName();
-    UpdateUndoRedo();
-}
-
-void FleetsPage::FillRecentRostersMenu() {
-    FillRecentFilesMenu(
-        recentRostersMenu, ReadRecentRosters(),
-        {"recentRosterAction", "noRecentRostersAction", "clearRecentRostersAction"},
-        [this](int index) { OnRecentRoster(index); }, [] { WriteRecentRosters({}); });
-}
-
-void FleetsPage::OnRecentRoster(int index) {
-    const std::vector<std::string> paths = ReadRecentRosters();
-    if (index < 0 || index >= static_cast<int>(paths.size())) {
-        return;
-    }
-    const std::string path = paths[static_cast<std::size_t>(index)];
-    const QFileInfo info(PathText(path));
-    if (!info.exists()) {
-        // Gone for good: it leaves the list, with a word why.
-        WriteRecentRosters(WithoutRecentShip(paths, path));
-        ShowMessage(this, QStringLiteral("The fleet roster %1 no longer exists; it was removed "
-                                         "from the Recent Rosters list.")
-                              .arg(QDir::toNativeSeparators(info.filePath())));
-        return;
-    }
-    OpenRosterFile(info.filePath());
-}
-
-void FleetsPage::RememberRosterFile(const QString& path) {
-    WriteRecentRosters(
-        WithRecentShip(ReadRecentRosters(), PathBytes(QFileInfo(path).absoluteFilePath())));
-}
-
 void FleetsPage::ShowPointsSystemName() {
-    ::ShowPointsSystemName(pointsSystemAction, document.System(), this);
+    ::ShowPointsSystemName(menu.pointsSystem, document.System(), this);
 }
 
 const FleetList* FleetsPage::CurrentList() const {
@@ -649,7 +565,7 @@ void FleetsPage::UpdateCommands() {
             ? QStringLiteral("Add a copy of the selected squadron, with its ships, to its group.")
             : FromRecordText(whyNotCopy));
     removeAction->setEnabled(removable);
-    for (QAction* action : rosterActions) {
+    for (QAction* action : menu.rosterActions) {
         action->setEnabled(open);
     }
     const std::pair<QPushButton*, QAction*> buttons[] = {
@@ -679,8 +595,8 @@ void FleetsPage::UpdateCommands() {
 }
 
 void FleetsPage::UpdateUndoRedo() {
-    if (history != nullptr) {
-        history->Show(document.Steps());
+    if (menu.history != nullptr) {
+        menu.history->Show(document.Steps());
     }
 }
 
@@ -740,22 +656,9 @@ void FleetsPage::OnAddCommander() {
     if (!IsRosterOpen() || list == nullptr) {
         return;
     }
-    const std::vector<RosterChoice> choices = RankChoices(CurrentRoster(), *list);
-    if (choices.empty()) {
-        ShowMessage(this, QStringLiteral("The fleet list %1 has no commanders.")
-                              .arg(FromRecordText(list->name.view())));
-        return;
+    if (const std::optional<std::string> rank = ChooseRank(this, document, *list)) {
+        Edited(document.AddCommander(*rank));
     }
-    RosterChoiceDialog dialog(
-        QStringLiteral("Add Commander"), QStringLiteral("&Rank"), choices,
-        QStringLiteral("The ranks of the fleet list with their points. A rank the fleet has as "
-                       "many of as the list allows is greyed out, with the reason."),
-        this);
-    const int chosen = dialog.Choose();
-    if (chosen < 0) {
-        return;
-    }
-    Edited(document.AddCommander(choices[static_cast<std::size_t>(chosen)].name));
 }
 
 void FleetsPage::OnAddExtra() {
@@ -764,26 +667,22 @@ void FleetsPage::OnAddExtra() {
     if (!IsRosterOpen() || list == nullptr || place.commander < 0) {
         return;
     }
-    const std::vector<RosterChoice> choices = ExtraChoices(CurrentRoster(), *list, place.commander);
-    if (choices.empty()) {
-        ShowMessage(this, QStringLiteral("The fleet list %1 has no extras.")
-                              .arg(FromRecordText(list->name.view())));
+    if (const std::optional<std::string> extra =
+            ChooseExtra(this, document, *list, place.commander)) {
+        Edited(document.AddExtra(place.commander, *extra));
+    }
+}
+
+void FleetsPage::OnAddShip() {
+    const FleetList* list = CurrentList();
+    const RosterPlace place = SelectedPlace();
+    if (!IsRosterOpen() || list == nullptr || place.squadron < 0) {
         return;
     }
-    const RosterCommander& commander =
-        CurrentRoster().commanders[static_cast<std::size_t>(place.commander)];
-    RosterChoiceDialog dialog(
-        QStringLiteral("Add Extra"),
-        QStringLiteral("&Extra for %1").arg(FromRecordText(commander.rank)), choices,
-        QStringLiteral("The extras of the fleet list with their points. Greyed out, with the "
-                       "reason: one the commander has already, one above its rank's limit "
-                       "level, and all of them once it has as many as its rank allows."),
-        this);
-    const int chosen = dialog.Choose();
-    if (chosen < 0) {
-        return;
+    if (const std::optional<std::string> shipClass =
+            ChooseShipClass(this, document, *list, place.squadron)) {
+        Edited(document.AddShip(place.squadron, *shipClass));
     }
-    Edited(document.AddExtra(place.commander, choices[static_cast<std::size_t>(chosen)].name));
 }
 
 // The list's group the selected row is in (the group, or one of its squadrons
@@ -815,40 +714,6 @@ void FleetsPage::OnAddSquadron() {
         return;
     }
     Edited(document.AddSquadron(group->name));
-}
-
-void FleetsPage::OnAddShip() {
-    const FleetList* list = CurrentList();
-    const RosterPlace place = SelectedPlace();
-    if (!IsRosterOpen() || list == nullptr || place.squadron < 0) {
-        return;
-    }
-    const FleetListGroup* group = Costs().squadrons[static_cast<std::size_t>(place.squadron)].group;
-    if (group == nullptr) {
-        ShowMessage(this, QStringLiteral("This squadron's group is not in the fleet list %1: no "
-                                         "ship class can be chosen for it.")
-                              .arg(FromRecordText(list->name.view())));
-        return;
-    }
-    const std::vector<RosterChoice> choices = document.ShipChoices(place.squadron);
-    if (choices.empty()) {
-        ShowMessage(
-            this, QStringLiteral("No ship class in the program directory is a %1 ship "
-                                 "of a type %2 takes. Design one on the Ships page.")
-                      .arg(FromRecordText(list->fleet.view()), FromRecordText(group->name.view())));
-        return;
-    }
-    RosterChoiceDialog dialog(
-        QStringLiteral("Add Ship"), QStringLiteral("&Ship class"), choices,
-        QStringLiteral("The ship files of the program directory whose fleet is the list's and "
-                       "whose ship type this squadron's group takes, with the points of one "
-                       "ship. Set how many with Count."),
-        this);
-    const int chosen = dialog.Choose();
-    if (chosen < 0) {
-        return;
-    }
-    Edited(document.AddShip(place.squadron, choices[static_cast<std::size_t>(chosen)].name));
 }
 
 bool FleetsPage::AddShipClass(std::string_view name, int squadron) {
@@ -930,217 +795,4 @@ void FleetsPage::OnWorkspaceChanged(const WorkspaceEvent& event) {
     }
     ShowPointsSystemName();
     ShowRoster();
-}
-
-// ----- Files
-
-void FleetsPage::OnNewFleet() {
-    EnsureBuilt();
-    if (!MayCloseRoster()) {
-        return;
-    }
-    const std::vector<const FleetList*> lists = ListsForSystem(app.fleetLists, app.activeSystem);
-    if (lists.empty()) {
-        ShowMessage(this, QStringLiteral("No fleet list in the program directory is for a fleet of "
-                                         "the points system %1.")
-                              .arg(app.activeSystem != nullptr
-                                       ? FromRecordText(app.activeSystem->name.view())
-                                       : QString()));
-        return;
-    }
-    Roster fresh;
-    fresh.list = lists.front()->name.str();
-    fresh.system = app.activeSystem->name.str();
-    OpenRoster(std::move(fresh), QString());
-    fleetListCombo->setFocus();
-}
-
-void FleetsPage::OnLoadFleet() {
-    EnsureBuilt();
-    if (!MayCloseRoster()) {
-        return;
-    }
-    const QString path =
-        ChooseFileToOpen(this, PathText(app.programDirectory), QString::fromLatin1(kRosterFilter));
-    if (!path.isEmpty() && CanOpen(path)) {
-        ReadRoster(path);
-    }
-}
-
-bool FleetsPage::OpenRosterFile(const QString& path) {
-    EnsureBuilt();
-    // A file that cannot be opened leaves the open roster alone, unasked.
-    if (!CanOpen(path) || !MayCloseRoster()) {
-        return false;
-    }
-    return ReadRoster(path);
-}
-
-bool FleetsPage::CanOpen(const QString& path) {
-    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
-        ShowMessage(this, QStringLiteral("The fleet roster %1 could not be opened: %2.")
-                              .arg(QDir::toNativeSeparators(path), problem));
-        return false;
-    }
-    return true;
-}
-
-bool FleetsPage::ReadRoster(const QString& path) {
-    // The roster keeps its own system; no other page's document changes.
-    if (!document.OpenFile(PathBytes(path))) {
-        ShowMessage(this, QStringLiteral("The fleet roster %1 could not be read.")
-                              .arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    rosterTree->setCurrentIndex(QModelIndex());
-    ShowPointsSystemName();
-    ShowRoster();
-    RememberRosterFile(path);
-    const std::string note = SavedTotalNote(CurrentRoster(), Costs().total);
-    if (!note.empty()) {
-        ShowMessage(this,
-                    QStringLiteral("%1: %2. %3.")
-                        .arg(QFileInfo(path).fileName(), QString::fromStdString(note),
-                             FromRecordText(SavedTotalReason(CurrentRoster(), Costs()))),
-                    QMessageBox::Information);
-    }
-    return true;
-}
-
-void FleetsPage::OpenRoster(Roster fresh, const QString& path) {
-    rosterTree->setCurrentIndex(QModelIndex());
-    document.Open(std::move(fresh), path.isEmpty() ? std::string() : PathBytes(path));
-    ShowRoster();
-}
-
-bool FleetsPage::MayCloseRoster() {
-    if (!IsRosterOpen() || !IsModified()) {
-        return true;
-    }
-    const QString path = RosterPath();
-    const QString name =
-        path.isEmpty() ? QStringLiteral("(not saved yet)") : QFileInfo(path).fileName();
-    const QMessageBox::StandardButton answer =
-        AskQuestion(this,
-                    QStringLiteral("The fleet roster %1 has changes that are not saved. Save "
-                                   "them?")
-                        .arg(name),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                    // Saving is the answer offered only where the roster's system prices it.
-                    document.SystemPricesIt() ? QMessageBox::Save : QMessageBox::Cancel);
-    if (answer == QMessageBox::Save) {
-        return OnSaveFleet();
-    }
-    return answer == QMessageBox::Discard;
-}
-
-bool FleetsPage::OnSaveFleet() {
-    if (!IsRosterOpen()) {
-        return false;
-    }
-    if (document.Path().empty()) {
-        return OnSaveFleetAs();
-    }
-    return SaveTo(RosterPath());
-}
-
-QString FleetsPage::SuggestedPath(const QString& extension) const {
-    const QString path = RosterPath();
-    const QString folder = path.isEmpty() ? PathText(app.programDirectory)
-                                          : QFileInfo(path).absolutePath() + QLatin1Char('/');
-    const QString base =
-        path.isEmpty() ? QStringLiteral("Fleet") : QFileInfo(path).completeBaseName();
-    return folder + base + QLatin1Char('.') + extension;
-}
-
-bool FleetsPage::OnSaveFleetAs() {
-    if (!IsRosterOpen()) {
-        return false;
-    }
-    QString path = ChooseFileToSave(this, SuggestedPath(QStringLiteral("ofr")),
-                                    QString::fromLatin1(kRosterFilter), QStringLiteral("ofr"));
-    if (path.isEmpty()) {
-        return false;
-    }
-    if (!path.endsWith(QLatin1String(kRosterFileExtension), Qt::CaseInsensitive)) {
-        path += QLatin1String(kRosterFileExtension);
-    }
-    return SaveTo(path);
-}
-
-bool FleetsPage::SaveTo(const QString& path) {
-    const WriteResult written = workspace.SaveRoster(PathBytes(path));
-    if (!written) {
-        ShowMessage(this, QStringLiteral("The fleet roster was not saved. ") +
-                              QString::fromStdString(written.error));
-        return false;
-    }
-    RememberRosterFile(path);
-    emit RosterStateChanged();
-    return true;
-}
-
-void FleetsPage::OnCloseFleet() {
-    if (!MayCloseRoster()) {
-        return;
-    }
-    document.Close();
-    ShowRoster();
-}
-
-// ----- Print and export
-
-void FleetsPage::OnCopyAsText() {
-    if (!IsRosterOpen()) {
-        return;
-    }
-    QGuiApplication::clipboard()->setText(FromRecordText(RosterText(CurrentRoster(), Costs())));
-}
-
-GamePack FleetsPage::CurrentPack() const {
-    const QString path = RosterPath();
-    const QString name =
-        path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).completeBaseName();
-    return BuildGamePack(name.toStdString(), CurrentRoster(), Costs(), app, document.Prices());
-}
-
-void FleetsPage::OnPrint() {
-    if (!IsRosterOpen()) {
-        return;
-    }
-    const GamePack pack = CurrentPack();
-    const PrintResult printed =
-        PrintPages(this, QString::fromStdString(pack.sheet.name), locale(),
-                   [&pack](QPagedPaintDevice& device) { return PaintGamePack(device, pack); });
-    if (printed == PrintResult::Failed) {
-        ShowMessage(this, QStringLiteral("The fleet could not be printed."));
-    }
-}
-
-void FleetsPage::OnPrintPreview() {
-    if (!IsRosterOpen()) {
-        return;
-    }
-    const GamePack pack = CurrentPack();
-    PreviewPages(this, QString::fromStdString(pack.sheet.name), locale(),
-                 [&pack](QPagedPaintDevice& device) { return PaintGamePack(device, pack); });
-}
-
-void FleetsPage::OnExportPdf() {
-    if (!IsRosterOpen()) {
-        return;
-    }
-    QString path = ChooseFileToSave(this, SuggestedPath(QStringLiteral("pdf")),
-                                    QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        path += QLatin1String(".pdf");
-    }
-    const WriteResult written = ExportGamePackPdf(path, CurrentPack(), locale());
-    if (!written) {
-        ShowMessage(this, QStringLiteral("The roster sheet was not saved. ") +
-                              QString::fromStdString(written.error));
-    }
 }

@@ -9,9 +9,12 @@
 #include "fleet/Roster.h"
 #include "fleet/RosterDocument.h"
 #include "fleet/RosterRules.h"
+#include "ui/FleetsPageMenu.h"
 #include "workspace/Workspace.h"
 
-class HistoryActions;
+class FleetFileCommands;
+class PrintCommands;
+class WindowCommands;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -36,7 +39,7 @@ class RosterTreeModel;
 class FleetsPage : public QWidget {
     Q_OBJECT
   public:
-    explicit FleetsPage(Workspace& workspace, QWidget* parent = nullptr);
+    FleetsPage(Workspace& workspace, WindowCommands& commands, QWidget* parent = nullptr);
     ~FleetsPage() override;
 
     // Makes the controls and the menu bar unless they are made already.
@@ -45,17 +48,10 @@ class FleetsPage : public QWidget {
     // The page's menu bar; the main window puts it up while the page is active.
     QMenuBar* FleetMenu();
 
-    // The File menu's commands. Each that would drop unsaved changes asks first.
+    // New Fleet and Load Fleet (FleetFileCommands): each asks first about unsaved changes.
     void OnNewFleet();
     void OnLoadFleet();
-    bool OnSaveFleet();
-    bool OnSaveFleetAs();
-    void OnCloseFleet();
-    void OnCopyAsText();
-    // The game pack: the roster sheet and a record card per ship class.
-    void OnPrint();
-    void OnPrintPreview();
-    void OnExportPdf();
+    // The game pack, printed and exported: the roster sheet and a record card per ship class.
     GamePack CurrentPack() const;
     // Opens a roster file given on the command line, asking first about unsaved
     // changes. False when it was not opened; the player is told why.
@@ -81,7 +77,7 @@ class FleetsPage : public QWidget {
     // '*' while it differs from its file ("Greyreach Patrol* - Orvalis").
     QString WindowTitle() const;
     // The Recent Rosters submenu; it reads the settings file when it opens.
-    QMenu* RecentRostersMenu() const { return recentRostersMenu; }
+    QMenu* RecentRostersMenu() const;
     void FillRecentRostersMenu();
 
     bool IsRosterOpen() const { return document.IsOpen(); }
@@ -91,9 +87,15 @@ class FleetsPage : public QWidget {
     QString RosterPath() const;
     const RosterDocument& Document() const { return document; }
 
+    // What the page's file commands changed, shown: a roster opened (nothing
+    // selected in it), a roster saved.
+    void ShowOpened();
+    void ShowSaved();
+    void FocusListChoice();
+    // Shows the document, selecting `select` (else the row selected before) again.
+    void ShowRoster(const std::optional<RosterPlace>& select = std::nullopt);
+
   signals:
-    // Exit, Points System and About from the page's own menu bar: the window's.
-    void WindowCommand(int command);
     // The roster was opened, changed, saved or closed: the title may change.
     void RosterStateChanged();
 
@@ -105,14 +107,8 @@ class FleetsPage : public QWidget {
     void CreateControls();
     void LayOutControls();
     void ConnectControls();
-    void CreateMenu();
-    void SetToolTips();
+    void CreateCommands();
     void FillListCombo();
-    bool CanOpen(const QString& path);
-    bool ReadRoster(const QString& path);
-    void OpenRoster(Roster fresh, const QString& path);
-    // Shows the document, selecting `select` (else the row selected before) again.
-    void ShowRoster(const std::optional<RosterPlace>& select = std::nullopt);
     void FillTree();
     void ShowTotal();
     void ShowProblems();
@@ -122,10 +118,6 @@ class FleetsPage : public QWidget {
     void OnWorkspaceChanged(const WorkspaceEvent& event);
     // Shows the document after an edit, selecting `next` when there is one.
     void Edited(const std::optional<RosterPlace>& next);
-    bool SaveTo(const QString& path);
-    void RememberRosterFile(const QString& path);
-    void OnRecentRoster(int index);
-    QString SuggestedPath(const QString& extension) const;
     void OnListChosen(int index);
     void OnLimitChanged(int limit);
     void OnProblemChosen(int row);
@@ -141,10 +133,11 @@ class FleetsPage : public QWidget {
     bool showing = false;  // while the controls are filled from the roster
     RosterDocument& document;
     WorkspaceSubscription subscription;
-    HistoryActions* history = nullptr;
+    WindowCommands& commands;
+    FleetFileCommands* files = nullptr;
+    PrintCommands* printing = nullptr;
+    FleetsPageMenu menu;
 
-    QMenuBar* fleetMenu = nullptr;
-    QAction* pointsSystemAction = nullptr;
     QComboBox* fleetListCombo = nullptr;
     QSpinBox* pointsLimitSpin = nullptr;
     QLabel* totalLabel = nullptr;
@@ -165,6 +158,4 @@ class FleetsPage : public QWidget {
     QAction* addShipAction = nullptr;
     QAction* removeAction = nullptr;
     QAction* duplicateSquadronAction = nullptr;
-    QMenu* recentRostersMenu = nullptr;
-    QList<QAction*> rosterActions;  // those that need an open roster
 };

@@ -4,16 +4,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "ui/DialogRunner.h"
 #include "ui/Paper.h"
 #include "ui/PdfExport.h"
 
@@ -519,30 +515,21 @@ WriteResult ExportGamePackPdf(const QString& path, const GamePack& pack, const Q
                     [&pack](QPdfWriter& writer) { return PaintGamePack(writer, pack); });
 }
 
-PrintResult PrintPages(QWidget* parent, const QString& title, const QLocale& locale,
-                       const PaintPages& paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setPageLayout(PrintPageLayout(locale));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("printDialog"));
-    // Pages are laid out as a whole; there is no selection or range to print.
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return PrintResult::Cancelled;
-    }
-    return paint(printer) ? PrintResult::Printed : PrintResult::Failed;
-}
-
-void PreviewPages(QWidget* parent, const QString& title, const QLocale& locale,
-                  const PaintPages& paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setPageLayout(PrintPageLayout(locale));
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("printPreviewDialog"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [&paint](QPrinter* target) { paint(*target); });
-    RunDialog(dialog);
+PrintJob GamePackPrintJob(std::function<bool()> ready, std::function<GamePack()> pack,
+                          std::function<QString()> text, std::function<QString()> suggestedPdf) {
+    return {.ready = std::move(ready),
+            .printout =
+                [pack] {
+                    const GamePack shown = pack();
+                    return Printout{
+                        QString::fromStdString(shown.sheet.name),
+                        [shown](QPagedPaintDevice& device) { return PaintGamePack(device, shown); },
+                        [shown](const QString& path, const QLocale& locale) {
+                            return ExportGamePackPdf(path, shown, locale);
+                        }};
+                },
+            .text = std::move(text),
+            .suggestedPdf = std::move(suggestedPdf),
+            .notPrinted = QStringLiteral("The fleet could not be printed."),
+            .pdfNotSaved = QStringLiteral("The roster sheet was not saved. ")};
 }

@@ -7,9 +7,9 @@
 
 #include "fleet/GamePack.h"
 #include "platform/AtomicFile.h"
+#include "ui/PrintCommands.h"
 
 class QPagedPaintDevice;
-class QWidget;
 
 // The game pack on paper: one renderer for the printer, the print preview and
 // PDF files. The roster sheet runs over as many pages as it needs; the record
@@ -38,15 +38,7 @@ std::vector<CardPlace> PlaceRecordCards(QPagedPaintDevice& device,
 // The pack as a PDF at `path`, on the paper of `locale`, written whole or not at all.
 WriteResult ExportGamePackPdf(const QString& path, const GamePack& pack, const QLocale& locale);
 
-// Pages drawn on whatever device the player chose; false when drawing failed.
-using PaintPages = std::function<bool(QPagedPaintDevice&)>;
-
-// The print dialog ("printDialog"), then the pages on the chosen printer, on
-// the paper of `locale` unless the player picks another.
-enum class PrintResult { Printed, Cancelled, Failed };
-PrintResult PrintPages(QWidget* parent, const QString& title, const QLocale& locale,
-                       const PaintPages& paint);
-// Qt's print preview of the pages ("printPreviewDialog"), from which the
-// player may print them.
-void PreviewPages(QWidget* parent, const QString& title, const QLocale& locale,
-                  const PaintPages& paint);
+// How the Fleets page prints, exports and copies the pack `pack` gives while
+// `ready`: Export PDF starts at `suggestedPdf`; the text is `text`.
+PrintJob GamePackPrintJob(std::function<bool()> ready, std::function<GamePack()> pack,
+                          std::function<QString()> text, std::function<QString()> suggestedPdf);

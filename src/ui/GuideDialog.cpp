@@ -7,18 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Settings.h"
-
-namespace {
-
-QString PathText(const std::string& bytes) {
-    QString path = QFile::decodeName(QByteArray::fromStdString(bytes));
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) {
-        path.chop(1);
-    }
-    return path;
-}
-
-}  // namespace
+#include "ui/FilePath.h"
 
 QString GuideDialog::GuideHtml(const std::string& programDirectory) {
     // The guide lives in the UI library's resources; a static library's resources
@@ -29,9 +18,9 @@ QString GuideDialog::GuideHtml(const std::string& programDirectory) {
         return QStringLiteral("<p>The guide is missing from this build of Orvalis.</p>");
     }
     QString html = QString::fromUtf8(file.readAll());
-    html.replace(QStringLiteral("{{dataFolder}}"), PathText(programDirectory).toHtmlEscaped());
+    html.replace(QStringLiteral("{{dataFolder}}"), FolderText(programDirectory).toHtmlEscaped());
     html.replace(QStringLiteral("{{settingsFile}}"),
-                 PathText(Settings().FilePath()).toHtmlEscaped());
+                 FolderText(Settings().FilePath()).toHtmlEscaped());
     return html;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/History.h"
-#include "ui/MenuCommands.h"
+#include "ui/MenuTexts.h"
 #include "ui/PageMenuBar.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "app/SystemPrices.h"
+#include "ui/FilePath.h"
 #include "ui/RecordText.h"
 #include "ui/ShipClassDrag.h"
 
@@ -17,10 +18,6 @@ QString ChangedText(std::int64_t seconds) {
 }
 
 }  // namespace
-
-QString LibraryFileName(const std::string& file) {
-    return QFile::decodeName(QByteArray::fromStdString(file));
-}
 
 QVariant LibraryHeader(const QStringList& names, int section, Qt::Orientation orientation,
                        int role) {

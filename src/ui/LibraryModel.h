@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fleet/Library.h"
+#include "ui/FilePath.h"
 
 // The Library page's rows as table models. Each cell shows text; kSortRole
 // gives what the column sorts by (numbers as numbers), kFilterRole the text the
@@ -14,7 +15,6 @@ inline constexpr int kSortRole = Qt::UserRole;
 inline constexpr int kFilterRole = Qt::UserRole + 1;
 inline constexpr int kFileRole = Qt::UserRole + 2;
 
-QString LibraryFileName(const std::string& file);
 QVariant LibraryAlignment(bool number);
 QVariant LibraryHeader(const QStringList& names, int section, Qt::Orientation orientation,
                        int role);
@@ -52,7 +52,7 @@ class LibraryTable : public QAbstractTableModel {
             case kFilterRole:
                 return FilterTexts(row).join(QLatin1Char('\n'));
             case kFileRole:
-                return LibraryFileName(row.file);
+                return PathText(row.file);
             case Qt::TextAlignmentRole:
                 return LibraryAlignment(IsNumber(column));
             default:

@@ -21,8 +21,9 @@
 #include "platform/UserFolders.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
+#include "ui/FilePath.h"
 #include "ui/LibraryModel.h"
-#include "ui/MenuCommands.h"
+#include "ui/MenuTexts.h"
 #include "ui/MessageService.h"
 #include "ui/NewNameDialog.h"
 #include "ui/PageActivatedEvent.h"
@@ -35,18 +36,14 @@ namespace {
 // the folder is read once they settle.
 constexpr int kRefreshDelayMs = 150;
 
-std::string FileBytes(const QString& file) {
-    return QFile::encodeName(file).toStdString();
-}
-
 QString Stem(const QString& file) {
     return QFileInfo(file).completeBaseName();
 }
 
 }  // namespace
 
-LibraryPage::LibraryPage(Workspace& work, QWidget* parent)
-    : QWidget(parent), workspace(work), app(work.App()) {
+LibraryPage::LibraryPage(Workspace& work, WindowCommands& windowCommands, QWidget* parent)
+    : QWidget(parent), workspace(work), app(work.App()), commands(windowCommands) {
     // Nothing else here: the controls are made when the page is first shown.
     setObjectName(QStringLiteral("libraryPage"));
     subscription = workspace.Subscribe([this](const WorkspaceEvent& event) {
@@ -93,7 +90,7 @@ QMenuBar* LibraryPage::LibraryMenu() {
 }
 
 QString LibraryPage::Folder() const {
-    return QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
+    return PathText(app.programDirectory);
 }
 
 QTableView* LibraryPage::MakeView(const char* name) {
@@ -222,7 +219,6 @@ void LibraryPage::CreateMenu() {
     const auto add = [this](QWidget* menu, const char* text, const char* name, auto handler) {
         return AddMenuItem(menu, text, name, this, handler);
     };
-    const auto windowCommand = [this](int command) { emit WindowCommand(command); };
 
     QMenu* file = AddNamedMenu(libraryMenu, kMenuFile, QStringLiteral("libraryFileMenu"));
     fileActions << add(file, "&Open", "libraryOpenAction", [this] { OnOpen(); });
@@ -235,10 +231,9 @@ void LibraryPage::CreateMenu() {
         Refresh();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     file->addSeparator();
-    AddExitItem(file, QStringLiteral("library"), this, windowCommand);
+    AddExitItem(file, QStringLiteral("library"), &commands);
 
-    pointsSystemAction =
-        AddSystemAndHelpMenus(libraryMenu, QStringLiteral("library"), this, windowCommand);
+    pointsSystemAction = AddSystemAndHelpMenus(libraryMenu, QStringLiteral("library"), &commands);
     ShowPointsSystemName();
     UpdateCommands();
 }
@@ -450,14 +445,15 @@ void LibraryPage::ChangeName(bool renaming) {
     const bool ship = SelectedIsShip();
     const QString current = ship ? SelectedClass() : Stem(file);
     NewNameDialog dialog(
-        renaming ? QStringLiteral("Rename") : QStringLiteral("Duplicate"),
-        ship ? QStringLiteral("&New class name:") : QStringLiteral("&New roster name:"),
-        renaming ? current : current + QStringLiteral(" Copy"), this);
+        {.caption = renaming ? QStringLiteral("Rename") : QStringLiteral("Duplicate"),
+         .label = ship ? QStringLiteral("&New class name:") : QStringLiteral("&New roster name:"),
+         .suggested = renaming ? current : current + QStringLiteral(" Copy")},
+        this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
     const std::string name = ToRecordText(dialog.Name());
-    const std::string bytes = FileBytes(file);
+    const std::string bytes = PathBytes(file);
     const LibraryChange change =
         renaming ? workspace.Rename(bytes, name) : workspace.Duplicate(bytes, name);
     if (!change.ok) {
@@ -469,12 +465,12 @@ void LibraryPage::ChangeName(bool renaming) {
         return;
     }
     Refresh();
-    SelectFile(QFile::decodeName(QByteArray::fromStdString(change.file)));
+    SelectFile(PathText(change.file));
 }
 
 void LibraryPage::DeleteForGood(const QString& file) {
     // Through the workspace, so an open document of the file learns it is gone.
-    if (const LibraryChange gone = workspace.Delete(FileBytes(file)); !gone.ok) {
+    if (const LibraryChange gone = workspace.Delete(PathBytes(file)); !gone.ok) {
         ShowMessage(this, FromRecordText(gone.why));
     }
 }
@@ -488,7 +484,7 @@ void LibraryPage::OnDelete() {
     const QString what = SelectedIsShip() ? QStringLiteral("ship file") : QStringLiteral("roster");
     // Without a trash on the file's disk, asking to move it there would promise
     // what cannot be done.
-    if (!TrashIsOnDiskOf(QFile::encodeName(path).toStdString())) {
+    if (!TrashIsOnDiskOf(PathBytes(path))) {
         if (AskQuestion(this,
                         QStringLiteral("There is no trash for this folder. Delete the %1 %2 for "
                                        "good?")
@@ -505,10 +501,10 @@ void LibraryPage::OnDelete() {
         return;
     }
     const auto toTrash = [](const std::string& bytes) {
-        const QString trashed = QFile::decodeName(QByteArray::fromStdString(bytes));
+        const QString trashed = PathText(bytes);
         return QFile::moveToTrash(trashed) || !QFile::exists(trashed);
     };
-    if (!workspace.Trash(FileBytes(file), toTrash)) {
+    if (!workspace.Trash(PathBytes(file), toTrash)) {
         // The trash refused it (full, not writable).
         if (AskQuestion(
                 this,

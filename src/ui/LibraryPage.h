@@ -17,6 +17,7 @@ class QTimer;
 class LibraryFilterModel;
 class LibraryRostersModel;
 class LibraryShipsModel;
+class WindowCommands;
 
 // The Library page: every ship file and roster of the program directory, with
 // what each holds and costs now, a filter box and the commands a player uses on
@@ -31,7 +32,7 @@ class LibraryShipsModel;
 class LibraryPage : public QWidget {
     Q_OBJECT
   public:
-    explicit LibraryPage(Workspace& workspace, QWidget* parent = nullptr);
+    LibraryPage(Workspace& workspace, WindowCommands& commands, QWidget* parent = nullptr);
     ~LibraryPage() override;
 
     void EnsureBuilt();
@@ -61,8 +62,6 @@ class LibraryPage : public QWidget {
   signals:
     // Open: the window opens the file on its page, asking about unsaved changes.
     void OpenRequested(const QString& path);
-    // Exit, Points System and About from the page's menu bar: the window's.
-    void WindowCommand(int command);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -87,6 +86,7 @@ class LibraryPage : public QWidget {
 
     Workspace& workspace;
     AppState& app;
+    WindowCommands& commands;  // Exit, Points System, Help: the window's
     WorkspaceSubscription subscription;
     bool built = false;
     bool stale = true;

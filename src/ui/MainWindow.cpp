@@ -3,13 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -18,36 +14,28 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/RecentShips.h"
 #include "app/RulesReload.h"
 #include "platform/Settings.h"
-#include "specials/SpecialsCatalogue.h"
 #include "ui/AboutDialog.h"
 #include "ui/DialogRunner.h"
+#include "ui/FilePath.h"
 #include "ui/FleetsPage.h"
 #include "ui/GuideDialog.h"
-#include "ui/HistoryActions.h"
 #include "ui/LibraryPage.h"
-#include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
-#include "ui/PageMenuBar.h"
 #include "ui/PointSystemsDialog.h"
-#include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
 #include "ui/RulesPage.h"
 #include "ui/RulesReportDialog.h"
 #include "ui/RulesWatcher.h"
 #include "ui/ShipsPage.h"
+#include "ui/WindowCommands.h"
 
 namespace {
 
 // Long enough to read, short enough not to be mistaken for the state of the file.
 constexpr int kSavedNoteMilliseconds = 6000;
-
-QString PathText(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 }  // namespace
 
@@ -68,13 +56,13 @@ MainWindow::MainWindow(AppState& appState, QWidget* parent)
     tabs->tabBar()->setChangeCurrentOnDrag(true);
     // The page fills its lists here, before the menu exists: the Points System
     // item keeps its own text until the first change of system.
-    shipsPage = new ShipsPage(*workspace, tabs);
+    commands = new WindowCommands(this);
+    ConnectWindowCommands();
+    shipsPage = new ShipsPage(*workspace, *commands, tabs);
     tabs->addTab(shipsPage, QStringLiteral("Ships"));
     // Empty until first shown: start-up does not pay for the Fleets page.
-    fleetsPage = new FleetsPage(*workspace, tabs);
+    fleetsPage = new FleetsPage(*workspace, *commands, tabs);
     tabs->addTab(fleetsPage, QStringLiteral("Fleets"));
-    connect(fleetsPage, &FleetsPage::WindowCommand, this,
-            [this](int command) { OnCommand(command); });
     AddLibraryPage();
     AddRulesPage();
 
@@ -88,9 +76,9 @@ MainWindow::MainWindow(AppState& appState, QWidget* parent)
     menus->setContentsMargins(0, 0, 0, 0);
     menus->setSpacing(0);
     setMenuWidget(menuHost);
-    LoadShipMenu();
-    ShowPageMenu(shipMenu);
-    shipsPage->SetShipMenu(shipMenu);
+    ShowPageMenu(shipsPage->ShipMenu());
+    // F5 works on every page, whichever menu bar is up.
+    addAction(shipsPage->ReloadRulesAction());
     resize(sizeHint().expandedTo(QSize(820, 640)));
     RestoreWindowGeometry();
 
@@ -98,14 +86,11 @@ MainWindow::MainWindow(AppState& appState, QWidget* parent)
     // The title names the active page's document.
     connect(fleetsPage, &FleetsPage::RosterStateChanged, this, [this] { ShowDesignState(); });
     connect(tabs, &QTabWidget::currentChanged, this, [this] { ShowDesignState(); });
-    connect(shipsPage, &ShipsPage::ShipFileUsed, this,
-            [this](const QString& path) { RememberShipFile(path); });
     ShowDesignState();
     // Once the window is up: rules files that read with problems say so at once.
     QTimer::singleShot(0, this, [this] { ShowStartProblems(); });
 
-    const QString directory = QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
-    rulesWatcher = new RulesWatcher(directory, this);
+    rulesWatcher = new RulesWatcher(PathText(app.programDirectory), this);
     connect(rulesWatcher, &RulesWatcher::RulesChanged, this, [this] { ReloadRules(); });
     // The program's own writes (Specials.txt on Save Ship, a rules file saved on
     // the Rules page) are no change to take in again; a saved design or roster
@@ -132,6 +117,16 @@ MainWindow::~MainWindow() {
         disconnect(sender, nullptr, this, nullptr);
     }
     delete tabs;
+}
+
+void MainWindow::ConnectWindowCommands() {
+    connect(commands, &WindowCommands::Exit, this, &MainWindow::close);
+    connect(commands, &WindowCommands::ChoosePointsSystem, this, &MainWindow::OnPointsSystem);
+    connect(commands, &WindowCommands::ReloadRules, this, &MainWindow::ReloadRules);
+    connect(commands, &WindowCommands::ShowRulesReport, this, &MainWindow::OpenRulesReport);
+    connect(commands, &WindowCommands::ShowPriceChanges, this, &MainWindow::OpenPriceChanges);
+    connect(commands, &WindowCommands::ShowHelp, this, &MainWindow::OnHelp);
+    connect(commands, &WindowCommands::ShowAbout, this, &MainWindow::OnAppAbout);
 }
 
 void MainWindow::AddStatusBar() {
@@ -260,129 +255,21 @@ PriceChangesDialog* MainWindow::OpenPriceChanges() {
 
 void MainWindow::AddLibraryPage() {
     // Empty until first shown, as the Fleets page.
-    libraryPage = new LibraryPage(*workspace, tabs);
+    libraryPage = new LibraryPage(*workspace, *commands, tabs);
     tabs->addTab(libraryPage, QStringLiteral("Library"));
-    connect(libraryPage, &LibraryPage::WindowCommand, this,
-            [this](int command) { OnCommand(command); });
     connect(libraryPage, &LibraryPage::OpenRequested, this,
             [this](const QString& path) { OpenFile(path); });
 }
 
 void MainWindow::AddRulesPage() {
     // Empty until first shown, as the Library page.
-    rulesPage = new RulesPage(app, tabs);
+    rulesPage = new RulesPage(app, *commands, tabs);
     tabs->addTab(rulesPage, QStringLiteral("Rules"));
-    connect(rulesPage, &RulesPage::WindowCommand, this,
-            [this](int command) { OnCommand(command); });
     connect(rulesPage, &RulesPage::Saved, this, [this] { ReloadRules(); });
     // Its Save goes through the workspace, so the watcher takes in the write and
     // the reload after it is the only one.
     rulesPage->WriteThrough(workspace->Writer());
     rulesPage->SetWatchedPrices([this] { return workspace->WatchedPrices(); });
-}
-
-void MainWindow::LoadShipMenu() {
-    shipMenu = new QMenuBar(this);
-    shipMenu->setObjectName(QStringLiteral("shipMenu"));
-    shipMenu->setNativeMenuBar(false);
-    shipMenu->setAccessibleName(QStringLiteral("Menu bar"));
-    auto addCommand = [this](QWidget* menu, const char* text, const char* name, int command) {
-        auto* action = new QAction(QString::fromUtf8(text), menu);
-        action->setObjectName(QLatin1String(name));
-        action->setData(command);
-        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
-        menu->addAction(action);
-        return action;
-    };
-
-    QMenu* file = AddNamedMenu(shipMenu, kMenuFile, QStringLiteral("fileMenu"));
-    addCommand(file, kMenuNewShip, "newShipAction", kCommandNewShip)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    addCommand(file, kMenuLoadShip, "loadShipAction", kCommandLoadShip)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    addCommand(file, kMenuSaveShip, "saveShipAction", kCommandSaveShip)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* saveAs = addCommand(file, kMenuSaveShipAs, "saveShipAsAction", kCommandSaveShipAs);
-    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    designActions << saveAs;
-    addCommand(file, kMenuCloseShip, "closeShipAction", kCommandCloseShip)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    file->addSeparator()->setObjectName(QStringLiteral("fileSeparator"));
-    addCommand(file, kMenuExit, "exitAction", kCommandExit)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    file->addSeparator()->setObjectName(QStringLiteral("cardSeparator"));
-    QAction* print = addCommand(file, kMenuPrint, "printAction", kCommandPrint);
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    designActions << print
-                  << addCommand(file, kMenuPrintPreview, "printPreviewAction", kCommandPrintPreview)
-                  << addCommand(file, kMenuExportPdf, "exportPdfAction", kCommandExportPdf);
-    file->addSeparator()->setObjectName(QStringLiteral("recentSeparator"));
-    recentShipsMenu = file->addMenu(QString::fromUtf8(kMenuRecentShips));
-    recentShipsMenu->setObjectName(QStringLiteral("recentShipsMenu"));
-    recentShipsMenu->menuAction()->setObjectName(QStringLiteral("recentShipsMenuAction"));
-    // Read when opened: the list may have grown in another window since.
-    connect(recentShipsMenu, &QMenu::aboutToShow, this, [this] { FillRecentShipsMenu(); });
-
-    QMenu* edit = AddNamedMenu(shipMenu, kMenuEdit, QStringLiteral("editMenu"));
-    // The items name the step: "Undo Change Fleet".
-    HistoryActions* history = shipsPage->AddHistoryActions(edit);
-    history->Undo()->setData(kCommandUndo);
-    history->Redo()->setData(kCommandRedo);
-    edit->addSeparator()->setObjectName(QStringLiteral("editSeparator"));
-    designActions << addCommand(edit, kMenuCopyAsText, "copyAsTextAction", kCommandCopyAsText);
-
-    addCommand(shipMenu, kMenuPointsSystem, "pointsSystemAction", kCommandPointsSystem);
-
-    QMenu* rules = AddNamedMenu(shipMenu, kMenuRules, QStringLiteral("rulesMenu"));
-    QAction* reload = addCommand(rules, kMenuReloadRules, "reloadRulesAction", kCommandReloadRules);
-    reload->setShortcut(QKeySequence(Qt::Key_F5));
-    // F5 works on every page, whichever menu bar is up.
-    reload->setShortcutContext(Qt::WindowShortcut);
-    addAction(reload);
-    addCommand(rules, kMenuRulesReport, "rulesReportAction", kCommandRulesReport);
-    addCommand(rules, kMenuPriceChanges, "priceChangesAction", kCommandPriceChanges);
-
-    QMenu* cost = AddNamedMenu(shipMenu, kMenuCost, QStringLiteral("costMenu"));
-    addCommand(cost, kMenuCostBreakdown, "costBreakdownAction", kCommandCostBreakdown);
-    addCommand(cost, kMenuEverySystem, "everySystemAction", kCommandEverySystem);
-
-    QMenu* help = AddNamedMenu(shipMenu, kMenuHelp, QStringLiteral("helpMenu"));
-    addCommand(help, kMenuGuide, "helpAction", kCommandHelp)->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
-    addCommand(help, kMenuAbout, "aboutAction", kCommandAppAbout);
-}
-
-void MainWindow::FillRecentShipsMenu() {
-    FillRecentFilesMenu(
-        recentShipsMenu, ReadRecentShips(),
-        {"recentShipAction", "noRecentShipsAction", "clearRecentShipsAction", kCommandRecentShip,
-         kCommandClearRecentShips},
-        [this](int index) { OnRecentShip(index); },
-        [this] { OnCommand(kCommandClearRecentShips); });
-}
-
-void MainWindow::OnRecentShip(int index) {
-    const std::vector<std::string> paths = ReadRecentShips();
-    if (index < 0 || index >= static_cast<int>(paths.size())) {
-        return;
-    }
-    const std::string path = paths[static_cast<std::size_t>(index)];
-    tabs->setCurrentWidget(shipsPage);
-    const QFileInfo info(PathText(path));
-    if (!info.exists()) {
-        // Gone for good: it leaves the list, with a word why.
-        WriteRecentShips(WithoutRecentShip(paths, path));
-        ShowMessage(this, QStringLiteral("The ship file %1 no longer exists; it was removed from "
-                                         "the Recent Ships list.")
-                              .arg(QDir::toNativeSeparators(info.filePath())));
-        return;
-    }
-    shipsPage->OpenShipFile(info.filePath());
-}
-
-void MainWindow::RememberShipFile(const QString& path) {
-    const std::string bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
-    WriteRecentShips(WithRecentShip(ReadRecentShips(), bytes));
 }
 
 void MainWindow::ShowDesignState() {
@@ -398,9 +285,6 @@ void MainWindow::ShowDesignState() {
         title = fleetsPage->WindowTitle();
     }
     setWindowTitle(title);
-    for (QAction* action : designActions) {
-        action->setEnabled(open);
-    }
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {
@@ -426,8 +310,7 @@ bool MainWindow::OpenFile(const QString& path) {
                                    "when it starts: copy the file there and start Orvalis again "
                                    "to price ships under it.")
                         .arg(QDir::toNativeSeparators(path),
-                             QDir::toNativeSeparators(QFile::decodeName(
-                                 QByteArray::fromStdString(app.programDirectory)))));
+                             QDir::toNativeSeparators(PathText(app.programDirectory))));
         return false;
     }
     ShowMessage(this, QStringLiteral("%1 was not opened: Orvalis opens ship files (.osf) and "
@@ -480,6 +363,10 @@ void MainWindow::SaveWindowGeometry() {
         std::string_view(geometry.constData(), static_cast<std::size_t>(geometry.size())));
 }
 
+QMenuBar* MainWindow::ShipMenu() const {
+    return shipsPage->ShipMenu();
+}
+
 QMenuBar* MainWindow::CurrentMenuBar() const {
     for (QMenuBar* bar : menuHost->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!bar->isHidden()) {
@@ -487,70 +374,6 @@ QMenuBar* MainWindow::CurrentMenuBar() const {
         }
     }
     return nullptr;
-}
-
-void MainWindow::OnCommand(int command) {
-    switch (command) {
-        case kCommandNewShip:
-            shipsPage->OnNewShip();
-            break;
-        case kCommandLoadShip:
-            shipsPage->OnLoadShip();
-            break;
-        case kCommandSaveShip:
-            shipsPage->OnSaveShip();
-            break;
-        case kCommandSaveShipAs:
-            shipsPage->OnSaveShipAs();
-            break;
-        case kCommandCloseShip:
-            shipsPage->OnCloseShip();
-            break;
-        case kCommandExit:
-            close();
-            break;
-        case kCommandPointsSystem:
-            OnPointsSystem();
-            break;
-        case kCommandAppAbout:
-            OnAppAbout();
-            break;
-        case kCommandHelp:
-            OnHelp();
-            break;
-        case kCommandPrint:
-            shipsPage->OnPrint();
-            break;
-        case kCommandPrintPreview:
-            shipsPage->OnPrintPreview();
-            break;
-        case kCommandExportPdf:
-            shipsPage->OnExportPdf();
-            break;
-        case kCommandCopyAsText:
-            shipsPage->OnCopyAsText();
-            break;
-        case kCommandClearRecentShips:
-            WriteRecentShips({});
-            break;
-        case kCommandCostBreakdown:
-            shipsPage->OnCostBreakdown();
-            break;
-        case kCommandEverySystem:
-            shipsPage->OnPricesUnderEverySystem();
-            break;
-        case kCommandReloadRules:
-            ReloadRules();
-            break;
-        case kCommandRulesReport:
-            OpenRulesReport();
-            break;
-        case kCommandPriceChanges:
-            OpenPriceChanges();
-            break;
-        default:
-            break;
-    }
 }
 
 void MainWindow::OnPointsSystem() {
@@ -588,7 +411,7 @@ bool MainWindow::event(QEvent* event) {
         // Each page has its menu bar; anything else changes nothing.
         QWidget* page = static_cast<PageActivatedEvent*>(event)->Page();
         if (page == shipsPage) {
-            ShowPageMenu(shipMenu);
+            ShowPageMenu(shipsPage->ShipMenu());
         } else if (page == fleetsPage) {
             ShowPageMenu(fleetsPage->FleetMenu());
         } else if (page == libraryPage) {

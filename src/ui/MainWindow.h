@@ -18,6 +18,7 @@ class QCloseEvent;
 class QLabel;
 class QPushButton;
 class RulesWatcher;
+class WindowCommands;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
@@ -40,7 +41,7 @@ class MainWindow : public QMainWindow {
     FleetsPage* FleetsPageTab() const { return fleetsPage; }
     LibraryPage* LibraryPageTab() const { return libraryPage; }
     RulesPage* RulesPageTab() const { return rulesPage; }
-    QMenuBar* ShipMenu() const { return shipMenu; }
+    QMenuBar* ShipMenu() const;
     // The player's guide, once Help > Orvalis Help has shown it.
     GuideDialog* GuideWindow() const { return guideWindow; }
     // The menu bar on show now.
@@ -54,11 +55,6 @@ class MainWindow : public QMainWindow {
     // A fleet roster (.ofr): opened on the Fleets page, after asking about the
     // unsaved changes of the roster open there.
     bool OpenRoster(const QString& path);
-
-    // The Recent Ships submenu as it is now (it reads the settings file when it
-    // opens).
-    QMenu* RecentShipsMenu() const { return recentShipsMenu; }
-    void FillRecentShipsMenu();
 
     // Reads the rules files again (Reload Rules, F5, and whenever the watcher
     // sees them change): the open design and roster keep their choices and are
@@ -79,8 +75,7 @@ class MainWindow : public QMainWindow {
     bool event(QEvent* event) override;
 
   private:
-    void LoadShipMenu();
-    void OnCommand(int command);
+    void ConnectWindowCommands();
     void OnPointsSystem();
     void OnAppAbout();
     void OnHelp();
@@ -88,8 +83,6 @@ class MainWindow : public QMainWindow {
     void AddLibraryPage();
     void AddRulesPage();
     void ShowDesignState();
-    void OnRecentShip(int index);
-    void RememberShipFile(const QString& path);
     void RestoreWindowGeometry();
     void SaveWindowGeometry();
     void AddStatusBar();
@@ -105,10 +98,8 @@ class MainWindow : public QMainWindow {
     FleetsPage* fleetsPage;
     LibraryPage* libraryPage = nullptr;
     RulesPage* rulesPage = nullptr;
-    QMenuBar* shipMenu = nullptr;
-    QMenu* recentShipsMenu = nullptr;
+    WindowCommands* commands = nullptr;  // what every page's menu bar asks of the window
     GuideDialog* guideWindow = nullptr;
-    QList<QAction*> designActions;  // useful only while a design is open
     RulesWatcher* rulesWatcher = nullptr;
     QLabel* reloadStatusLabel = nullptr;
     QPushButton* reloadDetailsButton = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/DataFolder.h"
 #include "ui/AppIcon.h"
 #include "ui/DialogRunner.h"
+#include "ui/FilePath.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageService.h"
 #include "ui/StartupProbe.h"
@@ -20,7 +21,7 @@ int RunOrvalis(const QStringList& files, const std::string& programDirectory) {
     QApplication::setDesktopFileName(QStringLiteral(ORVALIS_APP_ID));
     const DataFolderChoice folder = PrepareProgramDirectory(programDirectory);
     if (!folder.problem.empty()) {
-        ShowMessage(nullptr, QFile::decodeName(QByteArray::fromStdString(folder.problem)));
+        ShowMessage(nullptr, PathText(folder.problem));
     }
     AppState app;
     app.programDirectory = folder.directory;

@@ -8,8 +8,9 @@
 #include <QMenuBar>
 
 #include "rules/PointsSystem.h"
-#include "ui/MenuCommands.h"
+#include "ui/MenuTexts.h"
 #include "ui/RecordText.h"
+#include "ui/WindowCommands.h"
 
 QMenuBar* NewPageMenuBar(QWidget* page, const QString& objectName) {
     auto* bar = new QMenuBar(page);
@@ -36,37 +37,66 @@ QAction* AddMenuItem(QWidget* menu, const char* text, const char* objectName, QO
     return action;
 }
 
-QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
-                     const std::function<void(int)>& windowCommand) {
-    QAction* exit =
-        AddMenuItem(file, kMenuExit, (prefix + QStringLiteral("ExitAction")).toLatin1().constData(),
-                    context, [windowCommand] { windowCommand(kCommandExit); });
+QString PageObjectName(const QString& prefix, const char* name) {
+    QString objectName = prefix + QLatin1String(name);
+    if (prefix.isEmpty() && !objectName.isEmpty()) {
+        objectName[0] = objectName[0].toLower();
+    }
+    return objectName;
+}
+
+namespace {
+
+// An item sending one of the window's commands.
+template <class Signal>
+QAction* AddWindowItem(QWidget* menu, const char* text, const QString& objectName,
+                       WindowCommands* commands, Signal signal) {
+    return AddMenuItem(menu, text, objectName.toLatin1().constData(), commands,
+                       [commands, signal] { emit(commands->*signal)(); });
+}
+
+}  // namespace
+
+QAction* AddExitItem(QMenu* file, const QString& prefix, WindowCommands* commands) {
+    QAction* exit = AddWindowItem(file, kMenuExit, PageObjectName(prefix, "ExitAction"), commands,
+                                  &WindowCommands::Exit);
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     return exit;
 }
 
-QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
-                               const std::function<void(int)>& windowCommand) {
-    const auto item = [&](QWidget* menu, const char* text, const QString& name, int command) {
-        return AddMenuItem(menu, text, name.toLatin1().constData(), context,
-                           [windowCommand, command] { windowCommand(command); });
-    };
-    QAction* pointsSystem =
-        item(bar, kMenuPointsSystem, prefix + QStringLiteral("PointsSystemAction"),
-             kCommandPointsSystem);
-    QMenu* rules = AddNamedMenu(bar, kMenuRules, prefix + QStringLiteral("RulesMenu"));
+QAction* AddPointsSystemItem(QMenuBar* bar, const QString& prefix, WindowCommands* commands) {
+    return AddWindowItem(bar, kMenuPointsSystem, PageObjectName(prefix, "PointsSystemAction"),
+                         commands, &WindowCommands::ChoosePointsSystem);
+}
+
+QAction* AddRulesMenu(QMenuBar* bar, const QString& prefix, WindowCommands* commands) {
+    QMenu* rules = AddNamedMenu(bar, kMenuRules, PageObjectName(prefix, "RulesMenu"));
+    QAction* reload =
+        AddWindowItem(rules, kMenuReloadRules, PageObjectName(prefix, "ReloadRulesAction"),
+                      commands, &WindowCommands::ReloadRules);
     // F5 itself is the window's, whichever page is up; the item names it.
-    item(rules, kMenuReloadRules, prefix + QStringLiteral("ReloadRulesAction"), kCommandReloadRules)
-        ->setText(QString::fromUtf8(kMenuReloadRules) + QStringLiteral("\tF5"));
-    item(rules, kMenuRulesReport, prefix + QStringLiteral("RulesReportAction"),
-         kCommandRulesReport);
-    item(rules, kMenuPriceChanges, prefix + QStringLiteral("PriceChangesAction"),
-         kCommandPriceChanges);
-    QMenu* help = AddNamedMenu(bar, kMenuHelp, prefix + QStringLiteral("HelpMenu"));
-    item(help, kMenuGuide, prefix + QStringLiteral("HelpAction"), kCommandHelp)
+    reload->setText(QString::fromUtf8(kMenuReloadRules) + QStringLiteral("\tF5"));
+    AddWindowItem(rules, kMenuRulesReport, PageObjectName(prefix, "RulesReportAction"), commands,
+                  &WindowCommands::ShowRulesReport);
+    AddWindowItem(rules, kMenuPriceChanges, PageObjectName(prefix, "PriceChangesAction"), commands,
+                  &WindowCommands::ShowPriceChanges);
+    return reload;
+}
+
+void AddHelpMenu(QMenuBar* bar, const QString& prefix, WindowCommands* commands) {
+    QMenu* help = AddNamedMenu(bar, kMenuHelp, PageObjectName(prefix, "HelpMenu"));
+    AddWindowItem(help, kMenuGuide, PageObjectName(prefix, "HelpAction"), commands,
+                  &WindowCommands::ShowHelp)
         ->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addSeparator();
-    item(help, kMenuAbout, prefix + QStringLiteral("AboutAction"), kCommandAppAbout);
+    help->addSeparator()->setObjectName(PageObjectName(prefix, "HelpSeparator"));
+    AddWindowItem(help, kMenuAbout, PageObjectName(prefix, "AboutAction"), commands,
+                  &WindowCommands::ShowAbout);
+}
+
+QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, WindowCommands* commands) {
+    QAction* pointsSystem = AddPointsSystemItem(bar, prefix, commands);
+    AddRulesMenu(bar, prefix, commands);
+    AddHelpMenu(bar, prefix, commands);
     return pointsSystem;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QAction>
+#include <QKeySequence>
 #include <QString>
 #include <functional>
 
-class QAction;
 class QMenu;
 class QMenuBar;
 class QObject;
 class QWidget;
+class WindowCommands;
 struct PointsSystem;
 
 // A page's own menu bar, hidden until the main window puts it up while the page
@@ -19,17 +21,34 @@ QMenu* AddNamedMenu(QMenuBar* bar, const char* text, const QString& objectName);
 QAction* AddMenuItem(QWidget* menu, const char* text, const char* objectName, QObject* context,
                      std::function<void()> handler);
 
-// The File menu's Exit (Ctrl+Q), sending the window command; named
-// `prefix` + "ExitAction".
-QAction* AddExitItem(QMenu* file, const QString& prefix, QObject* context,
-                     const std::function<void(int)>& windowCommand);
+// An item calling `slot` of `receiver` (which the item's connection lives with).
+template <class Receiver, class Slot>
+QAction* AddCommandItem(QWidget* menu, const char* text, const char* objectName, Receiver* receiver,
+                        Slot slot, const QKeySequence& shortcut = {}) {
+    QAction* action =
+        AddMenuItem(menu, text, objectName, receiver, [receiver, slot] { (receiver->*slot)(); });
+    action->setShortcut(shortcut);
+    return action;
+}
 
-// The Points System item, the Rules menu and the Help menu that end every page's
-// menu bar; each sends its window command. Object names start with `prefix`
-// ("fleet"): fleetPointsSystemAction, fleetRulesMenu, fleetReloadRulesAction,
-// fleetRulesReportAction, fleetPriceChangesAction, fleetHelpMenu, ...
-QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, QObject* context,
-                               const std::function<void(int)>& windowCommand);
+// A page's object name for one of its menus or items: `prefix` ("fleet") before
+// `name` ("ExitAction"): fleetExitAction; without a prefix, exitAction.
+QString PageObjectName(const QString& prefix, const char* name);
+
+// The File menu's Exit (Ctrl+Q), the window's command; named `prefix` + "ExitAction".
+QAction* AddExitItem(QMenu* file, const QString& prefix, WindowCommands* commands);
+
+// The window's commands that end every page's menu bar, in this order: the Points
+// System item, the Rules menu and the Help menu. Object names start with `prefix`:
+// fleetPointsSystemAction, fleetRulesMenu, fleetReloadRulesAction,
+// fleetRulesReportAction, fleetPriceChangesAction, fleetHelpMenu, fleetHelpAction,
+// fleetAboutAction.
+QAction* AddPointsSystemItem(QMenuBar* bar, const QString& prefix, WindowCommands* commands);
+// Returns the Reload Rules item; its text names F5, which is the window's.
+QAction* AddRulesMenu(QMenuBar* bar, const QString& prefix, WindowCommands* commands);
+void AddHelpMenu(QMenuBar* bar, const QString& prefix, WindowCommands* commands);
+// All three; returns the Points System item.
+QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, WindowCommands* commands);
 // The Points System item of `page`'s menu bar shows the name of the system the
 // page prices under.
 void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system, const QWidget* page);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPdfWriter>
 
+#include "ui/FilePath.h"
 #include "ui/Paper.h"
 
 WriteResult WritePdf(const QString& path, const QString& title, const QLocale& locale,
@@ -19,5 +20,5 @@ WriteResult WritePdf(const QString& path, const QString& title, const QLocale& l
             return WriteResult::Failure("The page could not be drawn.");
         }
     }
-    return WriteFileAtomically(QFile::encodeName(path).toStdString(), pdf.data().toStdString());
+    return WriteFileAtomically(PathBytes(path), pdf.data().toStdString());
 }

@@ -1,6 +1,5 @@
 #include "ui/PointSystemsDialog.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +11,7 @@
 #include "rules/TextConventions.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
+#include "ui/FilePath.h"
 #include "ui/ListColumns.h"
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
@@ -65,8 +65,7 @@ void PointSystemsDialog::FillControls() {
         systemList->InsertRow(row);
         systemList->SetCellText(row, 0, 0, FromRecordText(system.name.view()));
         systemList->SetCellText(row, 0, 1, FromRecordText(system.author.view()));
-        systemList->SetCellText(row, 0, 2,
-                                QFile::decodeName(QByteArray::fromStdString(system.fileName)));
+        systemList->SetCellText(row, 0, 2, PathText(system.fileName));
         systemList->SetRowData(row, row);
         // The later of two systems of the same name wins here, although start-up
         // made the earlier one active.

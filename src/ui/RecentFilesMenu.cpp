@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStringList>
 
-#include "ui/MenuCommands.h"
+#include "app/RecentShips.h"
+#include "ui/FilePath.h"
+#include "ui/MenuTexts.h"
+#include "ui/MessageService.h"
 
 namespace {
 
@@ -18,28 +20,37 @@ QString MenuText(QString text) {
 
 }  // namespace
 
-void FillRecentFilesMenu(QMenu* menu, const std::vector<std::string>& paths,
-                         const RecentMenuNames& names, const std::function<void(int)>& chosen,
-                         const std::function<void()>& clear) {
+RecentFilesMenu::RecentFilesMenu(QMenu* file, const char* text, const RecentMenuNames& menuNames,
+                                 RecentFileList recentList,
+                                 std::function<void(const QString&)> openFile, QWidget* owner)
+    : QObject(owner),
+      menu(file->addMenu(QString::fromUtf8(text))),
+      names(menuNames),
+      list(std::move(recentList)),
+      open(std::move(openFile)),
+      page(owner) {
+    menu->setObjectName(QLatin1String(names.menu));
+    menu->menuAction()->setObjectName(QLatin1String(names.menu) + QStringLiteral("Action"));
+    connect(menu, &QMenu::aboutToShow, this, [this] { Fill(); });
+}
+
+void RecentFilesMenu::Fill() {
     menu->clear();
+    const std::vector<std::string> paths = list.read();
     QStringList fileNames;
     for (const std::string& path : paths) {
-        fileNames << QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+        fileNames << QFileInfo(PathText(path)).fileName();
     }
     for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
-        const QString path =
-            QFile::decodeName(QByteArray::fromStdString(paths[static_cast<std::size_t>(i)]));
+        const QString path = PathText(paths[static_cast<std::size_t>(i)]);
         // The name alone, unless two files share it.
         const QString shown =
             fileNames.count(fileNames[i]) > 1 ? QDir::toNativeSeparators(path) : fileNames[i];
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(shown)), menu);
         action->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(names.entry)).arg(i + 1));
-        if (names.firstCommand != 0) {
-            action->setData(names.firstCommand + i);
-        }
         action->setToolTip(QDir::toNativeSeparators(path));
         action->setStatusTip(QDir::toNativeSeparators(path));
-        QObject::connect(action, &QAction::triggered, menu, [chosen, i] { chosen(i); });
+        connect(action, &QAction::triggered, this, [this, i] { OnEntry(i); });
         menu->addAction(action);
     }
     if (paths.empty()) {
@@ -49,10 +60,31 @@ void FillRecentFilesMenu(QMenu* menu, const std::vector<std::string>& paths,
         return;
     }
     menu->addSeparator()->setObjectName(QStringLiteral("clearRecentSeparator"));
-    QAction* clearAction = menu->addAction(QString::fromUtf8(kMenuClearRecentShips));
+    QAction* clearAction = menu->addAction(QString::fromUtf8(kMenuClearRecent));
     clearAction->setObjectName(QLatin1String(names.clear));
-    if (names.clearCommand != 0) {
-        clearAction->setData(names.clearCommand);
+    connect(clearAction, &QAction::triggered, this, [this] { Clear(); });
+}
+
+void RecentFilesMenu::Remember(const QString& path) {
+    list.write(WithRecentShip(list.read(), PathBytes(QFileInfo(path).absoluteFilePath())));
+}
+
+void RecentFilesMenu::Clear() {
+    list.write({});
+}
+
+void RecentFilesMenu::OnEntry(int index) {
+    const std::vector<std::string> paths = list.read();
+    if (index < 0 || index >= static_cast<int>(paths.size())) {
+        return;
     }
-    QObject::connect(clearAction, &QAction::triggered, menu, [clear] { clear(); });
+    const std::string path = paths[static_cast<std::size_t>(index)];
+    const QFileInfo info(PathText(path));
+    if (!info.exists()) {
+        // Gone for good: it leaves the list, with a word why.
+        list.write(WithoutRecentShip(paths, path));
+        ShowMessage(page, list.gone.arg(QDir::toNativeSeparators(info.filePath())));
+        return;
+    }
+    open(info.filePath());
 }

@@ -31,7 +31,8 @@
 #include "ship/ShipFile.h"
 #include "ui/DialogControls.h"
 #include "ui/FileChooser.h"
-#include "ui/MenuCommands.h"
+#include "ui/FilePath.h"
+#include "ui/MenuTexts.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
@@ -66,10 +67,6 @@ bool IsDefinitionFile(const QString& name) {
     return name.endsWith(QStringLiteral(".fdf"), Qt::CaseInsensitive);
 }
 
-std::string FileBytes(const QString& name) {
-    return QFile::encodeName(name).toStdString();
-}
-
 QTreeWidgetItem* Row(QTreeWidgetItem* parent, const QString& what,
                      const std::optional<std::int64_t>& before,
                      const std::optional<std::int64_t>& after, const QString& why) {
@@ -91,7 +88,8 @@ std::optional<std::int64_t> Wide(const std::optional<std::int32_t>& points) {
 
 }  // namespace
 
-RulesPage::RulesPage(AppState& appState, QWidget* parent) : QWidget(parent), app(appState) {
+RulesPage::RulesPage(AppState& appState, WindowCommands& windowCommands, QWidget* parent)
+    : QWidget(parent), app(appState), commands(windowCommands) {
     // Nothing else here: the controls are made when the page is first shown.
     setObjectName(QStringLiteral("rulesPage"));
 }
@@ -111,7 +109,7 @@ void RulesPage::EnsureBuilt() {
     folderShips = std::make_shared<ShipFolderPrices>(app.programDirectory);
     CreateControls();
     LayOutControls();
-    CreateMenu();
+    menu = BuildRulesPageMenu(this, &commands);
     pause = new QTimer(this);
     pause->setSingleShot(true);
     pause->setInterval(kPauseMs);
@@ -128,7 +126,7 @@ void RulesPage::EnsureBuilt() {
         PointsSystem system;
         ParseDefinitionFile(system, app.programDirectory, name);
         if (app.activeSystem != nullptr && system.name.view() == app.activeSystem->name.view()) {
-            first = QFile::decodeName(QByteArray::fromStdString(name));
+            first = PathText(name);
             break;
         }
     }
@@ -151,7 +149,7 @@ void RulesPage::EnsureBuilt() {
 }
 
 QString RulesPage::Folder() const {
-    return QFile::decodeName(QByteArray::fromStdString(app.programDirectory));
+    return PathText(app.programDirectory);
 }
 
 QString RulesPage::PathOf(const QString& name) const {
@@ -297,56 +295,7 @@ void RulesPage::LayOutControls() {
 
 QMenuBar* RulesPage::RulesMenu() {
     EnsureBuilt();
-    return rulesMenu;
-}
-
-void RulesPage::CreateMenu() {
-    rulesMenu = NewPageMenuBar(this, QStringLiteral("rulesMenu"));
-    const auto windowCommand = [this](int command) { emit WindowCommand(command); };
-    QMenu* file = AddNamedMenu(rulesMenu, kMenuFile, QStringLiteral("rulesFileMenu"));
-    AddMenuItem(file, "&New Points System", "newDefinitionFileAction", this,
-                [this] { NewDefinitionFile(); });
-    AddMenuItem(file, "New &Fleet List", "newFleetListAction", this, [this] { NewFleetList(); });
-    saveAction = AddMenuItem(file, "&Save", "saveRulesAction", this, [this] { Save(); });
-    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    revertAction = AddMenuItem(file, "&Revert", "revertRulesAction", this, [this] { Revert(); });
-    file->addSeparator();
-    AddExitItem(file, QStringLiteral("rules"), this, windowCommand);
-
-    QMenu* edit = AddNamedMenu(rulesMenu, kMenuEdit, QStringLiteral("rulesEditMenu"));
-    QAction* undo =
-        AddMenuItem(edit, kMenuUndo, "rulesUndoAction", this, [this] { editor->undo(); });
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo =
-        AddMenuItem(edit, kMenuRedo, "rulesRedoAction", this, [this] { editor->redo(); });
-    redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(editor, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
-    connect(editor, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
-    undo->setEnabled(false);
-    redo->setEnabled(false);
-    edit->addSeparator();
-    AddMenuItem(edit, "&Find...", "findAction", this, [this] {
-        ShowFind();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    AddMenuItem(edit, "Find &Next", "findNextAction", this, [this] {
-        FindNext();
-    })->setShortcut(QKeySequence(Qt::Key_F3));
-    AddMenuItem(edit, "R&eplace...", "replaceAction", this, [this] {
-        ShowReplace();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    AddMenuItem(edit, "&Go to Line...", "goToLineAction", this, [this] {
-        ShowGoToLine();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    edit->addSeparator();
-    AddMenuItem(edit, "Next &Problem", "nextProblemAction", this, [this] {
-        NextProblem();
-    })->setShortcut(QKeySequence(Qt::Key_F8));
-    AddMenuItem(edit, "Pre&vious Problem", "previousProblemAction", this, [this] {
-        NextProblem(true);
-    })->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
-
-    AddSystemAndHelpMenus(rulesMenu, QStringLiteral("rules"), this, windowCommand);
+    return menu.bar;
 }
 
 void RulesPage::showEvent(QShowEvent* event) {
@@ -375,7 +324,7 @@ void RulesPage::FillFileCombo() {
     QStringList names;
     for (const char* extension : {".fdf", ".fls"}) {
         for (const std::string& name : ListFilesWithExtension(app.programDirectory, extension)) {
-            names << QFile::decodeName(QByteArray::fromStdString(name));
+            names << PathText(name);
         }
     }
     if (isNew && !fileName.isEmpty()) {
@@ -485,9 +434,9 @@ void RulesPage::ShowState() {
     editor->setEnabled(open);
     saveButton->setEnabled(modified);
     revertButton->setEnabled(modified && !isNew);
-    if (saveAction != nullptr) {
-        saveAction->setEnabled(modified);
-        revertAction->setEnabled(modified && !isNew);
+    if (menu.save != nullptr) {
+        menu.save->setEnabled(modified);
+        menu.revert->setEnabled(modified && !isNew);
     }
     if (!open) {
         impactSummaryLabel->setText(
@@ -521,7 +470,7 @@ void RulesPage::StartReading() {
     }
     RulesEdit edit;
     edit.directory = app.programDirectory;
-    edit.fileName = FileBytes(fileName);
+    edit.fileName = PathBytes(fileName);
     edit.text = Bytes().toStdString();
     edit.activeName = app.activeSystem != nullptr ? app.activeSystem->name.str() : std::string();
     if (watchedPrices) {
@@ -631,10 +580,10 @@ void RulesPage::ShowTermsOf(QTreeWidgetItem* item) {
         PointsSystem edited;
         const bool exists = !isNew;
         if (exists) {
-            ParseDefinitionFile(saved, app.programDirectory, FileBytes(fileName));
+            ParseDefinitionFile(saved, app.programDirectory, PathBytes(fileName));
         }
-        ParseDefinitionText(edited, readText, FileBytes(fileName));
-        if (ReadShipFile(FileBytes(PathOf(file)), fresh)) {
+        ParseDefinitionText(edited, readText, PathBytes(fileName));
+        if (ReadShipFile(PathBytes(PathOf(file)), fresh)) {
             const std::string moved = MovedTerms(fresh, exists ? &saved : nullptr, &edited);
             text = moved.empty() ? QStringLiteral("%1: no term moved").arg(file)
                                  : QStringLiteral("%1: %2").arg(file, FromRecordText(moved));
@@ -653,7 +602,7 @@ bool RulesPage::AskToSaveUnreadable() {
         return true;
     }
     PointsSystem system;
-    ParseDefinitionText(system, Bytes().toStdString(), FileBytes(fileName));
+    ParseDefinitionText(system, Bytes().toStdString(), PathBytes(fileName));
     if (!system.name.empty() || !system.fleets.empty()) {
         return true;
     }
@@ -687,7 +636,7 @@ bool RulesPage::Save() {
     if (!AskToSaveUnreadable()) {
         return false;
     }
-    const WriteResult written = write(FileBytes(PathOf(fileName)), bytes.toStdString());
+    const WriteResult written = write(PathBytes(PathOf(fileName)), bytes.toStdString());
     if (!written) {
         ShowMessage(
             this,

@@ -11,9 +11,11 @@
 #include "app/FileWriter.h"
 #include "app/RulesReload.h"
 #include "fleet/RulesImpact.h"
+#include "ui/RulesPageMenu.h"
 #include "ui/RulesTextFormat.h"
 
 class RulesEditor;
+class WindowCommands;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -40,7 +42,7 @@ class ShipFolderPrices;
 class RulesPage : public QWidget {
     Q_OBJECT
   public:
-    explicit RulesPage(AppState& app, QWidget* parent = nullptr);
+    RulesPage(AppState& app, WindowCommands& commands, QWidget* parent = nullptr);
     ~RulesPage() override;
 
     void EnsureBuilt();
@@ -90,8 +92,6 @@ class RulesPage : public QWidget {
     void Saved(const QString& fileName);
     // A reading's impact is on show.
     void ImpactShown();
-    // Exit, Points System and About from the page's menu bar: the window's.
-    void WindowCommand(int command);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -100,7 +100,6 @@ class RulesPage : public QWidget {
   private:
     void CreateControls();
     void LayOutControls();
-    void CreateMenu();
     void FillFileCombo();
     QString Folder() const;
     QString PathOf(const QString& name) const;
@@ -118,6 +117,7 @@ class RulesPage : public QWidget {
     bool AskToSaveUnreadable();
 
     AppState& app;
+    WindowCommands& commands;  // Exit, Points System, Help: the window's
     bool built = false;
 
     QString fileName;  // in the program directory
@@ -139,7 +139,7 @@ class RulesPage : public QWidget {
     RulesEditImpact shown;
     RulesWatcher* watcher = nullptr;
 
-    QMenuBar* rulesMenu = nullptr;
+    RulesPageMenu menu;
     QComboBox* fileCombo = nullptr;
     QLabel* formatLabel = nullptr;
     RulesEditor* editor = nullptr;
@@ -158,6 +158,4 @@ class RulesPage : public QWidget {
     QLabel* termsLabel = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* revertButton = nullptr;
-    QAction* saveAction = nullptr;
-    QAction* revertAction = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -22,6 +21,7 @@
 #include "platform/Settings.h"
 #include "ui/DesktopService.h"
 #include "ui/DialogControls.h"
+#include "ui/FilePath.h"
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
 
@@ -124,10 +124,9 @@ void RulesReportDialog::ShowReload(const ReloadResult& result, const std::string
     findingNames.clear();
     findingLines.clear();
     for (const ReadIssue& issue : result.report.issues) {
-        findingNames.push_back(QFile::decodeName(QByteArray::fromStdString(issue.file)));
+        findingNames.push_back(PathText(issue.file));
         rulesReportList->addItem(FromRecordText(IssueLine(issue)));
-        findingFiles.push_back(
-            QFile::decodeName(QByteArray::fromStdString(directory + issue.file)));
+        findingFiles.push_back(PathText(directory + issue.file));
         findingLines.push_back(issue.line);
     }
     if (result.report.issues.empty()) {
@@ -180,13 +179,13 @@ void RulesReportDialog::OnOpenFile() {
     }
     const std::vector<std::string> command = EditorCommand(
         editorEdit->text().toStdString(), std::getenv("VISUAL"), std::getenv("EDITOR"),
-        QFile::encodeName(path).toStdString(), findingLines[static_cast<std::size_t>(row)]);
+        PathBytes(path), findingLines[static_cast<std::size_t>(row)]);
     if (!command.empty()) {
         QStringList arguments;
         for (std::size_t i = 1; i < command.size(); ++i) {
-            arguments << QFile::decodeName(QByteArray::fromStdString(command[i]));
+            arguments << PathText(command[i]);
         }
-        const QString program = QFile::decodeName(QByteArray::fromStdString(command[0]));
+        const QString program = PathText(command[0]);
         if (!StartProgram(program, arguments)) {
             ShowMessage(this, QStringLiteral("%1 could not be started to open %2.")
                                   .arg(program, QDir::toNativeSeparators(path)));

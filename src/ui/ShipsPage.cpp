@@ -1,26 +1,18 @@
 #include "ui/ShipsPage.h"
 
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -32,54 +24,23 @@
 #include "specials/SpecialsCatalogue.h"
 #include "ui/ClassNameLimit.h"
 #include "ui/CompactCombo.h"
-#include "ui/CostBreakdownDialog.h"
 #include "ui/DialogControls.h"
-#include "ui/DialogRunner.h"
-#include "ui/FileChooser.h"
-#include "ui/GamePackPrinter.h"
 #include "ui/HistoryActions.h"
 #include "ui/ListColumns.h"
-#include "ui/MenuCommands.h"
 #include "ui/MessageService.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
+#include "ui/PageToolTips.h"
+#include "ui/PrintCommands.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
+#include "ui/RuleCombo.h"
 #include "ui/ShipCardPrinter.h"
-#include "ui/SpecialsDialog.h"
+#include "ui/ShipEditDialogs.h"
+#include "ui/ShipFileCommands.h"
 #include "ui/SpinButton.h"
-#include "ui/WeaponSystemDialog.h"
 
 namespace {
-
-// Each combo entry keeps the bytes the rules spell it with, so choices compare
-// and store exactly as the files have them, whatever the display shows.
-constexpr int kBytesRole = Qt::UserRole;
-// An entry the rules don't offer: the design's own value, shown as it stands.
-constexpr int kKeptRole = Qt::UserRole + 1;
-
-std::vector<std::string> ComboEntries(const QComboBox* list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list->count(); ++i) {
-        entries.push_back(list->itemData(i, kBytesRole).toByteArray().toStdString());
-    }
-    return entries;
-}
-
-bool HasKeptEntry(const QComboBox* list) {
-    return list->count() > 0 && list->itemData(list->count() - 1, kKeptRole).toBool();
-}
-
-std::string EntryBytes(const QComboBox* list, int index) {
-    return list->itemData(index, kBytesRole).toByteArray().toStdString();
-}
-
-void FillCombo(QComboBox* list, const std::vector<std::string>& entries) {
-    list->clear();
-    for (const std::string& entry : entries) {
-        list->addItem(FromRecordText(entry), QByteArray::fromStdString(entry));
-    }
-    list->setCurrentIndex(-1);
-}
 
 // A label above its control.
 QVBoxLayout* Field(QLabel* label, QWidget* control) {
@@ -95,15 +56,6 @@ QComboBox* MakeCombo(const char* name, QWidget* parent) {
     combo->setObjectName(QLatin1String(name));
     combo->setMinimumContentsLength(4);
     return combo;
-}
-
-// Beside the window, so the breakdown hides none of the controls it explains.
-void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
-    dialog->adjustSize();
-    if (const QScreen* screen = window->screen(); screen != nullptr) {
-        dialog->move(
-            PlaceBeside(window->frameGeometry(), dialog->size(), screen->availableGeometry()));
-    }
 }
 
 QLabel* MakeNote(const char* name, QWidget* parent) {
@@ -125,8 +77,8 @@ QString SystemName(const PointsSystem* system) {
 
 }  // namespace
 
-ShipsPage::ShipsPage(Workspace& work, QWidget* parent)
-    : QWidget(parent), workspace(work), app(work.App()), document(work.Ship()) {
+ShipsPage::ShipsPage(Workspace& work, WindowCommands& commands, QWidget* parent)
+    : QWidget(parent), workspace(work), document(work.Ship()) {
     setObjectName(QStringLiteral("shipsPage"));
     subscription =
         workspace.Subscribe([this](const WorkspaceEvent& event) { OnWorkspaceChanged(event); });
@@ -134,19 +86,65 @@ ShipsPage::ShipsPage(Workspace& work, QWidget* parent)
     LayOutControls();
     ConnectControls();
     SetUpLists();
-    SetToolTips();
+    SetShipsPageToolTips(this);
     // What the page's initialisation does: lists set up, rules filled, no design.
     EnableDesignControls(false);
     ShowClosed();
+    CreateCommands(commands);
 }
 
 ShipsPage::~ShipsPage() = default;
 
-HistoryActions* ShipsPage::AddHistoryActions(QMenu* edit) {
-    history = new HistoryActions(
-        edit, "undoAction", "redoAction", [this] { UndoStep(); }, [this] { RedoStep(); });
+void ShipsPage::CreateCommands(WindowCommands& commands) {
+    files = new ShipFileCommands(*this, workspace);
+    dialogs = new ShipEditDialogs(*this, workspace);
+    printing = new PrintCommands(this, ShipCardPrintJob([this] { return document.IsOpen(); },
+                                                        [this] { return CurrentCard(); }));
+    menu = BuildShipsPageMenu(this, files, printing, dialogs, &commands);
+    connect(files, &ShipFileCommands::FileUsed, menu.recentShips, &RecentFilesMenu::Remember);
     ShowHistory();
-    return history;
+    for (QAction* action : menu.designActions) {
+        action->setEnabled(document.IsOpen());
+    }
+}
+
+QMenu* ShipsPage::RecentShipsMenu() const {
+    return menu.recentShips->Menu();
+}
+
+void ShipsPage::FillRecentShipsMenu() {
+    menu.recentShips->Fill();
+}
+
+bool ShipsPage::OpenShipFile(const QString& path) {
+    return files->Open(path);
+}
+
+bool ShipsPage::MaySaveChanges() {
+    return files->MaySaveChanges();
+}
+
+CostBreakdownDialog* ShipsPage::BreakdownDialog() const {
+    return dialogs->BreakdownDialog();
+}
+
+void ShipsPage::ShowOpened() {
+    ClearRows();
+    EnableDesignControls(true);
+    AfterChange();
+}
+
+void ShipsPage::ShowClosedDesign() {
+    EnableDesignControls(false);
+    AfterChange();
+}
+
+void ShipsPage::FocusClassName() {
+    classNameEdit->setFocus();
+}
+
+void ShipsPage::SelectLastSpecial() {
+    specialsList->SelectRow(specialsList->GetRowCount() - 1);
 }
 
 void ShipsPage::CreateControls() {
@@ -377,13 +375,15 @@ void ShipsPage::ConnectControls() {
             hitsEdit->setText(QString::number(document.Shown().hits));
         }
     });
-    connect(addWeaponButton, &QPushButton::clicked, this, [this] { OnAddWeapon(); });
-    connect(editWeaponButton, &QPushButton::clicked, this, [this] { OnEditWeapon(); });
+    connect(addWeaponButton, &QPushButton::clicked, this, [this] { dialogs->AddWeapon(); });
+    const auto editWeapon = [this] { dialogs->EditWeapon(weaponsList->GetSelectedRow()); };
+    connect(editWeaponButton, &QPushButton::clicked, this, editWeapon);
     connect(deleteWeaponButton, &QPushButton::clicked, this, [this] { OnDeleteWeapon(); });
-    connect(weaponsList, &ListColumns::RowDoubleClicked, this, [this] { OnEditWeapon(); });
-    connect(newSpecialButton, &QPushButton::clicked, this, [this] { OnNewSpecial(); });
+    connect(weaponsList, &ListColumns::RowDoubleClicked, this, editWeapon);
+    connect(newSpecialButton, &QPushButton::clicked, this, [this] { dialogs->NewSpecial(); });
     connect(removeSpecialButton, &QPushButton::clicked, this, [this] { OnRemoveSpecial(); });
-    connect(costBreakdownButton, &QPushButton::clicked, this, [this] { OnCostBreakdown(); });
+    connect(costBreakdownButton, &QPushButton::clicked, this,
+            [this] { dialogs->ShowCostBreakdown(); });
     connect(classNameEdit, &QLineEdit::textEdited, this,
             [this](const QString& text) { OnClassNameEdited(text); });
     connect(classNameEdit, &QLineEdit::textChanged, this, [this] { emit DesignStateChanged(); });
@@ -438,115 +438,29 @@ void ShipsPage::SetUpLists() {
     specialsList->SetWidthsFollowResize(true);
 }
 
-void ShipsPage::SetToolTips() {
-    const std::pair<QWidget*, const char*> tips[] = {
-        {fleetCombo,
-         "The fleet the ship serves in. Each fleet has its own ship types, speeds, turns and "
-         "weapons; choosing another fleet starts from its first ship type."},
-        {classNameEdit,
-         "The name of this ship class. Save Ship writes the design to a ship file of this name "
-         "in the data folder."},
-        {fudgeCombo,
-         "Fudge: points added to or taken off the price by hand, for what the rules do not "
-         "price (a famous captain, a refit). It counts before the final rounding."},
-        {pointsEdit,
-         "What the design costs under its points system, worked out again after every "
-         "change. Cost Breakdown shows how."},
-        {costBreakdownButton,
-         "Shows the price term by term, and what each other choice of speed, turn, shields, "
-         "turrets, armor, fudge and hits would cost."},
-        {shipTypeCombo,
-         "The hull: its base price, hits, speed and turn. Choosing one sets those back to the "
-         "hull's own, with no shields, no turrets and the first armor."},
-        {hitsEdit,
-         "How much damage the ship takes before it is lost. Type a number, or step it with the "
-         "arrows; it stays within what the ship type allows."},
-        {hitsSpin,
-         "One hit more or fewer: from 1 up to the ship type's maximum. Each hit above the "
-         "hull's own costs the hull's price for a hit; each one below saves it."},
-        {speedCombo,
-         "Speed in centimetres a turn. Each step along the list away from the hull's own speed "
-         "adds or takes off the hull's price for a step of speed."},
-        {turnCombo,
-         "How far the ship turns. Each step along the list away from the hull's own turn adds "
-         "or takes off the hull's price for a step of turn."},
-        {shieldsCombo, "Shields, priced from the points system's shields table."},
-        {turretsCombo,
-         "Turrets let weapons fire in more directions; each number has its price in the points "
-         "system's turrets table."},
-        {armorCombo,
-         "Armor: a price for every hit and a fixed price by hull class, from the points "
-         "system's armor table."},
-        {notesEdit, "Free notes saved with the design and printed on its card."},
-        {weaponsList,
-         "The ship's weapon systems: each is priced from its strength, range and fire arc. "
-         "Heavy weapons: when the firepower of one weapon code that bears on any one side "
-         "reaches the points system's threshold, its surcharge is added once."},
-        {addWeaponButton,
-         "Adds a weapon system (at most 10), chosen from what this fleet and "
-         "ship type may mount."},
-        {editWeaponButton, "Changes the selected weapon system (a double click does the same)."},
-        {deleteWeaponButton, "Takes the selected weapon system off the ship."},
-        {specialsList,
-         "Special rules of this ship and the points each adds, priced as they are given."},
-        {newSpecialButton,
-         "Adds a special (at most 10), from the catalogue of specials or a new one."},
-        {removeSpecialButton, "Takes the selected special off the ship."},
-        {stalePriceLabel, "The ship file holds another price than the points system gives now."},
-        {unpricedLabel, "Why the design has no price under its points system."},
-        {problemsLabel,
-         "What the points system prices otherwise than the design says: a weapon it does "
-         "not know or the hull may not mount, or more hits than the hull takes."},
-        {classNameLimitLabel, "Why the class name takes no more letters."},
-    };
-    for (const auto& [control, tip] : tips) {
-        control->setToolTip(QString::fromUtf8(tip));
-    }
-}
-
 void ShipsPage::AfterChange() {
     ShowHistory();
     ShowDocument();
+    for (QAction* action : menu.designActions) {
+        action->setEnabled(document.IsOpen());
+    }
     emit DesignStateChanged();
 }
 
 void ShipsPage::ShowHistory() {
-    if (history != nullptr) {
-        history->Show(document.Steps());
+    if (menu.history != nullptr) {
+        menu.history->Show(document.Steps());
     }
 }
 
-void ShipsPage::UndoStep() {
+void ShipsPage::Undo() {
     document.Undo();
     AfterChange();
 }
 
-void ShipsPage::RedoStep() {
+void ShipsPage::Redo() {
     document.Redo();
     AfterChange();
-}
-
-void ShipsPage::ShowChoice(QComboBox* list, const std::vector<std::string>& entries, int selection,
-                           std::string_view value) {
-    // A value the rules don't offer stays in view as the design holds it.
-    const bool kept = selection < 0 && !value.empty();
-    std::vector<std::string> wanted = entries;
-    if (kept) {
-        wanted.emplace_back(value);
-    }
-    if (ComboEntries(list) != wanted || HasKeptEntry(list) != kept) {
-        FillCombo(list, wanted);
-        if (kept) {
-            const int last = list->count() - 1;
-            list->setItemData(last, true, kKeptRole);
-            list->setItemData(last,
-                              QStringLiteral("Not offered by %1: the design's own choice, kept "
-                                             "as it stands")
-                                  .arg(SystemName(document.System())),
-                              Qt::ToolTipRole);
-        }
-    }
-    list->setCurrentIndex(selection >= 0 ? selection : kept ? list->count() - 1 : -1);
 }
 
 void ShipsPage::ShowDocument() {
@@ -558,14 +472,22 @@ void ShipsPage::ShowDocument() {
     const ShipLists lists = document.Lists();
     const ShipSelections& selected = document.Selections();
     const ShipClass shown = document.Shown();
-    ShowChoice(fleetCombo, lists.fleets, selected.fleet, shown.fleet.view());
-    ShowChoice(shipTypeCombo, lists.hulls, selected.hull, shown.type.view());
-    ShowChoice(speedCombo, lists.speeds, selected.speed, shown.speed.view());
-    ShowChoice(turnCombo, lists.turns, selected.turn, shown.turn.view());
-    ShowChoice(shieldsCombo, lists.shields, selected.shields, shown.shields.view());
-    ShowChoice(turretsCombo, lists.turrets, selected.turrets,
+    // A value the rules don't offer stays in view as the design holds it.
+    const QString keptTip =
+        QStringLiteral("Not offered by %1: the design's own choice, kept as it stands")
+            .arg(SystemName(document.System()));
+    const auto showChoice = [&keptTip](QComboBox* list, const std::vector<std::string>& entries,
+                                       int selection, std::string_view value) {
+        ::ShowChoice(list, entries, selection, value, keptTip);
+    };
+    showChoice(fleetCombo, lists.fleets, selected.fleet, shown.fleet.view());
+    showChoice(shipTypeCombo, lists.hulls, selected.hull, shown.type.view());
+    showChoice(speedCombo, lists.speeds, selected.speed, shown.speed.view());
+    showChoice(turnCombo, lists.turns, selected.turn, shown.turn.view());
+    showChoice(shieldsCombo, lists.shields, selected.shields, shown.shields.view());
+    showChoice(turretsCombo, lists.turrets, selected.turrets,
                shown.turrets >= 0 ? std::to_string(shown.turrets) : std::string());
-    ShowChoice(armorCombo, lists.armor, selected.armor, shown.armor.view());
+    showChoice(armorCombo, lists.armor, selected.armor, shown.armor.view());
     // A fudge the list doesn't offer (a file's 7) is shown but chosen from nowhere.
     fudgeCombo->setCurrentIndex(selected.fudge);
     fudgeCombo->setPlaceholderText(selected.fudge < 0 ? FudgeText(shown.fudge) : QString());
@@ -602,7 +524,9 @@ void ShipsPage::ShowDocument() {
     ShowRows(shown);
     ShowPointsSystemName();
     showing = false;
-    RefreshCostBreakdown();
+    if (dialogs != nullptr) {
+        dialogs->RefreshCostBreakdown();
+    }
 }
 
 void ShipsPage::ShowRuleLists() {
@@ -616,15 +540,11 @@ void ShipsPage::ShowRuleLists() {
         {turretsCombo, TurretEntries(system)},
         {armorCombo, ArmorEntries(system)}};
     for (const auto& [list, entries] : lists) {
-        if (ComboEntries(list) != entries || HasKeptEntry(list)) {
-            FillCombo(list, entries);
-        }
+        ShowEntries(list, entries);
     }
     // The fleet's lists keep their entries, less what only the design held.
     for (QComboBox* list : {shipTypeCombo, speedCombo, turnCombo}) {
-        if (HasKeptEntry(list)) {
-            list->removeItem(list->count() - 1);
-        }
+        DropKeptEntry(list);
     }
 }
 
@@ -647,7 +567,9 @@ void ShipsPage::ShowClosed() {
     ClearRows();
     ShowPointsSystemName();
     showing = false;
-    RefreshCostBreakdown();
+    if (dialogs != nullptr) {
+        dialogs->RefreshCostBreakdown();
+    }
 }
 
 void ShipsPage::ShowRows(const ShipClass& shown) {
@@ -707,14 +629,8 @@ void ShipsPage::EnableDesignControls(bool open) {
 }
 
 void ShipsPage::ShowPointsSystemName() {
-    if (shipMenu == nullptr || !namesSystem || document.System() == nullptr) {
-        return;
-    }
-    const QList<QAction*> items = shipMenu->actions();
-    if (items.size() > kPointsSystemMenuPosition) {
-        QAction* item = items[kPointsSystemMenuPosition];
-        item->setText(PointsSystemItemText(SystemName(document.System()),
-                                           TakenAltLetters(this, shipMenu, item)));
+    if (namesSystem) {
+        ::ShowPointsSystemName(menu.pointsSystem, document.System(), this);
     }
 }
 
@@ -749,37 +665,6 @@ void ShipsPage::OnWorkspaceChanged(const WorkspaceEvent& event) {
     AfterChange();
 }
 
-void ShipsPage::RefreshCostBreakdown() {
-    if (breakdownDialog == nullptr || !breakdownDialog->isVisible()) {
-        return;
-    }
-    if (!document.IsOpen()) {
-        breakdownDialog->ShowNothing(QStringLiteral("No design is open."));
-    } else if (!document.IsPriced()) {
-        breakdownDialog->ShowNothing(FromRecordText(document.UnpricedReason()));
-    } else {
-        breakdownDialog->ShowDesign(document.Shown(), *document.System(), *document.Fleet(),
-                                    *document.Hull());
-    }
-}
-
-void ShipsPage::OnCostBreakdown() {
-    if (breakdownDialog == nullptr) {
-        // Made when first asked for, so start-up does not pay for it.
-        breakdownDialog = new CostBreakdownDialog(app, this);
-        PlaceBesideWindow(breakdownDialog, window());
-    }
-    breakdownDialog->show();
-    breakdownDialog->raise();
-    breakdownDialog->activateWindow();
-    RefreshCostBreakdown();
-}
-
-void ShipsPage::OnPricesUnderEverySystem() {
-    OnCostBreakdown();
-    breakdownDialog->OnEverySystem();
-}
-
 void ShipsPage::OnHitsSpin(int delta) {
     // Up is -1 and adds a hit.
     document.ChangeHits(-delta);
@@ -807,201 +692,6 @@ void ShipsPage::OnHitsTyped(const QString& text) {
     AfterChange();
 }
 
-void ShipsPage::OnNewShip() {
-    if (!MaySaveChanges()) {
-        return;
-    }
-    document.New();
-    ClearRows();
-    EnableDesignControls(true);
-    AfterChange();
-    classNameEdit->setFocus();
-}
-
-void ShipsPage::OnLoadShip() {
-    if (!MaySaveChanges()) {
-        return;
-    }
-    // The design that was open is closed from here on, also when the player cancels.
-    document.Close();
-    EnableDesignControls(false);
-    AfterChange();
-
-    const QString path =
-        ChooseFileToOpen(this, QFile::decodeName(QByteArray::fromStdString(app.programDirectory)),
-                         QStringLiteral("Orvalis Ship Files (*.osf)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    LoadShipFrom(path);
-}
-
-bool ShipsPage::OpenShipFile(const QString& path) {
-    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
-        ShowMessage(this, QStringLiteral("The ship file %1 could not be opened: %2.")
-                              .arg(QDir::toNativeSeparators(path), problem));
-        return false;
-    }
-    if (!MaySaveChanges()) {
-        return false;
-    }
-    return LoadShipFrom(path);
-}
-
-bool ShipsPage::LoadShipFrom(const QString& path) {
-    // The same resolution orvalis-cli prices a file with, so both always agree.
-    std::string why;
-    const bool read = document.Open(QFile::encodeName(path).toStdString(), &why);
-    ClearRows();
-    EnableDesignControls(true);
-    namesSystem = true;
-    AfterChange();
-    // As each special was shown, the last one stays selected.
-    specialsList->SelectRow(specialsList->GetRowCount() - 1);
-    if (read) {
-        emit ShipFileUsed(path);
-    } else {
-        ShowMessage(this, QStringLiteral("The ship file %1 was not loaded: %2.")
-                              .arg(QDir::toNativeSeparators(path), FromRecordText(why)));
-    }
-    return read;
-}
-
-bool ShipsPage::OnSaveShip() {
-    const std::string name =
-        document.IsOpen() ? ClassNameToSave(document.Values().className) : std::string();
-    if (name.empty()) {
-        ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
-        classNameEdit->setFocus();
-        return false;
-    }
-    return SaveUnder(name);
-}
-
-bool ShipsPage::OnSaveShipAs() {
-    if (!document.IsOpen()) {
-        return false;
-    }
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("saveAsDialog"));
-    dialog.setWindowTitle(QStringLiteral("Save Ship As"));
-    auto* nameEdit = new QLineEdit(classNameEdit->text(), &dialog);
-    nameEdit->setObjectName(QStringLiteral("saveAsNameEdit"));
-    nameEdit->setToolTip(
-        QStringLiteral("The class name to save the design under; the ship file "
-                       "takes the same name."));
-    nameEdit->selectAll();
-    auto* limit = MakeNote("saveAsLimitLabel", &dialog);
-    connect(nameEdit, &QLineEdit::textEdited, &dialog, [nameEdit, limit] {
-        ShowClassNameLimit(limit, FitTypedText(nameEdit, kClassNameLimit));
-    });
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(BuddyLabel(QStringLiteral("Ship &Class"), nameEdit, &dialog));
-    layout->addWidget(nameEdit);
-    layout->addWidget(limit);
-    layout->addLayout(OkCancelRow(&dialog, ok, cancel));
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return false;
-    }
-    const std::string name = ClassNameToSave(ToRecordText(nameEdit->text()));
-    if (name.empty()) {
-        ShowMessage(this, QStringLiteral("Please enter a name for this ship class."));
-        return false;
-    }
-    return SaveUnder(name);
-}
-
-bool ShipsPage::SaveUnder(const std::string& name) {
-    // The file it replaces, in its own letter case: the same file where case is ignored.
-    const QString replaced =
-        QFile::decodeName(QByteArray::fromStdString(document.FileToReplace(name)));
-    bool shipSaved = false;
-    // A name the file system would refuse, or cut short, is the player's to mend:
-    // say so rather than lose the design.
-    if (const std::string problem = document.SaveProblem(name); !problem.empty()) {
-        ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
-                              QString::fromStdString(problem));
-        classNameEdit->setFocus();
-    } else if (!replaced.isEmpty() &&
-               AskQuestion(this, QStringLiteral("Replace %1?").arg(replaced),
-                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
-                           {{QMessageBox::Yes, QStringLiteral("&Replace")}}) != QMessageBox::Yes) {
-        // Another design's file stays as it is, and so does this design.
-        return false;
-    } else {
-        document.SetClassName(name);
-        if (const WriteResult saved = workspace.SaveShip(); !saved) {
-            ShowMessage(this, QStringLiteral("This ship class was not saved. ") +
-                                  QString::fromStdString(saved.error));
-        } else {
-            shipSaved = true;
-        }
-        AfterChange();
-    }
-    // Specials that came in with a loaded ship live only in memory until the
-    // catalogue is written, whatever became of the ship file.
-    if (const WriteResult saved = workspace.SaveSpecials(); !saved) {
-        ShowMessage(this, QStringLiteral("The specials catalogue was not saved. ") +
-                              QString::fromStdString(saved.error));
-    }
-    if (shipSaved) {
-        emit ShipFileUsed(QFile::decodeName(QByteArray::fromStdString(document.File())));
-    }
-    return shipSaved;
-}
-
-void ShipsPage::OnCloseShip() {
-    if (!MaySaveChanges()) {
-        return;
-    }
-    document.Close();
-    EnableDesignControls(false);
-    AfterChange();
-}
-
-void ShipsPage::OnAddWeapon() {
-    if (document.Values().weapons.size() >= static_cast<std::size_t>(kMaxWeaponSystems)) {
-        ShowMessage(this, QString::asprintf("Only %d weapon systems may be added to a single ship.",
-                                            kMaxWeaponSystems));
-        return;
-    }
-    if (document.Fleet() == nullptr || document.Hull() == nullptr) {
-        return;
-    }
-    // The dialog fills a copy; the document takes what it chose.
-    ShipClass ship = document.Shown();
-    WeaponSystemDialog dialog(this);
-    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
-    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), -1) ==
-        QDialog::Accepted) {
-        document.AddWeapon(FromWeaponSystem(ship.weapons[ship.weaponCount - 1]));
-        AfterChange();
-    }
-}
-
-void ShipsPage::OnEditWeapon() {
-    const int row = weaponsList->GetSelectedRow();
-    if (row < 0) {
-        ShowMessage(this, QStringLiteral("Please select a weapon."));
-        return;
-    }
-    if (document.Fleet() == nullptr || document.Hull() == nullptr) {
-        return;
-    }
-    ShipClass ship = document.Shown();
-    WeaponSystemDialog dialog(this);
-    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
-    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), row) ==
-        QDialog::Accepted) {
-        document.ReplaceWeapon(row, FromWeaponSystem(ship.weapons[row]));
-    }
-    AfterChange();
-}
-
 void ShipsPage::OnDeleteWeapon() {
     const int row = weaponsList->GetSelectedRow();
     if (row < 0) {
@@ -1012,25 +702,6 @@ void ShipsPage::OnDeleteWeapon() {
     weaponsList->DeleteRow(row);
     document.RemoveWeapon(row);
     AfterChange();
-}
-
-void ShipsPage::OnNewSpecial() {
-    if (document.Values().specials.size() >= static_cast<std::size_t>(kMaxSpecials)) {
-        ShowMessage(this, QString::asprintf("Only %d specials may be added to a single ship.",
-                                            kMaxSpecials));
-        return;
-    }
-    if (!document.IsOpen()) {
-        return;
-    }
-    ShipClass ship = document.Shown();
-    SpecialsDialog dialog(app.specials, app.programDirectory, this);
-    dialog.WriteThrough(workspace.Writer());
-    if (dialog.EditSpecial(&ship, -1) == QDialog::Accepted) {
-        document.AddSpecial(FromShipSpecial(ship.specials[ship.specialCount - 1]));
-        AfterChange();
-        specialsList->SelectRow(specialsList->GetRowCount() - 1);
-    }
 }
 
 void ShipsPage::OnRemoveSpecial() {
@@ -1067,7 +738,7 @@ bool ShipsPage::eventFilter(QObject* watched, QEvent* event) {
                 // A plain line end, as the file keeps it, not the box's soft break.
                 notesEdit->insertPlainText(QStringLiteral("\n"));
             } else {
-                OnSaveShip();
+                files->Save();
             }
             return true;
         }
@@ -1087,26 +758,6 @@ void ShipsPage::PostActivated() {
     }
 }
 
-bool ShipsPage::MaySaveChanges() {
-    if (!IsModified()) {
-        return true;
-    }
-    const QString name = classNameEdit->text();
-    const QString question = name.isEmpty() ? QStringLiteral("Save changes to this ship class?")
-                                            : QStringLiteral("Save changes to %1?").arg(name);
-    // Saving is the answer offered only where it would write a price.
-    switch (AskQuestion(this, question,
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                        document.SavesAPrice() ? QMessageBox::Save : QMessageBox::Cancel)) {
-        case QMessageBox::Save:
-            return OnSaveShip();
-        case QMessageBox::Discard:
-            return true;
-        default:
-            return false;
-    }
-}
-
 QString ShipsPage::ClassNameShown() const {
     return document.IsOpen() ? classNameEdit->text() : QString();
 }
@@ -1121,60 +772,4 @@ ShipCard ShipsPage::CurrentCard() const {
         AddWeaponPoints(card, document.Priced(), *system, *document.Fleet(), *document.Hull());
     }
     return card;
-}
-
-void ShipsPage::OnPrint() {
-    if (!document.IsOpen()) {
-        return;
-    }
-    const ShipCard card = CurrentCard();
-    const PrintResult printed =
-        PrintPages(this, QString::fromStdString(card.name), locale(),
-                   [&card](QPagedPaintDevice& device) { return PaintShipCard(device, card); });
-    if (printed == PrintResult::Failed) {
-        ShowMessage(this, QStringLiteral("The card could not be printed."));
-    }
-}
-
-void ShipsPage::OnPrintPreview() {
-    if (!document.IsOpen()) {
-        return;
-    }
-    const ShipCard card = CurrentCard();
-    PreviewPages(this, QString::fromStdString(card.name), locale(),
-                 [&card](QPagedPaintDevice& device) { return PaintShipCard(device, card); });
-}
-
-void ShipsPage::OnExportPdf() {
-    if (!document.IsOpen()) {
-        return;
-    }
-    const ShipCard card = CurrentCard();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = QDir::homePath();
-    }
-    // A name the file system would take apart is no file name.
-    QString name = QString::fromStdString(card.name);
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
-        name = QStringLiteral("Ship");
-    }
-    const QString path =
-        ChooseFileToSave(this, QDir(folder).filePath(name + QStringLiteral(".pdf")),
-                         QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
-    if (path.isEmpty()) {
-        return;
-    }
-    if (const WriteResult written = ExportShipCardPdf(path, card, locale()); !written) {
-        ShowMessage(this, QStringLiteral("The card was not saved. ") +
-                              QString::fromStdString(written.error));
-    }
-}
-
-void ShipsPage::OnCopyAsText() {
-    if (!document.IsOpen()) {
-        return;
-    }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(FormatCardText(CurrentCard())));
 }

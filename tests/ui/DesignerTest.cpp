@@ -61,7 +61,7 @@ class DesignerTest : public WindowTest {
     }
 
     QStringList RecentShips() {
-        QMenu* menu = window->RecentShipsMenu();
+        QMenu* menu = page->RecentShipsMenu();
         emit menu->aboutToShow();
         QStringList entries;
         for (QAction* action : menu->actions()) {

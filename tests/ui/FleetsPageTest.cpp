@@ -719,8 +719,8 @@ TEST_F(FleetsPageTest, RecentRostersListsTheRostersLoadedAndSaved) {
     EXPECT_EQ(entries(),
               QStringList({"&1 Harbour Night.ofr", "&2 Greyreach Patrol.ofr", "&Clear List"}));
     // A list of its own: the ships' is untouched.
-    window->FillRecentShipsMenu();
-    EXPECT_EQ(window->RecentShipsMenu()->actions().size(), 1);
+    window->ShipsPageTab()->FillRecentShipsMenu();
+    EXPECT_EQ(window->ShipsPageTab()->RecentShipsMenu()->actions().size(), 1);
 
     Command("closeFleetAction");
     entries();

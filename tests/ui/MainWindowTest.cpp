@@ -10,7 +10,6 @@
 #include "ui/FleetsPage.h"
 #include "ui/LibraryPage.h"
 #include "ui/ListColumns.h"
-#include "ui/MenuCommands.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/RulesPage.h"
 
@@ -50,38 +49,44 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     // Edit second and Help last, as desktop programs have them.
     EXPECT_EQ(Strings(top),
               Strings({"&File", "Ed&it", "&Points System", "R&ules", "&Cost", "&Help"}));
-    EXPECT_EQ(bar->actions().at(2)->data().toInt(), kCommandPointsSystem);
+    EXPECT_EQ(bar->actions().at(2)->objectName(), "pointsSystemAction");
 
-    // Each menu's items (a separator as "-") and the command numbers they carry.
+    // Each menu's items (a separator as "-") and the object names they carry.
     struct MenuItems {
         int position;
         QStringList texts;
-        QList<int> commands;
+        QStringList names;
     };
     const MenuItems menus[] = {
         {0,
          {"&New Ship", "&Load Ship", "&Save Ship", "Save Ship &As...", "&Close Ship", "-", "E&xit",
           "-", "&Print...", "Print Pre&view...", "&Export PDF...", "-", "&Recent Ships"},
-         {1022, 1024, 1025, kCommandSaveShipAs, 1027, 0, 2, 0, kCommandPrint, kCommandPrintPreview,
-          kCommandExportPdf, 0, 0}},
+         {"newShipAction", "loadShipAction", "saveShipAction", "saveShipAsAction",
+          "closeShipAction", "fileSeparator", "exitAction", "cardSeparator", "printAction",
+          "printPreviewAction", "exportPdfAction", "recentSeparator", "recentShipsMenuAction"}},
+        {1,
+         {"&Undo", "&Redo", "-", "&Copy as Text"},
+         {"undoAction", "redoAction", "editSeparator", "copyAsTextAction"}},
         {3,
          {"Re&load Rules", "Rules &Report...", "Price &Changes..."},
-         {kCommandReloadRules, kCommandRulesReport, kCommandPriceChanges}},
+         {"reloadRulesAction", "rulesReportAction", "priceChangesAction"}},
         {4,
          {"Cost &Breakdown...", "Prices under &Every System..."},
-         {kCommandCostBreakdown, kCommandEverySystem}},
-        {5, {"Orvalis &Help", "-", "&About Orvalis..."}, {kCommandHelp, 0, 57664}},
+         {"costBreakdownAction", "everySystemAction"}},
+        {5,
+         {"Orvalis &Help", "-", "&About Orvalis..."},
+         {"helpAction", "helpSeparator", "aboutAction"}},
     };
     for (const MenuItems& menu : menus) {
         SCOPED_TRACE(top.value(menu.position).toStdString());
         QStringList texts;
-        QList<int> commands;
+        QStringList names;
         for (QAction* action : bar->actions().at(menu.position)->menu()->actions()) {
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            commands << action->data().toInt();
+            names << action->objectName();
         }
         EXPECT_EQ(Strings(texts), Strings(menu.texts));
-        EXPECT_EQ(commands, menu.commands);
+        EXPECT_EQ(Strings(names), Strings(menu.names));
     }
 
     std::function<void(const QList<QAction*>&)> expectNamed = [&](const QList<QAction*>& items) {
@@ -173,7 +178,7 @@ TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
     };
     Command("pointsSystemAction");
     EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Test Rules");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->data().toInt(), kCommandPointsSystem);
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->objectName(), "pointsSystemAction");
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "ui/ShipFileCommands.h"
+
+#include <QDialog>
+#include <QDir>
+
+#include "app/ShipDocument.h"
+#include "ui/DialogRunner.h"
+#include "ui/FileChooser.h"
+#include "ui/FileCommands.h"
+#include "ui/FilePath.h"
+#include "ui/MessageService.h"
+#include "ui/NewNameDialog.h"
+#include "ui/RecordText.h"
+#include "ui/ShipsPage.h"
+#include "workspace/Workspace.h"
+
+namespace {
+
+const QString kNoName = QStringLiteral("Please enter a name for this ship class.");
+
+}  // namespace
+
+ShipFileCommands::ShipFileCommands(ShipsPage& shipsPage, Workspace& work)
+    : QObject(&shipsPage), page(shipsPage), workspace(work), document(work.Ship()) {}
+
+void ShipFileCommands::New() {
+    if (!MaySaveChanges()) {
+        return;
+    }
+    document.New();
+    page.ShowOpened();
+    page.FocusClassName();
+}
+
+void ShipFileCommands::Load() {
+    if (!MaySaveChanges()) {
+        return;
+    }
+    // The design that was open is closed from here on, also when the player cancels.
+    document.Close();
+    page.ShowClosedDesign();
+
+    const QString path = ChooseFileToOpen(&page, PathText(workspace.App().programDirectory),
+                                          QStringLiteral("Orvalis Ship Files (*.osf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    LoadFrom(path);
+}
+
+bool ShipFileCommands::Open(const QString& path) {
+    if (!CanOpenFile(&page, path, QStringLiteral("ship file")) || !MaySaveChanges()) {
+        return false;
+    }
+    return LoadFrom(path);
+}
+
+bool ShipFileCommands::LoadFrom(const QString& path) {
+    // The same resolution orvalis-cli prices a file with, so both always agree.
+    std::string why;
+    const bool read = document.Open(PathBytes(path), &why);
+    page.NameTheSystem();
+    page.ShowOpened();
+    // As each special was shown, the last one stays selected.
+    page.SelectLastSpecial();
+    if (read) {
+        emit FileUsed(path);
+    } else {
+        ShowMessage(&page, QStringLiteral("The ship file %1 was not loaded: %2.")
+                               .arg(QDir::toNativeSeparators(path), FromRecordText(why)));
+    }
+    return read;
+}
+
+bool ShipFileCommands::Save() {
+    const std::string name =
+        document.IsOpen() ? ClassNameToSave(document.Values().className) : std::string();
+    if (name.empty()) {
+        ShowMessage(&page, kNoName);
+        page.FocusClassName();
+        return false;
+    }
+    return SaveUnder(name);
+}
+
+bool ShipFileCommands::SaveAs() {
+    if (!document.IsOpen()) {
+        return false;
+    }
+    NewNameDialog dialog(
+        {.caption = QStringLiteral("Save Ship As"),
+         .label = QStringLiteral("Ship &Class"),
+         .suggested = page.ClassNameShown(),
+         .toolTip = QStringLiteral("The class name to save the design under; the ship file "
+                                   "takes the same name."),
+         .dialogName = "saveAsDialog",
+         .editName = "saveAsNameEdit",
+         .limitNoteName = "saveAsLimitLabel",
+         .okWhenEmpty = true},
+        &page);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    const std::string name = ClassNameToSave(ToRecordText(dialog.Name()));
+    if (name.empty()) {
+        ShowMessage(&page, kNoName);
+        return false;
+    }
+    return SaveUnder(name);
+}
+
+bool ShipFileCommands::SaveUnder(const std::string& name) {
+    // The file it replaces, in its own letter case: the same file where case is ignored.
+    const QString replaced = PathText(document.FileToReplace(name));
+    bool shipSaved = false;
+    // A name the file system would refuse, or cut short, is the player's to mend:
+    // say so rather than lose the design.
+    if (const std::string problem = document.SaveProblem(name); !problem.empty()) {
+        ShowMessage(&page, QStringLiteral("This ship class was not saved. ") +
+                               QString::fromStdString(problem));
+        page.FocusClassName();
+    } else if (!replaced.isEmpty() &&
+               AskQuestion(&page, QStringLiteral("Replace %1?").arg(replaced),
+                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
+                           {{QMessageBox::Yes, QStringLiteral("&Replace")}}) != QMessageBox::Yes) {
+        // Another design's file stays as it is, and so does this design.
+        return false;
+    } else {
+        document.SetClassName(name);
+        if (const WriteResult saved = workspace.SaveShip(); !saved) {
+            ShowMessage(&page, QStringLiteral("This ship class was not saved. ") +
+                                   QString::fromStdString(saved.error));
+        } else {
+            shipSaved = true;
+        }
+        page.AfterChange();
+    }
+    // Specials that came in with a loaded ship live only in memory until the
+    // catalogue is written, whatever became of the ship file.
+    if (const WriteResult saved = workspace.SaveSpecials(); !saved) {
+        ShowMessage(&page, QStringLiteral("The specials catalogue was not saved. ") +
+                               QString::fromStdString(saved.error));
+    }
+    if (shipSaved) {
+        emit FileUsed(PathText(document.File()));
+    }
+    return shipSaved;
+}
+
+void ShipFileCommands::Close() {
+    if (!MaySaveChanges()) {
+        return;
+    }
+    document.Close();
+    page.ShowClosedDesign();
+}
+
+bool ShipFileCommands::MaySaveChanges() {
+    if (!document.IsModified()) {
+        return true;
+    }
+    const QString name = page.ClassNameShown();
+    const QString question = name.isEmpty() ? QStringLiteral("Save changes to this ship class?")
+                                            : QStringLiteral("Save changes to %1?").arg(name);
+    // Saving is the answer offered only where it would write a price.
+    return MayDropChanges(&page, question, document.SavesAPrice(), [this] { return Save(); });
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+// The commands every page's menu bar offers for the whole window; the main
+// window carries them out.
+class WindowCommands : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+
+  signals:
+    void Exit();
+    void ChoosePointsSystem();
+    void ReloadRules();
+    void ShowRulesReport();
+    void ShowPriceChanges();
+    void ShowHelp();
+    void ShowAbout();
+};
