@@ -8,10 +8,8 @@
 #include "platform/ProgramDirectory.h"
 #include "ship/ShipFile.h"
 
-std::optional<std::int32_t> PriceUnderSystem(const ShipClass& fresh, PointsSystem& system) {
-    ShipClass unnamed = fresh;
-    unnamed.system = "";
-    const LoadedShip loaded = ResolveLoadedShip(unnamed, PointsSystems{}, &system);
+std::optional<std::int32_t> PriceUnderSystem(const ShipClass& fresh, const PointsSystem& system) {
+    const LoadedShip loaded = ResolveUnder(fresh, &system);
     return loaded.priced ? std::optional<std::int32_t>(loaded.design.points) : std::nullopt;
 }
 
@@ -77,7 +75,7 @@ std::vector<std::string> ShipFolderPrices::Refresh() {
 }
 
 std::vector<ShipFilePrice> ShipFolderPrices::Prices(const PointsSystems& systems,
-                                                    PointsSystem* active) {
+                                                    const PointsSystem* active) {
     const std::vector<std::string> names = Refresh();
     std::vector<ShipFilePrice> prices;
     prices.reserve(names.size());

@@ -25,7 +25,7 @@ struct ShipPriceChange {
 
 // `fresh` priced under `system` alone, whatever system the file names: what
 // Load Ship gives when that system is the one the file names.
-std::optional<std::int32_t> PriceUnderSystem(const ShipClass& fresh, PointsSystem& system);
+std::optional<std::int32_t> PriceUnderSystem(const ShipClass& fresh, const PointsSystem& system);
 
 // The files whose price differs, gained or lost prices first, then by the size
 // of the change (largest first), then by file name.
@@ -41,7 +41,7 @@ class ShipFolderPrices {
 
     // Every ship file of the folder in file-name order, priced under `systems`
     // (`active` for a file that names no system).
-    std::vector<ShipFilePrice> Prices(const PointsSystems& systems, PointsSystem* active);
+    std::vector<ShipFilePrice> Prices(const PointsSystems& systems, const PointsSystem* active);
 
     // A ship file of the folder as read; `ship` is null when it could not be read.
     struct FolderShip {

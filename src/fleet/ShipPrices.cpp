@@ -53,7 +53,7 @@ std::string ShipPriceBook::FindFileIgnoringCase(std::string_view shipClass) {
 // Reads the class's file (its own name first, else one differing in letter
 // case) and prices it.
 ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, const PointsSystems& systems,
-                                       PointsSystem* system) {
+                                       const PointsSystem* system) {
     ClassPrice price;
     price.shipClass = shipClass;
     ShipClass fresh{};
@@ -82,7 +82,7 @@ ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, const PointsS
     return price;
 }
 
-void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
+void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, const PointsSystem* system,
                     ClassPrice& price) {
     price.fleet = fresh.fleet.str();
     price.type = fresh.type.str();
@@ -108,16 +108,16 @@ void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem
     price.type = loaded.design.type.str();
 }
 
-PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
-                                PointsSystem* active, ClassPrice& price) {
-    PointsSystem* system = ResolveLoadedShip(fresh, systems, active).system;
+const PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
+                                      const PointsSystem* active, ClassPrice& price) {
+    const PointsSystem* system = ResolveLoadedShip(fresh, systems, active).system;
     ShipClass copy = fresh;
     PriceShipUnder(copy, systems, system, price);
     return system;
 }
 
 const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, const PointsSystems& systems,
-                                       PointsSystem* system) {
+                                       const PointsSystem* system) {
     if (system != system_) {
         prices_.clear();
         system_ = system;
@@ -137,7 +137,7 @@ const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, const PointsS
 }
 
 std::vector<ClassPrice> ShipPriceBook::AllClasses(const PointsSystems& systems,
-                                                  PointsSystem* system) {
+                                                  const PointsSystem* system) {
     std::vector<ClassPrice> all;
     for (const std::string& file : ListFilesWithExtension(directory_, kShipFileExtension)) {
         const std::string_view shipClass = Stem(file);

@@ -35,14 +35,14 @@ struct ClassPrice {
 // `fresh`, read from a ship file, priced under `system` whatever system the file
 // names, as `orvalis-cli price --system` prices it; `systems` is every loaded
 // system. Fills the state, points, fleet, type and why of `price`.
-void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
+void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, const PointsSystem* system,
                     ClassPrice& price);
 
 // `fresh` priced as opening its file prices it (Load Ship, `orvalis-cli
 // price`): under the system the file names where that one is loaded, else as
 // Load Ship chooses from `active`. Returns that system; null when none is loaded.
-PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
-                                PointsSystem* active, ClassPrice& price);
+const PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
+                                      const PointsSystem* active, ClassPrice& price);
 
 // Prices ship classes by name and remembers them, so a roster edited on the
 // page is not read from disk again on every change. Forget() when ship files or
@@ -54,10 +54,10 @@ class ShipPriceBook {
 
     // The class priced under `system`; `systems` is every loaded system.
     const ClassPrice& Price(std::string_view shipClass, const PointsSystems& systems,
-                            PointsSystem* system);
+                            const PointsSystem* system);
 
     // Every ship file of the directory, priced, in file-name order.
-    std::vector<ClassPrice> AllClasses(const PointsSystems& systems, PointsSystem* system);
+    std::vector<ClassPrice> AllClasses(const PointsSystems& systems, const PointsSystem* system);
 
     void Forget();
     // Forgets the classes whose file was missing or unreadable, so one that is
@@ -70,7 +70,7 @@ class ShipPriceBook {
   private:
     std::string FindFileIgnoringCase(std::string_view shipClass);
     ClassPrice ReadAndPrice(std::string_view shipClass, const PointsSystems& systems,
-                            PointsSystem* system);
+                            const PointsSystem* system);
 
     std::string directory_;
     const PointsSystem* system_ = nullptr;
