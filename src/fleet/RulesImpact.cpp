@@ -182,7 +182,7 @@ std::string ImpactSummary(const RulesImpact& impact) {
     return text.empty() ? "No price changes" : text;
 }
 
-RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipFolderPrices& ships) {
+RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipPriceBook& ships) {
     RulesEditImpact result;
     const std::string folder = DirectoryWithSlash(edit.directory);
     const FileInMemory edited{edit.fileName, edit.text};
@@ -209,7 +209,7 @@ RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipFolderPrices& ships) {
         ParseDefinitionText(edited, edit.text, edit.fileName);
         result.readsAsSystem = !edited.name.empty() || !edited.fleets.empty();
         const PointsSystem* old = exists ? &saved : nullptr;
-        for (const ShipFolderPrices::FolderShip& ship : ships.Ships()) {
+        for (const ShipPriceBook::FolderShip& ship : ships.Ships()) {
             if (ship.ship == nullptr || !AboutEither(*ship.ship, old, &edited)) {
                 continue;
             }

@@ -8,7 +8,7 @@
 
 #include "app/AppState.h"
 #include "app/RulesReload.h"
-#include "app/ShipFolderPrices.h"
+#include "fleet/ShipPrices.h"
 #include "rules/PointsSystem.h"
 #include "rules/ReadReport.h"
 #include "ship/ShipClass.h"
@@ -98,4 +98,4 @@ struct RulesEditImpact {
 // file about the edited points system (a definition file's edit) priced under
 // both, every roster totalled under both, the watched prices. `ships` holds
 // the folder's ship files, read once across edits.
-RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipFolderPrices& ships);
+RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipPriceBook& ships);

@@ -1,6 +1,7 @@
 #include "fleet/ShipPrices.h"
 
 #include <filesystem>
+#include <set>
 
 #include "app/ShipChoices.h"
 #include "fleet/Quote.h"
@@ -148,4 +149,55 @@ std::vector<ClassPrice> ShipPriceBook::AllClasses(const PointsSystems& systems,
         all.push_back(Price(shipClass, systems, system));
     }
     return all;
+}
+
+std::vector<std::string> ShipPriceBook::RefreshFolder() {
+    const std::vector<std::string> names = ListFilesWithExtension(directory_, kShipFileExtension);
+    const std::set<std::string> present(names.begin(), names.end());
+    std::erase_if(folder_, [&](const auto& entry) { return !present.contains(entry.first); });
+    for (const std::string& name : names) {
+        const std::string path = directory_ + name;
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(path, error);
+        const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
+        const auto found = folder_.find(name);
+        if (found != folder_.end() && found->second.time == time && found->second.size == size) {
+            continue;
+        }
+        FolderEntry& entry = folder_[name];
+        entry.time = time;
+        entry.size = size;
+        entry.readable = ReadShipFile(path, entry.ship);
+    }
+    return names;
+}
+
+std::vector<ShipFilePrice> ShipPriceBook::Prices(const PointsSystems& systems,
+                                                 const PointsSystem* active) {
+    const std::vector<std::string> names = RefreshFolder();
+    std::vector<ShipFilePrice> prices;
+    prices.reserve(names.size());
+    for (const std::string& name : names) {
+        const FolderEntry& entry = folder_.at(name);
+        ShipFilePrice price{name, std::nullopt};
+        if (entry.readable) {
+            const LoadedShip loaded = ResolveLoadedShip(entry.ship, systems, active);
+            if (loaded.priced) {
+                price.points = loaded.design.points;
+            }
+        }
+        prices.push_back(std::move(price));
+    }
+    return prices;
+}
+
+std::vector<ShipPriceBook::FolderShip> ShipPriceBook::Ships() {
+    const std::vector<std::string> names = RefreshFolder();
+    std::vector<FolderShip> ships;
+    ships.reserve(names.size());
+    for (const std::string& name : names) {
+        const FolderEntry& entry = folder_.at(name);
+        ships.push_back({name, entry.readable ? &entry.ship : nullptr});
+    }
+    return ships;
 }

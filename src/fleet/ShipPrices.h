@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ShipFolderPrices.h"
 #include "rules/PointsSystem.h"
 #include "ship/ShipClass.h"
 
@@ -44,10 +46,15 @@ void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, const Points
 const PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
                                       const PointsSystem* active, ClassPrice& price);
 
-// Prices ship classes by name and remembers them, so a roster edited on the
-// page is not read from disk again on every change. Forget() when ship files or
-// the rules change.
-class ShipPriceBook {
+// The ship files of one folder, read and priced once, for every page and
+// command that prices them. Two ways in, each with what keeps it fast:
+// - by ship class (a roster's entries): the price is remembered, so a roster
+//   edited on the page is not read from disk again on every change; Forget()
+//   when ship files or the rules change;
+// - the whole folder (a reload's price changes, the Rules page's impact): each
+//   file is read once and again only when it changed on disk, so new rules
+//   reprice the folder without reading it; a file gone is dropped.
+class ShipPriceBook : public ShipFolderPrices {
   public:
     // Ship files are looked for in `directory`.
     explicit ShipPriceBook(const std::string& directory);
@@ -64,6 +71,20 @@ class ShipPriceBook {
     // back is found: pricing a roster anew starts here.
     void ForgetMissing();
 
+    // Every ship file of the folder in file-name order, priced as Load Ship
+    // prices it under `systems` (`active` for a file that names no system).
+    std::vector<ShipFilePrice> Prices(const PointsSystems& systems,
+                                      const PointsSystem* active) override;
+
+    // A ship file of the folder as read; `ship` is null when it could not be read.
+    struct FolderShip {
+        std::string file;
+        const ShipClass* ship = nullptr;
+    };
+    // Every ship file of the folder in file-name order, read anew only when it
+    // changed; the records stay valid until the next call.
+    std::vector<FolderShip> Ships();
+
     // Where the ship files are looked for, ending in '/'.
     const std::string& Directory() const { return directory_; }
 
@@ -72,8 +93,20 @@ class ShipPriceBook {
     ClassPrice ReadAndPrice(std::string_view shipClass, const PointsSystems& systems,
                             const PointsSystem* system);
 
+    struct FolderEntry {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        bool readable = false;
+        ShipClass ship{};
+    };
+    // Reads what is new or changed; the folder's ship files in file-name order.
+    std::vector<std::string> RefreshFolder();
+
     std::string directory_;
+    // By ship class, under one system.
     const PointsSystem* system_ = nullptr;
     std::map<std::string, ClassPrice, std::less<>> prices_;
     std::optional<std::vector<std::string>> files_;
+    // The whole folder, by file name.
+    std::map<std::string, FolderEntry> folder_;
 };
