@@ -344,7 +344,7 @@ LoadedShip ResolveLoadedShip(const ShipClass& fresh, const PointsSystems& system
 LoadedShip ResolveUnder(const ShipClass& design, const PointsSystem* system,
                         const PointsSystems& systems) {
     ShipClass unnamed = design;
-    // A design naming no system is resolved under the one given.
+    // Blank: a name would pick its system by name, the first of that name.
     unnamed.system = "";
     return ResolveLoadedShip(unnamed, systems, system);
 }
