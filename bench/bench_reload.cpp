@@ -102,7 +102,7 @@ void ChangeRules(const Fixture& fixture, int pass) {
 // What the window does on a change: reload with the design and the roster
 // watched, the folder's ship files priced before and after, then the pages'
 // work: the design resolved by name and priced, the roster priced anew.
-void Reload(Fixture& fixture, ShipFolderPrices& folder, ShipPriceBook& book) {
+void Reload(Fixture& fixture, ShipPriceBook& folder, ShipPriceBook& book) {
     const std::vector<WatchedPrice> watched{
         {"design", [&](const AppState& state) { return DesignPrice(fixture.design, state); }},
         {"roster", [&](const AppState& state) {
@@ -126,7 +126,7 @@ void BM_ReloadAndReprice(benchmark::State& state) {
         state.SkipWithError(fixture.error.c_str());
         return;
     }
-    ShipFolderPrices folder(fixture.directory);
+    ShipPriceBook folder(fixture.directory);
     ShipPriceBook book(fixture.directory);
     folder.Prices(fixture.app.pointsSystems, fixture.app.activeSystem);
     int pass = 0;
@@ -149,7 +149,7 @@ void BM_FirstReload(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ChangeRules(fixture, pass++);
-        ShipFolderPrices folder(fixture.directory);
+        ShipPriceBook folder(fixture.directory);
         ShipPriceBook book(fixture.directory);
         state.ResumeTiming();
         Reload(fixture, folder, book);

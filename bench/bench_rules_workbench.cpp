@@ -107,7 +107,7 @@ void BM_EditToImpact(benchmark::State& state) {
         state.SkipWithError(fixture.error.c_str());
         return;
     }
-    ShipFolderPrices ships(fixture.directory);
+    ShipPriceBook ships(fixture.directory);
     ships.Ships();
     const std::string dearer = WithDearerHulls(fixture.rules);
     int pass = 0;

@@ -198,8 +198,6 @@ std::vector<std::string> ReloadDetails(const ReloadResult& result) {
 std::optional<std::int64_t> DesignPrice(const ShipClass& design, const AppState& app) {
     // By the names of its choices, under the active system whatever the design
     // was last priced under.
-    ShipClass unnamed = design;
-    unnamed.system = "";
-    const LoadedShip loaded = ResolveLoadedShip(unnamed, app.pointsSystems, app.activeSystem);
+    const LoadedShip loaded = ResolveUnder(design, app.activeSystem, app.pointsSystems);
     return loaded.priced ? std::optional<std::int64_t>(loaded.design.points) : std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/ShipFolderPrices.h"
 #include "rules/ReadReport.h"
+#include "ship/ShipClass.h"
 
 // Points systems and fleet lists no longer in use. They are freed with this
 // holder, so whoever still points into them (a page's lists) lets it go only

@@ -154,14 +154,14 @@ ShipCard BuildShipCard(const ShipClass& design, std::string_view systemName,
         {"Armor", Or(CardText(design.armor.view()), "-")},
         {"Fudge", SignedNumber(design.fudge)},
     };
-    for (int i = 0; i < design.weaponCount && i < kMaxWeaponSystems; ++i) {
+    for (int i = 0; i < InUse(design.weaponCount, design.weapons); ++i) {
         std::array<std::string, 4> row = WeaponRowTexts(fleet, design.weapons[i]);
         for (std::string& cell : row) {
             cell = CardText(cell);
         }
         card.weapons.push_back(std::move(row));
     }
-    for (int i = 0; i < design.specialCount && i < kMaxSpecials; ++i) {
+    for (int i = 0; i < InUse(design.specialCount, design.specials); ++i) {
         const ShipSpecial& special = design.specials[i];
         card.specials.push_back({CardText(special.name.view()), CardText(special.effect.view()),
                                  std::to_string(special.points)});
@@ -209,7 +209,7 @@ void MarkCardProblems(ShipCard& card, const std::vector<ShipProblem>& problems) 
 
 WeaponCost CostOfWeapon(const ShipClass& ship, int slot, const WeaponSystem& weapon,
                         const PointsSystem& system, const FleetRules& fleet, const HullType& hull) {
-    const int count = std::clamp(ship.weaponCount, 0, kMaxWeaponSystems);
+    const int count = InUse(ship.weaponCount, ship.weapons);
     ShipClass with = ship;
     ShipClass without = ship;
     int index = slot;

@@ -241,17 +241,15 @@ void TakeSelected(FixedText<N>& field, int selection, const std::vector<std::str
 }  // namespace
 
 LoadedShip ResolveLoadedShip(const ShipClass& fresh, const PointsSystems& systems,
-                             PointsSystem* active) {
+                             const PointsSystem* active) {
     LoadedShip loaded;
     loaded.design = fresh;
-    // The caller's own systems: the one found becomes active, as a pointer.
-    auto& own = const_cast<PointsSystems&>(systems);
-    PointsSystem* const first = own.empty() ? nullptr : &own.front();
+    const PointsSystem* const first = systems.empty() ? nullptr : &systems.front();
 
     // A file naming a system makes it active (the first one when it isn't
     // loaded); a file naming none keeps the active one.
     if (!fresh.system.empty()) {
-        loaded.system = FindPointsSystem(fresh.system.view(), own);
+        loaded.system = FindPointsSystem(fresh.system.view(), systems);
         if (loaded.system == nullptr) {
             loaded.unresolved.push_back("system");
             loaded.system = first;
@@ -341,4 +339,12 @@ LoadedShip ResolveLoadedShip(const ShipClass& fresh, const PointsSystems& system
     loaded.priced = true;
     loaded.problems = DesignProblems(design, *loaded.fleet, *loaded.hull);
     return loaded;
+}
+
+LoadedShip ResolveUnder(const ShipClass& design, const PointsSystem* system,
+                        const PointsSystems& systems) {
+    ShipClass unnamed = design;
+    // Blank: a name would pick its system by name, the first of that name.
+    unnamed.system = "";
+    return ResolveLoadedShip(unnamed, systems, system);
 }

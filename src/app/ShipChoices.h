@@ -71,8 +71,8 @@ struct ShipSelections {
 // Load Ship, without the window: which system the file makes active, what the
 // page's lists select for it, and the design and points the page then shows.
 struct LoadedShip {
-    PointsSystem* system = nullptr;     // the system that prices it (becomes active)
-    const FleetRules* fleet = nullptr;  // null: the fleet is unknown, nothing priced
+    const PointsSystem* system = nullptr;  // the system that prices it (becomes active)
+    const FleetRules* fleet = nullptr;     // null: the fleet is unknown, nothing priced
     const HullType* hull = nullptr;
     ShipSelections selections;
     ShipClass design{};  // as the page holds it after its recomputation
@@ -90,4 +90,10 @@ struct LoadedShip {
 // `fresh` is the record the file read into; `systems` every loaded system;
 // `active` the system active before the load (used when the file names none).
 LoadedShip ResolveLoadedShip(const ShipClass& fresh, const PointsSystems& systems,
-                             PointsSystem* active);
+                             const PointsSystem* active);
+
+// `design` resolved by the names of its choices under `system` itself, whatever
+// system it names: by the record, so also where two systems share a name. With
+// no `system`, under the first of `systems`.
+LoadedShip ResolveUnder(const ShipClass& design, const PointsSystem* system,
+                        const PointsSystems& systems = {});

@@ -16,10 +16,6 @@ constexpr int kMergeClassName = 1;
 constexpr int kMergeNotes = 2;
 constexpr int kMergeHits = 3;
 
-int InUse(std::int32_t count, int capacity) {
-    return std::clamp<int>(count, 0, capacity);
-}
-
 template <class List>
 bool ValidIndex(const List& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size());
@@ -60,7 +56,8 @@ void ApplyHullDefaults(ShipDesign& design, const PointsSystem& system, const Fle
 
 // Free texts from older files may be 8-bit; the page shows and saves them as UTF-8.
 std::string TypedText(std::string_view bytes, std::size_t limit) {
-    return LimitBytes(Utf8Text(bytes), limit);
+    const std::string text = Utf8Text(bytes);
+    return std::string(LimitBytes(text, limit));
 }
 
 }  // namespace
@@ -125,10 +122,10 @@ ShipDesign FromShipClass(const ShipClass& ship) {
     design.fudge = ship.fudge;
     design.className = ship.name.str();
     design.notes = ship.notes.str();
-    for (int i = 0; i < InUse(ship.weaponCount, kMaxWeaponSystems); ++i) {
+    for (int i = 0; i < InUse(ship.weaponCount, ship.weapons); ++i) {
         design.weapons.push_back(FromWeaponSystem(ship.weapons[i]));
     }
-    for (int i = 0; i < InUse(ship.specialCount, kMaxSpecials); ++i) {
+    for (int i = 0; i < InUse(ship.specialCount, ship.specials); ++i) {
         design.specials.push_back(FromShipSpecial(ship.specials[i]));
     }
     return design;
@@ -140,18 +137,6 @@ std::string ClassNameToSave(std::string_view typed) {
         return {};
     }
     return std::string(typed.substr(start, typed.find_last_not_of(" \t") - start + 1));
-}
-
-std::string LimitBytes(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) {
-        return std::string(text);
-    }
-    std::size_t cut = limit;
-    // Back to the first byte of the character the cut would split.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        --cut;
-    }
-    return std::string(text.substr(0, cut));
 }
 
 ShipDocument::ShipDocument(AppState& app) : app_(app), system_(app.activeSystem) {}
@@ -222,10 +207,7 @@ void ShipDocument::Close() {
 }
 
 void ShipDocument::Resolve() {
-    ShipClass chosen = ToShipClass(Values());
-    // Under the document's record itself, also where two systems share a name.
-    chosen.system = "";
-    resolved_ = ResolveLoadedShip(chosen, app_.pointsSystems, system_);
+    resolved_ = ResolveUnder(ToShipClass(Values()), system_, app_.pointsSystems);
 }
 
 template <class Edit>
@@ -346,7 +328,7 @@ void ShipDocument::RemoveSpecial(int index) {
            [&](ShipDesign& design) { design.specials.erase(design.specials.begin() + index); });
 }
 
-void ShipDocument::ChangeSystem(PointsSystem* system) {
+void ShipDocument::ChangeSystem(const PointsSystem* system) {
     if (system == nullptr) {
         return;
     }
@@ -364,7 +346,7 @@ void ShipDocument::ResolveAgain() {
         resolved_ = {};
         return;
     }
-    PointsSystem* named = FindPointsSystem(Values().system, app_.pointsSystems);
+    const PointsSystem* named = FindPointsSystem(Values().system, app_.pointsSystems);
     system_ = named != nullptr ? named : app_.activeSystem;
     if (system_ != nullptr) {
         history_.CurrentForFixUp().system = system_->name.str();
@@ -377,7 +359,7 @@ void ShipDocument::Restore() {
     const std::string& wanted = Values().system;
     const bool sameSystem = system_ != nullptr && system_->name.view() == wanted;
     if (!sameSystem) {
-        if (PointsSystem* named = FindPointsSystem(wanted, app_.pointsSystems)) {
+        if (const PointsSystem* named = FindPointsSystem(wanted, app_.pointsSystems)) {
             system_ = named;
         }
     }
@@ -402,7 +384,7 @@ void ShipDocument::FollowRename(const std::string& path, std::string_view classN
     }
     // The name the file held is the renamed one wherever the design still has it.
     const std::string was = saved_.className;
-    const std::string now = LimitBytes(className, kClassNameLimit);
+    const std::string now(LimitBytes(className, kClassNameLimit));
     history_.ChangeEveryState([&](ShipDesign& state) {
         if (state.className == was) {
             state.className = now;
@@ -497,9 +479,8 @@ std::optional<ShipDocument::StalePrice> ShipDocument::StaleSavedPrice() const {
     if (Values() == saved_) {
         now = Points();
     } else {
-        ShipClass file = ToShipClass(saved_);
-        file.system = "";
-        if (const LoadedShip loaded = ResolveLoadedShip(file, app_.pointsSystems, system_);
+        if (const LoadedShip loaded =
+                ResolveUnder(ToShipClass(saved_), system_, app_.pointsSystems);
             loaded.priced) {
             now = loaded.design.points;
         }

@@ -14,6 +14,7 @@
 #include "app/SystemPrices.h"
 #include "app/WhatIfPrices.h"
 #include "platform/AtomicFile.h"
+#include "rules/Utf8.h"
 #include "ship/ShipClass.h"
 #include "ship/ShipFile.h"
 
@@ -67,9 +68,6 @@ inline constexpr std::size_t kClassNameLimit = decltype(ShipClass::name)::capaci
 inline constexpr std::size_t kNotesLimit = decltype(ShipClass::notes)::capacity;
 inline constexpr int kShipUndoLimit = 200;
 
-// `text` cut to at most `limit` bytes, never inside a UTF-8 character.
-std::string LimitBytes(std::string_view text, std::size_t limit);
-
 // The class name a save takes: the one typed, without the blanks around it, so
 // the file, the class and the rosters that name it agree.
 std::string ClassNameToSave(std::string_view typed);
@@ -119,7 +117,7 @@ class ShipDocument {
     // The design is priced under `system` from now on: the same choices,
     // resolved by their names under it, as Load Ship resolves a file; one step
     // of Undo. With no design open, the lists follow it.
-    void ChangeSystem(PointsSystem* system);
+    void ChangeSystem(const PointsSystem* system);
     // The rules were read again: resolve the same choices under the system of
     // the same name (else the default one) as it is now. No step of Undo; the
     // modified state stays.
@@ -204,7 +202,7 @@ class ShipDocument {
     bool IsOwnFile(const std::string& path) const;
 
     AppState& app_;
-    PointsSystem* system_ = nullptr;
+    const PointsSystem* system_ = nullptr;
     bool open_ = false;
     bool fileGone_ = false;
     History<ShipDesign> history_{static_cast<std::size_t>(kShipUndoLimit)};

@@ -2,18 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
-
-#include "app/ShipChoices.h"
-#include "platform/ProgramDirectory.h"
-#include "ship/ShipFile.h"
-
-std::optional<std::int32_t> PriceUnderSystem(const ShipClass& fresh, PointsSystem& system) {
-    ShipClass unnamed = fresh;
-    unnamed.system = "";
-    const LoadedShip loaded = ResolveLoadedShip(unnamed, PointsSystems{}, &system);
-    return loaded.priced ? std::optional<std::int32_t>(loaded.design.points) : std::nullopt;
-}
+#include <map>
 
 std::vector<ShipPriceChange> PriceChanges(const std::vector<ShipFilePrice>& before,
                                           const std::vector<ShipFilePrice>& after) {
@@ -47,61 +36,4 @@ std::vector<ShipPriceChange> PriceChanges(const std::vector<ShipFilePrice>& befo
                          return a.file < b.file;
                      });
     return changes;
-}
-
-ShipFolderPrices::ShipFolderPrices(std::string directory) : directory_(std::move(directory)) {
-    if (!directory_.empty() && directory_.back() != '/') {
-        directory_ += '/';
-    }
-}
-
-std::vector<std::string> ShipFolderPrices::Refresh() {
-    const std::vector<std::string> names = ListFilesWithExtension(directory_, kShipFileExtension);
-    const std::set<std::string> present(names.begin(), names.end());
-    std::erase_if(ships_, [&](const auto& entry) { return !present.contains(entry.first); });
-    for (const std::string& name : names) {
-        const std::string path = directory_ + name;
-        std::error_code error;
-        const auto time = std::filesystem::last_write_time(path, error);
-        const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
-        const auto found = ships_.find(name);
-        if (found != ships_.end() && found->second.time == time && found->second.size == size) {
-            continue;
-        }
-        Entry& entry = ships_[name];
-        entry.time = time;
-        entry.size = size;
-        entry.readable = ReadShipFile(path, entry.ship);
-    }
-    return names;
-}
-
-std::vector<ShipFilePrice> ShipFolderPrices::Prices(const PointsSystems& systems,
-                                                    PointsSystem* active) {
-    const std::vector<std::string> names = Refresh();
-    std::vector<ShipFilePrice> prices;
-    prices.reserve(names.size());
-    for (const std::string& name : names) {
-        const Entry& entry = ships_.at(name);
-        ShipFilePrice price{name, std::nullopt};
-        if (entry.readable) {
-            const LoadedShip loaded = ResolveLoadedShip(entry.ship, systems, active);
-            if (loaded.priced) {
-                price.points = loaded.design.points;
-            }
-        }
-        prices.push_back(std::move(price));
-    }
-    return prices;
-}
-
-std::vector<ShipFolderPrices::FolderShip> ShipFolderPrices::Ships() {
-    const std::vector<std::string> names = Refresh();
-    std::vector<FolderShip> ships;
-    ships.reserve(names.size());
-    for (const std::string& name : names) {
-        const Entry& entry = ships_.at(name);
-        ships.push_back({name, entry.readable ? &entry.ship : nullptr});
-    }
-    return ships;
 }

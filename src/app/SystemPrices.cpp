@@ -14,11 +14,8 @@ std::vector<SystemPrice> PricesUnderEverySystem(const ShipClass& fresh,
                                                 const PointsSystems& systems) {
     std::vector<SystemPrice> prices;
     // Each system by its record, not its name: two files may give the same name.
-    ShipClass unnamed = fresh;
-    unnamed.system = "";
     for (const PointsSystem& system : systems) {
-        const LoadedShip loaded =
-            ResolveLoadedShip(unnamed, systems, const_cast<PointsSystem*>(&system));
+        const LoadedShip loaded = ResolveUnder(fresh, &system);
         SystemPrice price{&system, std::nullopt};
         if (loaded.priced) {
             price.points = loaded.design.points;

@@ -64,16 +64,14 @@ struct Side {
     CostBreakdown breakdown;
 };
 
-Side PriceUnder(const ShipClass& fresh, PointsSystem& system) {
-    ShipClass unnamed = fresh;
-    unnamed.system = "";
-    const LoadedShip loaded = ResolveLoadedShip(unnamed, PointsSystems{}, &system);
+Side PriceUnder(const ShipClass& fresh, const PointsSystem& system) {
+    const LoadedShip loaded = ResolveUnder(fresh, &system);
     Side side;
     if (loaded.priced) {
         side.points = loaded.design.points;
         side.breakdown = BreakdownOf(loaded);
     } else {
-        side.whyNot = UnpricedMessage(loaded, unnamed);
+        side.whyNot = UnpricedMessage(loaded, fresh);
     }
     return side;
 }

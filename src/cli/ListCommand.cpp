@@ -86,10 +86,7 @@ int RunList(const AppState& app, const ListOptions& options, std::ostream& out, 
     if (!FindNamedSystem(app.pointsSystems, options.system, err, chosen)) {
         return kExitError;
     }
-    // Rules are read-only once loaded; the pricing functions take them as the
-    // active system is taken.
-    const LibraryRows rows =
-        ListLibrary(app.programDirectory, app, const_cast<PointsSystem*>(chosen));
+    const LibraryRows rows = ListLibrary(app.programDirectory, app, chosen);
     if (options.json) {
         nlohmann::json ships = nlohmann::json::array();
         for (const LibraryShip& ship : rows.ships) {

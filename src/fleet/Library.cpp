@@ -172,7 +172,7 @@ LibraryRoster ReadLibraryRoster(const std::string& folder, const std::string& fi
 }  // namespace
 
 LibraryShip ReadLibraryShip(const std::string& directory, const std::string& file,
-                            const AppState& app, PointsSystem* under) {
+                            const AppState& app, const PointsSystem* under) {
     const std::string folder = DirectoryWithSlash(directory);
     LibraryShip row;
     row.file = file;
@@ -211,7 +211,8 @@ LibraryShip ReadLibraryShip(const std::string& directory, const std::string& fil
     return row;
 }
 
-LibraryRows ListLibrary(const std::string& directory, const AppState& app, PointsSystem* under) {
+LibraryRows ListLibrary(const std::string& directory, const AppState& app,
+                        const PointsSystem* under) {
     const std::string folder = DirectoryWithSlash(directory);
     LibraryRows rows;
     for (const std::string& file : ListFilesWithExtension(folder, kShipFileExtension)) {

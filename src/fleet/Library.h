@@ -52,11 +52,11 @@ struct LibraryRows {
 // Every *.osf and *.ofr of `directory`. Ships are priced under `under` when it
 // is given, else each as opening its file prices it.
 LibraryRows ListLibrary(const std::string& directory, const AppState& app,
-                        PointsSystem* under = nullptr);
+                        const PointsSystem* under = nullptr);
 
 // One ship file of the folder as its row.
 LibraryShip ReadLibraryShip(const std::string& directory, const std::string& file,
-                            const AppState& app, PointsSystem* under = nullptr);
+                            const AppState& app, const PointsSystem* under = nullptr);
 
 // "valid", "1 problem", "3 problems".
 std::string RosterStateText(const LibraryRoster& roster);

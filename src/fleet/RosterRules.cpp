@@ -573,11 +573,10 @@ bool BreaksRules(const std::vector<RosterProblem>& problems) {
                        [](const RosterProblem& problem) { return !problem.notice; });
 }
 
-PointsSystem* RosterSystem(const Roster& roster, const AppState& app) {
-    // The application's systems, handed out for pricing as the active one is.
-    auto& systems = const_cast<PointsSystems&>(app.pointsSystems);
+const PointsSystem* RosterSystem(const Roster& roster, const AppState& app) {
+    const PointsSystems& systems = app.pointsSystems;
     if (!roster.system.empty()) {
-        if (PointsSystem* named = FindPointsSystem(roster.system, systems)) {
+        if (const PointsSystem* named = FindPointsSystem(roster.system, systems)) {
             return named;
         }
     }
@@ -679,7 +678,7 @@ std::vector<RosterChoice> GroupChoices(const Roster& roster, const FleetList& li
 }
 
 std::vector<RosterChoice> ShipClassChoices(const FleetList& list, const FleetListGroup& group,
-                                           const AppState& app, PointsSystem* system,
+                                           const AppState& app, const PointsSystem* system,
                                            ShipPriceBook& prices, const RosterSquadron* squadron) {
     std::vector<RosterChoice> choices;
     std::vector<ShipKind> kinds;

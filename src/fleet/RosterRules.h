@@ -68,7 +68,7 @@ struct SquadronCost {
 // A roster priced and checked: one entry per roster entry, in the same order.
 struct RosterCosts {
     const FleetList* list = nullptr;         // null: no loaded list has the roster's name
-    PointsSystem* system = nullptr;          // what priced it
+    const PointsSystem* system = nullptr;    // what priced it
     const FleetRules* fleetRules = nullptr;  // the list's fleet in that system
     std::vector<CommanderCost> commanders;
     std::vector<SquadronCost> squadrons;
@@ -77,7 +77,7 @@ struct RosterCosts {
 };
 
 // The points system a roster is priced under: the one it names, else the active one.
-PointsSystem* RosterSystem(const Roster& roster, const AppState& app);
+const PointsSystem* RosterSystem(const Roster& roster, const AppState& app);
 
 // The loaded fleet list of that name (case ignored); null when none.
 const FleetList* FindFleetList(std::string_view name, const FleetLists& lists);
@@ -116,7 +116,7 @@ std::vector<RosterChoice> GroupChoices(const Roster& roster, const FleetList& li
 // ship type the group takes; for a squadron, those that would make it too
 // large or mix what the group keeps apart cannot be added.
 std::vector<RosterChoice> ShipClassChoices(const FleetList& list, const FleetListGroup& group,
-                                           const AppState& app, PointsSystem* system,
+                                           const AppState& app, const PointsSystem* system,
                                            ShipPriceBook& prices,
                                            const RosterSquadron* squadron = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include "app/RulesState.h"
 #include "app/ShipChoices.h"
+#include "fleet/Quote.h"
 #include "fleet/RosterFile.h"
 #include "fleet/RosterRules.h"
 #include "platform/AsciiCase.h"
@@ -19,20 +20,12 @@ struct SystemPricing {
     std::string why;
 };
 
-std::string Quote(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text).push_back('"');
-    return quoted;
-}
-
 // As the Fleets page words a class it cannot price.
-SystemPricing PriceUnder(const ShipClass& fresh, PointsSystem* system) {
+SystemPricing PriceUnder(const ShipClass& fresh, const PointsSystem* system) {
     if (system == nullptr) {
         return {std::nullopt, "the points system is not there"};
     }
-    ShipClass unnamed = fresh;
-    unnamed.system = "";
-    const LoadedShip loaded = ResolveLoadedShip(unnamed, PointsSystems{}, system);
+    const LoadedShip loaded = ResolveUnder(fresh, system);
     if (loaded.priced) {
         return {loaded.design.points, {}};
     }
@@ -48,13 +41,11 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 // The price of `fresh` under `system` alone, term by term; none when it does
 // not price it.
-std::optional<CostBreakdown> BreakdownUnder(const ShipClass& fresh, PointsSystem* system) {
+std::optional<CostBreakdown> BreakdownUnder(const ShipClass& fresh, const PointsSystem* system) {
     if (system == nullptr) {
         return std::nullopt;
     }
-    ShipClass unnamed = fresh;
-    unnamed.system = "";
-    const LoadedShip loaded = ResolveLoadedShip(unnamed, PointsSystems{}, system);
+    const LoadedShip loaded = ResolveUnder(fresh, system);
     if (!loaded.priced || loaded.fleet == nullptr || loaded.hull == nullptr) {
         return std::nullopt;
     }
@@ -71,7 +62,8 @@ std::string Figure(const std::optional<std::int64_t>& points) {
 
 }  // namespace
 
-ShipImpact ImpactOnShip(const ShipClass& fresh, PointsSystem* before, PointsSystem* after) {
+ShipImpact ImpactOnShip(const ShipClass& fresh, const PointsSystem* before,
+                        const PointsSystem* after) {
     ShipImpact impact;
     impact.shipClass = fresh.name.str();
     SystemPricing old = PriceUnder(fresh, before);
@@ -90,7 +82,8 @@ bool AboutEither(const ShipClass& ship, const PointsSystem* before, const Points
     return ship.system.empty() || names(before) || names(after);
 }
 
-std::string MovedTerms(const ShipClass& fresh, PointsSystem* before, PointsSystem* after) {
+std::string MovedTerms(const ShipClass& fresh, const PointsSystem* before,
+                       const PointsSystem* after) {
     const std::optional<CostBreakdown> old = BreakdownUnder(fresh, before);
     const std::optional<CostBreakdown> now = BreakdownUnder(fresh, after);
     return old && now ? MovedTermGroups(*old, *now) : std::string();
@@ -189,7 +182,7 @@ std::string ImpactSummary(const RulesImpact& impact) {
     return text.empty() ? "No price changes" : text;
 }
 
-RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipFolderPrices& ships) {
+RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipPriceBook& ships) {
     RulesEditImpact result;
     const std::string folder = DirectoryWithSlash(edit.directory);
     const FileInMemory edited{edit.fileName, edit.text};
@@ -215,8 +208,8 @@ RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipFolderPrices& ships) {
         PointsSystem edited;
         ParseDefinitionText(edited, edit.text, edit.fileName);
         result.readsAsSystem = !edited.name.empty() || !edited.fleets.empty();
-        PointsSystem* old = exists ? &saved : nullptr;
-        for (const ShipFolderPrices::FolderShip& ship : ships.Ships()) {
+        const PointsSystem* old = exists ? &saved : nullptr;
+        for (const ShipPriceBook::FolderShip& ship : ships.Ships()) {
             if (ship.ship == nullptr || !AboutEither(*ship.ship, old, &edited)) {
                 continue;
             }

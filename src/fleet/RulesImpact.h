@@ -8,7 +8,7 @@
 
 #include "app/AppState.h"
 #include "app/RulesReload.h"
-#include "app/ShipFolderPrices.h"
+#include "fleet/ShipPrices.h"
 #include "rules/PointsSystem.h"
 #include "rules/ReadReport.h"
 #include "ship/ShipClass.h"
@@ -31,7 +31,8 @@ struct ShipImpact {
 // `fresh` priced under `before` and under `after` alone, whatever system the
 // file names, as `orvalis-cli impact` prices it. A null system prices nothing
 // ("the points system is not there").
-ShipImpact ImpactOnShip(const ShipClass& fresh, PointsSystem* before, PointsSystem* after);
+ShipImpact ImpactOnShip(const ShipClass& fresh, const PointsSystem* before,
+                        const PointsSystem* after);
 
 // Whether a ship file of a folder is about either system: it names one of them,
 // or none.
@@ -40,7 +41,8 @@ bool AboutEither(const ShipClass& ship, const PointsSystem* before, const Points
 // What the price of `fresh` is made of that differs between the two systems,
 // by kind of term: "hull +8, weapons -3"; empty when nothing moved or either
 // system cannot price it.
-std::string MovedTerms(const ShipClass& fresh, PointsSystem* before, PointsSystem* after);
+std::string MovedTerms(const ShipClass& fresh, const PointsSystem* before,
+                       const PointsSystem* after);
 
 // A roster file's total under two sets of rules.
 struct RosterImpact {
@@ -96,4 +98,4 @@ struct RulesEditImpact {
 // file about the edited points system (a definition file's edit) priced under
 // both, every roster totalled under both, the watched prices. `ships` holds
 // the folder's ship files, read once across edits.
-RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipFolderPrices& ships);
+RulesEditImpact ImpactOfEdit(const RulesEdit& edit, ShipPriceBook& ships);

@@ -1,6 +1,7 @@
 #include "fleet/ShipPrices.h"
 
 #include <filesystem>
+#include <set>
 
 #include "app/ShipChoices.h"
 #include "fleet/Quote.h"
@@ -53,7 +54,7 @@ std::string ShipPriceBook::FindFileIgnoringCase(std::string_view shipClass) {
 // Reads the class's file (its own name first, else one differing in letter
 // case) and prices it.
 ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, const PointsSystems& systems,
-                                       PointsSystem* system) {
+                                       const PointsSystem* system) {
     ClassPrice price;
     price.shipClass = shipClass;
     ShipClass fresh{};
@@ -82,7 +83,7 @@ ClassPrice ShipPriceBook::ReadAndPrice(std::string_view shipClass, const PointsS
     return price;
 }
 
-void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
+void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, const PointsSystem* system,
                     ClassPrice& price) {
     price.fleet = fresh.fleet.str();
     price.type = fresh.type.str();
@@ -108,16 +109,16 @@ void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem
     price.type = loaded.design.type.str();
 }
 
-PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
-                                PointsSystem* active, ClassPrice& price) {
-    PointsSystem* system = ResolveLoadedShip(fresh, systems, active).system;
+const PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
+                                      const PointsSystem* active, ClassPrice& price) {
+    const PointsSystem* system = ResolveLoadedShip(fresh, systems, active).system;
     ShipClass copy = fresh;
     PriceShipUnder(copy, systems, system, price);
     return system;
 }
 
 const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, const PointsSystems& systems,
-                                       PointsSystem* system) {
+                                       const PointsSystem* system) {
     if (system != system_) {
         prices_.clear();
         system_ = system;
@@ -137,7 +138,7 @@ const ClassPrice& ShipPriceBook::Price(std::string_view shipClass, const PointsS
 }
 
 std::vector<ClassPrice> ShipPriceBook::AllClasses(const PointsSystems& systems,
-                                                  PointsSystem* system) {
+                                                  const PointsSystem* system) {
     std::vector<ClassPrice> all;
     for (const std::string& file : ListFilesWithExtension(directory_, kShipFileExtension)) {
         const std::string_view shipClass = Stem(file);
@@ -148,4 +149,55 @@ std::vector<ClassPrice> ShipPriceBook::AllClasses(const PointsSystems& systems,
         all.push_back(Price(shipClass, systems, system));
     }
     return all;
+}
+
+std::vector<std::string> ShipPriceBook::RefreshFolder() {
+    const std::vector<std::string> names = ListFilesWithExtension(directory_, kShipFileExtension);
+    const std::set<std::string> present(names.begin(), names.end());
+    std::erase_if(folder_, [&](const auto& entry) { return !present.contains(entry.first); });
+    for (const std::string& name : names) {
+        const std::string path = directory_ + name;
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(path, error);
+        const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
+        const auto found = folder_.find(name);
+        if (found != folder_.end() && found->second.time == time && found->second.size == size) {
+            continue;
+        }
+        FolderEntry& entry = folder_[name];
+        entry.time = time;
+        entry.size = size;
+        entry.readable = ReadShipFile(path, entry.ship);
+    }
+    return names;
+}
+
+std::vector<ShipFilePrice> ShipPriceBook::Prices(const PointsSystems& systems,
+                                                 const PointsSystem* active) {
+    const std::vector<std::string> names = RefreshFolder();
+    std::vector<ShipFilePrice> prices;
+    prices.reserve(names.size());
+    for (const std::string& name : names) {
+        const FolderEntry& entry = folder_.at(name);
+        ShipFilePrice price{name, std::nullopt};
+        if (entry.readable) {
+            const LoadedShip loaded = ResolveLoadedShip(entry.ship, systems, active);
+            if (loaded.priced) {
+                price.points = loaded.design.points;
+            }
+        }
+        prices.push_back(std::move(price));
+    }
+    return prices;
+}
+
+std::vector<ShipPriceBook::FolderShip> ShipPriceBook::Ships() {
+    const std::vector<std::string> names = RefreshFolder();
+    std::vector<FolderShip> ships;
+    ships.reserve(names.size());
+    for (const std::string& name : names) {
+        const FolderEntry& entry = folder_.at(name);
+        ships.push_back({name, entry.readable ? &entry.ship : nullptr});
+    }
+    return ships;
 }

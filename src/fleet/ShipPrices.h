@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ShipFolderPrices.h"
 #include "rules/PointsSystem.h"
 #include "ship/ShipClass.h"
 
@@ -35,34 +37,53 @@ struct ClassPrice {
 // `fresh`, read from a ship file, priced under `system` whatever system the file
 // names, as `orvalis-cli price --system` prices it; `systems` is every loaded
 // system. Fills the state, points, fleet, type and why of `price`.
-void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, PointsSystem* system,
+void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, const PointsSystem* system,
                     ClassPrice& price);
 
 // `fresh` priced as opening its file prices it (Load Ship, `orvalis-cli
 // price`): under the system the file names where that one is loaded, else as
 // Load Ship chooses from `active`. Returns that system; null when none is loaded.
-PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
-                                PointsSystem* active, ClassPrice& price);
+const PointsSystem* PriceShipAsOpened(const ShipClass& fresh, const PointsSystems& systems,
+                                      const PointsSystem* active, ClassPrice& price);
 
-// Prices ship classes by name and remembers them, so a roster edited on the
-// page is not read from disk again on every change. Forget() when ship files or
-// the rules change.
-class ShipPriceBook {
+// The ship files of one folder, read and priced once, for every page and
+// command that prices them. Two ways in, each with what keeps it fast:
+// - by ship class (a roster's entries): the price is remembered, so a roster
+//   edited on the page is not read from disk again on every change; Forget()
+//   when ship files or the rules change;
+// - the whole folder (a reload's price changes, the Rules page's impact): each
+//   file is read once and again only when it changed on disk, so new rules
+//   reprice the folder without reading it; a file gone is dropped.
+class ShipPriceBook : public ShipFolderPrices {
   public:
     // Ship files are looked for in `directory`.
     explicit ShipPriceBook(const std::string& directory);
 
     // The class priced under `system`; `systems` is every loaded system.
     const ClassPrice& Price(std::string_view shipClass, const PointsSystems& systems,
-                            PointsSystem* system);
+                            const PointsSystem* system);
 
     // Every ship file of the directory, priced, in file-name order.
-    std::vector<ClassPrice> AllClasses(const PointsSystems& systems, PointsSystem* system);
+    std::vector<ClassPrice> AllClasses(const PointsSystems& systems, const PointsSystem* system);
 
     void Forget();
     // Forgets the classes whose file was missing or unreadable, so one that is
     // back is found: pricing a roster anew starts here.
     void ForgetMissing();
+
+    // Every ship file of the folder in file-name order, priced as Load Ship
+    // prices it under `systems` (`active` for a file that names no system).
+    std::vector<ShipFilePrice> Prices(const PointsSystems& systems,
+                                      const PointsSystem* active) override;
+
+    // A ship file of the folder as read; `ship` is null when it could not be read.
+    struct FolderShip {
+        std::string file;
+        const ShipClass* ship = nullptr;
+    };
+    // Every ship file of the folder in file-name order, read anew only when it
+    // changed; the records stay valid until the next call.
+    std::vector<FolderShip> Ships();
 
     // Where the ship files are looked for, ending in '/'.
     const std::string& Directory() const { return directory_; }
@@ -70,10 +91,22 @@ class ShipPriceBook {
   private:
     std::string FindFileIgnoringCase(std::string_view shipClass);
     ClassPrice ReadAndPrice(std::string_view shipClass, const PointsSystems& systems,
-                            PointsSystem* system);
+                            const PointsSystem* system);
+
+    struct FolderEntry {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        bool readable = false;
+        ShipClass ship{};
+    };
+    // Reads what is new or changed; the folder's ship files in file-name order.
+    std::vector<std::string> RefreshFolder();
 
     std::string directory_;
+    // By ship class, under one system.
     const PointsSystem* system_ = nullptr;
     std::map<std::string, ClassPrice, std::less<>> prices_;
     std::optional<std::vector<std::string>> files_;
+    // The whole folder, by file name.
+    std::map<std::string, FolderEntry> folder_;
 };

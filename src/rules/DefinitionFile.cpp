@@ -10,42 +10,13 @@
 #include <string_view>
 
 #include "platform/ProgramDirectory.h"
+#include "rules/DefinitionReader.h"
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
 #include "rules/ValueNotes.h"
 
 namespace {
-
-// "first", "ninth", "thirty-first": how the report counts lines.
-std::string Ordinal(int n) {
-    static const char* const units[] = {"",      "first", "second",  "third",  "fourth",
-                                        "fifth", "sixth", "seventh", "eighth", "ninth"};
-    static const char* const teens[] = {"tenth",      "eleventh",  "twelfth",   "thirteenth",
-                                        "fourteenth", "fifteenth", "sixteenth", "seventeenth",
-                                        "eighteenth", "nineteenth"};
-    static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
-                                       "fifty", "sixty", "seventy", "eighty", "ninety"};
-    static const char* const tenths[] = {"",          "",         "twentieth", "thirtieth",
-                                         "fortieth",  "fiftieth", "sixtieth",  "seventieth",
-                                         "eightieth", "ninetieth"};
-    if (n >= 1 && n <= 9) {
-        return units[n];
-    }
-    if (n >= 10 && n <= 19) {
-        return teens[n - 10];
-    }
-    if (n >= 20 && n <= 99) {
-        return n % 10 == 0 ? tenths[n / 10] : std::string(tens[n / 10]) + "-" + units[n % 10];
-    }
-    const int lastTwo = n % 100;
-    const char* suffix = lastTwo >= 11 && lastTwo <= 13 ? "th"
-                         : n % 10 == 1                  ? "st"
-                         : n % 10 == 2                  ? "nd"
-                         : n % 10 == 3                  ? "rd"
-                                                        : "th";
-    return std::to_string(n) + suffix;
-}
 
 // The rest of the line after `key` (which ends in '=') when the line starts with
 // it, letter case ignored.
@@ -82,150 +53,6 @@ int NumberOf(std::string_view value) {
 bool IsYes(std::string_view field) {
     return field.size() == 1 && (field[0] | 0x20) == 'y';
 }
-
-// Names as the lookups compare them, for the maps that find duplicates.
-std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        c = AsciiLower(c);
-    }
-    return folded;
-}
-
-// Every key of a definition file, for the indented-key note.
-constexpr std::string_view kDefinitionKeys[] = {
-    "Name=",     "Author=",      "Shields=",    "Turrets=",   "Armor=",   "Firepower=",
-    "Points=",   "HeavyWeapon=", "[Fleets]",    "[Weapons]",  "Fleet=",   "Speed=",
-    "Turn=",     "Hull=",        "Hits=",       "TurnIndex=", "TurnMod=", "SpeedIndex=",
-    "SpeedMod=", "Arc=",         "[EndFleets]", "Weapon=",    "Fleets=",  "Ratings=",
-    "Range=",    "[EndWeapons]"};
-
-// What the reader saw across the file, for the notes that need more than one
-// line: duplicates and names that lead nowhere. Filled only when reporting.
-struct FileNotes {
-    std::map<std::string, int> fleets;       // folded name, line
-    std::map<std::string, int> weaponCodes;  // folded code, line
-    std::map<std::string, int> weaponNames;  // folded name, line of its first Name=
-    struct Named {
-        std::string name;
-        int line;
-        std::size_t fleet;  // hull arcs: the fleet's position
-    };
-    std::vector<Named> heavyWeapons;
-    std::vector<Named> hullArcs;
-    int nameLine = 0;
-    int strayFleetsLine = 0;   // a [Fleets] key outside the section
-    int strayWeaponsLine = 0;  // a [Weapons] key outside the section
-};
-
-// Definition-file lines: comments skipped, long lines in pieces, and the report
-// told about the odd ones. What the reader stores never depends on the report.
-class DefinitionReader {
-  public:
-    DefinitionReader(std::istream& in, const std::string& file, ReadReport* report)
-        : lines_(in, file, report,
-                 {kDefinitionLineCapacity, "read as a line of its own", LongLineNote::UnlessBlank,
-                  true, kDefinitionKeys}) {}
-
-    FileNotes notes;
-
-    // The next line that is not a comment; false at the end of the file.
-    bool Next() { return lines_.Next(); }
-
-    std::string_view Line() const { return lines_.Line(); }
-    int LineNumber() const { return lines_.LineNumber(); }
-
-    void Note(std::string message) { lines_.Note(std::move(message)); }
-    void NoteAt(int line, std::string message, bool cause = false) {
-        lines_.NoteAt(line, std::move(message), cause);
-    }
-    bool Reporting() const { return lines_.Reporting(); }
-    std::size_t ReportStart() const { return lines_.ReportStart(); }
-    void CausesFirst(std::size_t start) const { lines_.CausesFirst(start); }
-
-    // "Points= 'fifty-two' is not a number: read as 0", when there is a note.
-    void NoteValue(std::string_view key, std::string_view what, const std::string& note) {
-        if (note.empty()) {
-            return;
-        }
-        std::string message(key);
-        if (!what.empty()) {
-            message.append(" ").append(what);
-        }
-        Note(message.append(" ").append(note));
-    }
-
-    // Fields past the `taken` ones a key reads: a decimal comma, a text that
-    // wanted quotes, a cost split in two.
-    void NoteExtraFields(std::string_view key, std::string_view value, int taken) {
-        FieldCursor fields(value);
-        std::string_view last;
-        for (int k = 0; k < taken; ++k) {
-            last = fields.Next();
-        }
-        std::string rest;
-        std::string_view first;
-        bool any = false;
-        int count = 0;
-        while (!fields.Done()) {
-            const std::string_view field = fields.Next();
-            if (fields.Done() && field.empty()) {
-                break;
-            }
-            if (!any) {
-                first = field;
-            }
-            rest += any ? "," : "";
-            rest += field;
-            any = true;
-            ++count;
-        }
-        if (!any || UntilLineEnd(rest).find_first_not_of(",") == std::string::npos) {
-            return;
-        }
-        std::string message =
-            std::string(key) +
-            (taken == 1 ? " takes one value: " + QuotedValue(rest) + " after the comma"
-                        : " takes " + std::to_string(taken) + " values: " + QuotedValue(rest) +
-                              " after them") +
-            " is ignored";
-        const bool digitsEnd = !last.empty() && last.back() >= '0' && last.back() <= '9';
-        const bool digitsStart = !first.empty() && first.front() >= '0' && first.front() <= '9';
-        if (digitsEnd && digitsStart && count == 1) {
-            message += " (decimals are written with a dot: " + Printable(last) + "." +
-                       Printable(first) + ")";
-        } else if (taken == 1) {
-            message += " (a value that holds a comma goes in double quotes)";
-        }
-        Note(std::move(message));
-    }
-
-    // A line no key of the context took; the tail of a long line was reported already.
-    void NoteUnknown(const char* section) {
-        if (!lines_.Reporting() || lines_.Continuation() || IsBlankLine(Line())) {
-            return;
-        }
-        std::string message = "unknown key '" + KeyOf(Line()) + "'";
-        if (section != nullptr) {
-            message += std::string(" in ") + section;
-        }
-        Note(std::move(message));
-    }
-
-    template <std::size_t N>
-    void Store(FixedText<N>& target, std::string_view value, std::string_view key) {
-        lines_.Store(target, value, key);
-    }
-
-    // A line beyond a table's capacity.
-    void NoteExcess(std::string_view key, int ordinal, int capacity) {
-        Note(Ordinal(ordinal) + " " + std::string(key) + " line ignored (at most " +
-             std::to_string(capacity) + ")");
-    }
-
-  private:
-    TextLines lines_;
-};
 
 RoundingMode FirepowerRounding(std::string_view word) {
     if (EqualsNoCase(word, "RoundUp")) {
@@ -474,19 +301,6 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
         reader.NoteUnknown("[Fleets]");
     }
     return true;
-}
-
-// The note on a section without its end marker: a marker met inside it tells
-// where the trouble starts, and the lines from there on follow from it.
-std::string NoEndNote(std::string_view section, std::string_view end, int marker) {
-    std::string note =
-        std::string(section) + " has no " + std::string(end) + ": it runs to the end of the file";
-    if (marker != 0) {
-        note += ", so the lines from line " + std::to_string(marker) +
-                " on are read as its own (is " + std::string(end) + " missing before line " +
-                std::to_string(marker) + "?)";
-    }
-    return note;
 }
 
 void ParseFleetsSection(PointsSystem& system, DefinitionReader& reader) {
@@ -832,57 +646,6 @@ struct SystemState {
     int weaponCopies = 0;
 };
 
-// Keys of the sections that mean something only inside them.
-constexpr std::string_view kFleetsKeys[] = {
-    "Fleet=",      "Hull=",     "Speed=",     "Turn=",   "Hits=",
-    "SpeedIndex=", "SpeedMod=", "TurnIndex=", "TurnMod="};
-constexpr std::string_view kWeaponsKeys[] = {"Weapon=", "Fleets=", "Ratings=", "Range="};
-
-// A hint for a system key that a weapon's line would also match.
-std::string StrayWeaponHint(const DefinitionReader& reader) {
-    if (reader.notes.strayWeaponsLine == 0) {
-        return {};
-    }
-    return " ([Weapons] missing before line " + std::to_string(reader.notes.strayWeaponsLine) +
-           "?)";
-}
-
-// A line of a section's key outside it: ignored, and most likely the sign of
-// a missing section marker, which the first such line reports as the cause.
-bool NoteOutsideSection(DefinitionReader& reader) {
-    const std::string_view line = reader.Line();
-    const auto matches = [&](const auto& keys) {
-        for (const std::string_view key : keys) {
-            if (MatchKey(line, key)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    const auto note = [&](int& seen, const char* section) {
-        const bool first = seen == 0;
-        if (first) {
-            seen = reader.LineNumber();
-        }
-        reader.NoteAt(reader.LineNumber(),
-                      KeyOf(line) + " outside " + section + ": ignored" +
-                          (first ? std::string(" (is ") + section + " missing before it?)" : ""),
-                      first);
-    };
-    if (matches(kFleetsKeys)) {
-        note(reader.notes.strayFleetsLine, "[Fleets]");
-    } else if (matches(kWeaponsKeys)) {
-        note(reader.notes.strayWeaponsLine, "[Weapons]");
-    } else if (MatchKey(line, "Arc=")) {
-        reader.Note("Arc= outside [Fleets] and [Weapons]: ignored");
-    } else if (MatchKey(line, "[EndFleets]") || MatchKey(line, "[EndWeapons]")) {
-        reader.Note(KeyOf(line) + " without its section before it: ignored");
-    } else {
-        return false;
-    }
-    return true;
-}
-
 void ReadSystemName(PointsSystem& system, DefinitionReader& reader, std::string_view value) {
     const std::string before = system.name.str();
     reader.Store(system.name, First(value), "Name=");
@@ -922,20 +685,6 @@ void ReadRoundingWords(PointsSystem& system, DefinitionReader& reader, std::stri
                     " is not RoundUp, RoundDown or RoundNearest: read as " +
                     (firepower ? "no rounding (write None to mean it)" : "RoundNearest") +
                     StrayWeaponHint(reader));
-    }
-}
-
-// Rows of a table keyed by name: the first row of a name is the one priced.
-void NoteSameRow(DefinitionReader& reader, std::string_view key, std::string_view name,
-                 int rowsBefore, const std::function<std::string_view(int)>& nameOf,
-                 bool matchCase) {
-    for (int k = 0; k < rowsBefore; ++k) {
-        const std::string_view earlier = nameOf(k);
-        if (matchCase ? earlier == name : EqualsNoCase(earlier, name)) {
-            reader.Note(std::string(key) + " " + QuotedValue(name) +
-                        " is given twice: the first row is used");
-            return;
-        }
     }
 }
 
@@ -1075,39 +824,6 @@ void ParseSystemLine(PointsSystem& system, SystemState& state, DefinitionReader&
     }
 }
 
-// What needs the whole file: names that lead nowhere.
-void NoteNamesLeadingNowhere(const PointsSystem& system, DefinitionReader& reader) {
-    for (const FileNotes::Named& heavy : reader.notes.heavyWeapons) {
-        bool found = false;
-        for (const WeaponType& type : system.weaponTypes) {
-            found |= EqualsNoCase(type.code.view(), heavy.name);
-        }
-        if (!found) {
-            reader.NoteAt(heavy.line, "HeavyWeapon= " + QuotedValue(heavy.name) +
-                                          " is no weapon code of this system: the rule never "
-                                          "applies");
-        }
-    }
-    for (const FileNotes::Named& arc : reader.notes.hullArcs) {
-        if (arc.fleet >= system.fleets.size()) {
-            continue;
-        }
-        const FleetRules& fleet = system.fleets[arc.fleet];
-        if (fleet.weaponTypes.empty()) {
-            continue;  // every arc would be a line saying the same
-        }
-        bool found = false;
-        for (const WeaponType& type : fleet.weaponTypes) {
-            found |= FindArc(type, arc.name) != nullptr;
-        }
-        if (!found) {
-            reader.NoteAt(arc.line, "Arc= " + QuotedValue(arc.name) +
-                                        " is no fire arc of any weapon type of fleet " +
-                                        QuotedValue(fleet.name.view()) + ": it allows nothing");
-        }
-    }
-}
-
 }  // namespace
 
 std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadReport* report) {
@@ -1142,27 +858,6 @@ std::vector<PointsSystem> LoadPointsSystems(const std::string& directory, ReadRe
 
 bool IsDefinition(const PointsSystem& system) {
     return !system.name.empty() || !system.fleets.empty();
-}
-
-void NoteSameSystemNames(const std::vector<const PointsSystem*>& systems, ReadReport& report) {
-    std::map<std::string, const PointsSystem*> firsts;
-    for (const PointsSystem* system : systems) {
-        if (system->name.empty()) {
-            continue;
-        }
-        const auto [first, added] = firsts.emplace(Folded(system->name.view()), system);
-        if (!added) {
-            report.Add(system->fileName, system->nameLine,
-                       SameSystemNameNote(*first->second, *system));
-        }
-    }
-}
-
-std::string SameSystemNameNote(const PointsSystem& first, const PointsSystem& later) {
-    return "Name= " + QuotedValue(later.name.view()) + " is also the name of " + first.fileName +
-           ": " + first.fileName +
-           " is the one used by name (ship files, rosters, the remembered choice), " +
-           later.fileName + " only when chosen in the list";
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "rules/Utf8.h"
+
 // A text of at most N - 1 bytes, stored zero-terminated in N bytes as the records
 // hold their fields. Assignment cuts a longer text to the field, never inside a
 // UTF-8 sequence and never past a NUL, so no value, however long or hostile, can
@@ -35,26 +37,9 @@ struct FixedText {
     // Whether assigning `text` would cut it.
     static bool WouldCut(std::string_view text) { return text.size() > capacity; }
 
-    // The number of bytes of `text` kept when it is cut to `limit` bytes.
+    // The number of bytes of `text` a field of `limit` bytes keeps.
     static std::size_t CutLength(std::string_view text, std::size_t limit) {
-        if (text.size() <= limit) {
-            return UpToNul(text);
-        }
-        std::size_t cut = limit;
-        // Back off to the start of a multi-byte sequence that the cut would split.
-        std::size_t lead = cut;
-        while (lead > 0 && cut - lead < 4 &&
-               (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) {
-            --lead;
-        }
-        const unsigned char first = static_cast<unsigned char>(text[lead]);
-        if (lead < cut && first >= 0xC0) {
-            const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-            if (lead + length > cut) {
-                cut = lead;
-            }
-        }
-        return UpToNul(text.substr(0, cut));
+        return UpToNul(LimitBytes(text, limit));
     }
 
   private:

@@ -93,6 +93,18 @@ int ScalePosition(const FixedText<N>* scale, int capacity, std::string_view want
     return position;
 }
 
+// The first record of `records` named `name`, case ignored; the same walk for
+// the caller's own records and for read-only ones.
+template <class Records>
+auto FirstNamed(Records& records, std::string_view name) -> decltype(&records.front()) {
+    for (auto& record : records) {
+        if (EqualsNoCase(record.name.view(), name)) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const WeaponType* FindWeaponType(const FleetRules& fleet, std::string_view name) {
@@ -146,31 +158,18 @@ int TurnPosition(std::string_view turn, const FleetRules& fleet) {
 }
 
 PointsSystem* FindPointsSystem(std::string_view name, std::vector<PointsSystem>& systems) {
-    for (PointsSystem& system : systems) {
-        if (EqualsNoCase(system.name.view(), name)) {
-            return &system;
-        }
-    }
-    return nullptr;
+    return FirstNamed(systems, name);
 }
 
 const PointsSystem* FindPointsSystem(std::string_view name,
                                      const std::vector<PointsSystem>& systems) {
-    return FindPointsSystem(name, const_cast<std::vector<PointsSystem>&>(systems));
+    return FirstNamed(systems, name);
 }
 
 FleetRules* FindFleetRules(PointsSystem* system, std::string_view name) {
-    if (system == nullptr) {
-        return nullptr;
-    }
-    for (FleetRules& fleet : system->fleets) {
-        if (EqualsNoCase(fleet.name.view(), name)) {
-            return &fleet;
-        }
-    }
-    return nullptr;
+    return system != nullptr ? FirstNamed(system->fleets, name) : nullptr;
 }
 
 const FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name) {
-    return FindFleetRules(const_cast<PointsSystem*>(system), name);
+    return system != nullptr ? FirstNamed(system->fleets, name) : nullptr;
 }

@@ -50,3 +50,24 @@ void AppendLatin1(std::string& out, unsigned char c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+std::string_view LimitBytes(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    std::size_t cut = limit;
+    // Back to the lead byte of the character the cut would split, no further than
+    // one character reaches, so stray continuation bytes are cut like any byte.
+    std::size_t lead = cut;
+    while (lead > 0 && cut - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) {
+        --lead;
+    }
+    const unsigned char first = static_cast<unsigned char>(text[lead]);
+    if (lead < cut && first >= 0xC0) {
+        const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+        if (lead + length > cut) {
+            cut = lead;
+        }
+    }
+    return text.substr(0, cut);
+}

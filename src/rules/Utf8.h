@@ -16,3 +16,8 @@ bool IsValidUtf8(std::string_view text);
 
 // One Latin-1 character as UTF-8.
 void AppendLatin1(std::string& out, unsigned char c);
+
+// `text` cut to at most `limit` bytes, never inside a UTF-8 character: what a
+// record's field or a line of a file keeps of a longer text. A stray byte of a
+// broken sequence is kept as a byte of its own.
+std::string_view LimitBytes(std::string_view text, std::size_t limit);

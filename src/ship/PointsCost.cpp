@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::int64_t kFivePoints = 5 * Currency::kScale;
 
-int InUse(std::int32_t count, int capacity) {
-    return std::clamp<int>(count, 0, capacity);
-}
-
 // A field's text. The weapon texts are short and read for every weapon system
 // on every recomputation: walking them is cheaper than a call into the C library.
 template <std::size_t N>
@@ -133,7 +129,7 @@ struct ResolvedWeapons {
 
 ResolvedWeapons Resolve(const ShipClass& ship, const FleetRules& fleet) {
     ResolvedWeapons resolved;
-    resolved.count = InUse(ship.weaponCount, kMaxWeaponSystems);
+    resolved.count = InUse(ship.weaponCount, ship.weapons);
     for (int i = 0; i < resolved.count; ++i) {
         const WeaponSystem& mounted = ship.weapons[i];
         ResolvedWeapon& entry = resolved.entries[i];
@@ -273,7 +269,7 @@ std::int32_t Total(ShipClass& ship, const PointsSystem& system, const FleetRules
     add(total, CostTermKind::Turrets, -1, TurretsCost(ship, system));
     add(total, CostTermKind::Armor, -1, ArmorCost(ship, system));
     total += firepower;
-    const int specials = InUse(ship.specialCount, kMaxSpecials);
+    const int specials = InUse(ship.specialCount, ship.specials);
     for (int i = 0; i < specials; ++i) {
         add(total, CostTermKind::Special, i, Currency::FromWhole(ship.specials[i].points));
     }

@@ -4,14 +4,9 @@
 
 namespace {
 
-// Entries in use, never beyond the table, whatever the count says.
-int InUse(std::int32_t count, int capacity) {
-    return std::clamp<int>(count, 0, capacity);
-}
-
 template <class Entry, std::size_t N>
 bool AppendEntry(Entry (&entries)[N], std::int32_t& count, const Entry& entry) {
-    const int used = InUse(count, static_cast<int>(N));
+    const int used = InUse(count, entries);
     if (used >= static_cast<int>(N)) {
         return false;
     }
@@ -22,7 +17,7 @@ bool AppendEntry(Entry (&entries)[N], std::int32_t& count, const Entry& entry) {
 
 template <class Entry, std::size_t N>
 bool RemoveEntry(Entry (&entries)[N], std::int32_t& count, int index) {
-    const int used = InUse(count, static_cast<int>(N));
+    const int used = InUse(count, entries);
     if (index < 0 || index >= used) {
         return false;
     }
@@ -43,7 +38,7 @@ bool AppendWeaponSystem(ShipClass& ship, const WeaponSystem& weapon) {
 }
 
 bool ReplaceWeaponSystem(ShipClass& ship, int index, const WeaponSystem& weapon) {
-    if (index < 0 || index >= InUse(ship.weaponCount, kMaxWeaponSystems)) {
+    if (index < 0 || index >= InUse(ship.weaponCount, ship.weapons)) {
         return false;
     }
     ship.weapons[index] = weapon;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "rules/FixedText.h"
@@ -37,6 +39,13 @@ struct ShipClass {
     FixedText<2049> notes;
     std::int32_t points;
 };
+
+// The entries of `entries` in use by `count`, never beyond the table, whatever a
+// record's count says: InUse(ship.weaponCount, ship.weapons).
+template <class Entry, std::size_t N>
+int InUse(std::int32_t count, const Entry (&)[N]) {
+    return std::clamp<int>(count, 0, static_cast<int>(N));
+}
 
 // Every text empty, every number 0.
 void ResetShipClass(ShipClass& ship);

@@ -9,6 +9,7 @@
 #include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
+#include "rules/Utf8.h"
 #include "specials/SpecialsCatalogue.h"
 
 // Two additions to the plain format, both invisible to a reader that knows only
@@ -65,7 +66,7 @@ void AppendTextLine(std::string& out, std::string_view key, std::string_view val
     std::string field = QuoteField(value);
     if (field.size() > room) {
         const std::size_t quotes = field.size() - value.size();
-        value = value.substr(0, FixedText<2>::CutLength(value, room - quotes));
+        value = LimitBytes(value, room - quotes);
         field = QuoteField(value);
     }
     out.append(key).append(field).append("\r\n");
@@ -85,7 +86,7 @@ void AppendNotes(std::string& out, std::string_view notes) {
         }
         firstLine = false;
         while (!line.empty()) {
-            std::size_t length = FixedText<2>::CutLength(line, kNotesPiece);
+            std::size_t length = LimitBytes(line, kNotesPiece).size();
             if (length == 0) {
                 length = std::min(line.size(), kNotesPiece);
             }
@@ -286,7 +287,7 @@ std::string FormatShipFile(const ShipClass& ship) {
     AppendTextLine(out, "[Turn]=", ship.turn.view());
     AppendTextLine(out, "[Shields]=", ship.shields.view());
     AppendNumberLine(out, "[Turrets]=", ship.turrets);
-    const int weapons = std::clamp<int>(ship.weaponCount, 0, kMaxWeaponSystems);
+    const int weapons = InUse(ship.weaponCount, ship.weapons);
     for (int i = 0; i < weapons; ++i) {
         const WeaponSystem& weapon = ship.weapons[i];
         out.append("[Weapon]=")
@@ -299,7 +300,7 @@ std::string FormatShipFile(const ShipClass& ship) {
             .append(QuoteField(weapon.fireArc.view()))
             .append("\r\n");
     }
-    const int specials = std::clamp<int>(ship.specialCount, 0, kMaxSpecials);
+    const int specials = InUse(ship.specialCount, ship.specials);
     for (int i = 0; i < specials; ++i) {
         const ShipSpecial& special = ship.specials[i];
         out.append("[Special]=")

@@ -94,7 +94,7 @@ void WeaponProblems(const WeaponSystem& weapon, int index, const FleetRules& fle
 std::vector<ShipProblem> DesignProblems(const ShipClass& ship, const FleetRules& fleet,
                                         const HullType& hull) {
     std::vector<ShipProblem> problems;
-    const int weapons = std::clamp<int>(ship.weaponCount, 0, kMaxWeaponSystems);
+    const int weapons = InUse(ship.weaponCount, ship.weapons);
     for (int i = 0; i < weapons; ++i) {
         WeaponProblems(ship.weapons[i], i, fleet, hull, problems);
     }

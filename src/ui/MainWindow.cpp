@@ -176,7 +176,7 @@ void MainWindow::ReloadRules() {
         return;
     }
     if (folderPrices == nullptr) {
-        folderPrices = std::make_unique<ShipFolderPrices>(app.programDirectory);
+        folderPrices = std::make_unique<ShipPriceBook>(app.programDirectory);
     }
     // The files as they are before the read are the ones taken in, so a save
     // landing while they are read is seen afterwards.

@@ -25,7 +25,7 @@
 #include <algorithm>
 
 #include "app/RulesTemplates.h"
-#include "app/ShipFolderPrices.h"
+#include "fleet/ShipPrices.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionFile.h"
 #include "ship/ShipFile.h"
@@ -106,7 +106,7 @@ void RulesPage::EnsureBuilt() {
         return;
     }
     built = true;
-    folderShips = std::make_shared<ShipFolderPrices>(app.programDirectory);
+    folderShips = std::make_shared<ShipPriceBook>(app.programDirectory);
     CreateControls();
     LayOutControls();
     menu = BuildRulesPageMenu(this, &commands);

@@ -27,7 +27,7 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class RulesWatcher;
-class ShipFolderPrices;
+class ShipPriceBook;
 
 // The Rules page: a definition file or fleet list of the program directory in
 // an editor, read as rules a moment after typing stops (its problems marked in
@@ -129,7 +129,7 @@ class RulesPage : public QWidget {
     FileWriter write = WriteFileUntold;
     QTimer* pause = nullptr;
     // The folder's ship files, read once; only the one reading running uses them.
-    std::shared_ptr<ShipFolderPrices> folderShips;
+    std::shared_ptr<ShipPriceBook> folderShips;
     QFutureWatcher<RulesEditImpact>* reading = nullptr;
     std::uint64_t edits = 0;      // counts edits: a reading of an older one is dropped
     std::uint64_t readingOf = 0;  // the edit the running reading reads

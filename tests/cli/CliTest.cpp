@@ -1177,7 +1177,7 @@ TEST_F(CliImpact, AnEditInMemoryPricesAsImpactOnFiles) {
                                 "\t" + figure(ship["after"]));
         }
 
-        ShipFolderPrices ships(dir.Path());
+        ShipPriceBook ships(dir.Path());
         const RulesEditImpact inMemory =
             ImpactOfEdit({dir.Path(), "Concord.fdf", edited, "Tidewake Concord", {}}, ships);
         std::vector<std::string> rows;

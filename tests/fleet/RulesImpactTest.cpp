@@ -32,7 +32,7 @@ class RulesImpactTest : public ::testing::Test {
 
     RulesEditImpact Impact(const std::string& file, const std::string& text,
                            std::vector<WatchedPrice> watched = {}) {
-        ShipFolderPrices ships(dir.Path());
+        ShipPriceBook ships(dir.Path());
         return ImpactOfEdit({dir.Path(), file, text, "Tidewake Concord", std::move(watched)},
                             ships);
     }

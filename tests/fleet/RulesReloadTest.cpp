@@ -123,7 +123,7 @@ TEST_F(RulesReloadTest, EachChangeGivesItsRulesPricesAndLine) {
         app = AppState{};
         app.programDirectory = fresh.Path();
         ASSERT_EQ(StartUp(app), StartUpResult::Ready);
-        ShipFolderPrices folder(fresh.Path());
+        ShipPriceBook folder(fresh.Path());
         c.change(fresh);
 
         ReloadResult result = ReloadRules(app, Watched(), &folder);
@@ -141,7 +141,7 @@ TEST_F(RulesReloadTest, EachChangeGivesItsRulesPricesAndLine) {
 }
 
 TEST_F(RulesReloadTest, ShipFilesWhosePriceChangedAreListedLargestChangeFirst) {
-    ShipFolderPrices folder(dir.Path());
+    ShipPriceBook folder(dir.Path());
     folder.Prices(app.pointsSystems, app.activeSystem);  // read once, as the window does
     Edit(dir, "Concord.fdf", "Points=55", "Points=70");
     Edit(dir, "Concord.fdf", "Points=110", "Points=115");
@@ -162,7 +162,7 @@ TEST_F(RulesReloadTest, ShipFilesWhosePriceChangedAreListedLargestChangeFirst) {
 }
 
 TEST_F(RulesReloadTest, ASavedShipFileIsReadAgainOnlyWhenItChanged) {
-    ShipFolderPrices folder(dir.Path());
+    ShipPriceBook folder(dir.Path());
     const auto lamplighter = [&] {
         for (const ShipFilePrice& price : folder.Prices(app.pointsSystems, app.activeSystem)) {
             if (price.file == "Lamplighter.osf") {

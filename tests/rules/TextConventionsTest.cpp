@@ -7,6 +7,7 @@
 
 #include "rules/FixedText.h"
 #include "rules/TextConventions.h"
+#include "rules/Utf8.h"
 
 namespace {
 
@@ -201,6 +202,26 @@ TEST(FixedText, CutsWholeUtf8SequencesAndStopsAtNul) {
         FixedText<6> text{};
         text = c.text;
         EXPECT_EQ(text.str(), c.kept);
+    }
+}
+
+TEST(LimitBytes, CutsAtACharacterBoundary) {
+    const struct {
+        std::string_view text;
+        std::size_t limit;
+        std::string_view kept;
+    } rows[] = {
+        {"Warden", 31, "Warden"},
+        {"Warden", 3, "War"},
+        {"\xc3\xa9t\xc3\xa9", 1, ""},                  // é is two bytes
+        {"a\xc3\xa9", 2, "a"},                         // not half of it
+        {"a\xe2\x82\xac", 3, "a"},                     // € is three
+        {"a\xe2\x82\xac", 4, "a\xe2\x82\xac"},         // exactly full
+        {"\xf0\x9f\x9a\x80!", 4, "\xf0\x9f\x9a\x80"},  // four, then the limit
+        {"abcd\x80\x80", 5, "abcd\x80"},               // stray continuation bytes are no character
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LimitBytes(row.text, row.limit), row.kept) << row.text << " / " << row.limit;
     }
 }
 
