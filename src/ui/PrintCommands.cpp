@@ -12,11 +12,19 @@
 #include "ui/MessageService.h"
 #include "ui/Paper.h"
 
+namespace {
+
+void SetUpPrinter(QPrinter& printer, const QString& title, const QLocale& locale) {
+    printer.setDocName(title);
+    printer.setPageLayout(PrintPageLayout(locale));
+}
+
+}  // namespace
+
 PrintResult PrintPages(QWidget* parent, const QString& title, const QLocale& locale,
                        const PaintPages& paint) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setPageLayout(PrintPageLayout(locale));
+    SetUpPrinter(printer, title, locale);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("printDialog"));
     // Pages are laid out as a whole; there is no selection or range to print.
@@ -31,8 +39,7 @@ PrintResult PrintPages(QWidget* parent, const QString& title, const QLocale& loc
 void PreviewPages(QWidget* parent, const QString& title, const QLocale& locale,
                   const PaintPages& paint) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setPageLayout(PrintPageLayout(locale));
+    SetUpPrinter(printer, title, locale);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,

@@ -29,6 +29,13 @@ void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
 ShipEditDialogs::ShipEditDialogs(ShipsPage& shipsPage, Workspace& work)
     : QObject(&shipsPage), page(shipsPage), workspace(work), document(work.Ship()) {}
 
+bool ShipEditDialogs::ChooseWeapon(ShipClass& ship, int slot) {
+    WeaponSystemDialog dialog(&page);
+    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
+    return dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), slot) ==
+           QDialog::Accepted;
+}
+
 void ShipEditDialogs::AddWeapon() {
     if (document.Values().weapons.size() >= static_cast<std::size_t>(kMaxWeaponSystems)) {
         ShowMessage(&page,
@@ -39,12 +46,8 @@ void ShipEditDialogs::AddWeapon() {
     if (document.Fleet() == nullptr || document.Hull() == nullptr) {
         return;
     }
-    // The dialog fills a copy; the document takes what it chose.
     ShipClass ship = document.Shown();
-    WeaponSystemDialog dialog(&page);
-    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
-    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), -1) ==
-        QDialog::Accepted) {
+    if (ChooseWeapon(ship, -1)) {
         document.AddWeapon(FromWeaponSystem(ship.weapons[ship.weaponCount - 1]));
         page.AfterChange();
     }
@@ -59,10 +62,7 @@ void ShipEditDialogs::EditWeapon(int row) {
         return;
     }
     ShipClass ship = document.Shown();
-    WeaponSystemDialog dialog(&page);
-    dialog.SetPointsSystem(document.IsPriced() ? document.System() : nullptr);
-    if (dialog.EditWeaponSystem(&ship, document.Fleet(), document.Hull(), row) ==
-        QDialog::Accepted) {
+    if (ChooseWeapon(ship, row)) {
         document.ReplaceWeapon(row, FromWeaponSystem(ship.weapons[row]));
     }
     page.AfterChange();

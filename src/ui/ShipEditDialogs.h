@@ -5,6 +5,7 @@
 struct AppState;
 class CostBreakdownDialog;
 class ShipDocument;
+struct ShipClass;
 class ShipsPage;
 class Workspace;
 
@@ -27,6 +28,10 @@ class ShipEditDialogs : public QObject {
     CostBreakdownDialog* BreakdownDialog() const { return breakdownDialog; }
 
   private:
+    // The weapon dialog on `ship`, a copy of the design, for `slot` (-1: a new
+    // weapon); true when the player confirmed and the copy holds the choice.
+    bool ChooseWeapon(ShipClass& ship, int slot);
+
     ShipsPage& page;
     Workspace& workspace;
     ShipDocument& document;

@@ -17,12 +17,12 @@
 #include <functional>
 #include <memory>
 
-#include "WindowFixture.h"
 #include "app/AppState.h"
 #include "rules/DefinitionFile.h"
 #include "ship/ShipClass.h"
 #include "specials/SpecialsCatalogue.h"
 #include "support/TestDirectory.h"
+#include "support/WindowFixture.h"
 #include "ui/CostBreakdownDialog.h"
 #include "ui/DialogRunner.h"
 #include "ui/FleetsPage.h"

@@ -4,8 +4,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "WindowFixture.h"
 #include "ship/Currency.h"
+#include "support/WindowFixture.h"
 #include "ui/CostBreakdownDialog.h"
 #include "ui/DialogControls.h"
 #include "ui/SpinButton.h"

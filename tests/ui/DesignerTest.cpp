@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "PageRules.h"
-#include "PdfFiles.h"
-#include "WindowFixture.h"
+#include "support/PageRules.h"
+#include "support/PdfFiles.h"
+#include "support/WindowFixture.h"
 
 // The habits of a desktop program on the Ships page: the window title and the
 // unsaved-changes question, the ship card, recent files, shortcuts, the window's

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QTreeView>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include <filesystem>
 
-#include "WindowFixture.h"
 #include "fleet/RosterFile.h"
 #include "rules/Lookups.h"
+#include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
 
 namespace {

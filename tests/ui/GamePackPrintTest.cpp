@@ -11,8 +11,8 @@
 #include <cmath>
 #include <set>
 
-#include "PdfFiles.h"
-#include "WindowFixture.h"
+#include "support/PdfFiles.h"
+#include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
 #include "ui/GamePackPrinter.h"
 #include "ui/Paper.h"

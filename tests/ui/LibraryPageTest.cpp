@@ -14,9 +14,9 @@
 #include <map>
 #include <memory>
 
-#include "WindowFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TestDirectory.h"
+#include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
 #include "ui/LibraryModel.h"
 #include "ui/LibraryPage.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CliPoints.h"
-#include "WindowFixture.h"
+#include "support/CliPoints.h"
+#include "support/WindowFixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "PageRules.h"
-#include "WindowFixture.h"
+#include "support/PageRules.h"
+#include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
 #include "ui/LibraryPage.h"
 #include "ui/ListColumns.h"

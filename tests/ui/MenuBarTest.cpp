@@ -11,7 +11,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
 #include "ui/GuideDialog.h"
 #include "ui/MessageService.h"

@@ -3,7 +3,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
 #include "ui/LibraryPage.h"
 #include "ui/ListColumns.h"

@@ -48,10 +48,6 @@ struct Dialog {
     void Cancel() const { Click("cancelButton"); }
 };
 
-std::string RememberedName() {
-    return Settings().PointsSystemName();
-}
-
 class PointSystemsDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -226,7 +222,7 @@ TEST_F(PointSystemsDialogTest, ChoosingASystemMakesItActiveAndRemembersIt) {
 
         EXPECT_EQ(app.activeSystem, systems[2]);
         EXPECT_EQ(app.activeSystemName, "Hollow");
-        EXPECT_EQ(RememberedName(), "Hollow");
+        EXPECT_EQ(Settings().PointsSystemName(), "Hollow");
         EXPECT_TRUE(messages.isEmpty());
     }
 }
@@ -252,7 +248,7 @@ TEST_F(PointSystemsDialogTest, CancelEscapeAndTheCloseBoxChangeNothing) {
 
         EXPECT_EQ(app.activeSystem, systems[0]);
         EXPECT_EQ(app.activeSystemName, "Meridian");
-        EXPECT_EQ(RememberedName(), "Meridian");
+        EXPECT_EQ(Settings().PointsSystemName(), "Meridian");
     }
 }
 

@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <QTreeWidget>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "ui/RulesEditor.h"
 #include "ui/RulesPage.h"
 #include "ui/RulesWatcher.h"

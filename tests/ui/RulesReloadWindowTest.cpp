@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "WindowFixture.h"
 #include "platform/EditorCommand.h"
 #include "platform/Settings.h"
 #include "support/ScopedEnv.h"
+#include "support/WindowFixture.h"
 #include "ui/DesktopService.h"
 #include "ui/FleetsPage.h"
 #include "ui/RulesEditor.h"

@@ -10,9 +10,10 @@
 #include <map>
 #include <vector>
 
-#include "CliPoints.h"
-#include "WindowFixture.h"
 #include "platform/Settings.h"
+#include "support/CliPoints.h"
+#include "support/WidgetSteps.h"
+#include "support/WindowFixture.h"
 #include "ui/ListColumns.h"
 
 namespace {
@@ -22,19 +23,6 @@ T* Find(QObject* root, const char* name) {
     auto* found = root->findChild<T*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
-}
-
-// Chooses an entry as a player does, with the arrow keys, so the combo reports it.
-void Pick(QComboBox* combo, const QString& text) {
-    ASSERT_NE(combo, nullptr);
-    const int target = combo->findText(text);
-    ASSERT_GE(target, 0) << combo->objectName().toStdString() << ": " << text.toStdString();
-    while (combo->currentIndex() < target) {
-        QTest::keyClick(combo, Qt::Key_Down);
-    }
-    while (combo->currentIndex() > target) {
-        QTest::keyClick(combo, Qt::Key_Up);
-    }
 }
 
 void Type(QWidget* edit, const QString& text) {
@@ -75,10 +63,6 @@ std::map<QString, QString> PageShows(ShipsPage* page) {
     shown["weaponsList"] = Rows(Find<ListColumns>(page, "weaponsList")).join("\n");
     shown["specialsList"] = Rows(Find<ListColumns>(page, "specialsList")).join("\n");
     return shown;
-}
-
-std::string RememberedName() {
-    return Settings().PointsSystemName();
 }
 
 class SessionTest : public WindowTest {
@@ -193,7 +177,7 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
 
     ChooseSystem("Tidewake Revised");
     EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "&Tidewake Revised");
-    EXPECT_EQ(RememberedName(), "Tidewake Revised");
+    EXPECT_EQ(Settings().PointsSystemName(), "Tidewake Revised");
     // The revised rules price the Corsair and its shields higher; every choice stays.
     EXPECT_NE(Points(), underConcord);
     const std::map<QString, QString> designed = PageShows(page);

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "PageRules.h"
-#include "WindowFixture.h"
 #include "platform/AtomicFile.h"
+#include "support/PageRules.h"
 #include "support/SettingsFile.h"
+#include "support/WindowFixture.h"
 #include "ui/ListColumns.h"
 
 namespace {

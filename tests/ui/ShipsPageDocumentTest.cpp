@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "PageRules.h"
-#include "WindowFixture.h"
+#include "support/PageRules.h"
+#include "support/WindowFixture.h"
 #include "ui/CostBreakdownDialog.h"
 #include "ui/ListColumns.h"
 

@@ -1,5 +1,5 @@
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "ui/ListColumns.h"
 
 namespace {

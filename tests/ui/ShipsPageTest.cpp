@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "PageRules.h"
-#include "WindowFixture.h"
+#include "support/PageRules.h"
+#include "support/WindowFixture.h"
 #include "ui/AboutDialog.h"
 #include "ui/ListColumns.h"
 #include "ui/SpinButton.h"

@@ -1,8 +1,8 @@
 #include <QMenuBar>
 
-#include "PageRules.h"
-#include "WindowFixture.h"
 #include "platform/Settings.h"
+#include "support/PageRules.h"
+#include "support/WindowFixture.h"
 #include "ui/OrvalisApplication.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "rules/Lookups.h"
 #include "ship/ShipClass.h"
 #include "support/TestDirectory.h"
+#include "support/WidgetSteps.h"
 #include "ui/DialogRunner.h"
 #include "ui/WeaponSystemDialog.h"
 
@@ -24,18 +25,6 @@ QStringList Entries(const QComboBox* combo) {
         entries << combo->itemText(i);
     }
     return entries;
-}
-
-// Chooses an entry as a user does, with the arrow keys, so the combo reports it.
-void Pick(QComboBox* combo, const QString& text) {
-    const int target = combo->findText(text);
-    ASSERT_GE(target, 0) << text.toStdString();
-    while (combo->currentIndex() < target) {
-        QTest::keyClick(combo, Qt::Key_Down);
-    }
-    while (combo->currentIndex() > target) {
-        QTest::keyClick(combo, Qt::Key_Up);
-    }
 }
 
 void SetWeapon(WeaponSystem& weapon, const char* type, const char* arc, const char* range,
