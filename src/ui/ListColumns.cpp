@@ -130,7 +130,7 @@ void ListColumns::SetCellText(int row, int line, int column, const QString& text
     }
 }
 
-QString ListColumns::GetCellText(int row, int line, int column) const {
+QString ListColumns::CellText(int row, int line, int column) const {
     return model_->index(row * linesPerRow + line, column).data(Qt::DisplayRole).toString();
 }
 
@@ -141,11 +141,11 @@ void ListColumns::SetRowData(int row, const QVariant& data) {
     }
 }
 
-QVariant ListColumns::GetRowData(int row) const {
+QVariant ListColumns::RowData(int row) const {
     return model_->index(row * linesPerRow, 0).data(kRowDataRole);
 }
 
-int ListColumns::GetSelectedRow() const {
+int ListColumns::SelectedRow() const {
     int first = -1;
     for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
         if (first < 0 || index.row() < first) {
@@ -157,7 +157,7 @@ int ListColumns::GetSelectedRow() const {
 
 void ListColumns::SelectRow(int row) {
     QItemSelectionModel* selection = selectionModel();
-    if (row < 0 || row >= GetRowCount() || model_->columnCount() == 0) {
+    if (row < 0 || row >= RowCount() || model_->columnCount() == 0) {
         selection->clearSelection();
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
@@ -171,7 +171,7 @@ void ListColumns::SelectRow(int row) {
     viewport()->update();
 }
 
-int ListColumns::GetRowCount() const {
+int ListColumns::RowCount() const {
     return model_->rowCount() / linesPerRow;
 }
 
@@ -180,7 +180,7 @@ void ListColumns::DeleteRow(int row) {
     if (item >= 0 && item + linesPerRow <= model_->rowCount()) {
         model_->removeRows(item, linesPerRow);
     }
-    if (row >= GetRowCount()) {
+    if (row >= RowCount()) {
         row = row - 1;
     }
     SelectRow(row);
@@ -240,7 +240,7 @@ void ListColumns::paintEvent(QPaintEvent* /*event*/) {
     for (int item = first; item < end && item < count; ++item) {
         PaintItem(painter, item);
     }
-    const int row = GetSelectedRow();
+    const int row = SelectedRow();
     if (row >= 0) {
         const QRect top = ItemBounds(row * linesPerRow);
         const QRect bottom = ItemBounds(row * linesPerRow + linesPerRow - 1);
@@ -331,8 +331,8 @@ void ListColumns::PaintFocusRect(QPainter& painter, const QRect& rect) {
 
 void ListColumns::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        const int selected = GetSelectedRow();
-        const int rows = GetRowCount();
+        const int selected = SelectedRow();
+        const int rows = RowCount();
         int target = -1;
         if (event->key() == Qt::Key_Up && selected > 0) {
             target = selected - 1;
@@ -346,7 +346,7 @@ void ListColumns::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeView::keyPressEvent(event);
-    SelectRow(GetSelectedRow());
+    SelectRow(SelectedRow());
 }
 
 void ListColumns::mousePressEvent(QMouseEvent* event) {
@@ -359,7 +359,7 @@ void ListColumns::mousePressEvent(QMouseEvent* event) {
 void ListColumns::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         SelectRow(RowAt(event->position().toPoint()));
-        emit RowDoubleClicked(GetSelectedRow());
+        emit RowDoubleClicked(SelectedRow());
     }
     event->accept();
 }
@@ -374,7 +374,7 @@ void ListColumns::mouseReleaseEvent(QMouseEvent* event) {
 
 void ListColumns::focusInEvent(QFocusEvent* event) {
     QTreeView::focusInEvent(event);
-    SelectRow(GetSelectedRow());
+    SelectRow(SelectedRow());
 }
 
 void ListColumns::focusOutEvent(QFocusEvent* event) {

@@ -34,16 +34,16 @@ class ListColumns : public QTreeView {
 
     void InsertRow(int row);
     void SetCellText(int row, int line, int column, const QString& text);
-    QString GetCellText(int row, int line, int column) const;
+    QString CellText(int row, int line, int column) const;
     // A value that goes with the row, such as the index of what it shows; an
     // invalid QVariant for a row that has none or is not there.
     void SetRowData(int row, const QVariant& data);
-    QVariant GetRowData(int row) const;
+    QVariant RowData(int row) const;
 
-    int GetSelectedRow() const;
+    int SelectedRow() const;
     // A row outside the list leaves none selected.
     void SelectRow(int row);
-    int GetRowCount() const;
+    int RowCount() const;
     // Selects the row that takes the deleted one's place, else the new last row.
     void DeleteRow(int row);
 

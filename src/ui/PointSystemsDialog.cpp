@@ -88,13 +88,13 @@ void PointSystemsDialog::FillControls() {
 }
 
 void PointSystemsDialog::accept() {
-    const int row = systemList->GetSelectedRow();
+    const int row = systemList->SelectedRow();
     if (row < 0) {
         ShowMessage(this, QStringLiteral("Please select a points system to use."));
         return;
     }
     bool hasIndex = false;
-    const int index = systemList->GetRowData(row).toInt(&hasIndex);
+    const int index = systemList->RowData(row).toInt(&hasIndex);
     if (hasIndex && index >= 0 && static_cast<std::size_t>(index) < app.pointsSystems.size()) {
         selectedSystem = &app.pointsSystems[static_cast<std::size_t>(index)];
     }

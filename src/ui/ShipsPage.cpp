@@ -144,7 +144,7 @@ void ShipsPage::FocusClassName() {
 }
 
 void ShipsPage::SelectLastSpecial() {
-    specialsList->SelectRow(specialsList->GetRowCount() - 1);
+    specialsList->SelectRow(specialsList->RowCount() - 1);
 }
 
 void ShipsPage::CreateControls() {
@@ -376,7 +376,7 @@ void ShipsPage::ConnectControls() {
         }
     });
     connect(addWeaponButton, &QPushButton::clicked, this, [this] { dialogs->AddWeapon(); });
-    const auto editWeapon = [this] { dialogs->EditWeapon(weaponsList->GetSelectedRow()); };
+    const auto editWeapon = [this] { dialogs->EditWeapon(weaponsList->SelectedRow()); };
     connect(editWeaponButton, &QPushButton::clicked, this, editWeapon);
     connect(deleteWeaponButton, &QPushButton::clicked, this, [this] { OnDeleteWeapon(); });
     connect(weaponsList, &ListColumns::RowDoubleClicked, this, editWeapon);
@@ -591,16 +591,16 @@ void ShipsPage::ShowRows(const ShipClass& shown) {
     for (auto [list, rows] :
          {std::pair{weaponsList, &weapons}, std::pair{specialsList, &specials}}) {
         const int count = static_cast<int>(rows->size());
-        while (list->GetRowCount() > count) {
-            list->DeleteRow(list->GetRowCount() - 1);
+        while (list->RowCount() > count) {
+            list->DeleteRow(list->RowCount() - 1);
         }
         for (int row = 0; row < count; ++row) {
-            if (row >= list->GetRowCount()) {
+            if (row >= list->RowCount()) {
                 list->InsertRow(row);
             }
             const QStringList& cells = (*rows)[static_cast<std::size_t>(row)];
             for (int column = 0; column < cells.size(); ++column) {
-                if (list->GetCellText(row, 0, column) != cells[column]) {
+                if (list->CellText(row, 0, column) != cells[column]) {
                     list->SetCellText(row, 0, column, cells[column]);
                 }
             }
@@ -610,7 +610,7 @@ void ShipsPage::ShowRows(const ShipClass& shown) {
 
 void ShipsPage::ClearRows() {
     for (ListColumns* list : {weaponsList, specialsList}) {
-        while (list->GetRowCount() > 0) {
+        while (list->RowCount() > 0) {
             list->DeleteRow(0);
         }
     }
@@ -693,7 +693,7 @@ void ShipsPage::OnHitsTyped(const QString& text) {
 }
 
 void ShipsPage::OnDeleteWeapon() {
-    const int row = weaponsList->GetSelectedRow();
+    const int row = weaponsList->SelectedRow();
     if (row < 0) {
         ShowMessage(this, QStringLiteral("Please select a weapon."));
         return;
@@ -705,7 +705,7 @@ void ShipsPage::OnDeleteWeapon() {
 }
 
 void ShipsPage::OnRemoveSpecial() {
-    const int row = specialsList->GetSelectedRow();
+    const int row = specialsList->SelectedRow();
     if (row < 0) {
         ShowMessage(this, QStringLiteral("Please select a special."));
         return;

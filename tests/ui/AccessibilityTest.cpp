@@ -181,7 +181,7 @@ QList<int> AccessibleSelectedRows(QWidget* list) {
 QStringList ListRow(ListColumns* list, int row) {
     QStringList cells;
     for (int column = 0; column < list->model()->columnCount(); ++column) {
-        cells << list->GetCellText(row, 0, column);
+        cells << list->CellText(row, 0, column);
     }
     return cells;
 }
@@ -470,8 +470,8 @@ TEST_F(AccessibilityTest, AScreenReaderReadsTheWeaponAndSpecialRows) {
             QTest::keyClicks(dialog.findChild<QLineEdit*>("nameEdit"), "Ghost Drive");
         },
         [](QDialog& dialog) { dialog.accept(); });
-    ASSERT_EQ(weapons->GetRowCount(), 2);
-    ASSERT_EQ(specials->GetRowCount(), 1);
+    ASSERT_EQ(weapons->RowCount(), 2);
+    ASSERT_EQ(specials->RowCount(), 1);
     weapons->SelectRow(1);
 
     EXPECT_EQ(AccessibleColumns(weapons),
@@ -547,7 +547,7 @@ TEST_F(AccessibilityTest, ThePointSystemsDialogNamesItsControlsAndReadsItsRows) 
                 EXPECT_EQ(AccessibleColumns(list), QStringList({"System", "Author", "File"}));
                 EXPECT_EQ(AccessibleRow(list, 1), ListRow(list, 1));
                 EXPECT_FALSE(AccessibleRow(list, 1).first().isEmpty());
-                EXPECT_EQ(AccessibleSelectedRows(list), QList<int>({list->GetSelectedRow()}));
+                EXPECT_EQ(AccessibleSelectedRows(list), QList<int>({list->SelectedRow()}));
             });
 }
 

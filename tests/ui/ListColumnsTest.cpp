@@ -37,12 +37,12 @@ class ListTest : public testing::Test {
 
     void AddRows(int count) {
         for (int row = 0; row < count; ++row) {
-            list.InsertRow(list.GetRowCount());
+            list.InsertRow(list.RowCount());
         }
     }
 
     void AddRow(const QString& a, const QString& b, const QString& c) {
-        const int row = list.GetRowCount();
+        const int row = list.RowCount();
         list.InsertRow(row);
         list.SetCellText(row, 0, 0, a);
         list.SetCellText(row, 0, 1, b);
@@ -173,8 +173,8 @@ TEST_F(ListTest, AnEmptyListPaintsNothing) {
             ASSERT_EQ(image.pixelColor(x, y), Base()) << x << "," << y;
         }
     }
-    EXPECT_EQ(list.GetSelectedRow(), -1);
-    EXPECT_EQ(list.GetRowCount(), 0);
+    EXPECT_EQ(list.SelectedRow(), -1);
+    EXPECT_EQ(list.RowCount(), 0);
 }
 
 TEST_F(ListTest, TheSelectedRowShowsTheHighlightOfItsFocusStateAndTheFocusRectangle) {
@@ -309,13 +309,13 @@ TEST_F(ListTest, UpAndDownMoveTheSelectionAndAreAlwaysConsumed) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        while (list.GetRowCount() > 0) {
+        while (list.RowCount() > 0) {
             list.DeleteRow(0);
         }
         AddRows(c.rows);
         list.SelectRow(c.before);
         EXPECT_TRUE(Press(c.key));
-        EXPECT_EQ(list.GetSelectedRow(), c.after);
+        EXPECT_EQ(list.SelectedRow(), c.after);
     }
 }
 
@@ -324,22 +324,22 @@ TEST_F(ListTest, OtherKeysNeverSelect) {
     list.SelectRow(2);
     for (int key : {Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown, Qt::Key_A, Qt::Key_Space}) {
         Press(key);
-        EXPECT_EQ(list.GetSelectedRow(), 2) << key;
+        EXPECT_EQ(list.SelectedRow(), 2) << key;
     }
     list.SelectRow(-1);
     Press(Qt::Key_End);
-    EXPECT_EQ(list.GetSelectedRow(), -1);
+    EXPECT_EQ(list.SelectedRow(), -1);
 }
 
 TEST_F(ListTest, AClickSelectsTheRowUnderItAndBelowTheRowsSelectsNothing) {
     AddRows(3);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(200, RowRect(1).center().y()));
-    EXPECT_EQ(list.GetSelectedRow(), 1);
+    EXPECT_EQ(list.SelectedRow(), 1);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(20, RowRect(2).center().y()));
-    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_EQ(list.SelectedRow(), 2);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       QPoint(200, RowRect(2).bottom() + RowRect(2).height() * 2));
-    EXPECT_EQ(list.GetSelectedRow(), -1);
+    EXPECT_EQ(list.SelectedRow(), -1);
 }
 
 TEST_F(ListTest, ADoubleClickIsReportedWithTheRowUnderIt) {
@@ -348,7 +348,7 @@ TEST_F(ListTest, ADoubleClickIsReportedWithTheRowUnderIt) {
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, RowRect(2).center().y()));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
-    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_EQ(list.SelectedRow(), 2);
 }
 
 struct DeleteCase {
@@ -369,7 +369,7 @@ TEST_F(ListTest, DeleteRowSelectsTheRowThatTookItsPlace) {
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        while (list.GetRowCount() > 0) {
+        while (list.RowCount() > 0) {
             list.DeleteRow(0);
         }
         for (int row = 0; row < c.rows; ++row) {
@@ -377,10 +377,10 @@ TEST_F(ListTest, DeleteRowSelectsTheRowThatTookItsPlace) {
         }
         list.SelectRow(c.selected);
         list.DeleteRow(c.deleted);
-        EXPECT_EQ(list.GetRowCount(), c.rows - 1);
-        EXPECT_EQ(list.GetSelectedRow(), c.after);
+        EXPECT_EQ(list.RowCount(), c.rows - 1);
+        EXPECT_EQ(list.SelectedRow(), c.after);
         if (c.after >= 0) {
-            EXPECT_EQ(list.GetCellText(c.after, 0, 0), c.selectedText);
+            EXPECT_EQ(list.CellText(c.after, 0, 0), c.selectedText);
         }
     }
 }
@@ -390,19 +390,19 @@ TEST_F(ListTest, RowsCarryTheirDataAndMissingRowsNone) {
     list.SetRowData(0, 10);
     list.SetRowData(1, 20);
     list.DeleteRow(0);
-    EXPECT_EQ(list.GetRowData(0), QVariant(20));
-    EXPECT_FALSE(list.GetRowData(1).isValid());
-    EXPECT_FALSE(list.GetRowData(-1).isValid());
+    EXPECT_EQ(list.RowData(0), QVariant(20));
+    EXPECT_FALSE(list.RowData(1).isValid());
+    EXPECT_FALSE(list.RowData(-1).isValid());
 }
 
 TEST_F(ListTest, SelectingARowOutsideTheListClearsTheSelection) {
     AddRows(2);
     list.SelectRow(1);
     list.SelectRow(2);
-    EXPECT_EQ(list.GetSelectedRow(), -1);
+    EXPECT_EQ(list.SelectedRow(), -1);
     list.SelectRow(0);
     list.SelectRow(-1);
-    EXPECT_EQ(list.GetSelectedRow(), -1);
+    EXPECT_EQ(list.SelectedRow(), -1);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class PagesFollowTheirDocumentsTest : public WindowTest {
     void ChooseSystem(const char* action, const QString& system) {
         onDialog = [system](QDialog& dialog) {
             auto* list = dialog.findChild<ListColumns*>("systemList");
-            for (int row = 0; row < list->GetRowCount(); ++row) {
-                if (list->GetCellText(row, 0, 0) == system) {
+            for (int row = 0; row < list->RowCount(); ++row) {
+                if (list->CellText(row, 0, 0) == system) {
                     list->SelectRow(row);
                 }
             }

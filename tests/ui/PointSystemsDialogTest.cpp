@@ -126,18 +126,18 @@ TEST_F(PointSystemsDialogTest, ListsEverySystemWithItsAuthorAndSelectsTheRemembe
         ListColumns* list = Dialog{dialog}.List();
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(dialog.windowTitle(), "Point Systems");
-        ASSERT_EQ(list->GetRowCount(), int(c.names.size()));
-        for (int row = 0; row < list->GetRowCount(); ++row) {
-            EXPECT_EQ(list->GetCellText(row, 0, 0), c.names[std::size_t(row)]);
-            EXPECT_EQ(list->GetCellText(row, 0, 1),
+        ASSERT_EQ(list->RowCount(), int(c.names.size()));
+        for (int row = 0; row < list->RowCount(); ++row) {
+            EXPECT_EQ(list->CellText(row, 0, 0), c.names[std::size_t(row)]);
+            EXPECT_EQ(list->CellText(row, 0, 1),
                       QStringLiteral("Author of %1").arg(c.names[std::size_t(row)]));
             // Same-named systems are told apart by their files.
-            EXPECT_EQ(list->GetCellText(row, 0, 2),
+            EXPECT_EQ(list->CellText(row, 0, 2),
                       QStringLiteral("%1.fdf").arg(c.names[std::size_t(row)]));
-            EXPECT_EQ(&app.pointsSystems.at(list->GetRowData(row).toUInt()),
+            EXPECT_EQ(&app.pointsSystems.at(list->RowData(row).toUInt()),
                       systems[std::size_t(row)]);
         }
-        EXPECT_EQ(list->GetSelectedRow(), c.expectedRow);
+        EXPECT_EQ(list->SelectedRow(), c.expectedRow);
         EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal), "System");
         EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal), "Author");
         EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal), "File");
@@ -152,7 +152,7 @@ TEST_F(PointSystemsDialogTest, ALongAuthorFitsItsShareOfTheList) {
     systems[0]->author = "Orvalis sample rules, autumn league";
     OnOpen([](const Dialog& d) {
         ListColumns* list = d.List();
-        const int wanted = list->fontMetrics().horizontalAdvance(list->GetCellText(0, 0, 1)) + 4;
+        const int wanted = list->fontMetrics().horizontalAdvance(list->CellText(0, 0, 1)) + 4;
         EXPECT_GE(list->header()->sectionSize(1), wanted);
         EXPECT_EQ(list->header()->sectionSize(0), list->header()->sectionSize(1));
         d.Cancel();
@@ -168,7 +168,7 @@ TEST_F(PointSystemsDialogTest, RowsAreLightYellowAndWhiteInTurn) {
     dialog.show();
     ListColumns* list = Dialog{dialog}.List();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetSelectedRow(), 0);
+    ASSERT_EQ(list->SelectedRow(), 0);
     const QImage image = list->viewport()->grab().toImage();
     // The right end of the System column holds no text.
     auto background = [&](int row) {

@@ -39,10 +39,10 @@ void Click(QObject* root, const char* button) {
 
 QStringList Rows(ListColumns* list) {
     QStringList rows;
-    for (int row = 0; list != nullptr && row < list->GetRowCount(); ++row) {
+    for (int row = 0; list != nullptr && row < list->RowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < list->model()->columnCount(); ++column) {
-            cells << list->GetCellText(row, 0, column);
+            cells << list->CellText(row, 0, column);
         }
         rows << cells.join(" | ");
     }
@@ -137,8 +137,8 @@ class SessionTest : public WindowTest {
             opened = true;
             auto* list = Find<ListColumns>(&dialog, "systemList");
             ASSERT_NE(list, nullptr);
-            for (int row = 0; row < list->GetRowCount(); ++row) {
-                if (list->GetCellText(row, 0, 0) == system) {
+            for (int row = 0; row < list->RowCount(); ++row) {
+                if (list->CellText(row, 0, 0) == system) {
                     const QRect rect = list->visualRect(list->model()->index(row, 0));
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
                 }

@@ -82,14 +82,14 @@ TEST_F(ShipsPageCommandsTest, LoadShipShowsTheFilesChoicesAndPricesThem) {
     EXPECT_EQ(Hits(), "3");
     EXPECT_EQ(Text("fudgeCombo"), "+15");
     EXPECT_EQ(Find<QPlainTextEdit>("notesEdit")->toPlainText(), "Picket duty");
-    ASSERT_EQ(Weapons()->GetRowCount(), 1);
-    EXPECT_EQ(Weapons()->GetCellText(0, 0, 0), "Forward Lance");
-    EXPECT_EQ(Weapons()->GetCellText(0, 0, 1), "30");
-    EXPECT_EQ(Weapons()->GetCellText(0, 0, 2), "2");
-    EXPECT_EQ(Weapons()->GetCellText(0, 0, 3), "Front");
-    ASSERT_EQ(Specials()->GetRowCount(), 1);
-    EXPECT_EQ(Specials()->GetCellText(0, 0, 1), "Lights the way");
-    EXPECT_EQ(Specials()->GetSelectedRow(), 0);
+    ASSERT_EQ(Weapons()->RowCount(), 1);
+    EXPECT_EQ(Weapons()->CellText(0, 0, 0), "Forward Lance");
+    EXPECT_EQ(Weapons()->CellText(0, 0, 1), "30");
+    EXPECT_EQ(Weapons()->CellText(0, 0, 2), "2");
+    EXPECT_EQ(Weapons()->CellText(0, 0, 3), "Front");
+    ASSERT_EQ(Specials()->RowCount(), 1);
+    EXPECT_EQ(Specials()->CellText(0, 0, 1), "Lights the way");
+    EXPECT_EQ(Specials()->SelectedRow(), 0);
     // 20 for the hull, 5 for the extra hit, 10 for the lance, 5 for the beacon, 15 fudge.
     EXPECT_EQ(Points(), "55");
     EXPECT_TRUE(messages.isEmpty());
@@ -134,8 +134,8 @@ TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemIsPricedUnderItWithoutChanging
 TEST_F(ShipsPageCommandsTest, TheEleventhWeaponSystemOrSpecialIsRefusedWithoutADialog) {
     Load("Full.osf", ShipFile(Repeated("[Weapon]=Lance,1,30,Forward\r\n", 10) +
                               Repeated("[Special]=Beacon,Lights the way,1\r\n", 10)));
-    ASSERT_EQ(Weapons()->GetRowCount(), 10);
-    ASSERT_EQ(Specials()->GetRowCount(), 10);
+    ASSERT_EQ(Weapons()->RowCount(), 10);
+    ASSERT_EQ(Specials()->RowCount(), 10);
     Click("addWeaponButton");
     Click("newSpecialButton");
     EXPECT_EQ(Strings(messages), Strings({"Only 10 weapon systems may be added to a single ship.",
@@ -165,7 +165,7 @@ TEST_F(ShipsPageCommandsTest, TheButtonsAnswerTheirMnemonics) {
     EXPECT_EQ(Strings(messages), Strings({"Please select a weapon.", "Please select a special."}));
     onDialog = AcceptDialog;
     QTest::keyClick(Combo("fleetCombo"), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Weapons()->GetRowCount() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Weapons()->RowCount() == 1; }));
 }
 
 TEST_F(ShipsPageCommandsTest, AnAddedWeaponSystemShowsItsRowAndCosts) {
@@ -173,8 +173,8 @@ TEST_F(ShipsPageCommandsTest, AnAddedWeaponSystemShowsItsRowAndCosts) {
     onDialog = AcceptDialog;
     Click("addWeaponButton");
     EXPECT_EQ(Strings(dialogs), Strings({"weaponSystemDialog"}));
-    ASSERT_EQ(Weapons()->GetRowCount(), 1);
-    EXPECT_EQ(Weapons()->GetCellText(0, 0, 0), "Forward Lance");
+    ASSERT_EQ(Weapons()->RowCount(), 1);
+    EXPECT_EQ(Weapons()->CellText(0, 0, 0), "Forward Lance");
     EXPECT_EQ(page->Design().weaponCount, 1);
     EXPECT_EQ(Points(), "25");
 
@@ -183,7 +183,7 @@ TEST_F(ShipsPageCommandsTest, AnAddedWeaponSystemShowsItsRowAndCosts) {
         return dialog.result();
     };
     Click("addWeaponButton");
-    EXPECT_EQ(Weapons()->GetRowCount(), 1) << "Cancel adds nothing";
+    EXPECT_EQ(Weapons()->RowCount(), 1) << "Cancel adds nothing";
 }
 
 TEST_F(ShipsPageCommandsTest, DoubleClickingAWeaponRowEditsThatRow) {
@@ -199,7 +199,7 @@ TEST_F(ShipsPageCommandsTest, DoubleClickingAWeaponRowEditsThatRow) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(Strings(dialogs), Strings({"weaponSystemDialog"}));
     EXPECT_EQ(strength, "2");
-    EXPECT_EQ(list->GetCellText(1, 0, 2), "2") << "the row is shown again after Cancel";
+    EXPECT_EQ(list->CellText(1, 0, 2), "2") << "the row is shown again after Cancel";
 }
 
 TEST_F(ShipsPageCommandsTest, DeletingAWeaponMovesTheLaterOnesUpAndSelectsTheNextRow) {
@@ -210,15 +210,15 @@ TEST_F(ShipsPageCommandsTest, DeletingAWeaponMovesTheLaterOnesUpAndSelectsTheNex
     Click("deleteWeaponButton");
     EXPECT_EQ(page->Design().weaponCount, 2);
     EXPECT_EQ(page->Design().weapons[0].strength.str(), "2");
-    EXPECT_EQ(Weapons()->GetSelectedRow(), 0);
-    EXPECT_EQ(Weapons()->GetCellText(0, 0, 2), "2");
+    EXPECT_EQ(Weapons()->SelectedRow(), 0);
+    EXPECT_EQ(Weapons()->CellText(0, 0, 2), "2");
     EXPECT_EQ(Points(), "35");
 
     Weapons()->SelectRow(1);
     Click("deleteWeaponButton");
-    EXPECT_EQ(Weapons()->GetSelectedRow(), 0) << "the new last row";
+    EXPECT_EQ(Weapons()->SelectedRow(), 0) << "the new last row";
     Click("deleteWeaponButton");
-    EXPECT_EQ(Weapons()->GetSelectedRow(), -1);
+    EXPECT_EQ(Weapons()->SelectedRow(), -1);
     EXPECT_EQ(Points(), "20");
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -232,13 +232,13 @@ TEST_F(ShipsPageCommandsTest, ANewSpecialIsAddedSelectedAndRemovedAgain) {
         return dialog.result();
     };
     Click("newSpecialButton");
-    ASSERT_EQ(Specials()->GetRowCount(), 1);
-    EXPECT_EQ(Specials()->GetCellText(0, 0, 0), "Beacon");
-    EXPECT_EQ(Specials()->GetSelectedRow(), 0);
+    ASSERT_EQ(Specials()->RowCount(), 1);
+    EXPECT_EQ(Specials()->CellText(0, 0, 0), "Beacon");
+    EXPECT_EQ(Specials()->SelectedRow(), 0);
     EXPECT_EQ(page->Design().specialCount, 1);
 
     Click("removeSpecialButton");
-    EXPECT_EQ(Specials()->GetRowCount(), 0);
+    EXPECT_EQ(Specials()->RowCount(), 0);
     EXPECT_EQ(page->Design().specialCount, 0);
 }
 

@@ -22,8 +22,8 @@ TEST_F(ShipsPagePictureTest, ABundledShipFillsThePage) {
     EXPECT_EQ(Text("shipTypeCombo"), "Dusk Regent");
     EXPECT_EQ(Points(), std::to_string(page->Design().points));
     EXPECT_GT(page->Design().points, 0);
-    EXPECT_EQ(Find<ListColumns>("weaponsList")->GetRowCount(), 3);
-    EXPECT_EQ(Find<ListColumns>("specialsList")->GetRowCount(), 2);
+    EXPECT_EQ(Find<ListColumns>("weaponsList")->RowCount(), 3);
+    EXPECT_EQ(Find<ListColumns>("specialsList")->RowCount(), 2);
 
     GrabWindow();
 }
