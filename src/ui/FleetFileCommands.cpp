@@ -8,7 +8,6 @@
 #include "ui/FileChooser.h"
 #include "ui/FileCommands.h"
 #include "ui/FilePath.h"
-#include "ui/FleetsPage.h"
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
 #include "workspace/Workspace.h"
@@ -19,7 +18,7 @@ const QString kRosterFilter = QStringLiteral("Orvalis Fleet Rosters (*.ofr)");
 
 }  // namespace
 
-FleetFileCommands::FleetFileCommands(FleetsPage& fleetsPage, Workspace& work)
+FleetFileCommands::FleetFileCommands(QWidget& fleetsPage, Workspace& work)
     : QObject(&fleetsPage),
       page(fleetsPage),
       workspace(work),
@@ -31,7 +30,7 @@ QString FleetFileCommands::Path() const {
 }
 
 void FleetFileCommands::New() {
-    page.EnsureBuilt();
+    emit PageNeeded();
     if (!MayClose()) {
         return;
     }
@@ -48,12 +47,11 @@ void FleetFileCommands::New() {
     fresh.list = lists.front()->name.str();
     fresh.system = app.activeSystem->name.str();
     document.Open(std::move(fresh), std::string());
-    page.ShowOpened();
-    page.FocusListChoice();
+    emit Created();
 }
 
 void FleetFileCommands::Load() {
-    page.EnsureBuilt();
+    emit PageNeeded();
     if (!MayClose()) {
         return;
     }
@@ -64,7 +62,7 @@ void FleetFileCommands::Load() {
 }
 
 bool FleetFileCommands::Open(const QString& path) {
-    page.EnsureBuilt();
+    emit PageNeeded();
     // A file that cannot be opened leaves the open roster alone, unasked.
     if (!CanOpenFile(&page, path, QStringLiteral("fleet roster")) || !MayClose()) {
         return false;
@@ -79,7 +77,7 @@ bool FleetFileCommands::Read(const QString& path) {
                                .arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    page.ShowOpened();
+    emit Opened();
     emit FileUsed(path);
     const std::string note = SavedTotalNote(document.Value(), document.Costs().total);
     if (!note.empty()) {
@@ -138,7 +136,7 @@ bool FleetFileCommands::SaveTo(const QString& path) {
         return false;
     }
     emit FileUsed(path);
-    page.ShowSaved();
+    emit Saved();
     return true;
 }
 
@@ -147,5 +145,5 @@ void FleetFileCommands::Close() {
         return;
     }
     document.Close();
-    page.ShowRoster();
+    emit Closed();
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class FleetsPage;
+class QWidget;
 class RosterDocument;
 class Workspace;
 struct AppState;
@@ -15,7 +15,8 @@ struct AppState;
 class FleetFileCommands : public QObject {
     Q_OBJECT
   public:
-    FleetFileCommands(FleetsPage& page, Workspace& workspace);
+    // `page` parents the dialogs and messages.
+    FleetFileCommands(QWidget& page, Workspace& workspace);
 
     void New();
     void Load();
@@ -35,12 +36,20 @@ class FleetFileCommands : public QObject {
   signals:
     // A roster file was loaded from or saved to `path`.
     void FileUsed(const QString& path);
+    // Before a command acts on the page's controls: the page builds them if it has not.
+    void PageNeeded();
+    // What became of the roster, for the page to show: opened (a new one wants
+    // its list chosen), saved, closed.
+    void Opened();
+    void Created();
+    void Saved();
+    void Closed();
 
   private:
     bool Read(const QString& path);
     bool SaveTo(const QString& path);
 
-    FleetsPage& page;
+    QWidget& page;
     Workspace& workspace;
     AppState& app;
     RosterDocument& document;

@@ -81,6 +81,14 @@ FleetsPage::FleetsPage(Workspace& work, WindowCommands& windowCommands, QWidget*
     subscription =
         workspace.Subscribe([this](const WorkspaceEvent& event) { OnWorkspaceChanged(event); });
     files = new FleetFileCommands(*this, workspace);
+    connect(files, &FleetFileCommands::PageNeeded, this, &FleetsPage::EnsureBuilt);
+    connect(files, &FleetFileCommands::Opened, this, &FleetsPage::ShowOpened);
+    connect(files, &FleetFileCommands::Created, this, [this] {
+        ShowOpened();
+        FocusListChoice();
+    });
+    connect(files, &FleetFileCommands::Saved, this, &FleetsPage::ShowSaved);
+    connect(files, &FleetFileCommands::Closed, this, [this] { ShowRoster(); });
 }
 
 FleetsPage::~FleetsPage() = default;

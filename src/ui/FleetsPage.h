@@ -87,14 +87,6 @@ class FleetsPage : public QWidget {
     QString RosterPath() const;
     const RosterDocument& Document() const { return document; }
 
-    // What the page's file commands changed, shown: a roster opened (nothing
-    // selected in it), a roster saved.
-    void ShowOpened();
-    void ShowSaved();
-    void FocusListChoice();
-    // Shows the document, selecting `select` (else the row selected before) again.
-    void ShowRoster(const std::optional<RosterPlace>& select = std::nullopt);
-
   signals:
     // The roster was opened, changed, saved or closed: the title may change.
     void RosterStateChanged();
@@ -104,6 +96,14 @@ class FleetsPage : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // What the page's file commands changed, shown: a roster opened (nothing
+    // selected in it), a roster saved.
+    void ShowOpened();
+    void ShowSaved();
+    void FocusListChoice();
+    // Shows the document, selecting `select` (else the row selected before) again.
+    void ShowRoster(const std::optional<RosterPlace>& select = std::nullopt);
+
     void CreateControls();
     void LayOutControls();
     void ConnectControls();

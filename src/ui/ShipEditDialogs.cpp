@@ -8,7 +8,6 @@
 #include "ui/DialogControls.h"
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
-#include "ui/ShipsPage.h"
 #include "ui/SpecialsDialog.h"
 #include "ui/WeaponSystemDialog.h"
 #include "workspace/Workspace.h"
@@ -26,7 +25,7 @@ void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
 
 }  // namespace
 
-ShipEditDialogs::ShipEditDialogs(ShipsPage& shipsPage, Workspace& work)
+ShipEditDialogs::ShipEditDialogs(QWidget& shipsPage, Workspace& work)
     : QObject(&shipsPage), page(shipsPage), workspace(work), document(work.Ship()) {}
 
 bool ShipEditDialogs::ChooseWeapon(ShipClass& ship, int slot) {
@@ -49,7 +48,7 @@ void ShipEditDialogs::AddWeapon() {
     ShipClass ship = document.Shown();
     if (ChooseWeapon(ship, -1)) {
         document.AddWeapon(FromWeaponSystem(ship.weapons[ship.weaponCount - 1]));
-        page.AfterChange();
+        emit Changed();
     }
 }
 
@@ -65,7 +64,7 @@ void ShipEditDialogs::EditWeapon(int row) {
     if (ChooseWeapon(ship, row)) {
         document.ReplaceWeapon(row, FromWeaponSystem(ship.weapons[row]));
     }
-    page.AfterChange();
+    emit Changed();
 }
 
 void ShipEditDialogs::NewSpecial() {
@@ -83,8 +82,7 @@ void ShipEditDialogs::NewSpecial() {
     dialog.WriteThrough(workspace.Writer());
     if (dialog.EditSpecial(&ship, -1) == QDialog::Accepted) {
         document.AddSpecial(FromShipSpecial(ship.specials[ship.specialCount - 1]));
-        page.AfterChange();
-        page.SelectLastSpecial();
+        emit SpecialAdded();
     }
 }
 

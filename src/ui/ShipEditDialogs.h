@@ -6,7 +6,6 @@ struct AppState;
 class CostBreakdownDialog;
 class ShipDocument;
 struct ShipClass;
-class ShipsPage;
 class Workspace;
 
 // The dialogs the Ships page opens on its design: a weapon system to add or
@@ -15,7 +14,8 @@ class Workspace;
 class ShipEditDialogs : public QObject {
     Q_OBJECT
   public:
-    ShipEditDialogs(ShipsPage& page, Workspace& workspace);
+    // `page` parents the dialogs; the cost breakdown opens beside its window.
+    ShipEditDialogs(QWidget& page, Workspace& workspace);
 
     void AddWeapon();
     void EditWeapon(int row);
@@ -27,12 +27,18 @@ class ShipEditDialogs : public QObject {
     void RefreshCostBreakdown();
     CostBreakdownDialog* BreakdownDialog() const { return breakdownDialog; }
 
+  signals:
+    // The design took what a dialog chose, for the page to show; after a new
+    // special, the page selects it.
+    void Changed();
+    void SpecialAdded();
+
   private:
     // The weapon dialog on `ship`, a copy of the design, for `slot` (-1: a new
     // weapon); true when the player confirmed and the copy holds the choice.
     bool ChooseWeapon(ShipClass& ship, int slot);
 
-    ShipsPage& page;
+    QWidget& page;
     Workspace& workspace;
     ShipDocument& document;
     CostBreakdownDialog* breakdownDialog = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/ShipFileCommands.h"
 
+#include <utility>
+
 #include <QDialog>
 #include <QDir>
 
@@ -11,7 +13,6 @@
 #include "ui/MessageService.h"
 #include "ui/NewNameDialog.h"
 #include "ui/RecordText.h"
-#include "ui/ShipsPage.h"
 #include "workspace/Workspace.h"
 
 namespace {
@@ -20,16 +21,20 @@ const QString kNoName = QStringLiteral("Please enter a name for this ship class.
 
 }  // namespace
 
-ShipFileCommands::ShipFileCommands(ShipsPage& shipsPage, Workspace& work)
-    : QObject(&shipsPage), page(shipsPage), workspace(work), document(work.Ship()) {}
+ShipFileCommands::ShipFileCommands(QWidget& shipsPage, Workspace& work,
+                                   std::function<QString()> shownClassName)
+    : QObject(&shipsPage),
+      page(shipsPage),
+      shownName(std::move(shownClassName)),
+      workspace(work),
+      document(work.Ship()) {}
 
 void ShipFileCommands::New() {
     if (!MaySaveChanges()) {
         return;
     }
     document.New();
-    page.ShowOpened();
-    page.FocusClassName();
+    emit Created();
 }
 
 void ShipFileCommands::Load() {
@@ -38,7 +43,7 @@ void ShipFileCommands::Load() {
     }
     // The design that was open is closed from here on, also when the player cancels.
     document.Close();
-    page.ShowClosedDesign();
+    emit Closed();
 
     const QString path = ChooseFileToOpen(&page, PathText(workspace.App().programDirectory),
                                           QStringLiteral("Orvalis Ship Files (*.osf)"));
@@ -59,10 +64,7 @@ bool ShipFileCommands::LoadFrom(const QString& path) {
     // The same resolution orvalis-cli prices a file with, so both always agree.
     std::string why;
     const bool read = document.Open(PathBytes(path), &why);
-    page.NameTheSystem();
-    page.ShowOpened();
-    // As each special was shown, the last one stays selected.
-    page.SelectLastSpecial();
+    emit Loaded();
     if (read) {
         emit FileUsed(path);
     } else {
@@ -77,7 +79,7 @@ bool ShipFileCommands::Save() {
         document.IsOpen() ? ClassNameToSave(document.Values().className) : std::string();
     if (name.empty()) {
         ShowMessage(&page, kNoName);
-        page.FocusClassName();
+        emit ClassNameWanted();
         return false;
     }
     return SaveUnder(name);
@@ -90,7 +92,7 @@ bool ShipFileCommands::SaveAs() {
     NewNameDialog dialog(
         {.caption = QStringLiteral("Save Ship As"),
          .label = QStringLiteral("Ship &Class"),
-         .suggested = page.ClassNameShown(),
+         .suggested = shownName(),
          .toolTip = QStringLiteral("The class name to save the design under; the ship file "
                                    "takes the same name."),
          .dialogName = "saveAsDialog",
@@ -118,7 +120,7 @@ bool ShipFileCommands::SaveUnder(const std::string& name) {
     if (const std::string problem = document.SaveProblem(name); !problem.empty()) {
         ShowMessage(&page, QStringLiteral("This ship class was not saved. ") +
                                QString::fromStdString(problem));
-        page.FocusClassName();
+        emit ClassNameWanted();
     } else if (!replaced.isEmpty() &&
                AskQuestion(&page, QStringLiteral("Replace %1?").arg(replaced),
                            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
@@ -133,7 +135,7 @@ bool ShipFileCommands::SaveUnder(const std::string& name) {
         } else {
             shipSaved = true;
         }
-        page.AfterChange();
+        emit Changed();
     }
     // Specials that came in with a loaded ship live only in memory until the
     // catalogue is written, whatever became of the ship file.
@@ -152,14 +154,14 @@ void ShipFileCommands::Close() {
         return;
     }
     document.Close();
-    page.ShowClosedDesign();
+    emit Closed();
 }
 
 bool ShipFileCommands::MaySaveChanges() {
     if (!document.IsModified()) {
         return true;
     }
-    const QString name = page.ClassNameShown();
+    const QString name = shownName();
     const QString question = name.isEmpty() ? QStringLiteral("Save changes to this ship class?")
                                             : QStringLiteral("Save changes to %1?").arg(name);
     // Saving is the answer offered only where it would write a price.

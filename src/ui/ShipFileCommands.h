@@ -2,10 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <string>
 
 class ShipDocument;
-class ShipsPage;
 class Workspace;
 
 // The Ships page's File commands on its design: New, Load, Save, Save As and
@@ -15,7 +15,9 @@ class Workspace;
 class ShipFileCommands : public QObject {
     Q_OBJECT
   public:
-    ShipFileCommands(ShipsPage& page, Workspace& workspace);
+    // `page` parents the dialogs and messages; `shownName` reads the class name
+    // as the page shows it, for the questions that name the design.
+    ShipFileCommands(QWidget& page, Workspace& workspace, std::function<QString()> shownName);
 
     void New();
     void Load();
@@ -35,6 +37,14 @@ class ShipFileCommands : public QObject {
   signals:
     // A ship file was loaded from or saved to `path`.
     void FileUsed(const QString& path);
+    // What became of the design, for the page to show: a new one, one read from
+    // a file (under the system it names), a closed one, a changed one.
+    void Created();
+    void Loaded();
+    void Closed();
+    void Changed();
+    // The class name is the player's to mend.
+    void ClassNameWanted();
 
   private:
     // Load Ship once the file is chosen; false when it could not be read.
@@ -42,7 +52,8 @@ class ShipFileCommands : public QObject {
     // Save under `name`, asking before another design's file is replaced.
     bool SaveUnder(const std::string& name);
 
-    ShipsPage& page;
+    QWidget& page;
+    std::function<QString()> shownName;
     Workspace& workspace;
     ShipDocument& document;
 };

@@ -96,8 +96,26 @@ ShipsPage::ShipsPage(Workspace& work, WindowCommands& commands, QWidget* parent)
 ShipsPage::~ShipsPage() = default;
 
 void ShipsPage::CreateCommands(WindowCommands& commands) {
-    files = new ShipFileCommands(*this, workspace);
+    files = new ShipFileCommands(*this, workspace, [this] { return ClassNameShown(); });
     dialogs = new ShipEditDialogs(*this, workspace);
+    connect(files, &ShipFileCommands::Created, this, [this] {
+        ShowOpened();
+        FocusClassName();
+    });
+    connect(files, &ShipFileCommands::Loaded, this, [this] {
+        NameTheSystem();
+        ShowOpened();
+        // As each special was shown, the last one stays selected.
+        SelectLastSpecial();
+    });
+    connect(files, &ShipFileCommands::Closed, this, &ShipsPage::ShowClosedDesign);
+    connect(files, &ShipFileCommands::Changed, this, &ShipsPage::AfterChange);
+    connect(files, &ShipFileCommands::ClassNameWanted, this, &ShipsPage::FocusClassName);
+    connect(dialogs, &ShipEditDialogs::Changed, this, &ShipsPage::AfterChange);
+    connect(dialogs, &ShipEditDialogs::SpecialAdded, this, [this] {
+        AfterChange();
+        SelectLastSpecial();
+    });
     printing = new PrintCommands(this, ShipCardPrintJob([this] { return document.IsOpen(); },
                                                         [this] { return CurrentCard(); }));
     menu = BuildShipsPageMenu(this, files, printing, dialogs, &commands);

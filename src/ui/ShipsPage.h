@@ -81,6 +81,15 @@ class ShipsPage : public QWidget {
     // The open design's card (what is printed, exported and copied).
     ShipCard CurrentCard() const;
 
+  signals:
+    // The design was opened, changed, saved or closed: the window's title follows.
+    void DesignStateChanged();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
     // What the page's commands changed, shown: a design opened (its rows
     // filled afresh), the design closed, any other change.
     void ShowOpened();
@@ -91,15 +100,6 @@ class ShipsPage : public QWidget {
     void FocusClassName();
     void SelectLastSpecial();
 
-  signals:
-    // The design was opened, changed, saved or closed: the window's title follows.
-    void DesignStateChanged();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-  private:
     void CreateControls();
     void LayOutControls();
     void ConnectControls();
