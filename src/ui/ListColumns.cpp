@@ -96,6 +96,19 @@ void ListColumns::SetColumnFraction(int column, float fraction) {
     ApplyColumnWidths();
 }
 
+void ListColumns::SetColumns(std::initializer_list<Column> columns) {
+    int index = 0;
+    for (const Column& column : columns) {
+        if (index >= kMaxColumns) {
+            break;
+        }
+        AddColumn(index, column.title, column.format, 0);
+        columnFractions[static_cast<std::size_t>(index)] = column.fraction;
+        ++index;
+    }
+    ApplyColumnWidths();
+}
+
 void ListColumns::ApplyColumnWidths() {
     applyingWidths_ = true;
     setUpdatesEnabled(false);

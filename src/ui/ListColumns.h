@@ -5,6 +5,7 @@
 #include <QTreeView>
 #include <QVariant>
 #include <array>
+#include <initializer_list>
 
 class QStandardItemModel;
 
@@ -30,6 +31,14 @@ class ListColumns : public QTreeView {
     void AddColumn(int column, const QString& title, int format, int width, int subItem = -1);
     // Stores the fraction and sizes every column at once.
     void SetColumnFraction(int column, float fraction);
+    // A column's title, alignment and share of the usable width.
+    struct Column {
+        QString title;
+        ColumnFormat format;
+        float fraction;
+    };
+    // Adds these columns from the first on, then sizes them all once.
+    void SetColumns(std::initializer_list<Column> columns);
     void ApplyColumnWidths();
 
     void InsertRow(int row);

@@ -45,13 +45,10 @@ PointSystemsDialog::PointSystemsDialog(AppState& app, QWidget* parent) : QDialog
 
 void PointSystemsDialog::FillControls() {
     systemList->SetLinesPerRow(1);
-    systemList->AddColumn(0, QStringLiteral("System"), ListColumns::FormatLeft, 0);
-    systemList->AddColumn(1, QStringLiteral("Author"), ListColumns::FormatLeft, 0);
     // Two systems may share a name: the file tells them apart.
-    systemList->AddColumn(2, QStringLiteral("File"), ListColumns::FormatLeft, 0);
-    systemList->SetColumnFraction(0, 0.4f);
-    systemList->SetColumnFraction(1, 0.4f);
-    systemList->SetColumnFraction(2, 0.2f);
+    systemList->SetColumns({{QStringLiteral("System"), ListColumns::FormatLeft, 0.4f},
+                            {QStringLiteral("Author"), ListColumns::FormatLeft, 0.4f},
+                            {QStringLiteral("File"), ListColumns::FormatLeft, 0.2f}});
     systemList->SetRowColors(Qt::black, QColor(255, 255, 192), Qt::black, Qt::white);
 
     const std::string_view remembered = app.activeSystemName;

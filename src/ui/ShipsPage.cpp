@@ -432,23 +432,16 @@ void ShipsPage::OnNotesChanged() {
 
 void ShipsPage::SetUpLists() {
     weaponsList->SetLinesPerRow(1);
-    weaponsList->AddColumn(0, QStringLiteral("Armament"), ListColumns::FormatLeft, 0);
-    weaponsList->AddColumn(1, QStringLiteral("Range/Speed"), ListColumns::FormatCenter, 0);
-    weaponsList->AddColumn(2, QStringLiteral("Firepower/Str"), ListColumns::FormatCenter, 0);
-    weaponsList->AddColumn(3, QStringLiteral("Fire Arc"), ListColumns::FormatCenter, 0);
-    weaponsList->SetColumnFraction(0, 0.4f);
-    weaponsList->SetColumnFraction(1, 0.2f);
-    weaponsList->SetColumnFraction(2, 0.2f);
-    weaponsList->SetColumnFraction(3, 0.2f);
+    weaponsList->SetColumns({{QStringLiteral("Armament"), ListColumns::FormatLeft, 0.4f},
+                             {QStringLiteral("Range/Speed"), ListColumns::FormatCenter, 0.2f},
+                             {QStringLiteral("Firepower/Str"), ListColumns::FormatCenter, 0.2f},
+                             {QStringLiteral("Fire Arc"), ListColumns::FormatCenter, 0.2f}});
     weaponsList->SetRowColors(Qt::white, Qt::black, Qt::black, Qt::white);
 
     specialsList->SetLinesPerRow(1);
-    specialsList->AddColumn(0, QStringLiteral("Name"), ListColumns::FormatLeft, 0);
-    specialsList->AddColumn(1, QStringLiteral("Effect"), ListColumns::FormatLeft, 0);
-    specialsList->AddColumn(2, QStringLiteral("Points"), ListColumns::FormatCenter, 0);
-    specialsList->SetColumnFraction(0, 0.3f);
-    specialsList->SetColumnFraction(1, 0.45f);
-    specialsList->SetColumnFraction(2, 0.25f);
+    specialsList->SetColumns({{QStringLiteral("Name"), ListColumns::FormatLeft, 0.3f},
+                              {QStringLiteral("Effect"), ListColumns::FormatLeft, 0.45f},
+                              {QStringLiteral("Points"), ListColumns::FormatCenter, 0.25f}});
     specialsList->SetRowColors(Qt::white, Qt::black, Qt::black, Qt::white);
     // The page can be resized; its columns keep their shares until the player
     // sizes one by hand.

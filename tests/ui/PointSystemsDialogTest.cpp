@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "platform/Settings.h"
 #include "rules/DefinitionFile.h"
+#include "support/DialogFixture.h"
 #include "support/TestDirectory.h"
 #include "ui/DialogRunner.h"
 #include "ui/ListColumns.h"
@@ -48,22 +49,10 @@ struct Dialog {
     void Cancel() const { Click("cancelButton"); }
 };
 
-class PointSystemsDialogTest : public ::testing::Test {
+class PointSystemsDialogTest : public DialogTest {
   protected:
-    void SetUp() override {
-        // The design is never left with unsaved changes here.
-        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return QMessageBox::Discard;
-        });
-        SetMessageHandler(
-            [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
-    }
-
     void TearDown() override {
-        SetDialogHandler({});
-        SetMessageHandler({});
-        SetQuestionHandler({});
+        DialogTest::TearDown();
         app.activeSystem = nullptr;
         app.pointsSystems.clear();
     }
@@ -97,7 +86,6 @@ class PointSystemsDialogTest : public ::testing::Test {
     TestDirectory dir;
     AppState app;
     std::vector<PointsSystem*> systems;
-    QStringList messages;
 };
 
 TEST_F(PointSystemsDialogTest, ListsEverySystemWithItsAuthorAndSelectsTheRememberedOne) {

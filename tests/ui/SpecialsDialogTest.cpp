@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "ship/ShipClass.h"
 #include "specials/SpecialsCatalogue.h"
+#include "support/DialogFixture.h"
 #include "support/TestDirectory.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageService.h"
@@ -72,23 +73,15 @@ struct Dialog {
     void Cancel() const { Click("cancelButton"); }
 };
 
-class SpecialsDialogTest : public ::testing::Test {
+class SpecialsDialogTest : public DialogTest {
   protected:
     void SetUp() override {
         ResetShipClass(ship);
-        // The design is never left with unsaved changes here.
-        SetQuestionHandler([](QWidget*, const QString& text, QMessageBox::StandardButtons) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return QMessageBox::Discard;
-        });
-        SetMessageHandler(
-            [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; });
+        DialogTest::SetUp();
     }
 
     void TearDown() override {
-        SetDialogHandler({});
-        SetMessageHandler({});
-        SetQuestionHandler({});
+        DialogTest::TearDown();
         SetAtomicWriteFaultHook({});
     }
 
@@ -118,7 +111,6 @@ class SpecialsDialogTest : public ::testing::Test {
     TestDirectory dir;
     SpecialsCatalogue catalogue;
     ShipClass ship{};
-    QStringList messages;
     bool opened = false;
 };
 
