@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SameText.h"
 #include "support/TestDirectory.h"
 
 namespace fs = std::filesystem;
@@ -78,14 +79,14 @@ class AtomicFileTest : public ::testing::Test {
 TEST_F(AtomicFileTest, CreatesAndReplacesWholeFiles) {
     const std::string path = dir.File("a.txt");
     ASSERT_TRUE(WriteFileAtomically(path, "first\r\n"));
-    EXPECT_EQ(dir.Read("a.txt"), "first\r\n");
+    EXPECT_SAME_TEXT(dir.Read("a.txt"), "first\r\n");
 
     ASSERT_TRUE(WriteFileAtomically(path, "second"));
-    EXPECT_EQ(dir.Read("a.txt"), "second");
+    EXPECT_SAME_TEXT(dir.Read("a.txt"), "second");
 
     ASSERT_TRUE(WriteFileAtomically(path, ""));
     EXPECT_TRUE(dir.Exists("a.txt"));
-    EXPECT_EQ(dir.Read("a.txt"), "");
+    EXPECT_SAME_TEXT(dir.Read("a.txt"), "");
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"a.txt"});
 }
 
@@ -115,7 +116,7 @@ TEST_F(AtomicFileTest, RefusesADirectoryAsTarget) {
     EXPECT_FALSE(result);
     EXPECT_EQ(result.error, "cannot write " + dir.File("folder.osf") + ": Is a directory");
     EXPECT_TRUE(fs::is_directory(dir.File("folder.osf")));
-    EXPECT_EQ(dir.Read("folder.osf/inside"), "keep");
+    EXPECT_SAME_TEXT(dir.Read("folder.osf/inside"), "keep");
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"folder.osf"});
 }
 
@@ -129,7 +130,7 @@ TEST_F(AtomicFileTest, ReportsAMissingOrUnusableFolder) {
     const std::string underFile = dir.File("plain/x.osf");
     EXPECT_EQ(WriteFileAtomically(underFile, "x").error,
               "cannot write " + underFile + ": Not a directory");
-    EXPECT_EQ(dir.Read("plain"), "keep");
+    EXPECT_SAME_TEXT(dir.Read("plain"), "keep");
 }
 
 // A folder that takes no new files: a writable file in it is overwritten in
@@ -142,7 +143,7 @@ TEST_F(AtomicFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
     ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
 
     EXPECT_EQ(WriteAsOrdinaryUser(root, dir.Path(), "a.txt", "new"), "");
-    EXPECT_EQ(dir.Read("a.txt"), "new");
+    EXPECT_SAME_TEXT(dir.Read("a.txt"), "new");
 
     const std::string longer(9000, 'x');  // three write chunks; the second fails
     int writes = 0;
@@ -150,7 +151,7 @@ TEST_F(AtomicFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
     EXPECT_EQ(WriteAsOrdinaryUser(root, dir.Path(), "a.txt", longer),
               "cannot write " + dir.File("a.txt") + ": No space left on device");
     SetAtomicWriteFaultHook({});
-    EXPECT_EQ(dir.Read("a.txt"), "new");
+    EXPECT_SAME_TEXT(dir.Read("a.txt"), "new");
 
     EXPECT_EQ(WriteAsOrdinaryUser(root, dir.Path(), "b.txt", "new"),
               "cannot write " + dir.File("b.txt") + ": Permission denied");
@@ -183,7 +184,7 @@ TEST_F(AtomicFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
 
         EXPECT_TRUE(fs::is_symlink(dir.File("link.txt")));
         EXPECT_EQ(fs::read_symlink(dir.File("link.txt")).string(), c.linkTarget);
-        EXPECT_EQ(dir.Read("shared/real.txt"), contents);
+        EXPECT_SAME_TEXT(dir.Read("shared/real.txt"), contents);
         EXPECT_EQ(NamesIn(dir.File("shared")), std::set<std::string>{"real.txt"});
         EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"link.txt", "second.txt", "shared"}));
     }
@@ -193,7 +194,7 @@ TEST_F(AtomicFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
     fs::create_symlink("shared/later.txt", dir.File("link.txt"));
     ASSERT_TRUE(WriteFileAtomically(dir.File("link.txt"), "made"));
     EXPECT_TRUE(fs::is_symlink(dir.File("link.txt")));
-    EXPECT_EQ(dir.Read("shared/later.txt"), "made");
+    EXPECT_SAME_TEXT(dir.Read("shared/later.txt"), "made");
 }
 
 TEST_F(AtomicFileTest, AWriteProtectedFileIsNotReplaced) {
@@ -204,7 +205,7 @@ TEST_F(AtomicFileTest, AWriteProtectedFileIsNotReplaced) {
     ASSERT_EQ(chmod(dir.File("a.txt").c_str(), 0444), 0);
     const WriteResult result = WriteFileAtomically(dir.File("a.txt"), "new");
     EXPECT_EQ(result.error, "cannot write " + dir.File("a.txt") + ": Permission denied");
-    EXPECT_EQ(dir.Read("a.txt"), "old");
+    EXPECT_SAME_TEXT(dir.Read("a.txt"), "old");
 }
 
 // Every step the seam can fail, in the order a write takes them.
@@ -231,7 +232,7 @@ TEST_F(AtomicFileTest, EachFailedStepLeavesTheOldFileAndNoTemporary) {
         EXPECT_FALSE(result);
         EXPECT_EQ(result.error.rfind("cannot write " + dir.File("a.txt") + ": ", 0), 0u)
             << result.error;
-        EXPECT_EQ(dir.Read("a.txt"), "old contents");
+        EXPECT_SAME_TEXT(dir.Read("a.txt"), "old contents");
         EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a.txt", "probe"}));
     }
 }
@@ -242,7 +243,7 @@ TEST_F(AtomicFileTest, AFullDiskPartWayThroughSaysSo) {
     SetAtomicWriteFaultHook([&](std::string_view step) { return step != "write" || ++writes < 2; });
     const WriteResult result = WriteFileAtomically(dir.File("a.txt"), std::string(9000, 'x'));
     EXPECT_EQ(result.error, "cannot write " + dir.File("a.txt") + ": No space left on device");
-    EXPECT_EQ(dir.Read("a.txt"), "old");
+    EXPECT_SAME_TEXT(dir.Read("a.txt"), "old");
 }
 
 }  // namespace

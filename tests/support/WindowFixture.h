@@ -20,6 +20,7 @@
 
 #include "app/AppState.h"
 #include "support/TestDirectory.h"
+#include "support/Wait.h"
 #include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
 #include "ui/MainWindow.h"

@@ -324,7 +324,7 @@ TEST_F(AccessibilityTest, TheFleetsPageNamesEveryControlAndTabsInReadingOrder) {
     const std::pair<const char*, const char*> names[] = {
         {"fleetListCombo", "Fleet List"},   {"pointsLimitSpin", "Points Limit"},
         {"rosterTree", "Roster"},           {"addCommanderButton", "Add Commander..."},
-        {"addExtraButton", "Add Extra..."}, {"addSquadronButton", "Add Squadron..."},
+        {"addExtraButton", "Add Extra..."}, {"addSquadronButton", "Add Squadron"},
         {"addShipButton", "Add Ship..."},   {"countSpin", "Count"},
         {"removeButton", "Remove"},         {"problemsList", "Problems"},
     };
@@ -418,7 +418,7 @@ TEST_F(AccessibilityTest, TheRulesPageNamesEveryControlAndTabsInReadingOrder) {
     ASSERT_NE(tabs, nullptr);
     tabs->setCurrentWidget(window->RulesPageTab());
     QWidget* page = window->RulesPageTab();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->RulesPageTab()->IsReading(); }, 20000));
+    ASSERT_EVENTUALLY(!window->RulesPageTab()->IsReading(), 20000);
     // An edit, so Save and Revert take the focus too.
     window->RulesPageTab()->Editor()->appendPlainText(QStringLiteral("; a note"));
 

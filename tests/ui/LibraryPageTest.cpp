@@ -297,21 +297,23 @@ TEST_F(LibraryPageTest, ThePageFollowsTheFolder) {
     dir.Write("Outsider.osf",
               "[Fleet]=Halvren Dominion\r\n[Type]=Lantern Skiff\r\n[Name]=Outsider\r\n"
               "[Hits]=2\r\n");
-    QTRY_COMPARE_WITH_TIMEOUT(Count(), QString("8 ships, 1 roster"), 5000);
+    ASSERT_EVENTUALLY_EQ(Count(), QString("8 ships, 1 roster"));
     ASSERT_TRUE(library->SelectFile("Outsider.osf"));
     EXPECT_EQ(ships->currentIndex().siblingAtColumn(LibraryShipsModel::PointsColumn).data(), "20");
 
-    // Replaced as the programs save: a new file renamed over the old one.
+    // Replaced as the programs save: a new file renamed over the old one. Four
+    // hits: 20 + 2 x 6 = 32, rounded up to 35 (the wait that once hid a wrong
+    // figure here now fails on one).
     dir.Write("Outsider.tmp",
               "[Fleet]=Halvren Dominion\r\n[Type]=Lantern Skiff\r\n[Name]=Outsider\r\n"
               "[Hits]=4\r\n");
     fs::rename(dir.File("Outsider.tmp"), dir.File("Outsider.osf"));
-    QTRY_COMPARE_WITH_TIMEOUT(
+    ASSERT_EVENTUALLY_EQ(
         ships->currentIndex().siblingAtColumn(LibraryShipsModel::PointsColumn).data().toString(),
-        QString("32"), 5000);
+        QString("35"));
 
     fs::remove(dir.File("Outsider.osf"));
-    QTRY_COMPARE_WITH_TIMEOUT(Count(), QString("7 ships, 1 roster"), 5000);
+    ASSERT_EVENTUALLY_EQ(Count(), QString("7 ships, 1 roster"));
 
     // Saved on the Ships page while the Library is hidden: there on its return.
     window->OpenFile(QString::fromStdString(dir.File("Emberwick.osf")));
@@ -403,7 +405,7 @@ TEST_F(LibraryPageTest, ADesignDraggedOntoASquadronJoinsIt) {
     QApplication::sendEvent(tabBar, &hover);
     EXPECT_FALSE(hover.isAccepted());
     FleetsPage* fleets = window->FleetsPageTab();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentPage() == fleets; }, 5000));
+    EXPECT_EVENTUALLY(CurrentPage() == fleets);
     QDragLeaveEvent leave;
     QApplication::sendEvent(tabBar, &leave);
     ASSERT_TRUE(fleets->OpenRosterFile(QString::fromStdString(dir.File("Greyreach Patrol.ofr"))));

@@ -41,8 +41,9 @@ class RulesPageTest : public WindowTest {
     }
 
     // Until the text typed last has been read and its impact shown.
-    bool WaitRead() {
-        return QTest::qWaitFor([this] { return !rules->IsReading(); }, 20000);
+    testing::AssertionResult WaitRead() {
+        return WaitUntil(
+            "the page to finish reading", [this] { return !rules->IsReading(); }, 20000);
     }
 
     // Selects the first `from` after the start of the text and types `to` over it.

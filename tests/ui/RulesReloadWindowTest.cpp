@@ -11,9 +11,11 @@
 #include <QUrl>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/EditorCommand.h"
 #include "platform/Settings.h"
+#include "rules/PointsSystem.h"
 #include "support/ScopedEnv.h"
 #include "support/WindowFixture.h"
 #include "ui/DesktopService.h"
@@ -73,7 +75,7 @@ TEST_F(RulesReloadWindow, AnEditedDefinitionFileRepricesTheOpenDesignKeepingItsC
     ASSERT_TRUE(page->IsModified());
 
     Rewrite("Concord.fdf", "Points=55", "Points=60");
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(Points()), QStringLiteral("130"), 5000);
+    ASSERT_EVENTUALLY_EQ(Points(), "130");
     EXPECT_EQ(Text("fudgeCombo"), "+5");
     EXPECT_EQ(Text("shipTypeCombo"), "Warden");
     EXPECT_TRUE(page->IsModified()) << "the unsaved change stays unsaved";
@@ -194,7 +196,41 @@ TEST_F(RulesReloadWindow, ASaveLandingDuringAReloadIsReadAfterIt) {
     Command("reloadRulesAction");
     ASSERT_TRUE(saved);
     EXPECT_EQ(Points(), "120") << "read before the save";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Points() == "125"; }, 5000)) << Points();
+    EXPECT_EVENTUALLY_EQ(Points(), "125");
+}
+
+// Editors save in ways a file watch alone misses: a file removed and made anew
+// is seen only through the folder, and after a file is replaced by a rename its
+// new self must be watched for the next save in place.
+TEST_F(RulesReloadWindow, EditorStyleSavesAreEachReadAgain) {
+    int reloads = 0;
+    const WorkspaceSubscription counter = window->Work().Subscribe([&](const WorkspaceEvent& e) {
+        reloads += e.kind == WorkspaceEvent::Kind::RulesReloaded ? 1 : 0;
+    });
+    const auto systems = [this] {
+        std::vector<std::string> names;
+        for (const PointsSystem& system : window->Work().App().pointsSystems) {
+            names.push_back(system.name.str());
+        }
+        return names;
+    };
+    const std::vector<std::string> both = systems();
+    ASSERT_EQ(both.size(), 2u);
+
+    const std::string meridian = dir.Read("Meridian.fdf");
+    std::filesystem::remove(dir.File("Meridian.fdf"));
+    ASSERT_EVENTUALLY_EQ(reloads, 1);
+    EXPECT_EQ(systems(), std::vector<std::string>{"Tidewake Concord"});
+    dir.Write("Meridian.fdf", meridian);
+    ASSERT_EVENTUALLY_EQ(reloads, 2) << "a file written back where one was removed";
+    EXPECT_EQ(systems(), both);
+
+    Rewrite("Concord.fdf", "Points=55", "Points=60");
+    ASSERT_EVENTUALLY_EQ(Points(), "125");
+    std::string concord = dir.Read("Concord.fdf");
+    concord.replace(concord.find("Points=60"), 9, "Points=65");
+    dir.Write("Concord.fdf", concord);  // in place, as some editors save
+    EXPECT_EVENTUALLY_EQ(Points(), "130") << "a save in place after a rename-over save";
 }
 
 // The program's own writes of Specials.txt, from Save Ship and from the Specials
@@ -253,7 +289,7 @@ TEST_F(RulesProblemsAtStart, TheStatusBarNamesTheFileWithProblems) {
     dir.Write("Concord.fdf", rules);
     StartWindow();
     QLabel* status = window->ReloadStatusLabel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->isVisible(); }));
+    ASSERT_EVENTUALLY(status->isVisible());
     EXPECT_TRUE(status->text().startsWith("Concord.fdf: 1 problem"))
         << status->text().toStdString();
     EXPECT_EQ(status->accessibleName(), status->text());

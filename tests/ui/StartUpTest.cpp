@@ -67,7 +67,7 @@ TEST_F(StartUpTest, FilesGivenOnTheCommandLineOpenOnceTheWindowIsUp) {
              QString::fromStdString(dir.File("Vigil.osf"))};
     QString className;
     EXPECT_EQ(Run([&](MainWindow& window) {
-                  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ShipsPageTab()->IsShipOpen(); }));
+                  EXPECT_EVENTUALLY(window.ShipsPageTab()->IsShipOpen());
                   className = window.findChild<QLineEdit*>("classNameEdit")->text();
               }),
               0);
