@@ -8,6 +8,11 @@
 
 namespace {
 
+// "1 point", "-1 point", "2.5 points".
+std::string PointsOf(const std::string& amount) {
+    return amount + (amount == "1" || amount == "-1" ? " point" : " points");
+}
+
 bool IsControl(unsigned char c, bool latin1) {
     return c < 0x20 || c == 0x7F || (latin1 && c >= 0x80 && c < 0xA0);
 }
@@ -278,7 +283,7 @@ std::string FormatCardText(const ShipCard& card) {
                        Or(row[column], "-");
             }
             if (i < card.weaponPoints.size() && !card.weaponPoints[i].empty()) {
-                out += " (" + card.weaponPoints[i] + " points)";
+                out += " (" + PointsOf(card.weaponPoints[i]) + ")";
             }
             out += "\n";
         }
@@ -289,8 +294,8 @@ std::string FormatCardText(const ShipCard& card) {
     } else {
         out += "Specials:\n";
         for (const auto& row : card.specials) {
-            out += "- " + Or(row[0], "-") + (row[1].empty() ? "" : ": " + row[1]) + " (" + row[2] +
-                   " points)\n";
+            out += "- " + Or(row[0], "-") + (row[1].empty() ? "" : ": " + row[1]) + " (" +
+                   PointsOf(row[2]) + ")\n";
         }
     }
     if (!card.notes.empty()) {

@@ -16,9 +16,14 @@ std::vector<SystemPrice> PricesUnderEverySystem(const ShipClass& fresh,
     // Each system by its record, not its name: two files may give the same name.
     for (const PointsSystem& system : systems) {
         const LoadedShip loaded = ResolveUnder(fresh, &system);
-        SystemPrice price{&system, std::nullopt};
+        SystemPrice price{&system, std::nullopt, {}};
         if (loaded.priced) {
             price.points = loaded.design.points;
+        } else {
+            price.why = "it has no fleet \"" + fresh.fleet.str() + "\"";
+            if (loaded.fleet != nullptr) {
+                price.why = "its fleet \"" + fresh.fleet.str() + "\" has no ship types";
+            }
         }
         prices.push_back(price);
     }

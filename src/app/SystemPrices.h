@@ -15,6 +15,7 @@
 struct SystemPrice {
     const PointsSystem* system = nullptr;
     std::optional<std::int32_t> points;
+    std::string why;  // no points: why not, without a full stop
 };
 
 // `fresh` priced under every loaded system in order, each as Load Ship prices it

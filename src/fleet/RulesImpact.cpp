@@ -30,9 +30,8 @@ SystemPricing PriceUnder(const ShipClass& fresh, const PointsSystem* system) {
         return {loaded.design.points, {}};
     }
     return {std::nullopt, "fleet " + Quote(fresh.fleet.view()) +
-                              (loaded.fleet == nullptr ? " is not in points system "
-                                                       : " has no ship types in points system ") +
-                              Quote(system->name.view())};
+                              (loaded.fleet == nullptr ? " is not in " : " has no ship types in ") +
+                              SystemInWords(*system)};
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {

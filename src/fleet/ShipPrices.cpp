@@ -98,9 +98,8 @@ void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, const Points
     if (!loaded.priced) {
         price.state = ClassPrice::State::Unpriced;
         price.why = "fleet " + Quote(price.fleet) +
-                    (loaded.fleet == nullptr ? " is not in points system "
-                                             : " has no ship types in points system ") +
-                    Quote(system->name.view());
+                    (loaded.fleet == nullptr ? " is not in " : " has no ship types in ") +
+                    SystemInWords(*system);
         return;
     }
     price.state = ClassPrice::State::Priced;

@@ -15,13 +15,18 @@
 namespace {
 
 QTreeWidget* MakeTree(const char* name, const QString& label, const QStringList& columns,
-                      QWidget* parent) {
+                      int stretched, QWidget* parent) {
     auto* tree = new QTreeWidget(parent);
     tree->setObjectName(QLatin1String(name));
     tree->setAccessibleName(label);
     tree->setHeaderLabels(columns);
     tree->setUniformRowHeights(true);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The amounts keep their width; the names and notes take the rest, and a
+    // text cut there shows whole in its tooltip.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->header()->setSectionResizeMode(stretched, QHeaderView::Stretch);
     return tree;
 }
 
@@ -67,11 +72,11 @@ CostBreakdownDialog::CostBreakdownDialog(const AppState& appState, QWidget* pare
 
     breakdownTree = MakeTree(
         "breakdownTree", QStringLiteral("Cost breakdown"),
-        {QStringLiteral("Term"), QStringLiteral("Points"), QStringLiteral("What it is")}, this);
+        {QStringLiteral("Term"), QStringLiteral("Points"), QStringLiteral("What it is")}, 2, this);
     breakdownTree->setRootIsDecorated(false);
     whatIfTree = MakeTree(
         "whatIfTree", QStringLiteral("What if"),
-        {QStringLiteral("Choice"), QStringLiteral("Points"), QStringLiteral("Change")}, this);
+        {QStringLiteral("Choice"), QStringLiteral("Points"), QStringLiteral("Change")}, 0, this);
 
     everySystemButton = new QPushButton(QStringLiteral("Prices under &Every System..."), this);
     everySystemButton->setObjectName(QStringLiteral("everySystemButton"));
@@ -83,7 +88,7 @@ CostBreakdownDialog::CostBreakdownDialog(const AppState& appState, QWidget* pare
     connect(everySystemButton, &QPushButton::clicked, this, &CostBreakdownDialog::OnEverySystem);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
-    auto* lists = new QHBoxLayout;
+    lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(CaptionFor(QStringLiteral("Cost &breakdown"), breakdownTree, this));
     left->addWidget(breakdownTree, 1);
@@ -185,6 +190,7 @@ void CostBreakdownDialog::ShowWhatIf(const PriceExplanation& explanation) {
             auto* row = new QTreeWidgetItem(
                 group, {EntryText(list.list, entry.entry), QString::number(entry.points),
                         entry.chosen ? QStringLiteral("chosen") : Change(entry.points, now)});
+            row->setToolTip(0, row->text(0));
             AlignAmount(row, 1);
             AlignAmount(row, 2);
         }
@@ -204,6 +210,13 @@ void CostBreakdownDialog::ShowWhatIf(const PriceExplanation& explanation) {
         group->setExpanded(!collapsed.contains(group->text(0)));
     }
     whatIfTree->resizeColumnToContents(0);
+}
+
+void CostBreakdownDialog::resizeEvent(QResizeEvent* event) {
+    // Beside a window on a narrow screen the lists go one above the other, so
+    // each keeps every column in view.
+    lists->setDirection(width() < 760 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    QDialog::resizeEvent(event);
 }
 
 void CostBreakdownDialog::OnEverySystem() {

@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "ship/ShipClass.h"
 
+class QBoxLayout;
 class QLabel;
 struct PriceExplanation;
 class QPushButton;
@@ -29,6 +30,9 @@ class CostBreakdownDialog : public QDialog {
     // "Prices under every system" for the design shown.
     void OnEverySystem();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void ShowBreakdown(const PriceExplanation& explanation);
     void ShowWhatIf(const PriceExplanation& explanation);
@@ -39,5 +43,6 @@ class CostBreakdownDialog : public QDialog {
     QTreeWidget* whatIfTree;
     QPushButton* everySystemButton;
     QPushButton* closeButton;
+    QBoxLayout* lists;
     ShipClass design{};
 };

@@ -40,6 +40,12 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& okButton, QPushButton*& 
     return row;
 }
 
+QSize SizeBeside(const QRect& frame, const QSize& wanted, const QSize& least, const QRect& room) {
+    const int beside = std::max(room.right() - frame.right(), frame.left() - room.left());
+    return {std::clamp(beside, std::min(least.width(), wanted.width()), wanted.width()),
+            std::min(wanted.height(), room.height())};
+}
+
 QPoint PlaceBeside(const QRect& frame, const QSize& size, const QRect& room) {
     QPoint at(frame.right() + 1, frame.top());
     if (at.x() + size.width() - 1 > room.right()) {

@@ -34,3 +34,6 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& okButton, QPushButton*& 
 // whose free area is `room`: to the right where it fits, else to the left, else
 // at the screen's right edge; never above or below the screen.
 QPoint PlaceBeside(const QRect& frame, const QSize& size, const QRect& room);
+// The size a window of `wanted` size takes to fit beside `frame` within `room`:
+// narrower (down to `least`) where the room beside it is, never taller than the room.
+QSize SizeBeside(const QRect& frame, const QSize& wanted, const QSize& least, const QRect& room);

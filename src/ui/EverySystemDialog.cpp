@@ -23,9 +23,11 @@ EverySystemDialog::EverySystemDialog(const AppState& app, const ShipClass& desig
     systemPricesTree->setAccessibleName(QStringLiteral("Points systems"));
     caption->setBuddy(systemPricesTree);
     systemPricesTree->setRootIsDecorated(false);
-    systemPricesTree->setHeaderLabels({QStringLiteral("Points System"), QStringLiteral("Points")});
-    systemPricesTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    systemPricesTree->setHeaderLabels(
+        {QStringLiteral("Points System"), QStringLiteral("Points"), QStringLiteral("Why not")});
+    systemPricesTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     systemPricesTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    systemPricesTree->header()->setStretchLastSection(true);
     systemPricesTree->setMinimumSize(340, 120);
 
     // The design's own system is the one it is priced under: the first of that name.
@@ -37,8 +39,10 @@ EverySystemDialog::EverySystemDialog(const AppState& app, const ShipClass& desig
         }
         auto* row = new QTreeWidgetItem(
             systemPricesTree,
-            {name, price.points ? QString::number(*price.points) : QStringLiteral("-")});
+            {name, price.points ? QString::number(*price.points) : QStringLiteral("-"),
+             FromRecordText(price.why)});
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        row->setToolTip(2, FromRecordText(price.why));
     }
 
     closeButton = new QPushButton(QStringLiteral("Close"), this);

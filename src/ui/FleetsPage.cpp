@@ -37,6 +37,7 @@
 #include "ui/RecentFilesMenu.h"
 #include "ui/RecordText.h"
 #include "ui/RosterTreeModel.h"
+#include "ui/WindowCommands.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ void FleetsPage::CreateCommands() {
         GamePackPrintJob([this] { return IsRosterOpen(); }, [this] { return CurrentPack(); },
                          [this] { return FromRecordText(RosterText(CurrentRoster(), Costs())); },
                          [this] { return files->SuggestedPath(QStringLiteral("pdf")); }));
+    connect(printing, &PrintCommands::Exported, &commands, &WindowCommands::FileExported);
     menu = BuildFleetsPageMenu(this, files, printing, duplicateSquadronAction, &commands);
     connect(files, &FleetFileCommands::FileUsed, menu.recentRosters, &RecentFilesMenu::Remember);
     ShowPointsSystemName();
@@ -237,7 +239,7 @@ void FleetsPage::CreateControls() {
     addCommanderButton =
         MakeButton(QStringLiteral("Add &Commander..."), "addCommanderButton", this);
     addExtraButton = MakeButton(QStringLiteral("Add E&xtra..."), "addExtraButton", this);
-    addSquadronButton = MakeButton(QStringLiteral("Add S&quadron..."), "addSquadronButton", this);
+    addSquadronButton = MakeButton(QStringLiteral("Add S&quadron"), "addSquadronButton", this);
     // Alt+H is the Help menu's.
     addShipButton = MakeButton(QStringLiteral("Add &Ship..."), "addShipButton", this);
     countSpin = new QSpinBox(this);
@@ -370,7 +372,7 @@ void FleetsPage::ConnectControls() {
 }
 
 void FleetsPage::ShowPointsSystemName() {
-    ::ShowPointsSystemName(menu.pointsSystem, document.System(), this);
+    ::ShowPointsSystemName(menu.pointsSystem, document.System());
 }
 
 const FleetList* FleetsPage::CurrentList() const {
@@ -473,6 +475,7 @@ void FleetsPage::ShowTotal() {
         totalLabel->clear();
         totalLabel->setAccessibleDescription(QString());
         totalLabel->setPalette(QPalette());
+        leftLabel->setPalette(QPalette());
         return;
     }
     const Roster& roster = CurrentRoster();
@@ -487,6 +490,7 @@ void FleetsPage::ShowTotal() {
         palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
     }
     totalLabel->setPalette(palette);
+    leftLabel->setPalette(palette);
     totalLabel->setAccessibleDescription(over ? QStringLiteral("Over the points limit")
                                               : QString());
 }
@@ -593,12 +597,14 @@ void FleetsPage::UpdateCommands() {
 
     showing = true;
     countSpin->setEnabled(onShip);
-    if (onShip) {
-        countSpin->setValue(CurrentRoster()
-                                .squadrons[static_cast<std::size_t>(place.squadron)]
-                                .ships[static_cast<std::size_t>(place.ship)]
-                                .count);
-    }
+    // Blank off a ship: a number there would be some other entry's count.
+    countSpin->setMinimum(onShip ? 1 : 0);
+    countSpin->setSpecialValueText(onShip ? QString() : QStringLiteral(" "));
+    countSpin->setValue(onShip ? CurrentRoster()
+                                     .squadrons[static_cast<std::size_t>(place.squadron)]
+                                     .ships[static_cast<std::size_t>(place.ship)]
+                                     .count
+                               : 0);
     showing = false;
 }
 

@@ -19,7 +19,7 @@ void AddFileMenu(FleetsPageMenu& menu, FleetsPage* page, FleetFileCommands* file
     QMenu* file = AddNamedMenu(menu.bar, kMenuFile, QStringLiteral("fleetFileMenu"));
     AddCommandItem(file, "&New Fleet", "newFleetAction", files, &FleetFileCommands::New,
                    QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddCommandItem(file, "&Load Fleet...", "loadFleetAction", files, &FleetFileCommands::Load,
+    AddCommandItem(file, "&Load Fleet", "loadFleetAction", files, &FleetFileCommands::Load,
                    QKeySequence(Qt::CTRL | Qt::Key_O));
     menu.rosterActions << AddCommandItem(file, "&Save Fleet", "saveFleetAction", files,
                                          &FleetFileCommands::Save,
@@ -39,8 +39,6 @@ void AddFileMenu(FleetsPageMenu& menu, FleetsPage* page, FleetFileCommands* file
                                          printing, &PrintCommands::Preview)
                        << AddCommandItem(file, kMenuExportPdf, "exportRosterPdfAction", printing,
                                          &PrintCommands::ExportPdf);
-    file->addSeparator();
-    AddExitItem(file, QStringLiteral("fleet"), commands);
     file->addSeparator()->setObjectName(QStringLiteral("fleetRecentSeparator"));
     menu.recentRosters = new RecentFilesMenu(
         file, kMenuRecentRosters,
@@ -50,6 +48,8 @@ void AddFileMenu(FleetsPageMenu& menu, FleetsPage* page, FleetFileCommands* file
          QStringLiteral("The fleet roster %1 no longer exists; it was removed from the Recent "
                         "Rosters list.")},
         [files](const QString& path) { files->Open(path); }, page);
+    file->addSeparator();
+    AddExitItem(file, QStringLiteral("fleet"), commands);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ void LibraryPage::CreateMenu() {
     fileActions << add(file, "&Duplicate...", "duplicateAction", [this] { OnDuplicate(); });
     fileActions << add(file, "Re&name...", "renameAction", [this] { OnRename(); });
     fileActions.back()->setShortcut(QKeySequence(Qt::Key_F2));
-    fileActions << add(file, "&Delete...", "deleteAction", [this] { OnDelete(); });
+    fileActions << add(file, "De&lete...", "deleteAction", [this] { OnDelete(); });
     file->addSeparator();
     add(file, "&Refresh", "refreshAction", [this] {
         Refresh();
@@ -240,7 +240,7 @@ void LibraryPage::CreateMenu() {
 
 void LibraryPage::ShowPointsSystemName() {
     // The Library prices under the default system.
-    ::ShowPointsSystemName(pointsSystemAction, workspace.DefaultSystem(), this);
+    ::ShowPointsSystemName(pointsSystemAction, workspace.DefaultSystem());
 }
 
 void LibraryPage::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -79,6 +80,7 @@ MainWindow::MainWindow(AppState& appState, QWidget* parent)
     ShowPageMenu(shipsPage->ShipMenu());
     // F5 works on every page, whichever menu bar is up.
     addAction(shipsPage->ReloadRulesAction());
+    AddPageTurnKeys();
     resize(sizeHint().expandedTo(QSize(820, 640)));
     RestoreWindowGeometry();
 
@@ -119,6 +121,20 @@ MainWindow::~MainWindow() {
     delete tabs;
 }
 
+void MainWindow::AddPageTurnKeys() {
+    // The tabs turn on Ctrl+Tab only while the focus is inside them; the
+    // status bar's buttons are the window's too.
+    const auto turn = [this](int by) {
+        tabs->setCurrentIndex((tabs->currentIndex() + by + tabs->count()) % tabs->count());
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [turn] { turn(1); });
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(-1); });
+    }
+}
+
 void MainWindow::ConnectWindowCommands() {
     connect(commands, &WindowCommands::Exit, this, &MainWindow::close);
     connect(commands, &WindowCommands::ChoosePointsSystem, this, &MainWindow::OnPointsSystem);
@@ -127,6 +143,9 @@ void MainWindow::ConnectWindowCommands() {
     connect(commands, &WindowCommands::ShowPriceChanges, this, &MainWindow::OpenPriceChanges);
     connect(commands, &WindowCommands::ShowHelp, this, &MainWindow::OnHelp);
     connect(commands, &WindowCommands::ShowAbout, this, &MainWindow::OnAppAbout);
+    connect(commands, &WindowCommands::FileExported, this, [this](const QString& path) {
+        ShowFileNote(QStringLiteral("Exported ") + QFileInfo(path).fileName());
+    });
 }
 
 void MainWindow::AddStatusBar() {
@@ -162,7 +181,10 @@ void MainWindow::AddStatusBar() {
 }
 
 void MainWindow::ShowSaved(const QString& path) {
-    const QString note = QStringLiteral("Saved ") + QFileInfo(path).fileName();
+    ShowFileNote(QStringLiteral("Saved ") + QFileInfo(path).fileName());
+}
+
+void MainWindow::ShowFileNote(const QString& note) {
     savedStatusLabel->setText(note);
     savedStatusLabel->setAccessibleName(note);
     savedStatusLabel->show();
@@ -377,16 +399,20 @@ QMenuBar* MainWindow::CurrentMenuBar() const {
 }
 
 void MainWindow::OnPointsSystem() {
-    PointSystemsDialog dialog(app, this);
-    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedSystem == nullptr) {
-        return;
-    }
-    // The command acts on the current page's document, and on no other.
+    // The command acts on the current page's document, and on no other: the
+    // dialog opens on that document's system, so Enter keeps it.
     std::optional<DocumentKind> document;
+    const PointsSystem* current = nullptr;
     if (tabs->currentWidget() == shipsPage) {
         document = DocumentKind::Ship;
+        current = workspace->Ship().System();
     } else if (tabs->currentWidget() == fleetsPage) {
         document = DocumentKind::Roster;
+        current = workspace->Roster().System();
+    }
+    PointSystemsDialog dialog(app, this, current);
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedSystem == nullptr) {
+        return;
     }
     workspace->ChooseSystem(document, dialog.selectedSystem);
 }

@@ -86,6 +86,8 @@ class MainWindow : public QMainWindow {
     void RestoreWindowGeometry();
     void SaveWindowGeometry();
     void AddStatusBar();
+    void AddPageTurnKeys();
+    void ShowFileNote(const QString& note);
     void ShowStartProblems();
     void ShowSaved(const QString& path);
 

@@ -74,8 +74,11 @@ QAction* AddRulesMenu(QMenuBar* bar, const QString& prefix, WindowCommands* comm
     QAction* reload =
         AddWindowItem(rules, kMenuReloadRules, PageObjectName(prefix, "ReloadRulesAction"),
                       commands, &WindowCommands::ReloadRules);
-    // F5 itself is the window's, whichever page is up; the item names it.
-    reload->setText(QString::fromUtf8(kMenuReloadRules) + QStringLiteral("\tF5"));
+    // F5 itself is the window's, whichever page is up: the item shows it as its
+    // shortcut (a screen reader reads it apart from the name) and takes it only
+    // while its menu is open.
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    reload->setShortcutContext(Qt::WidgetShortcut);
     AddWindowItem(rules, kMenuRulesReport, PageObjectName(prefix, "RulesReportAction"), commands,
                   &WindowCommands::ShowRulesReport);
     AddWindowItem(rules, kMenuPriceChanges, PageObjectName(prefix, "PriceChangesAction"), commands,
@@ -100,72 +103,12 @@ QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, WindowComma
     return pointsSystem;
 }
 
-void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system, const QWidget* page) {
+void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system) {
     if (pointsSystem == nullptr || system == nullptr) {
         return;
     }
-    const auto* bar = qobject_cast<const QMenuBar*>(pointsSystem->parent());
-    pointsSystem->setText(PointsSystemItemText(FromRecordText(system->name.view()),
-                                               TakenAltLetters(page, bar, pointsSystem)));
-}
-
-QString PointsSystemItemText(const QString& name, const QString& taken) {
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar letter = name[i].toLower();
-        if (!letter.isLetter() || taken.contains(letter)) {
-            continue;
-        }
-        if (letter == QLatin1Char('p')) {
-            at = i;
-            break;
-        }
-        if (at < 0) {
-            at = i;
-        }
-    }
-    QString text;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (i == at) {
-            text += QLatin1Char('&');
-        }
-        text += name[i];
-        if (name[i] == QLatin1Char('&')) {
-            text += QLatin1Char('&');
-        }
-    }
-    return text;
-}
-
-QString TakenAltLetters(const QWidget* page, const QMenuBar* bar, const QAction* except) {
-    QString taken;
-    const auto note = [&taken](const QString& text) {
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] == QLatin1Char('&')) {
-                if (text[i + 1] != QLatin1Char('&')) {
-                    taken += text[i + 1].toLower();
-                    return;
-                }
-                ++i;
-            }
-        }
-    };
-    if (bar != nullptr) {
-        for (const QAction* action : bar->actions()) {
-            if (action != except) {
-                note(action->text());
-            }
-        }
-    }
-    if (page != nullptr) {
-        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-            note(button->text());
-        }
-        for (const QLabel* label : page->findChildren<QLabel*>()) {
-            if (label->buddy() != nullptr) {
-                note(label->text());
-            }
-        }
-    }
-    return taken;
+    pointsSystem->setText(
+        FromRecordText(system->name.view()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // Only the shown menu bar's item takes it: the others are hidden.
+    pointsSystem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
 }

@@ -44,18 +44,12 @@ QAction* AddExitItem(QMenu* file, const QString& prefix, WindowCommands* command
 // fleetRulesReportAction, fleetPriceChangesAction, fleetHelpMenu, fleetHelpAction,
 // fleetAboutAction.
 QAction* AddPointsSystemItem(QMenuBar* bar, const QString& prefix, WindowCommands* commands);
-// Returns the Reload Rules item; its text names F5, which is the window's.
+// Returns the Reload Rules item; it shows F5, which is the window's.
 QAction* AddRulesMenu(QMenuBar* bar, const QString& prefix, WindowCommands* commands);
 void AddHelpMenu(QMenuBar* bar, const QString& prefix, WindowCommands* commands);
 // All three; returns the Points System item.
 QAction* AddSystemAndHelpMenus(QMenuBar* bar, const QString& prefix, WindowCommands* commands);
-// The Points System item of `page`'s menu bar shows the name of the system the
-// page prices under.
-void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system, const QWidget* page);
-// The item's text for a system's name: the name as it reads (an ampersand in it
-// is no mnemonic) with an Alt letter none of `taken` holds: its P where it has
-// one, else its first free letter.
-QString PointsSystemItemText(const QString& name, const QString& taken);
-// The Alt letters, in lower case, of the page's buttons and labels and of its
-// menu bar's items but `except`.
-QString TakenAltLetters(const QWidget* page, const QMenuBar* bar, const QAction* except);
+// The Points System item shows the name of the system the page prices under,
+// as it reads (an ampersand in it is no mnemonic). Alt+P reaches it on every
+// page, whatever letters the name holds.
+void ShowPointsSystemName(QAction* pointsSystem, const PointsSystem* system);

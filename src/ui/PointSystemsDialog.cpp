@@ -16,7 +16,8 @@
 #include "ui/MessageService.h"
 #include "ui/RecordText.h"
 
-PointSystemsDialog::PointSystemsDialog(AppState& app, QWidget* parent) : QDialog(parent), app(app) {
+PointSystemsDialog::PointSystemsDialog(AppState& app, QWidget* parent, const PointsSystem* current)
+    : QDialog(parent), app(app) {
     setObjectName(QStringLiteral("pointSystemsDialog"));
     setWindowTitle(QStringLiteral("Point Systems"));
 
@@ -40,10 +41,10 @@ PointSystemsDialog::PointSystemsDialog(AppState& app, QWidget* parent) : QDialog
     connect(cancelButton, &QPushButton::clicked, this, &PointSystemsDialog::reject);
     connect(systemList, &ListColumns::RowDoubleClicked, this, &PointSystemsDialog::accept);
 
-    FillControls();
+    FillControls(current);
 }
 
-void PointSystemsDialog::FillControls() {
+void PointSystemsDialog::FillControls(const PointsSystem* current) {
     systemList->SetLinesPerRow(1);
     // Two systems may share a name: the file tells them apart.
     systemList->SetColumns({{QStringLiteral("System"), ListColumns::FormatLeft, 0.4f},
@@ -66,7 +67,8 @@ void PointSystemsDialog::FillControls() {
         systemList->SetRowData(row, row);
         // The later of two systems of the same name wins here, although start-up
         // made the earlier one active.
-        if (EqualsNoCase(system.name.view(), remembered)) {
+        if (current == nullptr ? EqualsNoCase(system.name.view(), remembered)
+                               : &system == current) {
             rememberedRow = row;
         }
         ++row;

@@ -9,13 +9,15 @@ class ListColumns;
 class QPushButton;
 
 // Lists every loaded points system with its author and lets the user pick the
-// one all costs are computed with; the remembered system's row is selected when
-// it opens. Controls by objectName: systemList, okButton, cancelButton.
+// one a document is priced under. It opens on `current`, the system of the
+// page's document, else on the remembered one. Controls by objectName:
+// systemList, okButton, cancelButton.
 class PointSystemsDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit PointSystemsDialog(AppState& app, QWidget* parent = nullptr);
+    explicit PointSystemsDialog(AppState& app, QWidget* parent = nullptr,
+                                const PointsSystem* current = nullptr);
 
     // The system chosen; set only when the dialog ends with OK.
     PointsSystem* selectedSystem = nullptr;
@@ -24,7 +26,7 @@ class PointSystemsDialog : public QDialog {
     void accept() override;
 
   private:
-    void FillControls();
+    void FillControls(const PointsSystem* current);
 
     AppState& app;
     ListColumns* systemList;

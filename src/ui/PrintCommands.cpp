@@ -79,7 +79,9 @@ void PrintCommands::ExportPdf() {
     }
     if (const WriteResult written = job.printout().writePdf(path, page->locale()); !written) {
         ShowMessage(page, job.pdfNotSaved + QString::fromStdString(written.error));
+        return;
     }
+    emit Exported(path);
 }
 
 void PrintCommands::CopyAsText() {

@@ -54,6 +54,9 @@ class PrintCommands : public QObject {
     void ExportPdf();
     void CopyAsText();
 
+  signals:
+    void Exported(const QString& path);
+
   private:
     QWidget* page;
     PrintJob job;

@@ -177,7 +177,7 @@ void RulesPage::CreateControls() {
     lineEdit->setObjectName(QStringLiteral("lineEdit"));
     lineEdit->setMaximumWidth(80);
     findNextButton = MakeButton(QStringLiteral("Find &Next"), "findNextButton", findBar);
-    replaceButton = MakeButton(QStringLiteral("Re&place"), "replaceButton", findBar);
+    replaceButton = MakeButton(QStringLiteral("&Replace"), "replaceButton", findBar);
     replaceAllButton = MakeButton(QStringLiteral("Replace &All"), "replaceAllButton", findBar);
     closeFindButton = MakeButton(QStringLiteral("Close"), "closeFindButton", findBar);
     for (QLineEdit* field : {findEdit, replaceEdit, lineEdit}) {
@@ -236,7 +236,7 @@ void RulesPage::CreateControls() {
 
 void RulesPage::LayOutControls() {
     auto* top = new QHBoxLayout;
-    top->addWidget(BuddyLabel(QStringLiteral("&File"), fileCombo, this));
+    top->addWidget(BuddyLabel(QStringLiteral("Fil&e"), fileCombo, this));
     top->addWidget(fileCombo, 1);
     top->addWidget(formatLabel);
     top->addWidget(saveButton);

@@ -16,10 +16,11 @@ namespace {
 
 // Beside the window, so the breakdown hides none of the controls it explains.
 void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
-    dialog->adjustSize();
     if (const QScreen* screen = window->screen(); screen != nullptr) {
-        dialog->move(
-            PlaceBeside(window->frameGeometry(), dialog->size(), screen->availableGeometry()));
+        const QSize size = SizeBeside(window->frameGeometry(), dialog->size(),
+                                      dialog->minimumSizeHint(), screen->availableGeometry());
+        dialog->resize(size);
+        dialog->move(PlaceBeside(window->frameGeometry(), size, screen->availableGeometry()));
     }
 }
 

@@ -39,6 +39,7 @@
 #include "ui/ShipEditDialogs.h"
 #include "ui/ShipFileCommands.h"
 #include "ui/SpinButton.h"
+#include "ui/WindowCommands.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void ShipsPage::CreateCommands(WindowCommands& commands) {
     });
     printing = new PrintCommands(this, ShipCardPrintJob([this] { return document.IsOpen(); },
                                                         [this] { return CurrentCard(); }));
+    connect(printing, &PrintCommands::Exported, &commands, &WindowCommands::FileExported);
     menu = BuildShipsPageMenu(this, files, printing, dialogs, &commands);
     connect(files, &ShipFileCommands::FileUsed, menu.recentShips, &RecentFilesMenu::Remember);
     ShowHistory();
@@ -641,7 +643,7 @@ void ShipsPage::EnableDesignControls(bool open) {
 
 void ShipsPage::ShowPointsSystemName() {
     if (namesSystem) {
-        ::ShowPointsSystemName(menu.pointsSystem, document.System(), this);
+        ::ShowPointsSystemName(menu.pointsSystem, document.System());
     }
 }
 

@@ -31,8 +31,6 @@ void AddFileMenu(ShipsPageMenu& menu, ShipsPage* page, ShipFileCommands* files,
                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     AddCommandItem(file, kMenuCloseShip, "closeShipAction", files, &ShipFileCommands::Close,
                    QKeySequence(Qt::CTRL | Qt::Key_W));
-    file->addSeparator()->setObjectName(QStringLiteral("fileSeparator"));
-    AddExitItem(file, QString(), commands);
     file->addSeparator()->setObjectName(QStringLiteral("cardSeparator"));
     menu.designActions << AddCommandItem(file, kMenuPrint, "printAction", printing,
                                          &PrintCommands::Print, QKeySequence(Qt::CTRL | Qt::Key_P))
@@ -48,6 +46,9 @@ void AddFileMenu(ShipsPageMenu& menu, ShipsPage* page, ShipFileCommands* files,
          QStringLiteral("The ship file %1 no longer exists; it was removed from the Recent Ships "
                         "list.")},
         [files](const QString& path) { files->Open(path); }, page);
+    // Every page's File menu ends the same way: the recent files, then Exit.
+    file->addSeparator()->setObjectName(QStringLiteral("fileSeparator"));
+    AddExitItem(file, QString(), commands);
 }
 
 void AddEditMenu(ShipsPageMenu& menu, ShipsPage* page, PrintCommands* printing) {
@@ -71,8 +72,6 @@ ShipsPageMenu BuildShipsPageMenu(ShipsPage* page, ShipFileCommands* files, Print
     menu.pointsSystem = AddPointsSystemItem(menu.bar, QString(), commands);
 
     menu.reloadRules = AddRulesMenu(menu.bar, QString(), commands);
-    menu.reloadRules->setText(QString::fromUtf8(kMenuReloadRules));
-    menu.reloadRules->setShortcut(QKeySequence(Qt::Key_F5));
     menu.reloadRules->setShortcutContext(Qt::WindowShortcut);
 
     QMenu* cost = AddNamedMenu(menu.bar, kMenuCost, QStringLiteral("costMenu"));

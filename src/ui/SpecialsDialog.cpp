@@ -123,7 +123,7 @@ SpecialsDialog::SpecialsDialog(SpecialsCatalogue& catalogue, std::string directo
         QStringLiteral("The special's name. A name already in the catalogue updates that entry."));
     descriptionEdit->setToolTip(QStringLiteral("What the special does in the game."));
     pointsEdit->setToolTip(QStringLiteral("What the special adds to the ship's price."));
-    pointsSpin->setToolTip(QStringLiteral("A point more or fewer."));
+    pointsSpin->setToolTip(QStringLiteral("Five points more or fewer."));
     specialsList->setToolTip(
         QStringLiteral("The catalogue of specials: pick one to copy it into the fields above. "
                        "Delete takes the selected one out of the catalogue."));

@@ -17,4 +17,7 @@ class WindowCommands : public QObject {
     void ShowPriceChanges();
     void ShowHelp();
     void ShowAbout();
+    // A page wrote a file that is no document of it (an exported PDF): the
+    // status bar says so, as it does for a save.
+    void FileExported(const QString& path);
 };

@@ -222,3 +222,17 @@ TEST_F(ShipCardOfBundledShips, AWeaponsCostIsItsTermAndWhatTheShipsPriceDoes) {
 }
 
 }  // namespace
+
+// Found: a special of one point printed "(1 points)".
+TEST(ShipCardText, OnePointIsSingular) {
+    ShipCard card;
+    card.name = "Skiff";
+    card.weapons = {{"Lance", "20", "1", "Front"}, {"Ram", "10", "2", "Front"}};
+    card.weaponPoints = {"1", "2.5"};
+    card.specials = {{"Lamp", "", "1"}, {"Drag", "", "-1"}, {"Mast", "", "11"}};
+    const std::string text = FormatCardText(card);
+    for (const char* shown : {"Front (1 point)", "Front (2.5 points)", "Lamp (1 point)",
+                              "Drag (-1 point)", "Mast (11 points)"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in:\n" << text;
+    }
+}

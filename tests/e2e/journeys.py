@@ -212,7 +212,7 @@ class Journey(unittest.TestCase):
         d.wait_for(lambda: any(d.name(n) == "Line of Battle: no squadron, at least 1"
                                for n in d.walk(problems)), "the empty line of battle named")
         p.select_row("Roster", "Line of Battle")
-        p.press("Add Squadron...")
+        p.press("Add Squadron")
         p.select_row("Roster", "Squadron 1")
         p.press("Add Ship...")
         chooser = p.dialog("Add Ship")
@@ -233,7 +233,7 @@ class Journey(unittest.TestCase):
         total = self.total(p)
         p.menu("File", "Close Fleet")
         d.wait_for(lambda: self.total(p) != total, "the roster to close")
-        p.menu("File", "Load Fleet...")
+        p.menu("File", "Load Fleet")
         self.choose_file(p, target)
         d.wait_for(lambda: self.total(p) == total, "the same total back")
         self.assertIn("First Patrol", d.name(p.window))

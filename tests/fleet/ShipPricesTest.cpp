@@ -95,6 +95,14 @@ TEST_F(ShipPrices, WhatCannotBePricedSaysWhy) {
     }
     EXPECT_EQ(book.Price("Lamplighter", app.pointsSystems, nullptr).why,
               "no points system is loaded");
+    EXPECT_EQ(book.Price("Lamplighter", app.pointsSystems, meridian).why,
+              "fleet \"Halvren Dominion\" is not in points system \"Ashen Meridian\"");
+    // A blank rules file is named by its file, not as points system "".
+    PointsSystem blank;
+    blank.fileName = "Blank.fdf";
+    EXPECT_EQ(book.Price("Swiftwater", app.pointsSystems, &blank).why,
+              "fleet \"Quorin Free Worlds\" is not in the points system of Blank.fdf, which "
+              "has no name");
 }
 
 TEST_F(ShipPrices, PricesAreKeptUntilForgottenOrTheSystemChanges) {

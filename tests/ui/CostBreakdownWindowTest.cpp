@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
@@ -5,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "ship/Currency.h"
+#include "support/CutText.h"
 #include "support/WindowFixture.h"
 #include "ui/CostBreakdownDialog.h"
 #include "ui/DialogControls.h"
@@ -144,7 +146,9 @@ TEST_F(CostBreakdownWindowTest, PricesUnderEverySystemAndTheMenu) {
     onDialog = [&rows](QDialog& shown) {
         auto* tree = shown.findChild<QTreeWidget*>("systemPricesTree");
         for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i) {
-            rows << tree->topLevelItem(i)->text(0) + " " + tree->topLevelItem(i)->text(1);
+            rows << (tree->topLevelItem(i)->text(0) + " " + tree->topLevelItem(i)->text(1) + " " +
+                     tree->topLevelItem(i)->text(2))
+                        .trimmed();
         }
         return static_cast<int>(QDialog::Accepted);
     };
@@ -154,11 +158,13 @@ TEST_F(CostBreakdownWindowTest, PricesUnderEverySystemAndTheMenu) {
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(dialog->findChild<QPushButton*>("everySystemButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs, QStringList({"everySystemDialog"}));
-    EXPECT_EQ(rows, QStringList({"Tidewake Concord (active) 35", "Ashen Meridian -"}));
+    EXPECT_EQ(rows, QStringList({"Tidewake Concord (active) 35",
+                                 "Ashen Meridian - it has no fleet \"Quorin Free Worlds\""}));
 
     rows.clear();
     Command("everySystemAction");
-    EXPECT_EQ(rows, QStringList({"Tidewake Concord (active) 35", "Ashen Meridian -"}));
+    EXPECT_EQ(rows, QStringList({"Tidewake Concord (active) 35",
+                                 "Ashen Meridian - it has no fleet \"Quorin Free Worlds\""}));
 
     Command("closeShipAction");
     EXPECT_EQ(Summary(dialog), "No design is open.");
@@ -216,6 +222,37 @@ TEST(BreakdownPlace, BesideTheWindowWhereTheScreenHasRoom) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlaceBeside(c.window, breakdown, screen), c.at);
     }
+}
+
+// Found: at the first-start size on a 1400 x 1000 screen the breakdown opened
+// at 540 x 282 over the window, its What-if list showing only Choice, prices cut
+// to "1". Beside the window it takes the room there is, and every column shows
+// its contents whole (or in the cell's tooltip).
+TEST(BreakdownPlace, SizedToTheRoomBesideTheWindow) {
+    const QRect screen(0, 0, 1400, 1000);
+    const QSize wanted(860, 520);
+    const QSize least(300, 200);
+    EXPECT_EQ(SizeBeside(QRect(0, 0, 820, 640), wanted, least, screen), QSize(580, 520));
+    EXPECT_EQ(SizeBeside(QRect(500, 0, 820, 640), wanted, least, screen), QSize(500, 520));
+    EXPECT_EQ(SizeBeside(QRect(0, 0, 400, 640), wanted, least, screen), wanted);
+    EXPECT_EQ(SizeBeside(QRect(0, 0, 1300, 640), wanted, least, screen), QSize(300, 520));
+    EXPECT_EQ(SizeBeside(QRect(0, 0, 820, 640), wanted, least, QRect(0, 0, 1400, 400)),
+              QSize(580, 400));
+}
+
+TEST_F(CostBreakdownWindowTest, BesideTheFirstStartWindowEveryColumnReadsWhole) {
+    dir.CopyBundledData();
+    StartWindow();
+    LoadBundled("Nightfall Sovereign.osf");
+    Command("costBreakdownAction");
+    CostBreakdownDialog* dialog = page->BreakdownDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QRect first(0, 0, window->frameGeometry().width(), window->frameGeometry().height());
+    dialog->resize(
+        SizeBeside(first, QSize(860, 520), dialog->minimumSizeHint(), QRect(0, 0, 1400, 1000)));
+    QApplication::processEvents();
+    ASSERT_LE(dialog->width(), 1400 - first.width());
+    EXPECT_EQ(CutTexts(dialog), QStringList());
 }
 
 }  // namespace

@@ -241,6 +241,9 @@ TEST_F(DesignerTest, PrintAndExportPdfWriteTheCardAsAPdf) {
     Command("exportPdfAction");
     EXPECT_TRUE(saveSuggested.endsWith("/Vigil.pdf")) << saveSuggested.toStdString();
     EXPECT_EQ(chooserFilter, "PDF Files (*.pdf)");
+    // Said where a save is said; a screen reader reads it as the label's name.
+    EXPECT_EQ(window->SavedStatusLabel()->text(), "Exported exported.pdf");
+    EXPECT_EQ(window->SavedStatusLabel()->accessibleName(), "Exported exported.pdf");
 
     for (const std::string& path : {printed, saveFile.toStdString()}) {
         SCOPED_TRACE(path);
@@ -260,6 +263,7 @@ TEST_F(DesignerTest, ExportPdfIntoAFolderThatCannotTakeItSaysWhy) {
     Command("exportPdfAction");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("The card was not saved. ")) << messages[0].toStdString();
+    EXPECT_FALSE(window->SavedStatusLabel()->text().startsWith("Exported"));
     EXPECT_FALSE(std::filesystem::exists(saveFile.toStdString()));
 }
 

@@ -190,10 +190,9 @@ TEST_F(FleetsPageTest, TheFleetsPageIsBuiltWhenFirstShownWithItsOwnMenuBar) {
             items << action->text();
         }
     }
-    EXPECT_EQ(items,
-              QStringList({"&New Fleet", "&Load Fleet...", "&Save Fleet", "Save Fleet &As...",
-                           "&Close Fleet", "Copy as &Text", "&Print...", "Print Pre&view...",
-                           "&Export PDF...", "E&xit", "Recent &Rosters"}));
+    EXPECT_EQ(items, QStringList({"&New Fleet", "&Load Fleet", "&Save Fleet", "Save Fleet &As...",
+                                  "&Close Fleet", "Copy as &Text", "&Print...", "Print Pre&view...",
+                                  "&Export PDF...", "Recent &Rosters", "E&xit"}));
     // Nothing open yet: only New and Load do anything.
     EXPECT_FALSE(Find<QAction>("saveFleetAction")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("addCommanderButton")->isEnabled());
@@ -254,6 +253,12 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     QTest::keyClick(count, Qt::Key_Up);
     EXPECT_EQ(Cell(Row("Lamplighter", "Squadron 1"), 2), "360");
     EXPECT_EQ(Total().toStdString(), "410 points");  // 40 + 10 + 0 + 3 x 120
+    // Off a ship the box is blank, not the last ship's count.
+    Select(Row("Squadron 1", "Line of Battle"));
+    EXPECT_FALSE(count->isEnabled());
+    EXPECT_EQ(count->text().trimmed(), "");
+    Select(Row("Lamplighter", "Squadron 1"));
+    EXPECT_EQ(count->text(), "3");
 
     // A points limit below the total breaks a rule; the total says so.
     auto* limit = Find<QSpinBox>("pointsLimitSpin");
@@ -262,6 +267,10 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     QTest::keyClicks(limit, "400");
     EXPECT_EQ(Total().toStdString(), "410 / 400 points");
     EXPECT_EQ(Find<QLabel>("leftLabel")->text(), "10 over");
+    const QColor red = Find<QLabel>("totalLabel")->palette().color(QPalette::WindowText);
+    EXPECT_NE(red, QPalette().color(QPalette::WindowText));
+    EXPECT_EQ(Find<QLabel>("leftLabel")->palette().color(QPalette::WindowText), red)
+        << "over in red, as the total";
     EXPECT_EQ(Find<QLabel>("totalLabel")->accessibleDescription(), "Over the points limit");
     EXPECT_TRUE(Problems().contains("Total: 410 points, limit 400"));
     // Two steps of 50 up mend it.
@@ -269,6 +278,8 @@ TEST_F(FleetsPageTest, APlayerBuildsAFleetSavesItAndLoadsItBack) {
     QTest::keyClick(limit, Qt::Key_Up);
     EXPECT_EQ(Total().toStdString(), "410 / 500 points");
     EXPECT_EQ(Find<QLabel>("leftLabel")->text(), "90 left");
+    EXPECT_EQ(Find<QLabel>("leftLabel")->palette().color(QPalette::WindowText),
+              QPalette().color(QPalette::WindowText));
     EXPECT_EQ(Find<QLabel>("totalLabel")->accessibleDescription(), "");
 
     // The screen the list asks for, three skiffs at least.
@@ -452,7 +463,7 @@ TEST_F(FleetsPageTest, SavingAShipClassOrChangingTheSystemRepricesTheRoster) {
     EXPECT_EQ(fleets->CurrentRoster().system, "Ashen Meridian");
     EXPECT_EQ(Total().toStdString(), "150 / 1200 points");
     EXPECT_TRUE(fleets->IsModified());
-    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "&Ashen Meridian");
+    EXPECT_EQ(Find<QAction>("fleetPointsSystemAction")->text(), "Ashen Meridian");
     // No list is for that system: the page says which system has one.
     auto* noList = Find<QLabel>("noListLabel");
     EXPECT_FALSE(noList->isHidden());

@@ -59,11 +59,12 @@ TEST_F(MainWindowTest, OpensWithTheShipsTabTheShipMenuAndNoDialogButtons) {
     };
     const MenuItems menus[] = {
         {0,
-         {"&New Ship", "&Load Ship", "&Save Ship", "Save Ship &As...", "&Close Ship", "-", "E&xit",
-          "-", "&Print...", "Print Pre&view...", "&Export PDF...", "-", "&Recent Ships"},
+         {"&New Ship", "&Load Ship", "&Save Ship", "Save Ship &As...", "&Close Ship", "-",
+          "&Print...", "Print Pre&view...", "&Export PDF...", "-", "&Recent Ships", "-", "E&xit"},
          {"newShipAction", "loadShipAction", "saveShipAction", "saveShipAsAction",
-          "closeShipAction", "fileSeparator", "exitAction", "cardSeparator", "printAction",
-          "printPreviewAction", "exportPdfAction", "recentSeparator", "recentShipsMenuAction"}},
+          "closeShipAction", "cardSeparator", "printAction", "printPreviewAction",
+          "exportPdfAction", "recentSeparator", "recentShipsMenuAction", "fileSeparator",
+          "exitAction"}},
         {1,
          {"&Undo", "&Redo", "-", "&Copy as Text"},
          {"undoAction", "redoAction", "editSeparator", "copyAsTextAction"}},
@@ -177,7 +178,7 @@ TEST_F(MainWindowTest, ThePointsSystemItemIsRenamedOnlyOnceTheSystemChanges) {
         return dialog.result();
     };
     Command("pointsSystemAction");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Test Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Test Rules");
     EXPECT_EQ(window->ShipMenu()->actions().at(2)->objectName(), "pointsSystemAction");
 }
 

@@ -1,6 +1,8 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyCombination>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -10,6 +12,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <algorithm>
+#include <functional>
 
 #include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
@@ -35,6 +39,19 @@ class MenuBarTest : public WindowTest {
                           tabs->tabBar()->tabRect(tab).center());
         QApplication::processEvents();
         return window->CurrentMenuBar();
+    }
+
+    // The letter Alt reaches an item by: its mnemonic, else an Alt+letter shortcut.
+    static QChar AltKey(const QAction* action) {
+        if (const QChar letter = Mnemonic(action->text()); !letter.isNull()) {
+            return letter;
+        }
+        const QKeyCombination keys = action->shortcut()[0];
+        if (keys.keyboardModifiers() == Qt::AltModifier && keys.key() >= Qt::Key_A &&
+            keys.key() <= Qt::Key_Z) {
+            return QChar(u'a' + (keys.key() - Qt::Key_A));
+        }
+        return {};
     }
 
     // The letter Alt reaches in a text ("Ed&it": i), none for "&&" alone.
@@ -81,28 +98,33 @@ TEST_F(MenuBarTest, EachPageRunsFileEditPointsSystemCostHelp) {
     }
 }
 
-// One letter for Edit on every page; the Points System item keeps an Alt
-// letter when it shows a system's name, and shows the name as it reads.
+// One letter for Edit on every page, and Alt+P for the Points System item
+// whichever system's name it shows: a design and a roster under two systems
+// once gave it T on one page and A on another.
 TEST_F(MenuBarTest, EditAndThePointsSystemKeepTheirLettersOnEveryPage) {
-    for (int tab : {0, 1, 2}) {
-        SCOPED_TRACE(tab);
-        QMenuBar* bar = ShowPage(tab);
-        ASSERT_NE(bar, nullptr);
-        int systems = 0;
-        for (QAction* action : bar->actions()) {
-            const QString name = action->objectName();
-            if (name.endsWith(QStringLiteral("ditMenuAction"))) {
-                EXPECT_EQ(Mnemonic(action->text()), QLatin1Char('i')) << name.toStdString();
-            }
-            if (name.endsWith(QStringLiteral("ointsSystemAction"))) {
-                ++systems;
-                EXPECT_FALSE(Mnemonic(action->text()).isNull()) << action->text().toStdString();
-                const QString shown = QString(action->text()).remove(QLatin1Char('&'));
-                EXPECT_TRUE(shown == "Points System" || shown == "Tidewake Concord")
-                    << shown.toStdString();
-            }
+    for (const bool named : {false, true}) {
+        if (named) {
+            openFile = QString::fromStdString(dir.File("Cinderwake.osf"));
+            Command("loadShipAction");
+            ASSERT_EQ(Find<QAction>("pointsSystemAction")->text(), "Ashen Meridian");
         }
-        EXPECT_EQ(systems, 1);
+        for (int tab : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "tab " << tab << (named ? ", named" : ""));
+            QMenuBar* bar = ShowPage(tab);
+            ASSERT_NE(bar, nullptr);
+            int systems = 0;
+            for (QAction* action : bar->actions()) {
+                const QString name = action->objectName();
+                if (name.endsWith(QStringLiteral("ditMenuAction"))) {
+                    EXPECT_EQ(Mnemonic(action->text()), QLatin1Char('i')) << name.toStdString();
+                }
+                if (name.endsWith(QStringLiteral("ointsSystemAction"))) {
+                    ++systems;
+                    EXPECT_EQ(AltKey(action), QLatin1Char('p')) << action->text().toStdString();
+                }
+            }
+            EXPECT_EQ(systems, 1);
+        }
     }
 }
 
@@ -120,11 +142,20 @@ TEST(QuestionButtons, SaveDiscardAndCancelHaveAltLetters) {
 }
 
 // Two controls on one Alt letter: Alt then reaches neither at once.
+// Found on the Rules page: Alt+F reached the File box before the File menu,
+// and with Find open Alt+P pressed Replace instead of the Points System item.
 TEST_F(MenuBarTest, NoAltLetterServesTwoThingsOnAPage) {
-    for (int tab : {0, 1, 2}) {
-        SCOPED_TRACE(tab);
+    openFile = QString::fromStdString(dir.File("Cinderwake.osf"));
+    Command("loadShipAction");
+    for (int tab : {0, 1, 2, 3, 4}) {
+        const bool findOpen = tab == 4;
+        tab = std::min(tab, 3);
+        SCOPED_TRACE(testing::Message() << "tab " << tab << (findOpen ? ", Find open" : ""));
         QMenuBar* bar = ShowPage(tab);
         ASSERT_NE(bar, nullptr);
+        if (findOpen) {
+            Find<QAction>("replaceAction")->trigger();
+        }
         QWidget* pageWidget = Find<QTabWidget>("pages")->widget(tab);
         QMap<QChar, QStringList> users;
         const auto note = [&](const QString& text) {
@@ -133,7 +164,9 @@ TEST_F(MenuBarTest, NoAltLetterServesTwoThingsOnAPage) {
             }
         };
         for (QAction* action : bar->actions()) {
-            note(action->text());
+            if (const QChar letter = AltKey(action); !letter.isNull()) {
+                users[letter] << action->text();
+            }
         }
         for (QAbstractButton* button : pageWidget->findChildren<QAbstractButton*>()) {
             if (button->isVisibleTo(window.get())) {
@@ -151,6 +184,34 @@ TEST_F(MenuBarTest, NoAltLetterServesTwoThingsOnAPage) {
         ASSERT_GT(users.size(), 3) << "the page's letters were found";
         for (auto it = users.cbegin(); it != users.cend(); ++it) {
             EXPECT_EQ(it.value().size(), 1) << it.value().join(QStringLiteral(", ")).toStdString();
+        }
+    }
+}
+
+// Inside an open menu too, each letter reaches one item.
+TEST_F(MenuBarTest, NoAltLetterServesTwoItemsOfAMenu) {
+    for (int tab : {0, 1, 2, 3}) {
+        QMenuBar* bar = ShowPage(tab);
+        ASSERT_NE(bar, nullptr);
+        std::function<void(QMenu*)> check = [&](QMenu* menu) {
+            SCOPED_TRACE(menu->objectName().toStdString());
+            QMap<QChar, QStringList> users;
+            for (QAction* action : menu->actions()) {
+                if (const QChar letter = Mnemonic(action->text()); !letter.isNull()) {
+                    users[letter] << action->text();
+                }
+                if (action->menu() != nullptr) {
+                    check(action->menu());
+                }
+            }
+            for (auto it = users.cbegin(); it != users.cend(); ++it) {
+                EXPECT_EQ(it.value().size(), 1) << it.value().join(", ").toStdString();
+            }
+        };
+        for (QAction* action : bar->actions()) {
+            if (action->menu() != nullptr) {
+                check(action->menu());
+            }
         }
     }
 }
@@ -175,7 +236,7 @@ TEST_F(MenuBarTest, F1OpensThePlayersGuideAndAboutStaysInTheHelpMenu) {
         ShowPage(tab);
         // As a click on the window brings it back once the guide is closed.
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        ASSERT_EVENTUALLY(QApplication::activeWindow() == window.get());
         QTest::keyClick(window.get(), Qt::Key_F1);
         ASSERT_NE(window->GuideWindow(), nullptr);
         if (guide != nullptr) {

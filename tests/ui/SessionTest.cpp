@@ -176,7 +176,7 @@ TEST_F(SessionTest, APlayerDesignsRepricesSavesClosesAndLoadsAShip) {
     const QString underConcord = Points();
 
     ChooseSystem("Tidewake Revised");
-    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "&Tidewake Revised");
+    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "Tidewake Revised");
     EXPECT_EQ(Settings().PointsSystemName(), "Tidewake Revised");
     // The revised rules price the Corsair and its shields higher; every choice stays.
     EXPECT_NE(Points(), underConcord);
@@ -311,7 +311,7 @@ TEST_F(SessionTest, UndoAndRedoWalkEveryEditBackToTheLoadedFileAndForwardAgain) 
     }
     EXPECT_EQ(Points(), "290");
     EXPECT_FALSE(undo->isEnabled());
-    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "&Tidewake Concord");
+    EXPECT_EQ(Find<QAction>(window.get(), "pointsSystemAction")->text(), "Tidewake Concord");
 
     // ...and forward again, with either of the redo keys.
     for (std::size_t i = 1; i < shown.size(); ++i) {

@@ -123,7 +123,7 @@ TEST_F(ShipsPageCommandsTest, AFileOfAnotherSystemIsPricedUnderItWithoutChanging
     EXPECT_EQ(app.activeSystem->name.str(), "Test Rules") << "the default for new documents";
     EXPECT_EQ(Entries(Combo("fleetCombo")), Strings({"Tenfold"}));
     EXPECT_EQ(Points(), "40");
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Second Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules");
     // The settings file now lists the file among the recent ships; the system
     // is not remembered there.
     EXPECT_NE(SettingsText().find("RecentShips="), std::string::npos);
@@ -159,13 +159,13 @@ TEST_F(ShipsPageCommandsTest, TheButtonsAnswerTheirMnemonics) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     // A mnemonic presses its button visibly, so the click comes a moment later.
     QTest::keyClick(Combo("fleetCombo"), Qt::Key_E, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }));
+    EXPECT_EVENTUALLY_EQ(messages.size(), 1);
     QTest::keyClick(Combo("fleetCombo"), Qt::Key_R, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }));
+    EXPECT_EVENTUALLY_EQ(messages.size(), 2);
     EXPECT_EQ(Strings(messages), Strings({"Please select a weapon.", "Please select a special."}));
     onDialog = AcceptDialog;
     QTest::keyClick(Combo("fleetCombo"), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Weapons()->RowCount() == 1; }));
+    EXPECT_EVENTUALLY_EQ(Weapons()->RowCount(), 1);
 }
 
 TEST_F(ShipsPageCommandsTest, AnAddedWeaponSystemShowsItsRowAndCosts) {

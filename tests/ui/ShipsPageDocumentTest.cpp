@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <map>
@@ -72,6 +73,25 @@ class ShipsPageDocumentTest : public WindowTest {
     QLabel* Note(const char* name) const { return Find<QLabel>(name); }
     std::string Title() const { return window->windowTitle().toStdString(); }
 };
+
+// Found: the window marked the remembered system, not the design's, so Enter
+// moved a design loaded under another system to the remembered one.
+TEST_F(ShipsPageDocumentTest, ThePointsSystemWindowOpensOnTheDesignsSystem) {
+    ChooseSystem(1);
+    Load("Vigil.osf");
+    const std::string price = Points();
+    int marked = -1;
+    onDialog = [&marked](QDialog& dialog) {
+        marked = dialog.findChild<ListColumns*>("systemList")->SelectedRow();
+        dialog.accept();  // as Enter does
+        return dialog.result();
+    };
+    Command("pointsSystemAction");
+    onDialog = nullptr;
+    EXPECT_EQ(marked, 0) << "Vigil is priced under Test Rules, the default is Second Rules";
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Test Rules");
+    EXPECT_EQ(Points(), price);
+}
 
 // Found: under a system without the design's fleet the Points box kept its price,
 // Fleet and Shields went blank, and the first system did not bring it back.

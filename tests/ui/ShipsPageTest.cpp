@@ -228,7 +228,7 @@ TEST_F(ShipsPageTest, ChangingThePointsSystemKeepsTheChoicesItStillHasAndTheHits
     EXPECT_EQ(Text("shieldsCombo"), "1");
     EXPECT_EQ(Hits(), "3");
     EXPECT_EQ(Points(), "55");  // 40, one hit above the base, shields 10
-    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "&Second Rules");
+    EXPECT_EQ(window->ShipMenu()->actions().at(2)->text(), "Second Rules");
 }
 
 TEST_F(ShipsPageTest, CloseShipClearsAndDisablesTheDesignButKeepsTheRuleLists) {
