@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
@@ -294,6 +296,39 @@ TEST_F(RulesProblemsAtStart, TheStatusBarNamesTheFileWithProblems) {
         << status->text().toStdString();
     EXPECT_EQ(status->accessibleName(), status->text());
     EXPECT_TRUE(Find<QPushButton>("reloadDetailsButton")->isVisible());
+
+    // Found: from the Details button Ctrl+Tab turned no page.
+    auto* details = Find<QPushButton>("reloadDetailsButton");
+    auto* tabs = Find<QTabWidget>("pages");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    details->setFocus();
+    ASSERT_EVENTUALLY(details->hasFocus());
+    const int before = tabs->currentIndex();
+    QTest::keyClick(details, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), (before + 1) % tabs->count());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), before);
+}
+
+// A screen reader reads an item's name and its shortcut apart: found, a
+// literal tab in "Reload Rules\tF5" on the Fleets and Rules pages.
+TEST_F(RulesProblemsAtStart, ReloadRulesShowsF5OutsideItsName) {
+    dir.CopyBundledData();
+    StartWindow();
+    auto* tabs = Find<QTabWidget>("pages");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);  // each page is built when first shown
+    }
+    for (const char* name : {"reloadRulesAction", "fleetReloadRulesAction",
+                             "libraryReloadRulesAction", "rulesReloadRulesAction"}) {
+        const auto* action = window->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(action->text(), "Re&load Rules");
+        EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F5));
+    }
 }
 
 }  // namespace
