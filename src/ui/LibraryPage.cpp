@@ -23,6 +23,7 @@
 #include "ui/DialogRunner.h"
 #include "ui/FilePath.h"
 #include "ui/LibraryModel.h"
+#include "ui/LibraryTableView.h"
 #include "ui/MenuTexts.h"
 #include "ui/MessageService.h"
 #include "ui/NewNameDialog.h"
@@ -94,7 +95,7 @@ QString LibraryPage::Folder() const {
 }
 
 QTableView* LibraryPage::MakeView(const char* name) {
-    auto* view = new QTableView(this);
+    auto* view = new LibraryTableView(this);
     view->setObjectName(QLatin1String(name));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -20,6 +20,7 @@
 #include "ui/FleetsPage.h"
 #include "ui/LibraryModel.h"
 #include "ui/LibraryPage.h"
+#include "ui/LibraryTableView.h"
 #include "ui/ShipClassDrag.h"
 
 namespace {
@@ -49,6 +50,8 @@ class LibraryPageTest : public WindowTest {
         ASSERT_TRUE(library->IsBuilt());
         ships = Find<QTableView>("shipsView");
         rosters = Find<QTableView>("rostersView");
+        // Its drags show the class name (LibraryDrag below).
+        ASSERT_NE(qobject_cast<LibraryTableView*>(ships), nullptr);
     }
 
     QWidget* CurrentPage() const { return Find<QTabWidget>("pages")->currentWidget(); }
@@ -503,6 +506,24 @@ TEST_F(LibraryPageTest, ADesignWithAn8BitClassNameJoinsASquadron) {
     const auto& joined = fleets->CurrentRoster().squadrons[1].ships;
     ASSERT_FALSE(joined.empty());
     EXPECT_EQ(joined.back().shipClass, name);
+}
+
+}  // namespace
+
+namespace {
+
+// Found: a design dragged from the Library showed its whole eight-column row
+// under the pointer; it shows its class name.
+TEST(LibraryDrag, ThePictureIsTheClassName) {
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const QPixmap plate = DragPixmap(QStringLiteral("Lamplighter"), font, QPalette(), 2.0);
+    const QSize shown = plate.deviceIndependentSize().toSize();
+    EXPECT_GE(shown.width(), metrics.horizontalAdvance(QStringLiteral("Lamplighter")));
+    EXPECT_LT(shown.width(),
+              metrics.horizontalAdvance(QStringLiteral("Lamplighter")) + 2 * metrics.height());
+    EXPECT_LT(shown.height(), 2 * metrics.height());
+    EXPECT_EQ(plate.devicePixelRatio(), 2.0);
 }
 
 }  // namespace
