@@ -36,6 +36,12 @@ struct TextLinesRules {
     std::span<const std::string_view> keys = {};
 };
 
+// The note on a file saved as UTF-16, said once for the whole file instead of
+// a NUL byte on every line.
+inline constexpr const char* kUtf16Note =
+    "saved as UTF-16: every other byte is NUL, so nothing in it is read (save it as UTF-8 or "
+    "ANSI)";
+
 // The lines of one text file as every reader takes them: pieces of at most the
 // capacity (a longer line comes in pieces, and files that rely on that read the
 // same), cut at a NUL as a C text is, with the report told of both. Each
@@ -65,6 +71,12 @@ class TextLines {
             report_->Add(fileName_, line, std::move(message), cause);
         }
     }
+    // A definition that leads nowhere but changes no price.
+    void WarnAt(int line, std::string message) const {
+        if (report_ != nullptr) {
+            report_->Warn(fileName_, line, std::move(message));
+        }
+    }
     // What the report held before this file, for ReadReport::CausesFirst.
     std::size_t ReportStart() const { return report_ != nullptr ? report_->issues.size() : 0; }
     void CausesFirst(std::size_t start) const {
@@ -88,6 +100,9 @@ class TextLines {
   private:
     bool NextPiece();
     void NoteIndentedKey() const;
+    void NoteUtf16();
+    void NoteLoneCarriageReturns() const;
+    void NoteWindowsQuotes() const;
 
     LineReader lines_;
     const std::string& fileName_;
@@ -97,4 +112,5 @@ class TextLines {
     bool previousEnded_ = true;
     bool continuation_ = false;
     bool reportedLong_ = false;
+    bool firstPiece_ = true;
 };
