@@ -607,10 +607,13 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
         }
     } else if ((value = Key(line, "Fleets="))) {
         if (reader.Reporting() && state.pending && state.fleetsLine > state.weaponLine) {
+            const bool same = UntilLineEnd(state.fleetList) == UntilLineEnd(*value);
             reader.Note("Fleets= given again for weapon " +
                         QuotedValue(state.pending->code.view()) + " (first at line " +
-                        std::to_string(state.fleetsLine) + "): " + QuotedValue(state.fleetList) +
-                        " is replaced by " + QuotedValue(*value) +
+                        std::to_string(state.fleetsLine) + ")" +
+                        (same ? std::string()
+                              : ": " + QuotedValue(state.fleetList) + " is replaced by " +
+                                    QuotedValue(*value)) +
                         " (a weapon's Fleets= goes below its Weapon= line)");
         }
         state.fleetList = std::string(*value);
