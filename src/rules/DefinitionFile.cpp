@@ -901,7 +901,10 @@ void ParseWholeDefinition(PointsSystem& system, std::istream& in, const std::str
                           ReadReport* report) {
     const std::size_t start = report != nullptr ? report->issues.size() : 0;
     ParseDefinitionStream(system, in, fileName, report);
-    if (report != nullptr && !IsDefinition(system)) {
+    // A UTF-16 file has been named as such: that says why it is no system.
+    const bool utf16 = report != nullptr && start < report->issues.size() &&
+                       report->issues[start].message == kUtf16Note;
+    if (report != nullptr && !IsDefinition(system) && !utf16) {
         report->issues.insert(report->issues.begin() + static_cast<std::ptrdiff_t>(start),
                               {fileName, 0, kNotADefinitionFile, true});
     }

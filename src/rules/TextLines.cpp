@@ -17,7 +17,7 @@ std::string QuotedKeyLine(std::string_view line) {
 bool TextLines::Next() {
     while (NextPiece()) {
         if (!rules_.skipComments || !IsCommentLine(line_)) {
-            if (report_ != nullptr) {
+            if (report_ != nullptr && rules_.skipComments) {
                 NoteWindowsQuotes();
             }
             return true;
@@ -56,7 +56,8 @@ bool TextLines::NextPiece() {
         firstPiece_ = false;
         NoteUtf16();
     }
-    if (report_ != nullptr) {
+    // Rules files only: a roster or ship file may hold a CR inside a quoted field.
+    if (report_ != nullptr && rules_.skipComments) {
         NoteLoneCarriageReturns();
     }
     if (const std::size_t nul = line_.find('\0'); nul != std::string::npos) {

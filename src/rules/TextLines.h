@@ -29,7 +29,8 @@ struct TextLinesRules {
     // What becomes of the rest of a long line: "read as a line of its own".
     std::string_view longLineRest;
     LongLineNote longLineNote = LongLineNote::UnlessBlank;
-    // Definition files and fleet lists skip lines starting with ';' or a blank.
+    // Definition files and fleet lists skip lines starting with ';' or a blank;
+    // their report also names lone CRs and Windows-1252 quotes.
     bool skipComments = false;
     // The keys of the file kind: a comment that starts with blanks and then one
     // of them is reported.

@@ -259,7 +259,8 @@ std::string FacingNote(std::string_view text) {
 
 std::string ExtraFieldsNote(std::string_view key, std::string_view value, int taken,
                             std::string_view hint) {
-    FieldCursor fields(value);
+    // What follows a lone CR was never part of the value.
+    FieldCursor fields(UntilLineEnd(value));
     std::string_view last;
     for (int k = 0; k < taken; ++k) {
         last = fields.Next();

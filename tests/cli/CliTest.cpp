@@ -1286,7 +1286,7 @@ TEST_F(CliCheckMistakes, EachMistakeIsNamedAtItsFilesLineWithItsSeverity) {
         {"Skerry.fdf", wardenBlock, joined,
          "Skerry.fdf:28: a CR alone does not end a line in a file whose lines end in LF: 9 lines "
          "from 'Hull=2' on are read as one",
-         1, 1},
+         2, 1},
         {"Skerry.fdf", "Speed=15", "Speed=15,20,25",
          "Skerry.fdf:15: Speed= takes one value: '20,25' after the comma is ignored (one Speed= "
          "line for each speed)",
@@ -1305,7 +1305,7 @@ TEST_F(CliCheckMistakes, EachMistakeIsNamedAtItsFilesLineWithItsSeverity) {
         {"Skerry.fdf", "Name=Gun Deck", "Name=" + longName,
          "Skerry.fdf:51: Name= value cut to 63 bytes (70 given, at most 63)", 1, 1},
         {"Skerry.fdf", "Name=Skerry Rules", "Name=Skerry Rules" + longName,
-         "Skerry.fdf:1: Name= value cut to 63 bytes (87 given, at most 63)", 3, 1},
+         "Skerry.fdf:1: Name= value cut to 63 bytes (82 given, at most 63)", 3, 1},
         {"Skerry.fdf", "Arc=Broadside\nHull=2", "Arc=Stern\nHull=2",
          "Skerry.fdf:27: warning: Arc= 'Stern' is no fire arc of any weapon type of fleet "
          "'Skerry Guard': it allows nothing",
@@ -1328,7 +1328,7 @@ TEST_F(CliCheckMistakes, EachMistakeIsNamedAtItsFilesLineWithItsSeverity) {
         // The ship and the roster.
         {"Picket.osf", "[Speed]=15\r", "[Speed]=22\r",
          "Picket.osf:6: [Speed]= \"22\" is not on the speed scale", 1, 1},
-        {"Watch.ofr", "[Commander]=Captain\r", "[Commander]=Admiral\r", "Watch.ofr:5: Admiral: ", 2,
+        {"Watch.ofr", "[Commander]=Captain\r", "[Commander]=Admiral\r", "Watch.ofr:5: Admiral: ", 1,
          1},
     };
     for (const CheckMistake& mistake : mistakes) {
