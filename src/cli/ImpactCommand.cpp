@@ -238,11 +238,12 @@ void PrintMarkdown(std::ostream& out, const PointsSystem& oldSystem, const Point
                    const std::vector<Row>& ships, const std::vector<Row>& rosters) {
     // A new version often keeps its name: the files tell the two apart then, by
     // as much of their paths as differs, never the folders of the poster's disk.
-    const auto [oldFile, newFile] = DistinctTails(oldSystem.fileName, newSystem.fileName);
+    const std::pair<std::string, std::string> files =
+        DistinctTails(oldSystem.fileName, newSystem.fileName);
     const auto title = [&](const PointsSystem& system) {
         return oldSystem.name.view() == newSystem.name.view()
                    ? Cell(system.name.str()) + " (" +
-                         Cell(&system == &oldSystem ? oldFile : newFile) + ")"
+                         Cell(&system == &oldSystem ? files.first : files.second) + ")"
                    : Cell(system.name.str());
     };
     out << "### " << title(oldSystem) << " to " << title(newSystem) << "\n\n";
