@@ -500,8 +500,8 @@ TEST_F(Cli, CheckFailsOnRulesMistakesAndNamesSharedSystemNames) {
                   "Copy.fdf:30: Name= 'Tidewake Concord' is also the name of Concord.fdf: "
                   "Concord.fdf is the one used by name (ship files, rosters, the remembered "
                   "choice), Copy.fdf only when chosen in the list",
-                  "Empty.fdf: not a definition file: it has neither Name= nor a fleet, so it is "
-                  "not offered as a points system",
+                  "Empty.fdf: empty: no line but blanks and comments, so it is not offered as a "
+                  "points system",
               }));
 }
 
