@@ -40,7 +40,8 @@ std::string QuotedKeyOf(std::string_view line) {
     return quoted;
 }
 
-// Every key inside a section takes its value's first field alone.
+// A text key takes its value's first field alone. (The number keys have long
+// taken a remark after the comma: they stay quiet about it.)
 void NoteExtraFields(std::string_view value, std::string_view key, const TextLines& reader) {
     if (reader.Reporting()) {
         if (std::string note = ExtraFieldsNote(key, value, 1); !note.empty()) {
@@ -63,7 +64,6 @@ std::int32_t NumberField(std::string_view value, std::string_view key, const Tex
         if (const std::string note = WholeNumberNote(first, "these values"); !note.empty()) {
             reader.Note(std::string(key) + " " + note);
         }
-        NoteExtraFields(value, key, reader);
     }
     return ParseWholeNumber(first);
 }
@@ -105,7 +105,6 @@ std::string Quoted(std::string_view text) {
 void StoreCount(std::int32_t& field, std::string_view value, std::string_view key,
                 const TextLines& reader) {
     const std::string first = GetField(value, 0);
-    NoteExtraFields(value, key, reader);
     const std::string_view whole = TrimBlanks(first);
     std::string_view text = whole;
     const std::optional<std::int32_t> count = TakeCount(text);
@@ -120,7 +119,6 @@ void StoreCount(std::int32_t& field, std::string_view value, std::string_view ke
 void StorePerPoints(PerPoints& field, std::string_view value, std::string_view key,
                     const TextLines& reader) {
     const std::string first = GetField(value, 0);
-    NoteExtraFields(value, key, reader);
     const std::string_view whole = TrimBlanks(first);
     std::string_view text = whole;
     const std::optional<std::int32_t> count = TakeCount(text);
@@ -145,7 +143,6 @@ void StorePerPoints(PerPoints& field, std::string_view value, std::string_view k
 void StoreYesNo(bool& field, std::string_view value, std::string_view key,
                 const TextLines& reader) {
     const std::string first = GetField(value, 0);
-    NoteExtraFields(value, key, reader);
     const std::string_view text = TrimBlanks(first);
     if (EqualsNoCase(text, "Yes")) {
         field = true;
