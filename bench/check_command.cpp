@@ -1,14 +1,17 @@
 // `orvalis-cli check` over a program directory, in process, beside reading the
 // same files as the program loads them: over the bundled data (which check also
-// prices: seven ships and a roster) and over 1,000 generated definition files.
+// prices: seven ships and a roster), over 1,000 generated definition files and
+// over 1,000 ship files.
 // The goal is at most 3x the loading ("vs_read").
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GeneratedDefinition.h"
 #include "MeasureAgainstBaseline.h"
@@ -70,6 +73,27 @@ struct Bundled : Folder {
     }
 };
 
+// The bundled data with 1,000 ship files, copies of the bundled ones under new
+// names: checking ships prices each, where loading only reads it.
+struct Ships : Folder {
+    Ships() {
+        if (!scratch.CopyBundled({".fdf", ".fls", ".txt", ".osf", ".ofr"}, error)) {
+            return;
+        }
+        const std::vector<std::string> bundled =
+            ListFilesWithExtension(scratch.Path(), kShipFileExtension);
+        for (int k = 0; k < kFileCount; ++k) {
+            const std::string& source = bundled[static_cast<std::size_t>(k) % bundled.size()];
+            std::filesystem::copy_file(scratch.Path() + source,
+                                       scratch.Path() + "ship" + std::to_string(k) + ".osf");
+        }
+    }
+    static Ships& Get() {
+        static Ships folder;
+        return folder;
+    }
+};
+
 // Reading every file check reads, as the program's readers read them, without
 // a report: the rules, the fleet lists, the specials, the ships and rosters.
 template <class Fixture>
@@ -114,6 +138,8 @@ void Check(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(Load, Generated)->Name("LoadGenerated")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Check, Generated)->Name("CheckGenerated")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Load, Ships)->Name("LoadShips")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Check, Ships)->Name("CheckShips")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Load, Bundled)->Name("LoadBundled")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Check, Bundled)->Name("CheckBundled")->Unit(benchmark::kMillisecond);
 

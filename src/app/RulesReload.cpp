@@ -178,7 +178,8 @@ std::string IssueLine(const ReadIssue& issue) {
     if (issue.line > 0) {
         line.append(":").append(std::to_string(issue.line));
     }
-    return line.append(": ").append(issue.message);
+    return line.append(issue.severity == Severity::Warning ? ": warning: " : ": ")
+        .append(issue.message);
 }
 
 std::vector<std::string> ReloadDetails(const ReloadResult& result) {

@@ -75,7 +75,8 @@ std::vector<std::string> ReloadDetails(const ReloadResult& result);
 // now, read without touching the rules in use.
 ReadReport ReadRulesReport(const std::string& directory);
 
-// "file:line: message" ("file: message" for the whole file).
+// "file:line: message" ("file: message" for the whole file), "file:line: warning:
+// message" for a definition that leads nowhere, as `orvalis-cli check` prints it.
 std::string IssueLine(const ReadIssue& issue);
 
 // The open design's price as Load Ship gives it under the active system,

@@ -17,6 +17,7 @@
 #include "rules/DefinitionFile.h"
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
+#include "rules/TextLines.h"
 #include "ship/ShipFile.h"
 #include "specials/SpecialsCatalogue.h"
 
@@ -47,6 +48,23 @@ FileKind KindOf(const std::string& path) {
         return FileKind::Specials;
     }
     return FileKind::Unknown;
+}
+
+constexpr const char* kEmptyDefinition =
+    "empty: no line but blanks and comments, so it is not offered as a points system";
+constexpr const char* kEmptyFleetList =
+    "empty: no line but blanks and comments, so it holds no fleet list";
+
+// Nothing but blanks and line ends, comments included: a rules file without a
+// key, which deserves a plainer word than its reader's.
+bool HoldsNothing(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!IsBlankLine(line) && !IsCommentLine(line)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The line each key was last read from, 0 for a key the file does not have.
@@ -149,6 +167,10 @@ class Checker {
             Fail(path);
             return;
         }
+        if (app_.pointsSystems.empty() && kind != FileKind::Definition &&
+            kind != FileKind::FleetList) {
+            return;  // without rules only the rules files can be checked
+        }
         if (kind == FileKind::Ship) {
             CheckShip(path);
             return;
@@ -168,8 +190,13 @@ class Checker {
                 break;
             case FileKind::FleetList: {
                 FleetList list;
+                const std::size_t start = report_.issues.size();
                 ReadFleetListStream(list, in, path, &report_);
-                NoteFleetListNames(list, app_.pointsSystems, report_);
+                if (HoldsNothing(path)) {
+                    report_.Add(path, 0, kEmptyFleetList, true);
+                } else if (!SaidUtf16(start) && !app_.pointsSystems.empty()) {
+                    NoteFleetListNames(list, app_.pointsSystems, report_);
+                }
                 break;
             }
             case FileKind::Specials: {
@@ -197,9 +224,10 @@ class Checker {
         PointsSystem& system = *definitions_.emplace_back(std::make_unique<PointsSystem>());
         const std::size_t start = report_.issues.size();
         ParseDefinitionStream(system, in, path, &report_);
-        if (!IsDefinition(system)) {
-            report_.issues.insert(report_.issues.begin() + static_cast<std::ptrdiff_t>(start),
-                                  {path, 0, kNotADefinitionFile, true});
+        if (!IsDefinition(system) && !SaidUtf16(start)) {
+            report_.issues.insert(
+                report_.issues.begin() + static_cast<std::ptrdiff_t>(start),
+                {path, 0, HoldsNothing(path) ? kEmptyDefinition : kNotADefinitionFile, true});
         }
         system.fileName = path;
         if (system.name.empty()) {
@@ -213,6 +241,11 @@ class Checker {
         if (!added) {
             report_.Add(path, system.nameLine, SameSystemNameNote(*first->second, system));
         }
+    }
+
+    // Whether the reader said of the file from `start` on that it is UTF-16.
+    bool SaidUtf16(std::size_t start) const {
+        return start < report_.issues.size() && report_.issues[start].message == kUtf16Note;
     }
 
     void Fail(const std::string& path) {
@@ -340,7 +373,7 @@ std::vector<std::pair<std::string, FileKind>> ProgramDirectoryFiles(const std::s
 }  // namespace
 
 int RunCheck(const AppState& app, const std::vector<std::string>& files, std::ostream& out,
-             std::ostream& err) {
+             std::ostream& err, bool strict) {
     Checker checker(app, err);
     if (files.empty()) {
         for (const auto& [path, kind] : ProgramDirectoryFiles(app.programDirectory)) {
@@ -361,10 +394,12 @@ int RunCheck(const AppState& app, const std::vector<std::string>& files, std::os
         if (issue.line > 0) {
             out << ':' << issue.line;
         }
-        out << ": " << ForDisplay(issue.message) << '\n';
+        out << (issue.severity == Severity::Warning ? ": warning: " : ": ")
+            << ForDisplay(issue.message) << '\n';
     }
     if (checker.failed()) {
         return kExitError;
     }
-    return checker.report().issues.empty() ? kExitOk : kExitFindings;
+    const ReadReport& report = checker.report();
+    return report.HasErrors() || (strict && !report.issues.empty()) ? kExitFindings : kExitOk;
 }

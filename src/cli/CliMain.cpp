@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
                  "orvalis-cli"};
     app.footer(
         "Exit status: 0 all well, 1 a ship could not be priced, a roster breaks its list's "
-        "rules, check found something or impact found a changed price, 2 bad usage, an unreadable "
+        "rules, check found an error (or, with --strict, a warning) or impact found a changed "
+        "price, 2 bad usage, an unreadable "
         "file, a file given as a roster that is none, or no definition files.");
     std::string directory;
     app.add_option("--dir", directory,
@@ -101,6 +102,9 @@ int main(int argc, char** argv) {
         app.add_subcommand("check",
                            "Report what the readers skipped or cut, the names ship files use that "
                            "their rules don't know, and what breaks a roster's fleet list");
+    bool checkStrict = false;
+    check->add_flag("--strict", checkStrict,
+                    "Exit 1 for warnings too (definitions that lead nowhere but change no price)");
     check->add_option("FILE", checkFiles,
                       "Files to check (.fdf, .fls, .osf, .ofr, Specials.txt); default: every one "
                       "in the program directory");
@@ -194,6 +198,11 @@ int main(int argc, char** argv) {
     AppState state;
     state.programDirectory = folder.directory;
     if (StartUp(state, SettingsAccess::ReadOnly) == StartUpResult::NoDefinitionFiles) {
+        if (check->parsed()) {
+            // A folder whose only definition file is empty or unreadable names it.
+            RunCheck(state, checkFiles, std::cout, std::cerr, checkStrict);
+            std::cout.flush();
+        }
         std::cerr << kNoDefinitionFiles << "\n";
         ShutDown(state);
         return kExitError;
@@ -208,7 +217,7 @@ int main(int argc, char** argv) {
     } else if (fleetCommand->parsed()) {
         status = RunFleet(state, fleet, std::cout, std::cerr);
     } else if (check->parsed()) {
-        status = RunCheck(state, checkFiles, std::cout, std::cerr);
+        status = RunCheck(state, checkFiles, std::cout, std::cerr, checkStrict);
     } else if (cardCommand->parsed()) {
         status = RunCard(state, card, std::cout, std::cerr);
     } else if (listCommand->parsed()) {

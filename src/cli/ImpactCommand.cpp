@@ -1,6 +1,7 @@
 #include "cli/ImpactCommand.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -208,12 +209,41 @@ void PrintText(std::ostream& out, const std::vector<Row>& ships, const std::vect
     }
 }
 
+// The shortest ends of two paths, whole components, that tell them apart
+// ("Concord.fdf" and "Concord-2.fdf"; "old/Concord.fdf" and "new/Concord.fdf").
+std::pair<std::string, std::string> DistinctTails(const std::string& a, const std::string& b) {
+    const std::filesystem::path first = std::filesystem::path(a).lexically_normal();
+    const std::filesystem::path second = std::filesystem::path(b).lexically_normal();
+    if (first == second) {
+        return {first.filename().string(), second.filename().string()};
+    }
+    std::vector<std::filesystem::path> partsA(first.begin(), first.end());
+    std::vector<std::filesystem::path> partsB(second.begin(), second.end());
+    for (std::size_t n = 1; n <= std::max(partsA.size(), partsB.size()); ++n) {
+        const auto tail = [n](const std::vector<std::filesystem::path>& parts) {
+            std::filesystem::path joined;
+            for (std::size_t k = parts.size() > n ? parts.size() - n : 0; k < parts.size(); ++k) {
+                joined /= parts[k];
+            }
+            return joined.string();
+        };
+        if (tail(partsA) != tail(partsB) || n >= std::min(partsA.size(), partsB.size())) {
+            return {tail(partsA), tail(partsB)};
+        }
+    }
+    return {a, b};
+}
+
 void PrintMarkdown(std::ostream& out, const PointsSystem& oldSystem, const PointsSystem& newSystem,
                    const std::vector<Row>& ships, const std::vector<Row>& rosters) {
-    // A new version often keeps its name: the files tell the two apart then.
+    // A new version often keeps its name: the files tell the two apart then, by
+    // as much of their paths as differs, never the folders of the poster's disk.
+    const std::pair<std::string, std::string> files =
+        DistinctTails(oldSystem.fileName, newSystem.fileName);
     const auto title = [&](const PointsSystem& system) {
         return oldSystem.name.view() == newSystem.name.view()
-                   ? Cell(system.name.str()) + " (" + Cell(system.fileName) + ")"
+                   ? Cell(system.name.str()) + " (" +
+                         Cell(&system == &oldSystem ? files.first : files.second) + ")"
                    : Cell(system.name.str());
     };
     out << "### " << title(oldSystem) << " to " << title(newSystem) << "\n\n";

@@ -40,10 +40,21 @@ std::string QuotedKeyOf(std::string_view line) {
     return quoted;
 }
 
+// A text key takes its value's first field alone. (The number keys have long
+// taken a remark after the comma: they stay quiet about it.)
+void NoteExtraFields(std::string_view value, std::string_view key, const TextLines& reader) {
+    if (reader.Reporting()) {
+        if (std::string note = ExtraFieldsNote(key, value, 1); !note.empty()) {
+            reader.Note(std::move(note));
+        }
+    }
+}
+
 template <std::size_t N>
 void StoreField(FixedText<N>& field, std::string_view value, std::string_view key,
                 const TextLines& reader) {
     reader.Store(field, GetField(value, 0), key);
+    NoteExtraFields(value, key, reader);
 }
 
 // A whole number as the older keys read it, told when it was not plainly one.
@@ -203,6 +214,7 @@ void ReadCommanderSection(TextLines& reader, FleetList& list) {
             StoreField(commander->leadership, *value, "Leadership=", reader);
         } else if ((value = MatchKey(line, "Required="))) {
             StoreField(commander->required, *value, "Required=", reader);
+            commander->requiredLine = reader.LineNumber();
         } else if ((value = MatchKey(line, "Re-Rolls="))) {
             commander->reRolls = NumberField(*value, "Re-Rolls=", reader);
         } else if ((value = MatchKey(line, "Max="))) {
@@ -245,15 +257,39 @@ void ReadExtraSection(TextLines& reader, FleetList& list) {
     });
 }
 
+// A lower limit above its upper one: no roster can keep both. Told at the
+// later of the two lines, once the section is read.
+struct LimitPair {
+    const char* minKey;
+    const char* maxKey;
+    int minLine = 0;
+    int maxLine = 0;
+
+    void Note(std::int32_t min, std::int32_t max, const std::string& group,
+              const TextLines& reader) const {
+        if (minLine == 0 || maxLine == 0 || min <= 0 || max <= 0 || min <= max) {
+            return;
+        }
+        reader.NoteAt(std::max(minLine, maxLine), std::string(minKey) + std::to_string(min) +
+                                                      " is above " + maxKey + std::to_string(max) +
+                                                      " in group " + Quoted(group) +
+                                                      ": no roster can keep both");
+    }
+};
+
 void ReadGroupSection(TextLines& reader, FleetList& list) {
     FleetListGroup* group = &list.groups.emplace_back();
+    LimitPair squadrons{"Min=", "Max="};
+    LimitPair ships{"MinShips=", "MaxShips="};
     ReadSection(reader, kGroupBegin, kGroupEnd, [&](std::string_view line) {
         if (auto value = MatchKey(line, "Name=")) {
             StoreField(group->name, *value, "Name=", reader);
         } else if ((value = MatchKey(line, "Min="))) {
             group->min = NumberField(*value, "Min=", reader);
+            squadrons.minLine = reader.LineNumber();
         } else if ((value = MatchKey(line, "Max="))) {
             group->max = NumberField(*value, "Max=", reader);
+            squadrons.maxLine = reader.LineNumber();
         } else if ((value = MatchKey(line, "Requirements="))) {
             StoreField(group->requirements, *value, "Requirements=", reader);
         } else if ((value = MatchKey(line, "Ship="))) {
@@ -270,8 +306,10 @@ void ReadGroupSection(TextLines& reader, FleetList& list) {
             StorePerPoints(group->minPerPoints, *value, "MinPerPoints=", reader);
         } else if ((value = MatchKey(line, "MinShips="))) {
             StoreCount(group->minShips, *value, "MinShips=", reader);
+            ships.minLine = reader.LineNumber();
         } else if ((value = MatchKey(line, "MaxShips="))) {
             StoreCount(group->maxShips, *value, "MaxShips=", reader);
+            ships.maxLine = reader.LineNumber();
         } else if ((value = MatchKey(line, "SameClass="))) {
             StoreYesNo(group->sameClass, *value, "SameClass=", reader);
         } else if ((value = MatchKey(line, "SameType="))) {
@@ -281,6 +319,10 @@ void ReadGroupSection(TextLines& reader, FleetList& list) {
         }
         return true;
     });
+    if (reader.Reporting()) {
+        squadrons.Note(group->min, group->max, group->name.str(), reader);
+        ships.Note(group->minShips, group->maxShips, group->name.str(), reader);
+    }
 }
 
 }  // namespace
@@ -362,6 +404,25 @@ void NoteFleetListNames(const FleetList& list, const PointsSystems& systems, Rea
                    "Fleet= " + Quoted(list.fleet.view()) +
                        " is no fleet of any points system: its ship types cannot be checked");
         return;
+    }
+    const auto isShipType = [&](std::string_view type) {
+        for (const FleetRules* fleet : fleets) {
+            for (const HullType& hull : fleet->hulls) {
+                if (EqualsNoCase(hull.name.view(), type)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (const FleetListCommander& commander : list.commanders) {
+        const std::string_view type = commander.required.view();
+        if (!type.empty() && !isShipType(type)) {
+            report.Add(list.fileName, commander.requiredLine,
+                       "Required= " + Quoted(type) + " is no ship type of fleet " +
+                           Quoted(list.fleet.view()) + " in any points system: no roster can " +
+                           "field it");
+        }
     }
     for (const FleetListGroup& group : list.groups) {
         for (std::size_t k = 0; k < group.ships.size(); ++k) {

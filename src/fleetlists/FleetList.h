@@ -27,7 +27,8 @@ struct FleetListCommander {
     std::int32_t limitLevel = 0;
     std::int32_t extraCount = 0;
     std::int32_t points = 0;
-    PerPoints maxPerPoints;  // "MaxPerPoints="
+    PerPoints maxPerPoints;         // "MaxPerPoints="
+    std::int32_t requiredLine = 0;  // the Required= line, for reports
 };
 
 inline constexpr int kMaxExtraEffects = 10;
@@ -86,5 +87,6 @@ void ReadFleetListText(FleetList& list, std::string_view text, const std::string
                        ReadReport* report = nullptr);
 
 // Tells `report` of the names in `list` that lead nowhere under `systems`: a
-// Fleet= that no points system has, a Ship= that is no ship type of that fleet.
+// Fleet= that no points system has, a Ship= or Required= that is no ship type
+// of that fleet.
 void NoteFleetListNames(const FleetList& list, const PointsSystems& systems, ReadReport& report);

@@ -180,6 +180,9 @@ void ReadHull(FleetsState& state, DefinitionReader& reader, std::string_view val
         reader.Note("Hull= class " + std::to_string(hull->hullClass) +
                     " is not 0 Defense, 1 Escort, 2 Cruiser or 3 Battleship");
     }
+    if (reader.Reporting()) {
+        reader.NoteExtraFields("Hull=", value, 1);
+    }
     state.hull = hull;
     state.hullArcLines = 0;
     state.hullNameLine = 0;
@@ -198,7 +201,8 @@ void ReadHullArc(PointsSystem& system, FleetsState& state, DefinitionReader& rea
     if (reader.Reporting()) {
         for (const FixedText<64>& earlier : hull.arcs) {
             if (EqualsNoCase(earlier.view(), arc)) {
-                reader.Note("Arc= " + QuotedValue(arc) + " is given twice for this hull");
+                reader.WarnAt(reader.LineNumber(),
+                              "Arc= " + QuotedValue(arc) + " is given twice for this hull");
                 break;
             }
         }
@@ -278,6 +282,9 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
         if (NeedFleet(state, reader, "Speed=")) {
             if (Count(state.speedLines) <= kMaxSpeeds) {
                 reader.Store(state.fleet->speeds[state.speedLines - 1], First(*value), "Speed=");
+                if (reader.Reporting()) {
+                    reader.NoteExtraFields("Speed=", *value, 1, "one Speed= line for each speed");
+                }
             } else {
                 reader.NoteExcess("Speed=", state.speedLines, kMaxSpeeds);
             }
@@ -286,6 +293,9 @@ bool ParseFleetsLine(PointsSystem& system, FleetsState& state, DefinitionReader&
         if (NeedFleet(state, reader, "Turn=")) {
             if (Count(state.turnLines) <= kMaxTurns) {
                 reader.Store(state.fleet->turns[state.turnLines - 1], First(*value), "Turn=");
+                if (reader.Reporting()) {
+                    reader.NoteExtraFields("Turn=", *value, 1, "one Turn= line for each turn");
+                }
             } else {
                 reader.NoteExcess("Turn=", state.turnLines, kMaxTurns);
             }
@@ -477,6 +487,19 @@ void ParseFirepower(WeaponType& weapon, std::string_view value, DefinitionReader
     }
 }
 
+// Rating bounds that no rating can lie between: the strongest written first.
+void NoteSwappedBounds(const RangeRow& row, DefinitionReader& reader) {
+    const std::string_view min = row.minRating.view();
+    const std::string_view max = row.maxRating.view();
+    if (min.empty() || max.empty() || StrengthWithin(row, min) || StrengthWithin(row, max)) {
+        return;
+    }
+    reader.Note("Range= " + QuotedValue(row.rangeSpeed.view()) + " runs from rating " +
+                QuotedValue(min) + " to " + QuotedValue(max) +
+                ": the weakest goes first, so no rating falls within the row and it never "
+                "applies");
+}
+
 void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
                 DefinitionReader& reader) {
     Count(state.rangeLines);
@@ -504,6 +527,7 @@ void ParseRange(WeaponType& weapon, WeaponsState& state, std::string_view value,
     if (reader.Reporting()) {
         reader.NoteValue("Range=", "cost (the eighth value)", CostExpressionNote(cost));
         reader.NoteExtraFields("Range=", value, 8);
+        NoteSwappedBounds(row, reader);
         const std::string band = Folded(row.rangeSpeed.view()) + "," +
                                  Folded(row.minRating.view()) + "," + Folded(row.maxRating.view());
         const auto [seen, added] = state.ranges.emplace(band, reader.LineNumber());
@@ -582,6 +606,16 @@ bool ParseWeaponsLine(PointsSystem& system, WeaponsState& state, int& copiesMade
             }
         }
     } else if ((value = Key(line, "Fleets="))) {
+        if (reader.Reporting() && state.pending && state.fleetsLine > state.weaponLine) {
+            const bool same = UntilLineEnd(state.fleetList) == UntilLineEnd(*value);
+            reader.Note("Fleets= given again for weapon " +
+                        QuotedValue(state.pending->code.view()) + " (first at line " +
+                        std::to_string(state.fleetsLine) + ")" +
+                        (same ? std::string()
+                              : ": " + QuotedValue(state.fleetList) + " is replaced by " +
+                                    QuotedValue(*value)) +
+                        " (a weapon's Fleets= goes below its Weapon= line)");
+        }
         state.fleetList = std::string(*value);
         state.fleetsLine = reader.LineNumber();
     } else if ((value = Key(line, "Name="))) {
@@ -867,7 +901,10 @@ void ParseWholeDefinition(PointsSystem& system, std::istream& in, const std::str
                           ReadReport* report) {
     const std::size_t start = report != nullptr ? report->issues.size() : 0;
     ParseDefinitionStream(system, in, fileName, report);
-    if (report != nullptr && !IsDefinition(system)) {
+    // A UTF-16 file has been named as such: that says why it is no system.
+    const bool utf16 = report != nullptr && start < report->issues.size() &&
+                       report->issues[start].message == kUtf16Note;
+    if (report != nullptr && !IsDefinition(system) && !utf16) {
         report->issues.insert(report->issues.begin() + static_cast<std::ptrdiff_t>(start),
                               {fileName, 0, kNotADefinitionFile, true});
     }

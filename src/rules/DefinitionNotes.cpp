@@ -37,47 +37,11 @@ std::string Ordinal(int n) {
     return std::to_string(n) + suffix;
 }
 
-void DefinitionReader::NoteExtraFields(std::string_view key, std::string_view value, int taken) {
-    FieldCursor fields(value);
-    std::string_view last;
-    for (int k = 0; k < taken; ++k) {
-        last = fields.Next();
+void DefinitionReader::NoteExtraFields(std::string_view key, std::string_view value, int taken,
+                                       std::string_view hint) {
+    if (std::string message = ExtraFieldsNote(key, value, taken, hint); !message.empty()) {
+        Note(std::move(message));
     }
-    std::string rest;
-    std::string_view first;
-    bool any = false;
-    int count = 0;
-    while (!fields.Done()) {
-        const std::string_view field = fields.Next();
-        if (fields.Done() && field.empty()) {
-            break;
-        }
-        if (!any) {
-            first = field;
-        }
-        rest += any ? "," : "";
-        rest += field;
-        any = true;
-        ++count;
-    }
-    if (!any || UntilLineEnd(rest).find_first_not_of(",") == std::string::npos) {
-        return;
-    }
-    std::string message =
-        std::string(key) +
-        (taken == 1 ? " takes one value: " + QuotedValue(rest) + " after the comma"
-                    : " takes " + std::to_string(taken) + " values: " + QuotedValue(rest) +
-                          " after them") +
-        " is ignored";
-    const bool digitsEnd = !last.empty() && last.back() >= '0' && last.back() <= '9';
-    const bool digitsStart = !first.empty() && first.front() >= '0' && first.front() <= '9';
-    if (digitsEnd && digitsStart && count == 1) {
-        message +=
-            " (decimals are written with a dot: " + Printable(last) + "." + Printable(first) + ")";
-    } else if (taken == 1) {
-        message += " (a value that holds a comma goes in double quotes)";
-    }
-    Note(std::move(message));
 }
 
 void DefinitionReader::NoteUnknown(const char* section) {
@@ -179,7 +143,7 @@ void NoteNamesLeadingNowhere(const PointsSystem& system, DefinitionReader& reade
             found |= EqualsNoCase(type.code.view(), heavy.name);
         }
         if (!found) {
-            reader.NoteAt(heavy.line, "HeavyWeapon= " + QuotedValue(heavy.name) +
+            reader.WarnAt(heavy.line, "HeavyWeapon= " + QuotedValue(heavy.name) +
                                           " is no weapon code of this system: the rule never "
                                           "applies");
         }
@@ -197,7 +161,7 @@ void NoteNamesLeadingNowhere(const PointsSystem& system, DefinitionReader& reade
             found |= FindArc(type, arc.name) != nullptr;
         }
         if (!found) {
-            reader.NoteAt(arc.line, "Arc= " + QuotedValue(arc.name) +
+            reader.WarnAt(arc.line, "Arc= " + QuotedValue(arc.name) +
                                         " is no fire arc of any weapon type of fleet " +
                                         QuotedValue(fleet.name.view()) + ": it allows nothing");
         }

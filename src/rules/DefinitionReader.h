@@ -72,6 +72,7 @@ class DefinitionReader {
     void NoteAt(int line, std::string message, bool cause = false) {
         lines_.NoteAt(line, std::move(message), cause);
     }
+    void WarnAt(int line, std::string message) { lines_.WarnAt(line, std::move(message)); }
     bool Reporting() const { return lines_.Reporting(); }
     std::size_t ReportStart() const { return lines_.ReportStart(); }
     void CausesFirst(std::size_t start) const { lines_.CausesFirst(start); }
@@ -90,7 +91,8 @@ class DefinitionReader {
 
     // Fields past the `taken` ones a key reads: a decimal comma, a text that
     // wanted quotes, a cost split in two.
-    void NoteExtraFields(std::string_view key, std::string_view value, int taken);
+    void NoteExtraFields(std::string_view key, std::string_view value, int taken,
+                         std::string_view hint = {});
 
     // A line no key of the context took; the tail of a long line was reported already.
     void NoteUnknown(const char* section);

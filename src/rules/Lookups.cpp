@@ -68,20 +68,6 @@ int CompareNoCase(const RightAligned& a, const RightAligned& b) {
     return a.Size() < b.Size() ? -1 : 1;
 }
 
-bool StrengthWithin(const RangeRow& row, std::string_view strength) {
-    const std::string_view min = ShortText(row.minRating);
-    const std::string_view max = ShortText(row.maxRating);
-    RightAligned lower{min, 0};
-    if (min.size() < max.size()) {
-        lower.width = max.size();
-    } else if (min.size() < strength.size()) {
-        lower.width = strength.size();
-    }
-    const RightAligned upper{max, max.size() < strength.size() ? strength.size() : 0};
-    const RightAligned value{strength, strength.size() < max.size() ? max.size() : 0};
-    return CompareNoCase(value, lower) >= 0 && CompareNoCase(value, upper) <= 0;
-}
-
 template <std::size_t N>
 int ScalePosition(const FixedText<N>* scale, int capacity, std::string_view wanted) {
     int position = 0;
@@ -172,4 +158,18 @@ FleetRules* FindFleetRules(PointsSystem* system, std::string_view name) {
 
 const FleetRules* FindFleetRules(const PointsSystem* system, std::string_view name) {
     return system != nullptr ? FirstNamed(system->fleets, name) : nullptr;
+}
+
+bool StrengthWithin(const RangeRow& row, std::string_view strength) {
+    const std::string_view min = ShortText(row.minRating);
+    const std::string_view max = ShortText(row.maxRating);
+    RightAligned lower{min, 0};
+    if (min.size() < max.size()) {
+        lower.width = max.size();
+    } else if (min.size() < strength.size()) {
+        lower.width = strength.size();
+    }
+    const RightAligned upper{max, max.size() < strength.size() ? strength.size() : 0};
+    const RightAligned value{strength, strength.size() < max.size() ? max.size() : 0};
+    return CompareNoCase(value, lower) >= 0 && CompareNoCase(value, upper) <= 0;
 }

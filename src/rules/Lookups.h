@@ -15,6 +15,8 @@ const ArcRow* FindArc(const WeaponType& weapon, std::string_view arc);
 // to `hullClass`.
 const RangeRow* FindRange(const WeaponType& weapon, std::string_view rangeSpeed,
                           std::string_view strength, int hullClass);
+// Whether `strength` lies within a range row's rating bounds, as FindRange compares.
+bool StrengthWithin(const RangeRow& row, std::string_view strength);
 
 // Position of a speed (turn) in the fleet's scale; the number of entries when
 // it is not there.

@@ -12,6 +12,11 @@ void ReadReport::CausesFirst(std::size_t first) {
     }
 }
 
+bool ReadReport::HasErrors() const {
+    return std::any_of(issues.begin(), issues.end(),
+                       [](const ReadIssue& issue) { return issue.severity == Severity::Error; });
+}
+
 std::string Printable(std::string_view text, std::size_t limit) {
     text = UntilLineEnd(text);
     std::string out;

@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+// An error is something read otherwise than written: a price or a name changes.
+// A warning is a definition that leads nowhere but changes no price.
+enum class Severity { Error, Warning };
+
 // What a reader skipped or cut, file and line, for people who write the files.
 // The window ignores it; `orvalis-cli check` prints it.
 struct ReadIssue {
@@ -14,14 +18,19 @@ struct ReadIssue {
     // A root cause (a missing section marker) that later lines follow from:
     // listed before the rest of its file's lines.
     bool cause = false;
+    Severity severity = Severity::Error;
 };
 
 struct ReadReport {
     std::vector<ReadIssue> issues;
 
     void Add(const std::string& file, int line, std::string message, bool cause = false) {
-        issues.push_back({file, line, std::move(message), cause});
+        issues.push_back({file, line, std::move(message), cause, Severity::Error});
     }
+    void Warn(const std::string& file, int line, std::string message) {
+        issues.push_back({file, line, std::move(message), false, Severity::Warning});
+    }
+    bool HasErrors() const;
 
     // Moves the root causes among the issues from `first` on before the others,
     // each group keeping its order: a reader calls it when its file is done.

@@ -29,12 +29,19 @@ struct TextLinesRules {
     // What becomes of the rest of a long line: "read as a line of its own".
     std::string_view longLineRest;
     LongLineNote longLineNote = LongLineNote::UnlessBlank;
-    // Definition files and fleet lists skip lines starting with ';' or a blank.
+    // Definition files and fleet lists skip lines starting with ';' or a blank;
+    // their report also names lone CRs and Windows-1252 quotes.
     bool skipComments = false;
     // The keys of the file kind: a comment that starts with blanks and then one
     // of them is reported.
     std::span<const std::string_view> keys = {};
 };
+
+// The note on a file saved as UTF-16, said once for the whole file instead of
+// a NUL byte on every line.
+inline constexpr const char* kUtf16Note =
+    "saved as UTF-16: every other byte is NUL, so nothing in it is read (save it as UTF-8 or "
+    "ANSI)";
 
 // The lines of one text file as every reader takes them: pieces of at most the
 // capacity (a longer line comes in pieces, and files that rely on that read the
@@ -65,6 +72,12 @@ class TextLines {
             report_->Add(fileName_, line, std::move(message), cause);
         }
     }
+    // A definition that leads nowhere but changes no price.
+    void WarnAt(int line, std::string message) const {
+        if (report_ != nullptr) {
+            report_->Warn(fileName_, line, std::move(message));
+        }
+    }
     // What the report held before this file, for ReadReport::CausesFirst.
     std::size_t ReportStart() const { return report_ != nullptr ? report_->issues.size() : 0; }
     void CausesFirst(std::size_t start) const {
@@ -88,6 +101,9 @@ class TextLines {
   private:
     bool NextPiece();
     void NoteIndentedKey() const;
+    void NoteUtf16();
+    void NoteLoneCarriageReturns() const;
+    void NoteWindowsQuotes() const;
 
     LineReader lines_;
     const std::string& fileName_;
@@ -97,4 +113,5 @@ class TextLines {
     bool previousEnded_ = true;
     bool continuation_ = false;
     bool reportedLong_ = false;
+    bool firstPiece_ = true;
 };

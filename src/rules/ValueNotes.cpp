@@ -256,3 +256,50 @@ std::string FacingNote(std::string_view text) {
     }
     return note;
 }
+
+std::string ExtraFieldsNote(std::string_view key, std::string_view value, int taken,
+                            std::string_view hint) {
+    // What follows a lone CR was never part of the value.
+    FieldCursor fields(UntilLineEnd(value));
+    std::string_view last;
+    for (int k = 0; k < taken; ++k) {
+        last = fields.Next();
+    }
+    std::string rest;
+    std::string_view first;
+    bool any = false;
+    int count = 0;
+    while (!fields.Done()) {
+        const std::string_view field = fields.Next();
+        if (fields.Done() && field.empty()) {
+            break;
+        }
+        if (!any) {
+            first = field;
+        }
+        rest += any ? "," : "";
+        rest += field;
+        any = true;
+        ++count;
+    }
+    if (!any || UntilLineEnd(rest).find_first_not_of(",") == std::string::npos) {
+        return {};
+    }
+    std::string message =
+        std::string(key) +
+        (taken == 1 ? " takes one value: " + QuotedValue(rest) + " after the comma"
+                    : " takes " + std::to_string(taken) + " values: " + QuotedValue(rest) +
+                          " after them") +
+        " is ignored";
+    const bool digitsEnd = !last.empty() && last.back() >= '0' && last.back() <= '9';
+    const bool digitsStart = !first.empty() && first.front() >= '0' && first.front() <= '9';
+    if (digitsEnd && digitsStart && count == 1) {
+        message +=
+            " (decimals are written with a dot: " + Printable(last) + "." + Printable(first) + ")";
+    } else if (!hint.empty()) {
+        message.append(" (").append(hint).append(")");
+    } else if (taken == 1) {
+        message += " (a value that holds a comma goes in double quotes)";
+    }
+    return message;
+}

@@ -28,5 +28,11 @@ std::string ArmorCostNote(std::string_view text);
 // matched with their case; nothing for a text that names at least those.
 std::string FacingNote(std::string_view text);
 
+// Fields past the `taken` ones a key reads: a decimal comma, a text that
+// wanted quotes, a cost split in two; `key` starts the message, `hint` (when
+// given) says how the key is meant to be written.
+std::string ExtraFieldsNote(std::string_view key, std::string_view value, int taken,
+                            std::string_view hint = {});
+
 // The text quoted for a message ('text'), cut and made printable.
 std::string QuotedValue(std::string_view text);

@@ -500,8 +500,8 @@ TEST_F(Cli, CheckFailsOnRulesMistakesAndNamesSharedSystemNames) {
                   "Copy.fdf:30: Name= 'Tidewake Concord' is also the name of Concord.fdf: "
                   "Concord.fdf is the one used by name (ship files, rosters, the remembered "
                   "choice), Copy.fdf only when chosen in the list",
-                  "Empty.fdf: not a definition file: it has neither Name= nor a fleet, so it is "
-                  "not offered as a points system",
+                  "Empty.fdf: empty: no line but blanks and comments, so it is not offered as a "
+                  "points system",
               }));
 }
 
@@ -1099,7 +1099,18 @@ TEST_F(CliImpact, PricesEachShipAndRosterUnderBothVersions) {
     const CliRun markdown = Invoke({"impact", "--markdown", Beside("old.fdf"), Beside("new.fdf")});
     EXPECT_TRUE(Contains(markdown.out, "| Lamplighter.osf | Lamplighter | 120 | 125 | +5 |  |\n"))
         << markdown.out;
-    EXPECT_TRUE(Contains(markdown.out, "### Tidewake Concord (")) << markdown.out;
+    // The heading names the files by as much of their paths as tells them apart,
+    // never the folders they were given in.
+    EXPECT_EQ(Lines(markdown.out).at(0),
+              "### Tidewake Concord (old.fdf) to Tidewake Concord (new.fdf)");
+    for (const char* version : {"v1", "v2"}) {
+        std::filesystem::create_directories(dir.Path() + "../" + version);
+        WriteBeside(version + std::string("/Concord.fdf"), dir.Read("Concord.fdf"));
+    }
+    const CliRun sameName =
+        Invoke({"impact", "--markdown", Beside("v1/Concord.fdf"), Beside("v2/Concord.fdf")});
+    EXPECT_EQ(Lines(sameName.out).at(0),
+              "### Tidewake Concord (v1/Concord.fdf) to Tidewake Concord (v2/Concord.fdf)");
 }
 
 TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
@@ -1209,3 +1220,139 @@ TEST_F(CliImpact, BadInputIsStatusTwo) {
         EXPECT_FALSE(run.err.empty());
     }
 }
+
+namespace {
+
+// A points system, fleet list, ship and roster of these tests' own that check
+// passes without a word; each mistake breaks one line of one file (or the whole
+// file) the way an author does, and check names it at that file's line with
+// its severity. The mistakes read otherwise than written are errors (exit 1);
+// a definition that leads nowhere is a warning (exit 0, 1 with --strict).
+class CliCheckMistakes : public ::testing::Test {
+  protected:
+    CliCheckMistakes() {
+        for (const char* file : kFiles) {
+            dir.CopyFixture(std::string("check/") + file);
+        }
+    }
+    CliRun Check(bool strict = false) {
+        std::vector<std::string> args{"--dir", dir.Path(), "check"};
+        if (strict) {
+            args.push_back("--strict");
+        }
+        args.insert(args.end(), std::begin(kFiles), std::end(kFiles));
+        return RunCli(dir, args);
+    }
+
+    static constexpr const char* kFiles[] = {"Skerry.fdf", "Skerry.fls", "Picket.osf", "Watch.ofr"};
+    TestDirectory dir;
+};
+
+struct CheckMistake {
+    const char* file;
+    std::string line;         // lines of the file, the last line end left out; "" the whole file
+    std::string replacement;  // what the author wrote instead
+    std::string first;        // how check's first line starts: "file:line: [warning: ]..."
+    std::size_t lines;        // every line check prints, follow-ons of the mistake included
+    int status;
+};
+
+// A text as Windows' "Unicode" saves it: UTF-16, little end first, with its mark.
+std::string Utf16(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (const char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+TEST_F(CliCheckMistakes, EachMistakeIsNamedAtItsFilesLineWithItsSeverity) {
+    {
+        const CliRun clean = Check(true);
+        ASSERT_EQ(clean.out, "");
+        ASSERT_EQ(clean.err, "");
+        ASSERT_EQ(clean.status, 0);
+    }
+    const std::string rules = dir.Read("Skerry.fdf");
+    const std::string wardenBlock =
+        "Hull=2\nName=Warden\nPoints=100\nHits=4,0,8,5\nSpeedIndex=0\nSpeedMod=2\nTurnIndex=0\n"
+        "TurnMod=2\nArc=Forward";
+    std::string joined = wardenBlock;
+    std::replace(joined.begin(), joined.end(), '\n', '\r');
+    const std::string longName(70, 'x');
+    const std::vector<CheckMistake> mistakes = {
+        // The points system.
+        {"Skerry.fdf", wardenBlock, joined,
+         "Skerry.fdf:28: a CR alone does not end a line in a file whose lines end in LF: 9 lines "
+         "from 'Hull=2' on are read as one",
+         2, 1},
+        {"Skerry.fdf", "Speed=15", "Speed=15,20,25",
+         "Skerry.fdf:15: Speed= takes one value: '20,25' after the comma is ignored (one Speed= "
+         "line for each speed)",
+         1, 1},
+        {"Skerry.fdf", "Range=45,1,3,N,N,Y,Y,*1", "Range=45,3,1,N,N,Y,Y,*1",
+         "Skerry.fdf:46: Range= '45' runs from rating '3' to '1': the weakest goes first", 1, 1},
+        {"Skerry.fdf", "Range=45,1,3,N,N,Y,Y,*1", "Range=30,1,3,N,N,Y,Y,*1",
+         "Skerry.fdf:46: Range= '30' for ratings '1' to '3' is given twice (first at line 45)", 1,
+         1},
+        {"Skerry.fdf", "Weapon=GUN\nFleets=Skerry Guard", "Fleets=Skerry Guard\nWeapon=GUN",
+         "Skerry.fdf:49: Fleets= given again for weapon 'LNC' (first at line 41) (a weapon's "
+         "Fleets= goes below its Weapon= line)",
+         2, 1},
+        {"Skerry.fdf", "Author=Orvalis tests", "Author=\x93Orvalis tests\x94",
+         "Skerry.fdf:2: Author= holds Windows-1252 curly quotes (bytes 0x93, 0x94)", 1, 1},
+        {"Skerry.fdf", "Name=Gun Deck", "Name=" + longName,
+         "Skerry.fdf:51: Name= value cut to 63 bytes (70 given, at most 63)", 1, 1},
+        {"Skerry.fdf", "Name=Skerry Rules", "Name=Skerry Rules" + longName,
+         "Skerry.fdf:1: Name= value cut to 63 bytes (82 given, at most 63)", 3, 1},
+        {"Skerry.fdf", "Arc=Broadside\nHull=2", "Arc=Stern\nHull=2",
+         "Skerry.fdf:27: warning: Arc= 'Stern' is no fire arc of any weapon type of fleet "
+         "'Skerry Guard': it allows nothing",
+         1, 0},
+        // Alone in the folder, a definition file that cannot be read is named.
+        {"Skerry.fdf", "", Utf16(rules), "Skerry.fdf: saved as UTF-16: every other byte is NUL", 1,
+         2},
+        {"Skerry.fdf", "", "", "Skerry.fdf: empty: no line but blanks and comments", 1, 2},
+        // The fleet list.
+        {"Skerry.fls", "MinShips=1", "MinShips=4",
+         "Skerry.fls:29: MinShips=4 is above MaxShips=3 in group 'Line': no roster can keep both",
+         2, 1},
+        {"Skerry.fls", "Required=Picket", "Required=Lancer",
+         "Skerry.fls:8: Required= 'Lancer' is no ship type of fleet 'Skerry Guard'", 2, 1},
+        {"Skerry.fls", "Ship=Warden", "Ship=Lancer",
+         "Skerry.fls:27: Ship= 'Lancer' is no ship type of fleet 'Skerry Guard'", 1, 1},
+        {"Skerry.fls", "Ship=Picket", "Ship=Picket,Warden",
+         "Skerry.fls:26: Ship= takes one value: 'Warden' after the comma is ignored", 1, 1},
+        {"Skerry.fls", "", "\n", "Skerry.fls: empty: no line but blanks and comments", 2, 1},
+        // The ship and the roster.
+        {"Picket.osf", "[Speed]=15\r", "[Speed]=22\r",
+         "Picket.osf:6: [Speed]= \"22\" is not on the speed scale", 1, 1},
+        {"Watch.ofr", "[Commander]=Captain\r", "[Commander]=Admiral\r", "Watch.ofr:5: Admiral: ", 1,
+         1},
+    };
+    for (const CheckMistake& mistake : mistakes) {
+        SCOPED_TRACE(mistake.first);
+        const std::string sound = dir.Read(mistake.file);
+        std::string text = mistake.replacement;
+        if (!mistake.line.empty()) {
+            text = sound;
+            const std::size_t at = text.find(mistake.line + "\n");
+            ASSERT_NE(at, std::string::npos) << mistake.line;
+            text.replace(at, mistake.line.size(), mistake.replacement);
+        }
+        dir.Write(mistake.file, text);
+        const CliRun run = Check();
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_FALSE(lines.empty()) << run.err;
+        EXPECT_EQ(lines[0].substr(0, mistake.first.size()), mistake.first) << run.out;
+        EXPECT_EQ(lines.size(), mistake.lines) << run.out;
+        EXPECT_EQ(run.status, mistake.status) << run.out << run.err;
+        if (mistake.status == 0) {
+            EXPECT_EQ(Check(true).status, 1) << "--strict fails on a warning";
+        }
+        dir.Write(mistake.file, sound);
+    }
+}
+
+}  // namespace

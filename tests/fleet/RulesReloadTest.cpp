@@ -199,6 +199,10 @@ TEST_F(RulesReloadTest, SpecialsAreAddedAndUpdatedAndTheFindingsReported) {
     EXPECT_NE(find("Entered Today"), nullptr) << "what the session entered stays";
     ASSERT_FALSE(result.report.issues.empty());
     EXPECT_EQ(IssueLine(result.report.issues.back()), "Broken.fls:2: unknown key 'Odd='");
+    // A definition that leads nowhere is marked as check marks it.
+    ReadReport warned;
+    warned.Warn("Concord.fdf", 26, "Arc= 'Stern' allows nothing");
+    EXPECT_EQ(IssueLine(warned.issues[0]), "Concord.fdf:26: warning: Arc= 'Stern' allows nothing");
     EXPECT_NE(result.summary.find("1 line skipped"), std::string::npos) << result.summary;
 }
 

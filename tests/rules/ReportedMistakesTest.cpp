@@ -5,6 +5,7 @@
 
 #include "RulesFixture.h"
 #include "RulesText.h"
+#include "rules/TextLines.h"
 #include "support/TestDirectory.h"
 
 namespace {
@@ -226,6 +227,57 @@ TEST(ReportedMistakes, AMissingSectionMarkerIsReportedFirst) {
         << DescribeReport(noWeapons);
 }
 
+// A definition that leads nowhere but changes no price is a warning; whatever
+// is read otherwise than written is an error.
+TEST(ReportedMistakes, WhatLeadsNowhereIsAWarning) {
+    struct Case {
+        Mistake mistake;
+        Severity severity;
+    };
+    const std::vector<Case> cases = {
+        {{"Arc=Broadside", "Arc=Stern", ""}, Severity::Warning},
+        {{"HeavyWeapon=LNC,6,5", "HeavyWeapon=RGX,6,5", ""}, Severity::Warning},
+        {{"Arc=Broadside", "Arc=Forward", ""}, Severity::Warning},
+        {{"Points=100", "Points=112.5", ""}, Severity::Error},
+        {{"Speed=15", "Speed=15,20,25", ""}, Severity::Error},
+        {{"Range=45,1,3,N,N,Y,Y,*1", "Range=45,3,1,N,N,Y,Y,*1", ""}, Severity::Error},
+        {{"Name=Lance", "Name=Lance\nFleets=Halvren", ""}, Severity::Error},
+        {{"Author=Tests", "Author=\x93Tests\x94", ""}, Severity::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mistake.replacement);
+        ReadReport report;
+        ParseText(Broken(c.mistake), &report);
+        ASSERT_EQ(report.issues.size(), 1u) << DescribeReport(report);
+        EXPECT_EQ(report.issues[0].severity, c.severity) << DescribeReport(report);
+        EXPECT_EQ(report.HasErrors(), c.severity == Severity::Error);
+    }
+}
+
+// Shapes of a whole file that join or hide its lines: said once, at the line
+// where they start.
+TEST(ReportedMistakes, LoneCarriageReturnsAndUtf16AreNamed) {
+    const std::string sound = SoundRules();
+    std::string joined = sound;
+    const std::string block = "Hull=2\nName=Warden\nPoints=100\n";
+    joined.replace(joined.find(block), block.size(), "Hull=2\rName=Warden\rPoints=100\n");
+    ReadReport report;
+    ParseText(joined, &report);
+    EXPECT_EQ(DescribeReport(report),
+              "test.fdf:17: a CR alone does not end a line in a file whose lines end in LF: 3 "
+              "lines from 'Hull=2' on are read as one\n");
+
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : sound) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    ReadReport wide;
+    const OwnedSystems read = ParseText(utf16, &wide);
+    EXPECT_EQ(DescribeReport(wide), std::string("test.fdf:0: ") + kUtf16Note + "\n");
+    EXPECT_EQ(DescribeSystems(read.list), DescribeSystems(ParseText(utf16).list));
+}
+
 TEST(ReportedMistakes, ReportingChangesNoPrice) {
     // Every broken file reads the same with and without a report.
     for (const Mistake& mistake : std::vector<Mistake>{
@@ -234,6 +286,9 @@ TEST(ReportedMistakes, ReportingChangesNoPrice) {
              {"[EndFleets]", "", ""},
              {"[Weapons]", "", ""},
              {"Name=Warden", "Name=Warden\nHull=2\nName=Warden", ""},
+             {"Hull=2\nName=Warden", "Hull=2\rName=Warden", ""},
+             {"Name=Lance", "Name=Lance\nFleets=Halvren", ""},
+             {"Range=45,1,3,N,N,Y,Y,*1", "Range=45,3,1,N,N,Y,Y,*1", ""},
          }) {
         SCOPED_TRACE(mistake.replacement);
         const std::string text = Broken(mistake);
