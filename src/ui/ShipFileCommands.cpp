@@ -171,10 +171,10 @@ bool ShipFileCommands::MaySaveWithoutPrice() {
     }
     const PointsSystem* system = document.System();
     const QString under = system != nullptr
-                              ? QStringLiteral("under %1").arg(FromRecordText(system->name.view()))
-                              : QStringLiteral("without a points system");
+                              ? QStringLiteral(" under %1").arg(FromRecordText(system->name.view()))
+                              : QString();
     return AskQuestion(&page,
-                       QStringLiteral("This design has no price %1, so its file would say "
+                       QStringLiteral("This design has no price%1, so its file would say "
                                       "[Points]=0. Save it anyway?")
                            .arg(under),
                        QMessageBox::Save | QMessageBox::Cancel,
