@@ -169,18 +169,22 @@ void ShipDocument::New() {
     Start(std::move(design), {}, {});
 }
 
-bool ShipDocument::Open(const std::string& path, std::string* why) {
+ShipDocument::Opened ShipDocument::Open(const std::string& path, std::string* why) {
     ShipClass fresh{};
     SavedPoints savedPoints;
-    ReadReport report;
-    const bool read = ReadShipFile(path, fresh, &report, &savedPoints, &app_.specials);
-    if (!read) {
+    const ShipFileState state = ReadDesignFile(path, fresh, nullptr, &savedPoints);
+    if (why != nullptr) {
+        *why = ShipFileProblem(state);
+    }
+    if (state == ShipFileState::NotAShipFile) {
+        return {state};
+    }
+    const bool read = state == ShipFileState::Read;
+    if (read) {
+        StoreShipSpecials(app_.specials, fresh);
+    } else {
         // What was read before the failure is no design to save over the file.
         fresh = ShipClass{};
-        if (why != nullptr) {
-            *why = report.issues.empty() ? std::string("it could not be read")
-                                         : report.issues.back().message;
-        }
     }
     // Which system prices it: the one the file names, else the default one.
     // Neither the default nor any other document changes.
@@ -193,7 +197,7 @@ bool ShipDocument::Open(const std::string& path, std::string* why) {
         design.system = system_->name.str();
     }
     Start(std::move(design), read ? path : std::string(), read ? savedPoints : SavedPoints{});
-    return read;
+    return {state};
 }
 
 void ShipDocument::Close() {

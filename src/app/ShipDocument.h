@@ -92,8 +92,13 @@ class ShipDocument {
     // Load Ship: reads the file (its specials go to the catalogue) and resolves
     // it under the loaded system the file names, else the default one. False
     // when the file could not be read in full (`why` says why): an empty design
-    // is open then, never a cut-short one.
-    bool Open(const std::string& path, std::string* why = nullptr);
+    // is open then, never a cut-short one. A file that is no ship file changes
+    // nothing: the design that was open stays as it was.
+    struct Opened {
+        ShipFileState state = ShipFileState::Read;
+        explicit operator bool() const { return state == ShipFileState::Read; }
+    };
+    Opened Open(const std::string& path, std::string* why = nullptr);
     void Close();
     bool IsOpen() const { return open_; }
 

@@ -257,16 +257,18 @@ class Checker {
         ShipClass fresh{};
         ReadReport shipReport;
         SavedPoints saved;
-        if (!ReadShipFile(path, fresh, &shipReport, &saved)) {
+        const ShipFileState state = ReadDesignFile(path, fresh, &shipReport, &saved);
+        if (state == ShipFileState::NotAShipFile) {
+            // Other text read as a design is all unknown keys: what it is says enough.
+            report_.Add(path, 0, kNotAShipFile);
+            return;
+        }
+        if (state != ShipFileState::Read) {
             Fail(path);
             return;
         }
         report_.issues.insert(report_.issues.end(), shipReport.issues.begin(),
                               shipReport.issues.end());
-        if (!HoldsDesign(fresh)) {
-            report_.Add(path, 0, kNotAShipFile);
-            return;
-        }
         const LoadedShip loaded = ResolveLoadedShip(fresh, app_.pointsSystems, app_.activeSystem);
         const bool stale = loaded.priced && IsStalePrice(saved, loaded.design.points);
         if (loaded.unresolved.empty() && loaded.problems.empty() && !stale) {

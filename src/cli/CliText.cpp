@@ -60,11 +60,17 @@ bool FindNamedSystem(const PointsSystems& systems, const std::string& name, std:
 }
 
 bool ReadShipFileOrSay(const std::string& file, ShipClass& ship, std::ostream& err) {
-    if (!ReadShipFile(file, ship)) {
-        err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
-        return false;
+    // A file that holds no design is read: the command says what it is not.
+    switch (ReadDesignFile(file, ship)) {
+        case ShipFileState::CannotOpen:
+            err << "orvalis-cli: cannot read " << Quoted(file) << "\n";
+            return false;
+        case ShipFileState::FailedPartWay:
+            err << "orvalis-cli: cannot read " << Quoted(file) << ": " << kShipReadFailed << "\n";
+            return false;
+        default:
+            return true;
     }
-    return true;
 }
 
 bool ReadRosterFileOrSay(const std::string& file, Roster& roster, std::ostream& err) {

@@ -179,8 +179,10 @@ LibraryShip ReadLibraryShip(const std::string& directory, const std::string& fil
     row.modified = ModifiedSeconds(folder + file);
     ShipClass fresh{};
     SavedPoints saved;
-    if (!ReadShipFile(folder + file, fresh, nullptr, &saved)) {
-        row.why = Quote(file) + " cannot be read";
+    if (const ShipFileState state = ReadDesignFile(folder + file, fresh, nullptr, &saved);
+        state != ShipFileState::Read) {
+        row.readable = false;
+        row.why = ShipFileProblem(state);
         return row;
     }
     row.shipClass = fresh.name.str();

@@ -25,6 +25,9 @@ struct LibraryShip {
     // The file's [Points]= where it differs from `points` (never a saved 0).
     std::optional<std::int32_t> savedPoints;
     std::int64_t modified = 0;  // last change, seconds since 1970-01-01 UTC
+    // False when the file holds no design to price (`why` says why): it cannot
+    // be opened, reading it failed part-way, or it is no ship file.
+    bool readable = true;
 
     friend bool operator==(const LibraryShip&, const LibraryShip&) = default;
 };

@@ -1,11 +1,11 @@
 #include "fleet/RosterFile.h"
 
 #include <charconv>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string_view>
 
-#include "platform/ProgramDirectory.h"
+#include "platform/FileSource.h"
 #include "rules/FixedText.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
@@ -223,14 +223,14 @@ WriteResult WriteRosterFile(const std::string& path, const Roster& roster, std::
 }
 
 bool ReadRosterFile(const std::string& path, Roster& roster, ReadReport* report) {
-    std::ifstream in = OpenRegularFile(path);
-    if (!in.is_open()) {
+    const std::unique_ptr<std::istream> in = OpenForReading(path);
+    if (in == nullptr) {
         if (report != nullptr) {
             report->Add(path, 0, "cannot open: not a readable file");
         }
         return false;
     }
-    if (!ReadRosterStream(in, roster, path, report)) {
+    if (!ReadRosterStream(*in, roster, path, report)) {
         if (report != nullptr) {
             report->Add(path, 0, "reading failed part-way: the file was not loaded");
         }
@@ -247,12 +247,12 @@ bool ReadRosterStream(std::istream& in, Roster& roster, const std::string& fileN
 }
 
 bool HoldsRosterLines(const std::string& path) {
-    std::ifstream in = OpenRegularFile(path);
-    if (!in.is_open()) {
+    const std::unique_ptr<std::istream> in = OpenForReading(path);
+    if (in == nullptr) {
         return false;
     }
     Roster ignored;
-    RosterReader reader(in, ignored, path, nullptr);
+    RosterReader reader(*in, ignored, path, nullptr);
     reader.Read();
     return reader.SawRosterKey();
 }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string_view>
 
+#include "platform/FileSource.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
@@ -349,14 +350,23 @@ std::vector<FleetList> LoadFleetLists(const std::string& directory, ReadReport* 
 void ReadFleetListFile(FleetList& list, const std::string& directory, const std::string& fileName,
                        ReadReport* report) {
     list.fileName = fileName;
-    std::ifstream in = OpenRegularFile(DirectoryWithSlash(directory) + fileName);
-    if (!in.is_open()) {
+    const std::unique_ptr<std::istream> in =
+        OpenForReading(DirectoryWithSlash(directory) + fileName);
+    if (in == nullptr) {
         if (report != nullptr) {
             report->Add(fileName, 0, "cannot be opened");
         }
         return;
     }
-    ReadFleetListStream(list, in, fileName, report);
+    ReadFleetListStream(list, *in, fileName, report);
+    if (in->bad()) {
+        // Half a list would check rosters against rules it does not hold.
+        list = FleetList{};
+        list.fileName = fileName;
+        if (report != nullptr) {
+            report->Add(fileName, 0, "reading failed part-way: the fleet list stays empty");
+        }
+    }
 }
 
 void ReadFleetListStream(FleetList& list, std::istream& in, const std::string& fileName,

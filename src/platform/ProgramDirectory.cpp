@@ -66,12 +66,3 @@ std::vector<std::string> ListFilesWithExtension(const std::string& directory,
     std::sort(names.begin(), names.end(), LessNoCase);
     return names;
 }
-
-std::ifstream OpenRegularFile(const std::string& path) {
-    std::ifstream in;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
-    }
-    return in;
-}

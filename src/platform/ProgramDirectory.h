@@ -1,17 +1,11 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // `directory` as a program directory is held: ending in '/', "./" when empty.
 std::string DirectoryWithSlash(const std::string& directory);
-
-// `path` opened for reading as bytes when it is a regular file; else a stream
-// that is not open. A directory or a pipe is no file of ours: opening one would
-// fail late or block the reader.
-std::ifstream OpenRegularFile(const std::string& path);
 
 // The running executable's directory, ending in '/'.
 std::string ExecutableDirectory();

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 
+#include "platform/FileSource.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/DefinitionReader.h"
 #include "rules/Lookups.h"
@@ -915,14 +916,25 @@ void ParseWholeDefinition(PointsSystem& system, std::istream& in, const std::str
 bool ParseDefinitionFile(PointsSystem& system, const std::string& directory,
                          const std::string& fileName, ReadReport* report) {
     system.fileName = fileName;
-    std::ifstream in = OpenRegularFile(DirectoryWithSlash(directory) + fileName);
-    if (!in.is_open()) {
+    const std::unique_ptr<std::istream> in =
+        OpenForReading(DirectoryWithSlash(directory) + fileName);
+    if (in == nullptr) {
         if (report != nullptr) {
             report->Add(fileName, 0, "cannot be opened: the points system stays empty");
         }
         return false;
     }
-    ParseWholeDefinition(system, in, fileName, report);
+    ParseWholeDefinition(system, *in, fileName, report);
+    if (in->bad()) {
+        // Half a system would price ships wrongly: it stays empty, as one that
+        // cannot be opened does.
+        system = PointsSystem{};
+        system.fileName = fileName;
+        if (report != nullptr) {
+            report->Add(fileName, 0, kDefinitionReadFailed);
+        }
+        return false;
+    }
     return true;
 }
 

@@ -31,9 +31,12 @@ inline constexpr const char* kNotADefinitionFile =
 void NoteSameSystemNames(const std::vector<const PointsSystem*>& systems, ReadReport& report);
 std::string SameSystemNameNote(const PointsSystem& first, const PointsSystem& later);
 
+inline constexpr const char* kDefinitionReadFailed =
+    "reading failed part-way: the points system stays empty";
+
 // Reads one definition file (a name in `directory`, or a stream) into a new
-// system; false when the file cannot be opened. `fileName` labels the report
-// and becomes the system's fileName.
+// system; false when the file cannot be opened or reading it fails part-way. `fileName` labels the
+// report and becomes the system's fileName.
 bool ParseDefinitionFile(PointsSystem& system, const std::string& directory,
                          const std::string& fileName, ReadReport* report = nullptr);
 void ParseDefinitionStream(PointsSystem& system, std::istream& in, const std::string& fileName,

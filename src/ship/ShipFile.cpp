@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string_view>
 
+#include "platform/FileSource.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
@@ -331,27 +331,61 @@ WriteResult SaveShipFile(const std::string& directory, const ShipClass& ship) {
     return WriteShipFile(ShipFilePath(directory, ship.name.view()), ship);
 }
 
+namespace {
+
+void Tell(ReadReport* report, const std::string& path, const char* problem) {
+    if (report != nullptr) {
+        report->Add(path, 0, problem);
+    }
+}
+
+}  // namespace
+
+ShipFileState ReadDesignFile(const std::string& path, ShipClass& ship, ReadReport* report,
+                             SavedPoints* saved) {
+    const std::unique_ptr<std::istream> in = OpenForReading(path);
+    if (in == nullptr) {
+        Tell(report, path, kCannotOpenShipFile);
+        return ShipFileState::CannotOpen;
+    }
+    if (!ReadShipStream(*in, ship, path, report, saved)) {
+        Tell(report, path, kShipReadFailed);
+        return ShipFileState::FailedPartWay;
+    }
+    return HoldsDesign(ship) ? ShipFileState::Read : ShipFileState::NotAShipFile;
+}
+
+const char* ShipFileProblem(ShipFileState state) {
+    switch (state) {
+        case ShipFileState::CannotOpen:
+            return kCannotOpenShipFile;
+        case ShipFileState::FailedPartWay:
+            return kShipReadFailed;
+        case ShipFileState::NotAShipFile:
+            return kNotAShipFile;
+        case ShipFileState::Read:
+            break;
+    }
+    return "";
+}
+
+void StoreShipSpecials(SpecialsCatalogue& catalogue, const ShipClass& ship) {
+    const int count = InUse(ship.specialCount, ship.specials);
+    for (int i = 0; i < count; ++i) {
+        const ShipSpecial& special = ship.specials[i];
+        StoreSpecial(catalogue, special.name.c_str(), special.effect.c_str(), special.points);
+    }
+}
+
 bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report, SavedPoints* saved,
                   SpecialsCatalogue* specials) {
-    std::error_code error;
-    // A directory or a pipe is no ship file: opening one would fail late or block.
-    if (!std::filesystem::is_regular_file(path, error)) {
-        if (report != nullptr) {
-            report->Add(path, 0, "cannot open: not a readable file");
-        }
+    const std::unique_ptr<std::istream> in = OpenForReading(path);
+    if (in == nullptr) {
+        Tell(report, path, kCannotOpenShipFile);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (report != nullptr) {
-            report->Add(path, 0, "cannot open: not a readable file");
-        }
-        return false;
-    }
-    if (!ReadShipStream(in, ship, path, report, saved, specials)) {
-        if (report != nullptr) {
-            report->Add(path, 0, "reading failed part-way: the file was not loaded");
-        }
+    if (!ReadShipStream(*in, ship, path, report, saved, specials)) {
+        Tell(report, path, kShipReadFailed);
         return false;
     }
     return true;

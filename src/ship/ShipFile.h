@@ -44,16 +44,31 @@ struct SavedPoints {
 bool HoldsDesign(const ShipClass& ship);
 inline constexpr const char* kNotAShipFile =
     "not a ship file: it has no [Fleet]=, [Type]= or [Name]= line";
+inline constexpr const char* kCannotOpenShipFile = "cannot open: not a readable file";
+inline constexpr const char* kShipReadFailed = "reading failed part-way";
 
 // Resets `ship` and reads the file into it; every special read is also stored in
-// `specials` when one is given (Load Ship gives the session's catalogue; pricing
-// the ship classes of a roster leaves every catalogue alone). False (ship
-// untouched) when the file cannot be opened; false also when reading fails
-// part-way, as the stream reader says, so a cut-short design is never taken
-// for the file.
+// `specials` when one is given (pricing the ship classes of a roster leaves
+// every catalogue alone). False (ship untouched) when the file cannot be opened;
+// false also when reading fails part-way, as the stream reader says, so a
+// cut-short design is never taken for the file.
 bool ReadShipFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr,
                   SavedPoints* saved = nullptr, SpecialsCatalogue* specials = nullptr);
 // False when the stream failed before its end (what was read is in `ship`).
 bool ReadShipStream(std::istream& in, ShipClass& ship, const std::string& fileName,
                     ReadReport* report = nullptr, SavedPoints* saved = nullptr,
                     SpecialsCatalogue* specials = nullptr);
+
+// What opening a file as a design found: the one rule every place that opens
+// or prices a ship file decides by.
+enum class ShipFileState { Read, CannotOpen, FailedPartWay, NotAShipFile };
+// ReadShipFile, then whether what was read holds a design (HoldsDesign).
+// `ship` is untouched only when the file cannot be opened.
+ShipFileState ReadDesignFile(const std::string& path, ShipClass& ship, ReadReport* report = nullptr,
+                             SavedPoints* saved = nullptr);
+// Why a file of that state is no design, without a full stop; "" when it is one.
+const char* ShipFileProblem(ShipFileState state);
+
+// Stores each special of `ship` in the catalogue, as Load Ship does once it
+// has taken a file.
+void StoreShipSpecials(SpecialsCatalogue& catalogue, const ShipClass& ship);

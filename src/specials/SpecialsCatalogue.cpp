@@ -1,8 +1,8 @@
 #include "specials/SpecialsCatalogue.h"
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 
+#include "platform/FileSource.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/TextConventions.h"
 #include "rules/TextLines.h"
@@ -16,14 +16,14 @@ std::string SpecialsPath(const std::string& directory) {
 }  // namespace
 
 void LoadSpecials(SpecialsCatalogue& catalogue, const std::string& directory, ReadReport* report) {
-    const std::string path = SpecialsPath(directory);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    const std::unique_ptr<std::istream> in = OpenForReading(SpecialsPath(directory));
+    if (in == nullptr) {
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        LoadSpecialsStream(catalogue, in, kSpecialsFileName, report);
+    LoadSpecialsStream(catalogue, *in, kSpecialsFileName, report);
+    if (in->bad() && report != nullptr) {
+        report->Add(kSpecialsFileName, 0,
+                    "reading failed part-way: the catalogue holds only what was read before");
     }
 }
 
@@ -40,6 +40,12 @@ void LoadSpecialsStream(SpecialsCatalogue& catalogue, std::istream& in, const st
         lines.Store(special->effect, GetField(line, 1), "effect");
         special->points = ParseWholeNumber(GetField(line, 2));
     }
+}
+
+bool CatalogueDiffersFromFile(const SpecialsCatalogue& catalogue, const std::string& directory) {
+    SpecialsCatalogue onDisk;
+    LoadSpecials(onDisk, directory);
+    return FormatSpecialsFile(onDisk) != FormatSpecialsFile(catalogue);
 }
 
 std::string FormatSpecialsFile(const SpecialsCatalogue& catalogue) {

@@ -25,6 +25,9 @@ void LoadSpecialsStream(SpecialsCatalogue& catalogue, std::istream& in, const st
 // writer; on failure the old file stays and the result says why.
 WriteResult SaveSpecials(const SpecialsCatalogue& catalogue, const std::string& directory);
 std::string FormatSpecialsFile(const SpecialsCatalogue& catalogue);
+// Whether saving would change what <directory>/Specials.txt holds (as read):
+// a special came in or was changed since the file was last written.
+bool CatalogueDiffersFromFile(const SpecialsCatalogue& catalogue, const std::string& directory);
 
 // Finds the special by name (case ignored) or appends one; sets its three values.
 ShipSpecial* StoreSpecial(SpecialsCatalogue& catalogue, const char* name, const char* effect,

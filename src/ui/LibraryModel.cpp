@@ -62,7 +62,8 @@ QString LibraryShipsModel::Text(const LibraryShip& row, int column) const {
         case PointsColumn:
             return row.points ? QString::number(*row.points) : QString();
         case SystemColumn:
-            return FromRecordText(row.system);
+            // Nothing prices a file that holds no design.
+            return row.readable ? FromRecordText(row.system) : QStringLiteral("unreadable");
         case SavedColumn:
             return row.savedPoints ? QString::number(*row.savedPoints) : QString();
         case FileColumn:
@@ -100,6 +101,10 @@ QVariant LibraryShipsModel::OtherRole(const LibraryShip& row, int column, int ro
     const QString system = row.system.empty() ? this->system : FromRecordText(row.system);
     switch (role) {
         case Qt::ToolTipRole:
+            if (!row.readable) {
+                return QStringLiteral("%1 cannot be read: %2.")
+                    .arg(FromRecordText(row.file), FromRecordText(row.why));
+            }
             if (!row.points) {
                 return QStringLiteral("No points under %1: %2.")
                     .arg(system, FromRecordText(row.why));

@@ -41,13 +41,12 @@ void ShipFileCommands::Load() {
     if (!MaySaveChanges()) {
         return;
     }
-    // The design that was open is closed from here on, also when the player cancels.
-    document.Close();
-    emit Closed();
-
     const QString path = ChooseFileToOpen(&page, PathText(workspace.App().programDirectory),
                                           QStringLiteral("Orvalis Ship Files (*.osf)"));
     if (path.isEmpty()) {
+        // Cancel closes the design that was open.
+        document.Close();
+        emit Closed();
         return;
     }
     LoadFrom(path);
@@ -63,15 +62,22 @@ bool ShipFileCommands::Open(const QString& path) {
 bool ShipFileCommands::LoadFrom(const QString& path) {
     // The same resolution orvalis-cli prices a file with, so both always agree.
     std::string why;
-    const bool read = document.Open(PathBytes(path), &why);
+    const ShipDocument::Opened opened = document.Open(PathBytes(path), &why);
+    if (opened.state == ShipFileState::NotAShipFile) {
+        // The design that was open stays, so the page has nothing new to show.
+        ShowMessage(
+            &page,
+            QStringLiteral("%1 is %2.").arg(QDir::toNativeSeparators(path), FromRecordText(why)));
+        return false;
+    }
     emit Loaded();
-    if (read) {
+    if (opened) {
         emit FileUsed(path);
     } else {
         ShowMessage(&page, QStringLiteral("The ship file %1 was not loaded: %2.")
                                .arg(QDir::toNativeSeparators(path), FromRecordText(why)));
     }
-    return read;
+    return static_cast<bool>(opened);
 }
 
 bool ShipFileCommands::Save() {
@@ -86,7 +92,7 @@ bool ShipFileCommands::Save() {
 }
 
 bool ShipFileCommands::SaveAs() {
-    if (!document.IsOpen()) {
+    if (!document.IsOpen() || !MaySaveWithoutPrice()) {
         return false;
     }
     NewNameDialog dialog(
@@ -115,11 +121,12 @@ bool ShipFileCommands::SaveUnder(const std::string& name) {
     // The file it replaces, in its own letter case: the same file where case is ignored.
     const QString replaced = PathText(document.FileToReplace(name));
     bool shipSaved = false;
+    // Why the ship file was not written; empty when it was, or the player cancelled.
+    std::string notSaved;
     // A name the file system would refuse, or cut short, is the player's to mend:
     // say so rather than lose the design.
     if (const std::string problem = document.SaveProblem(name); !problem.empty()) {
-        ShowMessage(&page, QStringLiteral("This ship class was not saved. ") +
-                               QString::fromStdString(problem));
+        notSaved = problem;
         emit ClassNameWanted();
     } else if (!replaced.isEmpty() &&
                AskQuestion(&page, QStringLiteral("Replace %1?").arg(replaced),
@@ -130,23 +137,48 @@ bool ShipFileCommands::SaveUnder(const std::string& name) {
     } else {
         document.SetClassName(name);
         if (const WriteResult saved = workspace.SaveShip(); !saved) {
-            ShowMessage(&page, QStringLiteral("This ship class was not saved. ") +
-                                   QString::fromStdString(saved.error));
+            notSaved = saved.error;
         } else {
             shipSaved = true;
         }
         emit Changed();
     }
     // Specials that came in with a loaded ship live only in memory until the
-    // catalogue is written, whatever became of the ship file.
-    if (const WriteResult saved = workspace.SaveSpecials(); !saved) {
+    // catalogue is written, whatever became of the ship file. A catalogue the
+    // file already holds loses nothing when it cannot be written: no word of it.
+    const bool specialsUnsaved = workspace.SpecialsUnsaved();
+    const WriteResult specials = workspace.SaveSpecials();
+    const bool specialsLost = !specials && specialsUnsaved;
+    // One message names all that was not saved.
+    if (!notSaved.empty()) {
+        ShowMessage(&page, (specialsLost ? QStringLiteral("This ship class and the specials "
+                                                          "catalogue were not saved. ")
+                                         : QStringLiteral("This ship class was not saved. ")) +
+                               QString::fromStdString(notSaved));
+    } else if (specialsLost) {
         ShowMessage(&page, QStringLiteral("The specials catalogue was not saved. ") +
-                               QString::fromStdString(saved.error));
+                               QString::fromStdString(specials.error));
     }
     if (shipSaved) {
         emit FileUsed(PathText(document.File()));
     }
     return shipSaved;
+}
+
+bool ShipFileCommands::MaySaveWithoutPrice() {
+    if (document.SavesAPrice()) {
+        return true;
+    }
+    const PointsSystem* system = document.System();
+    const QString under = system != nullptr
+                              ? QStringLiteral(" under %1").arg(FromRecordText(system->name.view()))
+                              : QString();
+    return AskQuestion(&page,
+                       QStringLiteral("This design has no price%1, so its file would say "
+                                      "[Points]=0. Save it anyway?")
+                           .arg(under),
+                       QMessageBox::Save | QMessageBox::Cancel,
+                       QMessageBox::Cancel) == QMessageBox::Save;
 }
 
 void ShipFileCommands::Close() {

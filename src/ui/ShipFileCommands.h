@@ -49,6 +49,8 @@ class ShipFileCommands : public QObject {
   private:
     // Load Ship once the file is chosen; false when it could not be read.
     bool LoadFrom(const QString& path);
+    // True when the design has a price to save, or the player saves it without.
+    bool MaySaveWithoutPrice();
     // Save under `name`, asking before another design's file is replaced.
     bool SaveUnder(const std::string& name);
 

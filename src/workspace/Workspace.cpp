@@ -137,6 +137,10 @@ WriteResult Workspace::SaveSpecials() {
                  FormatSpecialsFile(app_.specials));
 }
 
+bool Workspace::SpecialsUnsaved() const {
+    return CatalogueDiffersFromFile(app_.specials, app_.programDirectory);
+}
+
 std::optional<DocumentKind> Workspace::OpenedFrom(const std::string& path) const {
     if (ship_.IsOpen() && SameFile(ship_.File(), path)) {
         return DocumentKind::Ship;

@@ -85,6 +85,8 @@ class Workspace {
     WriteResult SaveShip();
     WriteResult SaveRoster(const std::string& path);
     WriteResult SaveSpecials();
+    // Whether the catalogue holds what Specials.txt does not (yet).
+    bool SpecialsUnsaved() const;
 
     // The Library's commands on a file of the folder. An open document whose
     // file is renamed follows it; one whose file is deleted stays open,

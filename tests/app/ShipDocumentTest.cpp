@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "rules/Lookups.h"
+#include "support/FailingFiles.h"
 #include "support/TestDirectory.h"
 
 namespace {
@@ -246,7 +247,7 @@ TEST_F(ShipDocumentTest, AChangeThatChangesNothingLeavesNoStep) {
         document.ClearHistory();
         const ShipDesign before = document.Values();
         row.change();
-        EXPECT_EQ(document.Values(), before);
+        EXPECT_TRUE(document.Values() == before) << Choices(document.Values());
         EXPECT_FALSE(document.CanUndo());
         EXPECT_FALSE(document.IsModified());
     }
@@ -354,6 +355,45 @@ TEST_F(ShipDocumentTest, AnUnreadableFileOpensAnEmptyDesignThatIsNotPriced) {
     EXPECT_EQ(document.UnpricedReason(), "Choose a fleet to price this design.");
     document.ChooseFleet("Sable Compact");
     EXPECT_EQ(Points(), 30);
+}
+
+// Found: an empty file or other bytes opened as a blank design in place of
+// the open one. A file that is no ship file changes nothing, not even the
+// specials catalogue; one whose read fails part-way opens an empty, unpriced
+// design and stores none of the specials it had read.
+TEST_F(ShipDocumentTest, WhatIsNoDesignNeverReplacesTheOpenOne) {
+    ASSERT_TRUE(document.Open(dir.File("Night Heron.osf")));
+    document.SetClassName("Night Heron II");
+    const ShipDesign before = document.Values();
+    const std::string catalogue = FormatSpecialsFile(app.specials);
+    dir.Write("Empty.osf", "");
+    dir.Write("Junk.osf", "\x01\x02 not a ship\r\n[Special]=Stray,From junk,5\r\n");
+    for (const char* file : {"Empty.osf", "Junk.osf"}) {
+        SCOPED_TRACE(file);
+        std::string why;
+        const ShipDocument::Opened opened = document.Open(dir.File(file), &why);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(opened.state, ShipFileState::NotAShipFile);
+        EXPECT_EQ(why, kNotAShipFile);
+        EXPECT_TRUE(document.Values() == before) << Choices(document.Values());
+        EXPECT_EQ(document.File(), dir.File("Night Heron.osf"));
+        EXPECT_TRUE(document.IsModified());
+        EXPECT_EQ(Points(), 50);
+        EXPECT_EQ(FormatSpecialsFile(app.specials), catalogue);
+    }
+
+    // The special comes first, so it is read before the device fails.
+    dir.Write("Cut.osf", "[Special]=Spare Drive,Moves last,10\r\n" + std::string(kNightHeron));
+    const FailingFileInPlace failing("Cut.osf");
+    std::string why;
+    EXPECT_EQ(document.Open(dir.File("Cut.osf"), &why).state, ShipFileState::FailedPartWay);
+    EXPECT_EQ(why, "reading failed part-way");
+    EXPECT_TRUE(document.IsOpen());
+    EXPECT_EQ(document.File(), "");
+    EXPECT_EQ(document.Values().className, "");
+    EXPECT_FALSE(document.IsPriced());
+    EXPECT_EQ(FormatSpecialsFile(app.specials), catalogue)
+        << "no special of a file that was not read";
 }
 
 TEST_F(ShipDocumentTest, AnEightBitNameIsTakenAsTheUtf8ThePageShows) {

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "cli/PriceCommand.h"
 #include "fleet/RulesImpact.h"
 #include "platform/Settings.h"
 #include "ship/Currency.h"
+#include "support/FailingFiles.h"
 #include "support/ScopedEnv.h"
 #include "support/TestDirectory.h"
 
@@ -461,7 +463,6 @@ TEST_F(Cli, ShipProblemsAreNamedByCheckPriceAndCard) {
                   "misfit.osf:7: hits 999 are more than hull 'Warden' allows (8)",
                   "misfit.osf:12: weapon 1: type 'Railgun' is not a weapon type of fleet "
                   "'Halvren Dominion': the weapon costs 0",
-                  "garbage.osf:1: unknown key '?? not a ship'",
                   "garbage.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line",
                   "empty.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line",
               }));
@@ -481,6 +482,48 @@ TEST_F(Cli, ShipProblemsAreNamedByCheckPriceAndCard) {
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.err,
               "empty.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line\n");
+}
+
+// Found: check listed every line of another kind of file as an unknown key
+// before saying it is no ship file. It says what the file is, once.
+TEST_F(Cli, CheckSaysOnceThatAFileIsNoShipFile) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) {
+        text += "line " + std::to_string(i) + " of some other file\r\n";
+    }
+    dir.Write("Junk.osf", text);
+    const CliRun check = Invoke({"check", "Junk.osf"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out,
+              "Junk.osf: not a ship file: it has no [Fleet]=, [Type]= or [Name]= line\n");
+}
+
+// A ship file whose device fails part-way is not priced from what was read:
+// price says why and prints no points (the command runs in-process, so the
+// test can put a failing file source in place of the disk).
+TEST_F(Cli, PriceOfAFileWhoseReadFailsPartWaySaysSo) {
+    AppState app;
+    app.programDirectory = dir.Path();
+    ASSERT_EQ(StartUp(app, SettingsAccess::ReadOnly), StartUpResult::Ready);
+    PriceOptions options;
+    options.files = {dir.File("warden.osf")};
+    std::ostringstream whole;
+    std::ostringstream noErrors;
+    ASSERT_EQ(RunPrice(app, options, whole, noErrors), 0) << noErrors.str();
+    ASSERT_TRUE(Contains(whole.str(), "warden.osf")) << "it prices when read in full";
+
+    const FailingFileInPlace failing("warden.osf");
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json);
+        options.json = json;
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunPrice(app, options, out, err), 2);
+        EXPECT_EQ(err.str(), "orvalis-cli: cannot read \"" + dir.File("warden.osf") +
+                                 "\": reading failed part-way\n");
+        EXPECT_FALSE(Contains(out.str(), "warden")) << out.str();
+    }
+    ShutDown(app);
 }
 
 // Every mistake in a rules file makes check fail; two files of one name say

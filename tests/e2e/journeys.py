@@ -191,6 +191,26 @@ class Journey(unittest.TestCase):
         self.assertEqual(self.points(p), cli_price(self.cli, self.file("Stormcrown.osf")))
         self.assertIn("Stormcrown", d.name(p.window))
 
+    def test_a_file_that_is_no_ship_file_leaves_the_open_design(self):
+        p = self.start("Lamplighter.osf")
+        d.wait_for(lambda: self.points(p) == "120", "the Warden's price")
+        junk = self.file("Junk.osf")
+        with open(junk, "wb") as f:
+            f.write(bytes(range(256)) * 4)
+
+        p.menu("File", "Load Ship")
+        self.choose_file(p, junk)
+        message = p.dialog()
+        said = d.wait_for(lambda: next((d.name(n) for n in d.walk(message)
+                                        if "is not a ship file" in d.name(n)), None),
+                          "the message naming the file")
+        self.assertIn("Junk.osf is not a ship file", said)
+        p.press("OK", message)
+        d.wait_for(lambda: not d.showing(message), "the message to close")
+        self.assertEqual(d.text(p.labelled("Ship Class")), "Lamplighter")
+        self.assertEqual(self.points(p), "120")
+        self.assertIn("Lamplighter", d.name(p.window))
+
     def test_game_pack_exported_as_pdf_names_the_roster(self):
         p = self.start("Greyreach Patrol.ofr")
         d.wait_for(lambda: self.total(p) == "1190 / 1200 points", "the roster")

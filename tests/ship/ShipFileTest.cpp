@@ -13,6 +13,7 @@
 
 #include "rules/TextConventions.h"
 #include "specials/SpecialsCatalogue.h"
+#include "support/FailingFiles.h"
 #include "support/FailingStream.h"
 #include "support/TestDirectory.h"
 
@@ -472,6 +473,51 @@ TEST_F(ShipFileTest, AReadThatFailsPartWaySaysSo) {
     ShipClass ship{};
     EXPECT_TRUE(ReadShipStream(whole, ship, "x.osf"));
     EXPECT_EQ(ship.name.view(), "Night Heron");
+}
+
+// Whether a file is a design, decided once for Load Ship, the Library and
+// orvalis-cli: a file read in full that names no fleet, type or class is none.
+TEST_F(ShipFileTest, ReadingAFileAsADesignSaysWhatItFound) {
+    const std::string design = "[Fleet]=Sable Compact\r\n[Type]=Corsair\r\n[Name]=Night Heron\r\n";
+    dir.Write("Design.osf", design);
+    dir.Write("NameOnly.osf", "[Name]=Night Heron\r\n");
+    dir.Write("Empty.osf", "");
+    const char junk[] = "\x7f\x45\x4c\x46\x02\x01\x00\x00 \xff\xfe junk\r\n";
+    dir.Write("Junk.osf", std::string(junk, sizeof junk - 1));
+    dir.Write("Notes.osf", "[Notes]=Only notes\r\n[Hits]=4\r\n");
+    dir.Write("Cut.osf", design);
+    const struct {
+        const char* file;
+        ShipFileState state;
+        const char* problem;
+    } cases[] = {
+        {"Design.osf", ShipFileState::Read, ""},
+        {"NameOnly.osf", ShipFileState::Read, ""},
+        {"Empty.osf", ShipFileState::NotAShipFile, kNotAShipFile},
+        {"Junk.osf", ShipFileState::NotAShipFile, kNotAShipFile},
+        {"Notes.osf", ShipFileState::NotAShipFile, kNotAShipFile},
+        {"Missing.osf", ShipFileState::CannotOpen, "cannot open: not a readable file"},
+        {"Cut.osf", ShipFileState::FailedPartWay, "reading failed part-way"},
+    };
+    const FailingFileInPlace failing("Cut.osf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ShipClass ship{};
+        EXPECT_EQ(ReadDesignFile(dir.File(c.file), ship), c.state);
+        EXPECT_STREQ(ShipFileProblem(c.state), c.problem);
+    }
+}
+
+// A file whose device fails part-way is never taken for what it holds: the file
+// reader, not only the stream reader, says so.
+TEST_F(ShipFileTest, AFileWhoseReadFailsPartWayIsNotRead) {
+    dir.Write("Cut.osf",
+              "[Fleet]=Sable Compact\r\n[Type]=Corsair\r\n[Name]=Night Heron\r\n[Notes]=Long\r\n");
+    const FailingFileInPlace failing("Cut.osf");
+    ShipClass ship{};
+    ReadReport report;
+    EXPECT_FALSE(ReadShipFile(dir.File("Cut.osf"), ship, &report));
+    EXPECT_TRUE(Mentions(report, "reading failed part-way")) << report.issues.size();
 }
 
 TEST_F(ShipFileTest, WhatCannotBeOpenedLeavesTheRecordAlone) {

@@ -371,18 +371,38 @@ TEST_F(ShipsPageCommandsTest, ARefusedNameStillSavesTheSpecialsCatalogue) {
               std::string::npos);
 }
 
+// Found: a failed save showed a second message, that the specials catalogue
+// was not saved, though no special had changed. One message names all that
+// was not saved: the catalogue only where it held what the file did not.
 TEST_F(ShipsPageCommandsTest, SaveTellsWhenTheFileCannotBeWrittenAndKeepsTheDesign) {
-    Command("newShipAction");
-    QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "Vigil");
-    SetAtomicWriteFaultHook([](std::string_view step) { return step != "rename"; });
-    Command("saveShipAction");
-    SetAtomicWriteFaultHook({});
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages.at(0).startsWith("This ship class was not saved. "));
-    EXPECT_TRUE(messages.at(1).startsWith("The specials catalogue was not saved. "));
-    EXPECT_FALSE(dir.Exists("Vigil.osf"));
-    EXPECT_TRUE(page->IsShipOpen());
-    EXPECT_EQ(Find<QLineEdit>("classNameEdit")->text(), "Vigil");
+    const struct {
+        const char* design;
+        std::string file;  // empty: a new design
+        const char* said;
+    } cases[] = {
+        {"new", "", "This ship class was not saved. "},
+        {"loaded with a special new to the catalogue",
+         ShipFile("[Special]=Lantern Drones,Spot for the fleet,5\r\n"),
+         "This ship class and the specials catalogue were not saved. "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.design);
+        if (c.file.empty()) {
+            Command("newShipAction");
+            QTest::keyClicks(Find<QLineEdit>("classNameEdit"), "Vigil");
+        } else {
+            Load("Loaded.osf", c.file);
+        }
+        messages.clear();
+        SetAtomicWriteFaultHook([](std::string_view step) { return step != "rename"; });
+        Command("saveShipAction");
+        SetAtomicWriteFaultHook({});
+        ASSERT_EQ(messages.size(), 1) << messages.join("; ").toStdString();
+        EXPECT_TRUE(messages.at(0).startsWith(c.said)) << messages.at(0).toStdString();
+        EXPECT_FALSE(dir.Exists("Vigil.osf"));
+        EXPECT_TRUE(page->IsShipOpen());
+        EXPECT_EQ(Find<QLineEdit>("classNameEdit")->text(), "Vigil");
+    }
 }
 
 TEST_F(ShipsPageCommandsTest, SaveWithNoDesignOpenAsksForAName) {

@@ -211,6 +211,39 @@ TEST_F(ShipsPageDocumentTest, SaveShipAsSavesUnderTheNameGiven) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
 
+// Found: Save As of a design no system can price wrote [Points]=0 without a
+// word. It asks first; Cancel saves nothing and opens no name dialog.
+TEST_F(ShipsPageDocumentTest, SaveAsOfAnUnpricedDesignAsksFirst) {
+    dir.Write("Stray.osf", "[Fleet]=Nowhere Fleet\r\n[Type]=Keel\r\n[Name]=Stray\r\n");
+    openFile = QString::fromStdString(dir.File("Stray.osf"));
+    Command("loadShipAction");
+    ASSERT_EQ(Find<QLineEdit>("pointsEdit")->text(), "");
+    const std::string stray = dir.Read("Stray.osf");
+    onDialog = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("saveAsNameEdit")->setText("Stray II");
+        dialog.accept();
+        return dialog.result();
+    };
+
+    answer = QMessageBox::Cancel;
+    Command("saveShipAsAction");
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0].toStdString(),
+              "This design has no price under Test Rules, so its file would say [Points]=0. "
+              "Save it anyway?");
+    EXPECT_EQ(questionButtons, QMessageBox::Save | QMessageBox::Cancel);
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join("; ").toStdString();
+    EXPECT_FALSE(dir.Exists("Stray II.osf"));
+
+    answer = QMessageBox::Save;
+    Command("saveShipAsAction");
+    EXPECT_EQ(questions.size(), 2);
+    ASSERT_TRUE(dir.Exists("Stray II.osf"));
+    EXPECT_NE(dir.Read("Stray II.osf").find("[Points]=0\r\n"), std::string::npos);
+    EXPECT_EQ(dir.Read("Stray.osf"), stray);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
 // Found: the box took 117 characters and Save refused them.
 TEST_F(ShipsPageDocumentTest, TheClassNameBoxStopsAtWhatAShipFileHoldsAndSaysWhy) {
     Command("newShipAction");
