@@ -22,6 +22,8 @@ constexpr double kBoxMm = 4;
 constexpr double kBoxGapMm = 1.2;
 constexpr double kBoxLabelMm = 7;
 constexpr double kBoxRowGapMm = 5;  // between rows of boxes side by side
+// A table's layout can come out a hair wider than its card, by rounding alone.
+constexpr double kTableSlackMm = 0.25;
 constexpr double kCardPoints = 8.5;
 constexpr double kSheetPoints = 10;
 // Below this a card is past reading anyway; only a hostile file gets there.
@@ -150,8 +152,13 @@ class CardBox {
         return padding + document_.size().height() + BoxesHeight() + padding;
     }
 
-    // False when a table is wider than the card even with its words broken.
-    bool FitsWidth() const { return document_.size().width() <= document_.textWidth() + 1; }
+    // False when a table is wider than the card even with its words broken. The
+    // slack is a length, not a pixel: at a printer's resolution a pixel is far
+    // less than the rounding of a table's columns.
+    bool FitsWidth() const {
+        return document_.size().width() <=
+               document_.textWidth() + 1 + Pixels(device_, kTableSlackMm);
+    }
 
     // Draws the card as last laid out, its top left at `at`, `scale` times its size.
     void Draw(QPainter& painter, QPointF at, double scale) {
@@ -187,6 +194,8 @@ class CardBox {
         grid.perLine = std::max(1, static_cast<int>((Inner() - label) / step));
         const int hits = std::max(1, record_.hits);
         grid.linesPerRow = (hits + grid.perLine - 1) / grid.perLine;
+        // The lines of a long track share its boxes evenly, not a full few and a stub.
+        grid.perLine = (hits + grid.linesPerRow - 1) / grid.linesPerRow;
         grid.rowWidth = label + std::min(hits, grid.perLine) * step;
         if (grid.linesPerRow == 1) {
             const double gap = Pixels(device_, kBoxRowGapMm);
@@ -217,7 +226,7 @@ class CardBox {
         const double label = Pixels(device_, kBoxLabelMm);
         const double gap = Pixels(device_, kBoxRowGapMm);
         QFont font(QStringLiteral("Sans Serif"));
-        font.setPointSizeF(kCardPoints * 0.85);
+        font.setPointSizeF(kCardPoints);
         painter.setFont(font);
         painter.setPen(QPen(Qt::black, Pixels(device_, 0.25)));
         painter.setBrush(Qt::white);

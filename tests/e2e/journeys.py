@@ -27,6 +27,18 @@ def cli_price(cli, path):
     return out.split("\t")[0].strip()
 
 
+def pdf_words(path):
+    """Every word of a PDF as (page, word, left, top, right, bottom), in points."""
+    html = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    words = []
+    for page, body in enumerate(html.split("<page ")[1:], start=1):
+        for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                             r'yMax="([\d.]+)">([^<]*)</word>', body):
+            words.append((page, m.group(5)) + tuple(float(m.group(i)) for i in range(1, 5)))
+    return words
+
+
 class Journey(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="orvalis-e2e-")
@@ -223,6 +235,25 @@ class Journey(unittest.TestCase):
                                check=True).stdout
         self.assertIn("Greyreach Patrol", words)
         self.assertIn("Lamplighter", words)
+
+    def test_game_pack_pdf_prints_every_card_at_one_size(self):
+        p = self.start("Greyreach Patrol.ofr")
+        d.wait_for(lambda: self.total(p) == "1190 / 1200 points", "the roster")
+        p.menu("File", "Export PDF...")
+        target = os.path.join(self.work, "Patrol.pdf")
+        self.choose_file(p, target)
+        self.wait_file(target)
+        cards = [w for w in pdf_words(target) if w[0] >= 2]
+        names = {w[1]: w[5] - w[3] for w in cards
+                 if w[1] in ("Lamplighter", "Stormcrown", "Emberwick")}
+        self.assertEqual(sorted(names), ["Emberwick", "Lamplighter", "Stormcrown"])
+        # A 12 pt class name is at least 12 pt tall, its card's words at least 8 pt.
+        tallest = max(names.values())
+        self.assertGreaterEqual(tallest, 12, names)
+        for name, height in names.items():
+            self.assertAlmostEqual(height, tallest, delta=0.05, msg=name)
+        smallest = min(cards, key=lambda w: w[5] - w[3])
+        self.assertGreaterEqual(smallest[5] - smallest[3], tallest * 8 / 12 - 0.05, smallest)
 
     def test_first_fleet_from_the_bundled_list_saved_and_reopened(self):
         p = self.start()

@@ -9,7 +9,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "support/PdfFiles.h"
 #include "support/WindowFixture.h"
@@ -71,30 +76,109 @@ std::vector<std::string> PackTexts(const GamePack& pack) {
     return texts;
 }
 
-struct WordBox {
-    std::string word;
-    double left, top, right, bottom;
+// A record card as the exported PDF shows it, sizes in points.
+struct PrintedCard {
+    std::string name;
+    double nameHeight = 0;      // the class name's box
+    double smallestWord = 1e9;  // the smallest box of a word on the card
+    double right = 0;           // the right edge of its rightmost word
+    std::vector<int> rows;      // the numbers of its rows of hit boxes, in order
+    std::vector<int> boxes;     // the boxes of each row
+    double smallestBox = 1e9;   // the shorter side of its smallest hit box
 };
 
-// Every word pdftotext finds, with its box in points, and the page's size.
-std::vector<WordBox> WordBoxes(const std::string& path, QSizeF& page) {
-    const QString html = QString::fromStdString(
-        RunPdfTool("pdftotext", {"-bbox", QString::fromStdString(path), "-"}));
-    const auto size =
-        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"))
-            .match(html);
-    page = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
-    std::vector<WordBox> boxes;
-    QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto match = word.globalMatch(html); match.hasNext();) {
-        const auto m = match.next();
-        boxes.push_back({m.captured(5).toStdString(), m.captured(1).toDouble(),
-                         m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4).toDouble()});
+bool Before(const WordBox& a, const WordBox& b) {
+    return std::tie(a.page, a.top, a.left) < std::tie(b.page, b.top, b.left);
+}
+
+// The cards of the PDF at `path` from page `from` on, found by their class names
+// (one word each) in the order given. A row of hit boxes starts at a number
+// just left of a square; its boxes are the squares after it, up to the next.
+std::vector<PrintedCard> ReadCards(const std::string& path, int from,
+                                   const std::vector<std::string>& names) {
+    QSizeF size;
+    std::vector<WordBox> words = PdfWordBoxes(path, size);
+    std::erase_if(words, [from](const WordBox& word) { return word.page < from; });
+    std::sort(words.begin(), words.end(), Before);
+    std::vector<PrintedCard> cards;
+    std::vector<WordBox> heads;
+    for (const WordBox& word : words) {
+        if (heads.size() < names.size() && word.word == names[heads.size()]) {
+            heads.push_back(word);
+            PrintedCard card;
+            card.name = word.word;
+            card.nameHeight = word.Height();
+            cards.push_back(card);
+        }
     }
-    return boxes;
+    EXPECT_EQ(heads.size(), names.size()) << "class names found in " << path;
+    const auto cardOf = [&](const WordBox& word) {
+        int card = -1;
+        while (card + 1 < static_cast<int>(heads.size()) && !Before(word, heads[card + 1])) {
+            ++card;
+        }
+        return card;
+    };
+    struct Label {
+        WordBox word;
+        int card;
+    };
+    std::vector<Label> labels;
+    std::map<int, std::vector<QRectF>> squares;
+    for (const WordBox& word : words) {
+        const int card = cardOf(word);
+        if (card < 0) {
+            continue;
+        }
+        cards[card].smallestWord = std::min(cards[card].smallestWord, word.Height());
+        cards[card].right = std::max(cards[card].right, word.right);
+        if (!squares.contains(word.page)) {
+            squares[word.page] = PdfSquares(path, word.page);
+        }
+        const bool number =
+            !word.word.empty() && word.word.find_first_not_of("0123456789") == std::string::npos;
+        for (const QRectF& square : squares[word.page]) {
+            if (number && std::abs(square.center().y() - word.Middle()) < square.height() / 2 &&
+                square.left() >= word.right && square.left() - word.right <= 8.5) {
+                labels.push_back({word, card});
+                cards[card].rows.push_back(std::stoi(word.word));
+                cards[card].boxes.push_back(0);
+                break;
+            }
+        }
+    }
+    for (const auto& [page, onPage] : squares) {
+        for (const QRectF& square : onPage) {
+            // The label it follows: the last before it, on its line or above.
+            int owner = -1;
+            for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+                const WordBox& label = labels[i].word;
+                const double below = square.center().y() - label.Middle();
+                if (label.page == page &&
+                    (below > square.height() / 2 ||
+                     (std::abs(below) <= square.height() / 2 && label.right <= square.left()))) {
+                    owner = i;
+                }
+            }
+            if (owner < 0) {
+                continue;
+            }
+            PrintedCard& card = cards[labels[owner].card];
+            int row = 0;
+            for (int i = 0; i < owner; ++i) {
+                row += labels[i].card == labels[owner].card ? 1 : 0;
+            }
+            ++card.boxes[row];
+            card.smallestBox = std::min({card.smallestBox, square.width(), square.height()});
+        }
+    }
+    return cards;
+}
+
+std::vector<int> OneTo(int count) {
+    std::vector<int> numbers(count);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return numbers;
 }
 
 class GamePackPrintTest : public WindowTest {
@@ -215,6 +299,104 @@ TEST_F(GamePackPrintTest, ExportPdfWritesTheSheetThenEveryCard) {
     EXPECT_EQ(sheet.find("Points: 120"), std::string::npos) << "no card on the sheet's page";
 }
 
+// Every card at one readable size, whatever else is on its page: class names
+// alike and at least 12 pt, no word under 8 pt, hit boxes at least 4 mm, the
+// card as wide as the page's print area. And a numbered row of boxes for each
+// ship of the class: rows 1 to N of the pack, row 1 of the Ships page's card,
+// a track too long for one line carried on below its number.
+TEST_F(GamePackPrintTest, EveryCardPrintsAtOneReadableSizeWithARowPerShip) {
+    struct Expected {
+        std::string name;
+        int ships;
+        int hits;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> exported;
+        int from;  // the first page of cards
+        std::vector<Expected> cards;
+    };
+    dir.Write("Two Ships.ofr",
+              "Version=1.0\nList=Halvren Home Fleet, Tidewake Concord\nSystem=Tidewake Concord\n"
+              "Limit=1200\n[Squadron]=Line of Battle\n[Ship]=1,Lamplighter\n"
+              "[Squadron]=Line of Battle\n[Ship]=1,Stormcrown\n");
+    const auto roster = [this](const char* file) {
+        return [this, file] {
+            Open(file);
+            return Export();
+        };
+    };
+    const Case cases[] = {
+        {"the bundled roster",
+         roster("Greyreach Patrol.ofr"),
+         2,
+         {{"Lamplighter", 3, 5}, {"Stormcrown", 2, 9}, {"Emberwick", 8, 2}}},
+        {"a roster of two ships",
+         roster("Two Ships.ofr"),
+         2,
+         {{"Lamplighter", 1, 5}, {"Stormcrown", 1, 9}}},
+        {"the Ships page's card",
+         [this] {
+             Find<QTabWidget>("pages")->setCurrentIndex(0);
+             QApplication::processEvents();
+             openFile = QString::fromStdString(dir.File("Emberwick.osf"));
+             Command("loadShipAction");
+             EXPECT_TRUE(page->IsShipOpen());
+             const std::string path = dir.Path() + "../card.pdf";
+             saveFile = QString::fromStdString(path);
+             Command("exportPdfAction");
+             EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+             EXPECT_EQ(ReadPdfInfo(path).pages, 1);
+             return path;
+         },
+         1,
+         {{"Emberwick", 1, 2}}},
+        {"a long track",
+         [this] {
+             Open("Greyreach Patrol.ofr");
+             RecordCard card = fleets->CurrentPack().cards.at(0);
+             card.hits = kMaxHitBoxes;
+             card.ships = 2;
+             const std::string path = dir.Path() + "../long.pdf";
+             QPdfWriter writer(QString::fromStdString(path));
+             writer.setPageLayout(PrintPageLayout(kGermany));
+             EXPECT_TRUE(PaintRecordCards(writer, {card}));
+             return path;
+         },
+         1,
+         {{"Lamplighter", 2, kMaxHitBoxes}}},
+    };
+    const double mm = 72 / 25.4;
+    std::optional<double> nameHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.exported();
+        std::vector<std::string> names;
+        for (const Expected& card : c.cards) {
+            names.push_back(card.name);
+        }
+        const std::vector<PrintedCard> printed = ReadCards(path, c.from, names);
+        ASSERT_EQ(printed.size(), c.cards.size());
+        QSizeF page;
+        PdfWordBoxes(path, page);
+        for (std::size_t i = 0; i < printed.size(); ++i) {
+            const PrintedCard& card = printed[i];
+            SCOPED_TRACE(card.name);
+            if (!nameHeight) {
+                nameHeight = card.nameHeight;
+                EXPECT_GE(card.nameHeight, 12);
+            }
+            EXPECT_NEAR(card.nameHeight, *nameHeight, 0.05);
+            EXPECT_GE(card.smallestWord, card.nameHeight * 8 / 12 - 0.05);
+            // The points line ends at the card's right, inside its padding.
+            EXPECT_GE(card.right, page.width() - (12 + 2.5 + 1) * mm);
+            EXPECT_EQ(card.rows, OneTo(c.cards[i].ships));
+            EXPECT_EQ(card.boxes, std::vector<int>(c.cards[i].ships, c.cards[i].hits));
+            EXPECT_GE(card.smallestBox, 3.8 * mm);
+        }
+    }
+}
+
 // A card takes a third of a page or more; these small ones take a third each,
 // after a one-page sheet, on either paper.
 TEST_F(GamePackPrintTest, SmallCardsGoThreeToAPage) {
@@ -280,7 +462,7 @@ TEST_F(GamePackPrintTest, TheLongestNamesAndFullTablesFit) {
             << "missing: " << *missing.begin() << " and " << missing.size() - 1 << " more";
 
         QSizeF page;
-        const std::vector<WordBox> boxes = WordBoxes(path, page);
+        const std::vector<WordBox> boxes = PdfWordBoxes(path, page);
         ASSERT_FALSE(boxes.empty());
         const double margin = 12 / 25.4 * 72 - 0.5;
         for (const WordBox& box : boxes) {
