@@ -1,5 +1,6 @@
 #include "fleet/Library.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -267,6 +268,12 @@ LibraryChange RenameShipFile(const std::string& directory, const std::string& fi
     return WriteShipCopy(directory, file, newClass, true, write);
 }
 
+std::string ShipRenameProblem(const std::string& directory, const std::string& file,
+                              std::string_view newClass) {
+    return NewNameProblem(DirectoryWithSlash(directory), file, newClass, kShipFileExtension, true,
+                          "class");
+}
+
 LibraryChange DuplicateRosterFile(const std::string& directory, const std::string& file,
                                   std::string_view newName, const FileWriter& write) {
     return CopyRoster(directory, file, newName, false, write);
@@ -286,5 +293,84 @@ LibraryChange DeleteLibraryFile(const std::string& directory, const std::string&
     LibraryChange change;
     change.ok = true;
     change.file = file;
+    return change;
+}
+
+std::string ShipFileOfClass(const std::vector<std::string>& shipFiles, std::string_view shipClass) {
+    if (shipClass.empty()) {
+        return {};
+    }
+    const std::string exact = std::string(shipClass) + kShipFileExtension;
+    if (std::find(shipFiles.begin(), shipFiles.end(), exact) != shipFiles.end()) {
+        return exact;
+    }
+    for (const std::string& file : shipFiles) {
+        if (EqualsNoCase(Stem(file, kShipFileExtension), shipClass)) {
+            return file;
+        }
+    }
+    return {};
+}
+
+bool RosterFieldsShip(const Roster& roster, const std::vector<std::string>& shipFiles,
+                      std::string_view shipFile) {
+    for (const RosterSquadron& squadron : roster.squadrons) {
+        for (const RosterShip& ship : squadron.ships) {
+            if (ShipFileOfClass(shipFiles, ship.shipClass) == shipFile) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int RenameShipInRoster(Roster& roster, const std::vector<std::string>& shipFiles,
+                       std::string_view shipFile, std::string_view newClass) {
+    int renamed = 0;
+    for (RosterSquadron& squadron : roster.squadrons) {
+        for (RosterShip& ship : squadron.ships) {
+            if (ShipFileOfClass(shipFiles, ship.shipClass) == shipFile) {
+                ship.shipClass = newClass;
+                ++renamed;
+            }
+        }
+    }
+    return renamed;
+}
+
+std::vector<std::string> RostersFieldingShip(const std::string& directory,
+                                             const std::string& shipFile) {
+    const std::string folder = DirectoryWithSlash(directory);
+    const std::vector<std::string> shipFiles = ListFilesWithExtension(folder, kShipFileExtension);
+    std::vector<std::string> fielding;
+    for (const std::string& file : ListFilesWithExtension(folder, kRosterFileExtension)) {
+        Roster roster;
+        if (ReadRosterFile(folder + file, roster) &&
+            RosterFieldsShip(roster, shipFiles, shipFile)) {
+            fielding.push_back(file);
+        }
+    }
+    return fielding;
+}
+
+LibraryChange RenameShipInRosterFile(const std::string& directory, const std::string& rosterFile,
+                                     const std::vector<std::string>& shipFiles,
+                                     std::string_view shipFile, std::string_view newClass,
+                                     const FileWriter& write) {
+    const std::string path = DirectoryWithSlash(directory) + rosterFile;
+    Roster roster;
+    if (!ReadRosterFile(path, roster)) {
+        return Refused(Quote(rosterFile) + " could not be read.");
+    }
+    LibraryChange change;
+    change.file = rosterFile;
+    if (RenameShipInRoster(roster, shipFiles, shipFile, newClass) > 0) {
+        if (const WriteResult written =
+                write(path, FormatRosterFile(roster, roster.savedPoints.value_or(0)));
+            !written) {
+            return Refused(Quote(rosterFile) + " could not be written: " + written.error);
+        }
+    }
+    change.ok = true;
     return change;
 }

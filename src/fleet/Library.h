@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "app/FileWriter.h"
+#include "fleet/Roster.h"
 
 // The player's collection: every ship file and roster of one folder, each with
 // what a player looks for before opening it. Ships are priced as opening them
@@ -86,11 +87,36 @@ LibraryChange DuplicateShipFile(const std::string& directory, const std::string&
 // change of letter case only is allowed.
 LibraryChange RenameShipFile(const std::string& directory, const std::string& file,
                              std::string_view newClass, const FileWriter& write = WriteFileUntold);
+// Why RenameShipFile would refuse `newClass`; empty when it would not.
+std::string ShipRenameProblem(const std::string& directory, const std::string& file,
+                              std::string_view newClass);
 // Rosters hold no name of their own: their file is copied or renamed.
 LibraryChange DuplicateRosterFile(const std::string& directory, const std::string& file,
                                   std::string_view newName,
                                   const FileWriter& write = WriteFileUntold);
 LibraryChange RenameRosterFile(const std::string& directory, const std::string& file,
                                std::string_view newName, const FileWriter& write = WriteFileUntold);
+// Rosters name their ships by ship file: the file of `shipFiles` (a folder's,
+// in file-name order) that `shipClass` finds, as pricing finds it: its own
+// name, else the first differing only in letter case. Empty when none.
+std::string ShipFileOfClass(const std::vector<std::string>& shipFiles, std::string_view shipClass);
+// Whether an entry of `roster` finds `shipFile` among `shipFiles`.
+bool RosterFieldsShip(const Roster& roster, const std::vector<std::string>& shipFiles,
+                      std::string_view shipFile);
+// The roster files of the folder with an entry that finds `shipFile`, in
+// file-name order.
+std::vector<std::string> RostersFieldingShip(const std::string& directory,
+                                             const std::string& shipFile);
+// Every entry of `roster` that finds `shipFile` among `shipFiles` names
+// `newClass` instead; how many did.
+int RenameShipInRoster(Roster& roster, const std::vector<std::string>& shipFiles,
+                       std::string_view shipFile, std::string_view newClass);
+// The same in a roster file of the folder, written through `write` at the price
+// it was saved at: only names change. `shipFiles` is the folder's as it was
+// before the design was renamed.
+LibraryChange RenameShipInRosterFile(const std::string& directory, const std::string& rosterFile,
+                                     const std::vector<std::string>& shipFiles,
+                                     std::string_view shipFile, std::string_view newClass,
+                                     const FileWriter& write = WriteFileUntold);
 // Removes a file of the folder for good (when the desktop has no trash for it).
 LibraryChange DeleteLibraryFile(const std::string& directory, const std::string& file);

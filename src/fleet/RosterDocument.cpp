@@ -134,6 +134,35 @@ void RosterDocument::LoseFile() {
     }
 }
 
+std::optional<RosterPlace> RosterDocument::FollowShipRename(
+    const std::function<bool(std::string_view)>& findsIt, std::string_view newClass, bool fileToo) {
+    if (!open_) {
+        return std::nullopt;
+    }
+    const auto rename = [&](Roster& roster) {
+        for (RosterSquadron& squadron : roster.squadrons) {
+            for (RosterShip& ship : squadron.ships) {
+                if (findsIt(ship.shipClass)) {
+                    ship.shipClass = newClass;
+                }
+            }
+        }
+    };
+    Roster next = Value();
+    rename(next);
+    if (fileToo) {
+        rename(saved_);
+    }
+    // The old name's price no longer holds: its file is gone.
+    prices_.Forget();
+    const std::optional<RosterPlace> place =
+        Commit(std::move(next), "Rename Ship Class", {RosterPlace{}, RosterPlace{}});
+    if (!place) {
+        Price();
+    }
+    return place;
+}
+
 void RosterDocument::AdoptSystem(const std::string& system) {
     history_.ChangeEveryState([&](Roster& state) { state.system = system; });
     Reprice();

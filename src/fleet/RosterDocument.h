@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ class RosterDocument {
     // modified, with no file.
     void FollowRename(std::string path);
     void LoseFile();
+    // A design the roster may field was renamed `newClass`: the entries for
+    // which `findsIt` holds name it so, as one step of Undo. `fileToo`: the
+    // roster's file was rewritten the same way, so it is as modified as before.
+    std::optional<RosterPlace> FollowShipRename(
+        const std::function<bool(std::string_view)>& findsIt, std::string_view newClass,
+        bool fileToo);
 
     std::optional<RosterPlace> AddCommander(std::string_view rank);
     std::optional<RosterPlace> AddExtra(int commander, std::string_view extra);

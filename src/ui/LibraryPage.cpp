@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
@@ -18,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "fleet/Library.h"
-#include "platform/UserFolders.h"
+#include "platform/Trash.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogRunner.h"
 #include "ui/FilePath.h"
@@ -39,6 +38,41 @@ constexpr int kRefreshDelayMs = 150;
 
 QString Stem(const QString& file) {
     return QFileInfo(file).completeBaseName();
+}
+
+// "Greyreach Patrol", "A" and "B", "A", "B" and "C".
+QString QuotedNames(const std::vector<std::string>& names) {
+    QStringList quoted;
+    for (const std::string& name : names) {
+        quoted << QStringLiteral("\"%1\"").arg(FromRecordText(name));
+    }
+    const QString last = quoted.takeLast();
+    return quoted.isEmpty() ? last
+                            : quoted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// What a rename would do to the rosters fielding the design, and what not updating them means.
+QString RostersQuestion(const std::vector<std::string>& rosters, const QString& shipClass,
+                        const QString& newClass) {
+    const bool one = rosters.size() == 1;
+    return QStringLiteral(
+               "The %1 %2 %3 %4. Update %5 to field %6? If not, %7 will no longer "
+               "find that design.")
+        .arg(one ? QStringLiteral("roster") : QStringLiteral("rosters"), QuotedNames(rosters),
+             one ? QStringLiteral("fields") : QStringLiteral("field"), shipClass,
+             one ? QStringLiteral("it") : QStringLiteral("them"), newClass,
+             one ? QStringLiteral("it") : QStringLiteral("they"));
+}
+
+// Said before a design is deleted: the rosters fielding it lose those ships.
+QString RostersLosing(const std::vector<std::string>& rosters) {
+    if (rosters.empty()) {
+        return {};
+    }
+    const bool one = rosters.size() == 1;
+    return QStringLiteral(" The %1 %2 %3 it and will lose those ships.")
+        .arg(one ? QStringLiteral("roster") : QStringLiteral("rosters"), QuotedNames(rosters),
+             one ? QStringLiteral("fields") : QStringLiteral("field"));
 }
 
 }  // namespace
@@ -455,18 +489,43 @@ void LibraryPage::ChangeName(bool renaming) {
     }
     const std::string name = ToRecordText(dialog.Name());
     const std::string bytes = PathBytes(file);
-    const LibraryChange change =
-        renaming ? workspace.Rename(bytes, name) : workspace.Duplicate(bytes, name);
-    if (!change.ok) {
+    const auto refused = [&](const std::string& why) {
         ShowMessage(
             this,
             QStringLiteral("%1 was not %2. %3")
                 .arg(file, renaming ? QStringLiteral("renamed") : QStringLiteral("duplicated"),
-                     FromRecordText(change.why)));
-        return;
+                     FromRecordText(why)));
+    };
+    bool rostersFollow = false;
+    if (renaming && ship) {
+        // A name that will be refused asks nothing about rosters first.
+        if (const std::string why = ShipRenameProblem(app.programDirectory, bytes, name);
+            !why.empty()) {
+            return refused(why);
+        }
+        if (const std::vector<std::string> rosters = workspace.RostersFielding(bytes, name);
+            !rosters.empty()) {
+            const QMessageBox::StandardButton answer = AskQuestion(
+                this, RostersQuestion(rosters, current, dialog.Name()),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+            if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
+                return;
+            }
+            rostersFollow = answer == QMessageBox::Yes;
+        }
+    }
+    const LibraryChange change =
+        renaming ? workspace.Rename(bytes, name, rostersFollow) : workspace.Duplicate(bytes, name);
+    if (!change.ok) {
+        return refused(change.why);
     }
     Refresh();
     SelectFile(PathText(change.file));
+    // Done, but a roster could not follow.
+    if (!change.why.empty()) {
+        ShowMessage(this,
+                    QStringLiteral("%1 was renamed. %2").arg(file, FromRecordText(change.why)));
+    }
 }
 
 void LibraryPage::DeleteForGood(const QString& file) {
@@ -482,14 +541,17 @@ void LibraryPage::OnDelete() {
         return;
     }
     const QString path = SelectedPath();
-    const QString what = SelectedIsShip() ? QStringLiteral("ship file") : QStringLiteral("roster");
-    // Without a trash on the file's disk, asking to move it there would promise
-    // what cannot be done.
-    if (!TrashIsOnDiskOf(PathBytes(path))) {
+    const bool ship = SelectedIsShip();
+    const QString what = ship ? QStringLiteral("ship file") : QStringLiteral("roster");
+    const QString losing =
+        ship ? RostersLosing(workspace.RostersFielding(PathBytes(file))) : QString();
+    // Without a trash that can take the file, asking to move it there would
+    // promise what cannot be done.
+    if (!TrashCanTake(PathBytes(path))) {
         if (AskQuestion(this,
                         QStringLiteral("There is no trash for this folder. Delete the %1 %2 for "
-                                       "good?")
-                            .arg(what, file),
+                                       "good?%3")
+                            .arg(what, file, losing),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
@@ -497,15 +559,11 @@ void LibraryPage::OnDelete() {
         Refresh();
         return;
     }
-    if (AskQuestion(this, QStringLiteral("Move the %1 %2 to the trash?").arg(what, file),
+    if (AskQuestion(this, QStringLiteral("Move the %1 %2 to the trash?%3").arg(what, file, losing),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    const auto toTrash = [](const std::string& bytes) {
-        const QString trashed = PathText(bytes);
-        return QFile::moveToTrash(trashed) || !QFile::exists(trashed);
-    };
-    if (!workspace.Trash(PathBytes(file), toTrash)) {
+    if (!workspace.Trash(PathBytes(file))) {
         // The trash refused it (full, not writable).
         if (AskQuestion(
                 this,

@@ -157,11 +157,41 @@ LibraryChange Workspace::Duplicate(const std::string& file, std::string_view new
                             : DuplicateRosterFile(folder, file, newName, Writer());
 }
 
-LibraryChange Workspace::Rename(const std::string& file, std::string_view newName) {
+std::vector<std::string> Workspace::RostersFielding(const std::string& file,
+                                                    std::string_view newName) const {
+    if (!IsShipFile(file) ||
+        (!newName.empty() && EqualsNoCase(file.substr(0, file.size() - 4), newName))) {
+        return {};
+    }
+    const std::string folder = DirectoryWithSlash(app_.programDirectory);
+    std::vector<std::string> names;
+    bool openNamed = false;
+    for (const std::string& roster : RostersFieldingShip(folder, file)) {
+        openNamed = openNamed || (roster_.IsOpen() && SameFile(roster_.Path(), folder + roster));
+        names.push_back(std::filesystem::path(roster).stem().string());
+    }
+    if (!openNamed && roster_.IsOpen() &&
+        RosterFieldsShip(roster_.Value(), ListFilesWithExtension(folder, kShipFileExtension),
+                         file)) {
+        const std::string name = roster_.Name();
+        names.push_back(name.empty() ? std::string("Untitled") : name);
+    }
+    return names;
+}
+
+LibraryChange Workspace::Rename(const std::string& file, std::string_view newName,
+                                bool rostersFollow) {
     const std::string folder = DirectoryWithSlash(app_.programDirectory);
     const std::string from = folder + file;
     const std::optional<DocumentKind> owner = OpenedFrom(from);
     const bool ship = IsShipFile(file);
+    rostersFollow = rostersFollow && ship;
+    // Which entries find the design can only be told before its file moves.
+    const std::vector<std::string> shipFiles =
+        rostersFollow ? ListFilesWithExtension(folder, kShipFileExtension)
+                      : std::vector<std::string>();
+    const std::vector<std::string> rosters =
+        rostersFollow ? RostersFieldingShip(folder, file) : std::vector<std::string>();
     LibraryChange change = ship ? RenameShipFile(folder, file, newName, Writer())
                                 : RenameRosterFile(folder, file, newName, Writer());
     if (!change.ok) {
@@ -173,8 +203,33 @@ LibraryChange Workspace::Rename(const std::string& file, std::string_view newNam
     } else if (owner == DocumentKind::Roster) {
         roster_.FollowRename(to);
     }
+    if (rostersFollow) {
+        FollowShipRename(shipFiles, rosters, file, newName, change);
+    }
     Notify({WorkspaceEvent::Kind::FileRenamed, owner, from, to});
     return change;
+}
+
+void Workspace::FollowShipRename(const std::vector<std::string>& shipFiles,
+                                 const std::vector<std::string>& rosters,
+                                 const std::string& shipFile, std::string_view newClass,
+                                 LibraryChange& change) {
+    const std::string folder = DirectoryWithSlash(app_.programDirectory);
+    bool openFileRewritten = false;
+    for (const std::string& roster : rosters) {
+        const LibraryChange rewritten =
+            RenameShipInRosterFile(folder, roster, shipFiles, shipFile, newClass, Writer());
+        if (!rewritten.ok) {
+            change.why += (change.why.empty() ? "" : " ") + rewritten.why;
+        } else if (roster_.IsOpen() && SameFile(roster_.Path(), folder + roster)) {
+            openFileRewritten = true;
+        }
+    }
+    roster_.FollowShipRename(
+        [&](std::string_view shipClass) {
+            return ShipFileOfClass(shipFiles, shipClass) == shipFile;
+        },
+        newClass, openFileRewritten);
 }
 
 void Workspace::Deleted(const std::string& path, std::optional<DocumentKind> owner) {

@@ -13,6 +13,7 @@
 #include "app/ShipDocument.h"
 #include "fleet/Library.h"
 #include "fleet/RosterDocument.h"
+#include "platform/Trash.h"
 
 enum class DocumentKind { Ship, Roster };
 
@@ -92,10 +93,22 @@ class Workspace {
     // file is renamed follows it; one whose file is deleted stays open,
     // modified, with no file.
     LibraryChange Duplicate(const std::string& file, std::string_view newName);
-    LibraryChange Rename(const std::string& file, std::string_view newName);
+    // With `rostersFollow`, a design's rosters follow it too: each roster
+    // file of the folder fielding it is rewritten, and the open roster takes
+    // the new name as one step of its Undo. A roster that could not be
+    // rewritten is named in `why` of a change that is done.
+    LibraryChange Rename(const std::string& file, std::string_view newName,
+                         bool rostersFollow = false);
+    // The rosters fielding the design of ship file `file`, by name: the
+    // folder's, and the open roster ("Untitled" when never saved). Those a
+    // rename to `newName` would leave without it; none for a change of letter
+    // case only, which they still find.
+    std::vector<std::string> RostersFielding(const std::string& file,
+                                             std::string_view newName = {}) const;
     // Moves the file away with `toTrash` (the desktop's trash); false when it
     // could not, and nothing changed.
-    bool Trash(const std::string& file, const std::function<bool(const std::string&)>& toTrash);
+    bool Trash(const std::string& file,
+               const std::function<bool(const std::string&)>& toTrash = MoveToTrash);
     // Removes the file for good.
     LibraryChange Delete(const std::string& file);
 
@@ -104,6 +117,11 @@ class Workspace {
     // Which open document has `path` as its file.
     std::optional<DocumentKind> OpenedFrom(const std::string& path) const;
     void Deleted(const std::string& path, std::optional<DocumentKind> owner);
+    // The rosters fielding `shipFile` (by the folder's `shipFiles` before the
+    // rename) now name `newClass`; what failed is added to `change`.
+    void FollowShipRename(const std::vector<std::string>& shipFiles,
+                          const std::vector<std::string>& rosters, const std::string& shipFile,
+                          std::string_view newClass, LibraryChange& change);
 
     AppState& app_;
     ShipDocument ship_;

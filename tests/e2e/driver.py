@@ -23,7 +23,7 @@ TIMEOUT = float(os.environ.get("ORVALIS_E2E_TIMEOUT", "20"))
 
 KEY_SYMS = {
     "Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09, "Home": 0xFF50, "End": 0xFF57,
-    "Down": 0xFF54, "Up": 0xFF52, "F5": 0xFFC2, "Delete": 0xFFFF, "BackSpace": 0xFF08,
+    "Down": 0xFF54, "Up": 0xFF52, "F2": 0xFFBF, "F5": 0xFFC2, "Delete": 0xFFFF, "BackSpace": 0xFF08,
 }
 # Modifiers are held as locks while the key goes by.
 MODIFIERS = {"Shift": 1 << 0, "Control": 1 << 2, "Alt": 1 << 3}

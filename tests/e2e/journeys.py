@@ -223,6 +223,44 @@ class Journey(unittest.TestCase):
         self.assertEqual(self.points(p), "120")
         self.assertIn("Lamplighter", d.name(p.window))
 
+    def test_a_roster_follows_the_rename_of_a_design_it_fields(self):
+        p = self.start("Greyreach Patrol.ofr")
+        d.wait_for(lambda: self.total(p) == "1190 / 1200 points", "the roster's total")
+        p.tab("Library")
+        p.select_row("Ships", "Lamplighter")
+        p.key("F2")
+        rename = p.dialog("Rename")
+        box = p.labelled("New class name:", root=rename)
+        p.focus(box)
+        p.key("End")
+        p.key("Home", ("Shift",))
+        p.type("Lamplighter Refit")
+        d.wait_for(lambda: d.text(box) == "Lamplighter Refit", "the new name typed")
+        p.key("Return")
+
+        # The roster is named before anything is renamed.
+        question = p.dialog("Orvalis")
+        d.wait_for(lambda: any("Greyreach Patrol" in d.name(n) and "Lamplighter Refit" in d.name(n)
+                               for n in d.walk(question)), "the question naming the roster")
+        p.press("Yes", question)
+        self.wait_file(self.file("Lamplighter Refit.osf"))
+        roster = self.file("Greyreach Patrol.ofr")
+
+        def fielded():
+            with open(roster, "rb") as f:
+                return b"[Ship]=3,Lamplighter Refit\r\n" in f.read()
+        d.wait_for(fielded, "the roster file naming the new design")
+        self.assertFalse(os.path.exists(self.file("Lamplighter.osf")))
+        fleet = subprocess.run([self.cli, "fleet", roster], capture_output=True, text=True)
+        self.assertIn("total\t1190\n", fleet.stdout, fleet.stdout + fleet.stderr)
+        self.assertNotIn("no ship file", fleet.stdout + fleet.stderr)
+
+        # The open roster took the new name as one step of its Undo.
+        p.tab("Fleets")
+        d.wait_for(lambda: self.total(p) == "1190 / 1200 points", "the roster's total kept")
+        p.menu("Edit", "Undo Rename Ship Class")
+        d.wait_for(lambda: self.total(p) != "1190 / 1200 points", "the old name back, unfound")
+
     def test_game_pack_exported_as_pdf_names_the_roster(self):
         p = self.start("Greyreach Patrol.ofr")
         d.wait_for(lambda: self.total(p) == "1190 / 1200 points", "the roster")

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fleet/RosterFile.h"
 #include "platform/ProgramDirectory.h"
 #include "rules/Lookups.h"
 #include "support/TestDirectory.h"
@@ -265,6 +267,75 @@ TEST_F(Library, DuplicateAndRenameKeepNameAndFileTogether) {
             EXPECT_EQ(Dir().Read(newFile), ReadWholeFile(FixturePath("library/rosters/Quiet.ofr")));
         }
     }
+}
+
+// Rosters name their ships by ship file, as pricing finds it: its own name, else
+// one differing in letter case. A renamed design's rosters are rewritten with
+// its new name and nothing else changed, the saved price included.
+TEST_F(Library, RostersFieldingADesignFollowItsRename) {
+    Start({"rosters"});
+    // Written where file names ignore case: PICKET finds Picket.osf.
+    Dir().Write("Shouting.ofr",
+                "List=Halvren Home Fleet, Tidewake Concord\r\n[Squadron]=Lantern Screen\r\n"
+                "[Ship]=2,PICKET\r\n[Points]=140\r\n");
+    struct Case {
+        const char* ship;
+        std::vector<std::string> rosters;
+    };
+    const Case cases[] = {
+        {"Picket.osf", {"Overdrawn.ofr", "Quiet.ofr", "Shouting.ofr"}},
+        {"Guard.osf", {"Quiet.ofr"}},
+        {"Missing.osf", {}},  // Overdrawn names it, but there is no such file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ship);
+        EXPECT_EQ(RostersFieldingShip(Dir().Path(), c.ship), c.rosters);
+    }
+
+    const std::vector<std::string> shipFiles = ListFilesWithExtension(Dir().Path(), ".osf");
+    const std::string overdrawn = Dir().Read("Overdrawn.ofr");
+    const auto totals = [&] {
+        std::map<std::string, std::int64_t> byFile;
+        for (const LibraryRoster& row : ListLibrary(Dir().Path(), app).rosters) {
+            byFile[row.file] = row.total;
+        }
+        return byFile;
+    };
+    const std::map<std::string, std::int64_t> before = totals();
+    ASSERT_TRUE(RenameShipFile(Dir().Path(), "Picket.osf", "Lantern Picket").ok);
+    for (const char* roster : {"Quiet.ofr", "Shouting.ofr"}) {
+        SCOPED_TRACE(roster);
+        const LibraryChange change =
+            RenameShipInRosterFile(Dir().Path(), roster, shipFiles, "Picket.osf", "Lantern Picket");
+        EXPECT_TRUE(change.ok) << change.why;
+    }
+    Roster quiet;
+    ASSERT_TRUE(ReadRosterFile(Dir().File("Quiet.ofr"), quiet));
+    ASSERT_EQ(quiet.squadrons.size(), 2u);
+    EXPECT_EQ(quiet.squadrons[0].ships[0].shipClass, "Guard");
+    EXPECT_EQ(quiet.squadrons[1].ships[0].shipClass, "Lantern Picket");
+    EXPECT_EQ(quiet.squadrons[1].ships[0].count, 3);
+    EXPECT_EQ(quiet.commanders.size(), 1u);
+    Roster shouting;
+    ASSERT_TRUE(ReadRosterFile(Dir().File("Shouting.ofr"), shouting));
+    EXPECT_EQ(shouting.squadrons[0].ships[0].shipClass, "Lantern Picket");
+    EXPECT_EQ(shouting.savedPoints, 140);
+    // The rosters that followed price as before; the one left names a file gone.
+    std::map<std::string, std::int64_t> after = totals();
+    EXPECT_LT(after["Overdrawn.ofr"], before.at("Overdrawn.ofr"));
+    after["Overdrawn.ofr"] = before.at("Overdrawn.ofr");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Dir().Read("Overdrawn.ofr"), overdrawn);
+
+    // A roster that cannot be written says so and stays as it was.
+    const FileWriter refusing = [](const std::string&, std::string_view) {
+        return WriteResult::Failure("the disk is full.");
+    };
+    const LibraryChange refused = RenameShipInRosterFile(Dir().Path(), "Overdrawn.ofr", shipFiles,
+                                                         "Picket.osf", "Lantern Picket", refusing);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.why, "\"Overdrawn.ofr\" could not be written: the disk is full.");
+    EXPECT_EQ(Dir().Read("Overdrawn.ofr"), overdrawn);
 }
 
 }  // namespace

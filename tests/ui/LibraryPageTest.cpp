@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QTreeView>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -77,14 +79,20 @@ class LibraryPageTest : public WindowTest {
     // Selects the file's row with the keyboard: the list's arrows from the top.
     void Select(QTableView* view, const QString& file) {
         view->setFocus();
-        QTest::keyClick(view, Qt::Key_Home);
+        // Home alone goes to the row's first cell in a table; Ctrl+Home to the top.
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
         for (int row = 0; row < view->model()->rowCount(); ++row) {
             if (view->currentIndex().data(kFileRole).toString() == file) {
                 return;
             }
             QTest::keyClick(view, Qt::Key_Down);
         }
-        FAIL() << "no row for " << file.toStdString();
+        QStringList seen;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            seen << view->model()->index(row, 0).data(kFileRole).toString();
+        }
+        FAIL() << "no row for " << file.toStdString() << " in " << seen.join(", ").toStdString()
+               << "; at " << view->currentIndex().data(kFileRole).toString().toStdString();
     }
 
     // The name dialog answered with `name`, as a player types it and presses OK.
@@ -261,6 +269,15 @@ TEST_F(LibraryPageTest, DeleteAsksFirstAndMovesTheFileToTheTrash) {
     // The row below takes the selection.
     EXPECT_EQ(library->SelectedPath().toStdString(), dir.File("Weftmother.osf"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+
+    // A design a roster fields: the roster is named before anything goes.
+    Select(ships, "Lamplighter.osf");
+    answer = QMessageBox::No;
+    QTest::keyClick(ships, Qt::Key_Delete);
+    EXPECT_EQ(questions.back(),
+              "Move the ship file Lamplighter.osf to the trash? The roster \"Greyreach Patrol\" "
+              "fields it and will lose those ships.");
+    EXPECT_TRUE(dir.Exists("Lamplighter.osf"));
 }
 
 // A data folder on a disk without the user's trash: asking to move the file to
@@ -290,6 +307,112 @@ TEST_F(LibraryPageTest, WithoutATrashDeleteAsksToDeleteForGood) {
     EXPECT_FALSE(dir.Exists("info"));
     EXPECT_FALSE(fs::exists("/dev/shm/orvalis-test-no-such-folder"));
     EXPECT_EQ(Count(), "6 ships, 1 roster");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+// A fresh account has no data folder yet: the trash is made where it belongs.
+// Where none can be made, the page asks to delete for good. Either way no
+// folder appears in the working folder or beside the program.
+TEST_F(LibraryPageTest, WithoutATrashYetDeleteMakesOneOrAsksToDeleteForGood) {
+    struct Case {
+        const char* what;
+        bool dataIsAFile;  // a file stands where the data folder goes
+        const char* question;
+    };
+    const Case cases[] = {
+        {"no data folder yet", false, "Move the ship file Swiftwater.osf to the trash?"},
+        {"a file where the data folder goes", true,
+         "There is no trash for this folder. Delete the ship file Swiftwater.osf for good?"},
+    };
+    const std::string home = dir.Path() + "../home";
+    const std::string work = dir.Path() + "../work";
+    const std::string data = home + "/.local/share";
+    const fs::path oldWork = fs::current_path();
+    ShowLibrary();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home);
+        fs::create_directories(home);
+        fs::create_directories(work);
+        if (c.dataIsAFile) {
+            fs::create_directories(home + "/.local");
+            std::ofstream(data) << "not a folder";
+        }
+        if (!dir.Exists("Swiftwater.osf")) {
+            fs::copy_file(fs::path(ORVALIS_DATA) / "Swiftwater.osf", dir.File("Swiftwater.osf"));
+            Command("refreshAction");
+        }
+        ScopedEnv homeEnv("HOME", home.c_str());
+        ScopedEnv dataEnv("XDG_DATA_HOME", nullptr);
+        fs::current_path(work);
+        questions.clear();
+        Select(ships, "Swiftwater.osf");
+        answer = QMessageBox::Yes;
+        QTest::keyClick(ships, Qt::Key_Delete);
+        fs::current_path(oldWork);
+        EXPECT_EQ(questions, QStringList({c.question}));
+        EXPECT_FALSE(dir.Exists("Swiftwater.osf"));
+        EXPECT_EQ(fs::exists(data + "/Trash/files/Swiftwater.osf"), !c.dataIsAFile);
+        EXPECT_TRUE(fs::is_empty(work));
+        EXPECT_FALSE(dir.Exists("files"));
+        EXPECT_FALSE(dir.Exists("info"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    }
+}
+
+// Renaming a design that a roster fields names the roster and offers to take it
+// along: Yes rewrites the roster file and the open roster as one step of its
+// Undo; No renames the design alone; Cancel does nothing.
+TEST_F(LibraryPageTest, ARosterFollowsTheRenameOfADesignItFields) {
+    ShowLibrary();
+    Select(rosters, "Greyreach Patrol.ofr");
+    Find<QPushButton>("openButton")->click();
+    ASSERT_TRUE(window->FleetsPageTab()->IsRosterOpen());
+    const QString total = Find<QLabel>("totalLabel")->text();
+    ASSERT_TRUE(total.startsWith("1190")) << total.toStdString();
+    ShowLibrary();
+
+    Select(ships, "Lamplighter.osf");
+    AnswerName("Lamplighter Refit");
+    answer = QMessageBox::Cancel;
+    QTest::keyClick(ships, Qt::Key_F2);
+    ASSERT_EQ(questions,
+              QStringList({"The roster \"Greyreach Patrol\" fields Lamplighter. Update it "
+                           "to field Lamplighter Refit? If not, it will no longer find "
+                           "that design."}));
+    EXPECT_TRUE(dir.Exists("Lamplighter.osf"));
+    EXPECT_FALSE(dir.Exists("Lamplighter Refit.osf"));
+
+    answer = QMessageBox::Yes;
+    QTest::keyClick(ships, Qt::Key_F2);
+    ASSERT_TRUE(dir.Exists("Lamplighter Refit.osf"));
+    EXPECT_NE(dir.Read("Greyreach Patrol.ofr").find("[Ship]=3,Lamplighter Refit\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Column(rosters, LibraryRostersModel::TotalColumn), QStringList({"1190 / 1200"}));
+    EXPECT_EQ(Find<QLabel>("totalLabel")->text(), total);
+    auto* undo = Find<QAction>("fleetUndoAction");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo Rename Ship Class");
+    EXPECT_FALSE(window->windowTitle().contains('*')) << window->windowTitle().toStdString();
+
+    // No: the design alone is renamed, and the roster loses it.
+    Select(ships, "Stormcrown.osf");
+    AnswerName("Stormcrown II");
+    answer = QMessageBox::No;
+    Find<QPushButton>("renameButton")->click();
+    EXPECT_TRUE(questions.back().startsWith("The roster \"Greyreach Patrol\" fields Stormcrown."))
+        << questions.back().toStdString();
+    ASSERT_TRUE(dir.Exists("Stormcrown II.osf"));
+    EXPECT_NE(dir.Read("Greyreach Patrol.ofr").find("[Ship]=2,Stormcrown\r\n"), std::string::npos);
+    EXPECT_NE(Column(rosters, LibraryRostersModel::TotalColumn), QStringList({"1190 / 1200"}));
+
+    // A change of letter case leaves the roster finding the design: no question.
+    const qsizetype asked = questions.size();
+    Select(ships, "Emberwick.osf");
+    AnswerName("EMBERWICK");
+    QTest::keyClick(ships, Qt::Key_F2);
+    EXPECT_EQ(questions.size(), asked);
+    EXPECT_TRUE(dir.Exists("EMBERWICK.osf"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
 }
 

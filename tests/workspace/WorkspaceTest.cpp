@@ -195,6 +195,66 @@ TEST_F(WorkspaceTest, AnOpenRosterFollowsARenameAndOthersAreLeftAlone) {
     EXPECT_EQ(heard.back(), "renamed Stormcrown.osf -> Stormcrown II.osf");
 }
 
+// Lamplighter renamed while Greyreach Patrol fields it: with the rosters
+// following, the roster file names the new design and keeps its total, and the
+// open roster takes the new name as one step of its Undo, still as saved.
+TEST_F(WorkspaceTest, ARosterFollowsADesignsRenameAsOneStepOfItsUndo) {
+    ASSERT_TRUE(Roster().OpenFile(dir.File("Greyreach Patrol.ofr")));
+    ASSERT_EQ(Roster().Costs().total, 1190);
+    EXPECT_EQ(workspace->RostersFielding("Lamplighter.osf"),
+              std::vector<std::string>{"Greyreach Patrol"});
+    EXPECT_EQ(workspace->RostersFielding("Swiftwater.osf"), std::vector<std::string>{});
+    // A change of letter case only: the roster still finds the design.
+    EXPECT_EQ(workspace->RostersFielding("Lamplighter.osf", "LAMPLIGHTER"),
+              std::vector<std::string>{});
+
+    const LibraryChange change = workspace->Rename("Lamplighter.osf", "Lamplighter Refit", true);
+    ASSERT_TRUE(change.ok) << change.why;
+    EXPECT_EQ(change.why, "");
+    EXPECT_TRUE(Contains("Greyreach Patrol.ofr", "[Ship]=3,Lamplighter Refit\r\n"));
+    EXPECT_TRUE(Contains("Greyreach Patrol.ofr", "[Points]=1190\r\n"));
+    EXPECT_EQ(Roster().Costs().total, 1190);
+    EXPECT_EQ(Roster().Value().squadrons[0].ships[0].shipClass, "Lamplighter Refit");
+    EXPECT_FALSE(Roster().IsModified());
+    EXPECT_EQ(Roster().UndoName(), "Rename Ship Class");
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "written Lamplighter Refit.osf", "written Greyreach Patrol.ofr",
+                         "renamed Lamplighter.osf -> Lamplighter Refit.osf"}));
+
+    // Undone, the roster names the design it had, which is gone.
+    Roster().Undo();
+    EXPECT_EQ(Roster().Value().squadrons[0].ships[0].shipClass, "Lamplighter");
+    EXPECT_EQ(Roster().Costs().total, 830);
+    EXPECT_TRUE(Roster().IsModified());
+    Roster().Redo();
+    EXPECT_EQ(Roster().Costs().total, 1190);
+    EXPECT_FALSE(Roster().IsModified());
+}
+
+// Without the rosters following, a rename leaves them naming a file gone; an
+// unsaved roster that fields the design is named and follows as a step too.
+TEST_F(WorkspaceTest, ARosterLeftBehindLosesTheDesignAndAnUnsavedOneIsNamed) {
+    ASSERT_TRUE(workspace->Rename("Lamplighter.osf", "Lamplighter Refit").ok);
+    EXPECT_TRUE(Contains("Greyreach Patrol.ofr", "[Ship]=3,Lamplighter\r\n"));
+    ASSERT_TRUE(Roster().OpenFile(dir.File("Greyreach Patrol.ofr")));
+    EXPECT_EQ(Roster().Costs().total, 830);
+
+    // The open roster, edited and not saved, fields Stormcrown; so does its file.
+    ASSERT_TRUE(Roster().SetLimit(1500));
+    ::Roster unsaved = Roster().Value();
+    Roster().Open(unsaved);
+    EXPECT_EQ(workspace->RostersFielding("Stormcrown.osf"),
+              (std::vector<std::string>{"Greyreach Patrol", "Untitled"}));
+    const std::string onDisk = dir.Read("Greyreach Patrol.ofr");
+    ASSERT_TRUE(workspace->Rename("Stormcrown.osf", "Stormcrown II", true).ok);
+    EXPECT_EQ(Roster().Value().squadrons[1].ships[0].shipClass, "Stormcrown II");
+    EXPECT_EQ(Roster().Value().limit, 1500);
+    EXPECT_EQ(Roster().UndoName(), "Rename Ship Class");
+    EXPECT_EQ(Roster().Path(), "");
+    EXPECT_TRUE(Contains("Greyreach Patrol.ofr", "[Ship]=2,Stormcrown II\r\n"));
+    EXPECT_TRUE(Contains("Greyreach Patrol.ofr", "Limit=1200\r\n"));
+}
+
 // Deleted, by the trash or for good: the document stays open, modified, with no
 // file, so nothing the player made is lost and Save asks where to write.
 TEST_F(WorkspaceTest, AnOpenDocumentIsToldOfADeleteAndStaysOpenModified) {
