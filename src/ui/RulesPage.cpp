@@ -198,6 +198,10 @@ void RulesPage::CreateControls() {
     problemsList->setAccessibleName(QStringLiteral("Problems"));
     problemsList->setToolTip(QStringLiteral("Enter goes to the line; F8: next problem"));
     connect(problemsList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        // A ship's problem has no line of the file.
+        if (item->data(Qt::UserRole).toInt() < 0) {
+            return;
+        }
         editor->GoToLine(item->data(Qt::UserRole).toInt());
         editor->setFocus();
     });
@@ -523,7 +527,7 @@ void RulesPage::ShowImpact(const RulesEditImpact& impact) {
     const std::vector<std::string> standIns = StandInProblems(impact.impact.ships);
     for (const std::string& problem : standIns) {
         auto* item = new QListWidgetItem(FromRecordText(problem), problemsList);
-        item->setData(Qt::UserRole, 0);
+        item->setData(Qt::UserRole, -1);
     }
     const int count = static_cast<int>(impact.problems.size() + standIns.size());
     problemsLabel->setText(count == 0   ? QStringLiteral("No problems")
