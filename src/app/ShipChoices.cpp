@@ -335,7 +335,8 @@ LoadedShip ResolveLoadedShip(const ShipClass& fresh, const PointsSystems& system
     if (selected.fudge >= 0) {
         design.fudge = ParseWholeNumber(kFudgeEntries[selected.fudge]);
     }
-    ComputeShipPoints(design, system, *loaded.fleet, *loaded.hull);
+    loaded.overflowed =
+        ComputeCheckedShipPoints(design, system, *loaded.fleet, *loaded.hull).overflowed;
     loaded.priced = true;
     loaded.problems = DesignProblems(design, *loaded.fleet, *loaded.hull);
     return loaded;

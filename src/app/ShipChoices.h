@@ -77,6 +77,8 @@ struct LoadedShip {
     ShipSelections selections;
     ShipClass design{};  // as the page holds it after its recomputation
     bool priced = false;
+    // The total left the range a price holds: the points are 0, and no price.
+    bool overflowed = false;
     // The ship's own values that the rules did not list, by name of field
     // ("system", "fleet", "type", "speed", "turn", "shields", "turrets", "armor", "fudge").
     // An unknown fleet leaves type, speed and turn unchecked: their lists stay

@@ -2,8 +2,8 @@
 
 #include "app/ShipCard.h"
 #include "app/ShipChoices.h"
+#include "app/Unresolved.h"
 #include "cli/CliText.h"
-#include "cli/Unresolved.h"
 
 int RunCard(const AppState& app, const CardOptions& options, std::ostream& out, std::ostream& err) {
     ShipClass fresh{};
@@ -16,7 +16,8 @@ int RunCard(const AppState& app, const CardOptions& options, std::ostream& out, 
     const ShipCard card = BuildLoadedShipCard(loaded, system);
     out << (options.markdown ? FormatCardMarkdown(card) : FormatCardText(card));
     if (!loaded.priced) {
-        err << ForDisplay(options.file) << ": " << UnpricedMessage(loaded, fresh) << "\n";
+        err << ForDisplay(options.file) << ": " << ForDisplay(UnpricedMessage(loaded, fresh))
+            << "\n";
         return kExitFindings;
     }
     return kExitOk;

@@ -9,7 +9,7 @@
 #include "app/ShipChoices.h"
 #include "app/SystemPrices.h"
 #include "cli/CliText.h"
-#include "cli/Unresolved.h"
+#include "app/Unresolved.h"
 #include "fleet/RosterFile.h"
 #include "fleet/RosterRules.h"
 #include "fleetlists/FleetList.h"

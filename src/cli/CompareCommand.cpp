@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "app/ShipChoices.h"
+#include "app/Unresolved.h"
 #include "cli/BreakdownText.h"
 #include "cli/CliText.h"
-#include "cli/Unresolved.h"
 #include "rules/DefinitionFile.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::optional<Side> Price(const AppState& app, const PointsSystem* chosen, const
     }
     Side side{ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem), {}};
     if (!side.loaded.priced) {
-        err << ForDisplay(file) << ": " << UnpricedMessage(side.loaded, fresh) << "\n";
+        err << ForDisplay(file) << ": " << ForDisplay(UnpricedMessage(side.loaded, fresh)) << "\n";
         status = std::max(status, kExitFindings);
         return std::nullopt;
     }

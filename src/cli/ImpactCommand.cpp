@@ -10,11 +10,12 @@
 
 #include "app/AppState.h"
 #include "app/ShipChoices.h"
+#include "app/Unresolved.h"
 #include "cli/BreakdownText.h"
 #include "cli/CliText.h"
-#include "cli/Unresolved.h"
 #include "fleet/RosterFile.h"
 #include "fleet/RosterRules.h"
+#include "fleet/RulesImpact.h"
 #include "fleet/ShipPrices.h"
 #include "fleetlists/FleetList.h"
 #include "platform/ProgramDirectory.h"
@@ -52,43 +53,23 @@ std::vector<std::string> FolderFiles(const std::string& directory, const char* e
     return files;
 }
 
-// Of the folder's ship files, those about either system: naming it, or naming none.
-bool AboutEither(const ShipClass& ship, const PointsSystem& before, const PointsSystem& after) {
-    return ship.system.empty() || EqualsNoCase(ship.system.view(), before.name.view()) ||
-           EqualsNoCase(ship.system.view(), after.name.view());
-}
-
-// One side of a ship's comparison: its price under one system, or why none.
-struct Side {
-    std::optional<std::int32_t> points;
-    std::string whyNot;
-    CostBreakdown breakdown;
-};
-
-Side PriceUnder(const ShipClass& fresh, const PointsSystem& system) {
-    const LoadedShip loaded = ResolveUnder(fresh, &system);
-    Side side;
-    if (loaded.priced) {
-        side.points = loaded.design.points;
-        side.breakdown = BreakdownOf(loaded);
-    } else {
-        side.whyNot = UnpricedMessage(loaded, fresh);
-    }
-    return side;
-}
-
 struct Row {
     std::string file;  // as shown
     std::string name;  // the class, or the roster's list
     std::optional<std::int64_t> before;
     std::optional<std::int64_t> after;
     std::string note;
+    ImpactKind kind = ImpactKind::Unchanged;  // a roster's: Unchanged or (any change) Dearer
+    bool problemsMoved = false;               // a roster's problems differ
 
-    bool changed() const { return before != after; }
-    // Gained or lost prices first, then the size of the change.
+    bool changed() const { return kind != ImpactKind::Unchanged; }
+    // Gained or lost prices, and prices on what the rules lack, first; then the
+    // size of the change.
     long long size() const {
-        return before && after ? std::llabs(*after - *before)
-                               : std::numeric_limits<long long>::max();
+        const bool plain = kind == ImpactKind::Unchanged || kind == ImpactKind::Dearer ||
+                           kind == ImpactKind::Cheaper;
+        return before && after && plain ? std::llabs(*after - *before)
+                                        : std::numeric_limits<long long>::max();
     }
 };
 
@@ -113,6 +94,26 @@ nlohmann::json JsonPoints(const std::optional<std::int64_t>& points) {
     return points ? nlohmann::json(*points) : nlohmann::json(nullptr);
 }
 
+const char* KindName(ImpactKind kind) {
+    switch (kind) {
+        case ImpactKind::Unchanged:
+            return "unchanged";
+        case ImpactKind::Dearer:
+            return "dearer";
+        case ImpactKind::Cheaper:
+            return "cheaper";
+        case ImpactKind::LostPrice:
+            return "no longer priced";
+        case ImpactKind::GainedPrice:
+            return "newly priced";
+        case ImpactKind::StandIn:
+            return "priced on what its rules lack";
+        case ImpactKind::Overflow:
+            return "total too large";
+    }
+    return "";
+}
+
 nlohmann::json JsonRows(const std::vector<Row>& rows, const char* nameKey) {
     nlohmann::json json = nlohmann::json::array();
     for (const Row& row : rows) {
@@ -128,24 +129,40 @@ nlohmann::json JsonRows(const std::vector<Row>& rows, const char* nameKey) {
     return json;
 }
 
+nlohmann::json JsonShipRows(const std::vector<Row>& rows) {
+    nlohmann::json json = JsonRows(rows, "class");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        json[i]["kind"] = KindName(rows[i].kind);
+    }
+    return json;
+}
+
 // "2 of 7 ship files change price (1 dearer, 1 cheaper; largest: Lamplighter +5)".
 std::string Summary(const std::vector<Row>& ships, const std::vector<Row>& rosters) {
-    int dearer = 0, cheaper = 0, other = 0;
+    int dearer = 0, cheaper = 0, other = 0, standIn = 0, overflow = 0;
     const Row* largest = nullptr;
     for (const Row& row : ships) {
-        if (!row.changed()) {
-            continue;
-        }
-        if (row.before && row.after) {
-            (*row.after > *row.before ? dearer : cheaper) += 1;
-            if (largest == nullptr || row.size() > largest->size()) {
-                largest = &row;
-            }
-        } else {
-            ++other;
+        switch (row.kind) {
+            case ImpactKind::Unchanged:
+                continue;
+            case ImpactKind::Dearer:
+            case ImpactKind::Cheaper:
+                (row.kind == ImpactKind::Dearer ? dearer : cheaper) += 1;
+                if (largest == nullptr || row.size() > largest->size()) {
+                    largest = &row;
+                }
+                break;
+            case ImpactKind::StandIn:
+                ++standIn;
+                break;
+            case ImpactKind::Overflow:
+                ++overflow;
+                break;
+            default:
+                ++other;
         }
     }
-    const int changed = dearer + cheaper + other;
+    const int changed = dearer + cheaper + other + standIn + overflow;
     std::string text = std::to_string(changed) + " of " + std::to_string(ships.size()) +
                        (ships.size() == 1 ? " ship file" : " ship files") +
                        (changed == 1 ? " changes" : " change") + " price";
@@ -160,6 +177,14 @@ std::string Summary(const std::vector<Row>& ships, const std::vector<Row>& roste
         if (other > 0) {
             parts.push_back(std::to_string(other) + " gain or lose a price");
         }
+        if (standIn > 0) {
+            parts.push_back(std::to_string(standIn) + " priced on what " +
+                            (standIn == 1 ? "its rules lack" : "their rules lack"));
+        }
+        if (overflow > 0) {
+            parts.push_back(std::to_string(overflow) + (overflow == 1 ? " total" : " totals") +
+                            " too large for a price");
+        }
         text += " (";
         for (std::size_t i = 0; i < parts.size(); ++i) {
             text += (i == 0 ? "" : ", ") + parts[i];
@@ -172,9 +197,15 @@ std::string Summary(const std::vector<Row>& ships, const std::vector<Row>& roste
     if (!rosters.empty()) {
         const auto moved = std::count_if(rosters.begin(), rosters.end(),
                                          [](const Row& row) { return row.changed(); });
+        const auto problems = std::count_if(rosters.begin(), rosters.end(),
+                                            [](const Row& row) { return row.problemsMoved; });
         text += "; " + std::to_string(moved) + " of " + std::to_string(rosters.size()) +
                 (rosters.size() == 1 ? " roster" : " rosters") +
                 (moved == 1 ? " changes" : " change") + " total";
+        if (problems > 0) {
+            text += ", " + std::to_string(problems) + (problems == 1 ? " changes" : " change") +
+                    " problems";
+        }
     }
     return text;
 }
@@ -263,14 +294,27 @@ void PrintMarkdown(std::ostream& out, const PointsSystem& oldSystem, const Point
     }
 }
 
-// A roster's total under one system alone, with the folder's fleet lists and ships.
-std::optional<std::int64_t> RosterTotal(const Roster& roster, AppState& state) {
+// A roster priced under one system alone, with the folder's fleet lists and
+// ships; no total when its list or system is not there.
+std::optional<std::int64_t> RosterTotal(const Roster& roster, AppState& state, RosterCosts& costs) {
     ShipPriceBook prices(state.programDirectory);
-    const RosterCosts costs = PriceRoster(roster, state, prices);
+    costs = PriceRoster(roster, state, prices);
     if (costs.system == nullptr || costs.list == nullptr) {
         return std::nullopt;
     }
     return costs.total;
+}
+
+// What a roster's line says of the problems the new rules bring and end.
+std::string ProblemsNote(const RosterImpact& moved) {
+    std::string note;
+    for (const std::string& problem : moved.newProblems) {
+        note.append(note.empty() ? "" : "; ").append("new problem: ").append(problem);
+    }
+    for (const std::string& problem : moved.goneProblems) {
+        note.append(note.empty() ? "" : "; ").append("problem gone: ").append(problem);
+    }
+    return note;
 }
 
 }  // namespace
@@ -302,22 +346,15 @@ int RunImpact(const ImpactOptions& options, const std::string& programDirectory,
             unreadable = true;
             continue;
         }
-        if (wholeFolder && !AboutEither(fresh, oldSystem, newSystem)) {
+        if (wholeFolder && !AboutEither(fresh, &oldSystem, &newSystem)) {
             continue;
         }
-        const Side old = PriceUnder(fresh, oldSystem);
-        const Side now = PriceUnder(fresh, newSystem);
-        Row row{shown(file), fresh.name.str(), old.points, now.points, {}};
-        if (!old.points && !now.points) {
-            row.note = old.whyNot == now.whyNot
-                           ? old.whyNot
-                           : "before: " + old.whyNot + "; after: " + now.whyNot;
-        } else if (!old.points) {
-            row.note = "before: " + old.whyNot;
-        } else if (!now.points) {
-            row.note = "after: " + now.whyNot;
-        } else if (options.explain && row.changed()) {
-            row.note = MovedTermGroups(old.breakdown, now.breakdown);
+        const ShipImpact impact = ImpactOnShip(fresh, &oldSystem, &newSystem);
+        Row row{shown(file),  fresh.name.str(),   impact.before,
+                impact.after, ImpactNote(impact), KindOf(impact)};
+        if (options.explain && impact.before && impact.after && impact.changed()) {
+            const std::string moved = MovedTerms(fresh, &oldSystem, &newSystem);
+            row.note = row.note.empty() ? moved : row.note + "; " + moved;
         }
         ships.push_back(std::move(row));
     }
@@ -335,21 +372,32 @@ int RunImpact(const ImpactOptions& options, const std::string& programDirectory,
             if (!ReadRosterFile(file, roster)) {
                 continue;
             }
-            rosters.push_back({shown(file),
-                               roster.list,
-                               RosterTotal(roster, before),
-                               RosterTotal(roster, after),
-                               {}});
-            if (!rosters.back().before || !rosters.back().after) {
-                rosters.back().note = "its fleet list or its fleet is not there";
+            RosterCosts old;
+            RosterCosts now;
+            Row row{shown(file),
+                    roster.list,
+                    RosterTotal(roster, before, old),
+                    RosterTotal(roster, after, now),
+                    {}};
+            RosterImpact moved;
+            MoveProblems(old.problems, now.problems, moved);
+            if (!row.before || !row.after) {
+                row.note = "its fleet list or its fleet is not there";
             }
+            if (const std::string problems = ProblemsNote(moved); !problems.empty()) {
+                row.note = row.note.empty() ? problems : row.note + "; " + problems;
+            }
+            row.kind = row.before == row.after ? ImpactKind::Unchanged : ImpactKind::Dearer;
+            row.problemsMoved = moved.problemsChanged();
+            rosters.push_back(std::move(row));
         }
         SortByChange(rosters);
     }
 
     const bool changed =
         std::any_of(ships.begin(), ships.end(), [](const Row& row) { return row.changed(); }) ||
-        std::any_of(rosters.begin(), rosters.end(), [](const Row& row) { return row.changed(); });
+        std::any_of(rosters.begin(), rosters.end(),
+                    [](const Row& row) { return row.changed() || row.problemsMoved; });
     const std::string summary = Summary(ships, rosters);
     if (options.json) {
         nlohmann::json problemsJson = nlohmann::json::array();
@@ -359,7 +407,7 @@ int RunImpact(const ImpactOptions& options, const std::string& programDirectory,
                                     {"message", ForDisplay(issue.message)}});
         }
         nlohmann::json result = {
-            {"problems", problemsJson}, {"ships", JsonRows(ships, "class")}, {"summary", summary}};
+            {"problems", problemsJson}, {"ships", JsonShipRows(ships)}, {"summary", summary}};
         if (wholeFolder) {
             result["rosters"] = JsonRows(rosters, "list");
         }

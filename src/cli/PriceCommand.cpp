@@ -4,9 +4,9 @@
 
 #include "app/ShipChoices.h"
 #include "app/SystemPrices.h"
+#include "app/Unresolved.h"
 #include "cli/BreakdownText.h"
 #include "cli/CliText.h"
-#include "cli/Unresolved.h"
 #include "rules/DefinitionFile.h"
 
 namespace {
@@ -37,6 +37,7 @@ nlohmann::json ShipJson(const std::string& file, const LoadedShip& loaded, const
         {"type", ForDisplay(design.type.view())},
         {"points", loaded.priced ? nlohmann::json(design.points) : nlohmann::json(nullptr)},
         {"unresolved", unresolved},
+        {"overflowed", loaded.overflowed},
     };
 }
 
@@ -119,7 +120,13 @@ int RunPrice(const AppState& app, const PriceOptions& options, std::ostream& out
         }
         const LoadedShip loaded = ResolveLoadedShip(fresh, app.pointsSystems, app.activeSystem);
         if (!loaded.priced) {
-            err << ForDisplay(file) << ": " << UnpricedMessage(loaded, fresh) << "\n";
+            err << ForDisplay(file) << ": " << ForDisplay(UnpricedMessage(loaded, fresh)) << "\n";
+            unpriced = true;
+        } else if (loaded.overflowed) {
+            // The 0 stays what the total gives; it is no price.
+            err << ForDisplay(file)
+                << ": the total overflowed, too large for a price; it counts as "
+                << loaded.design.points << "\n";
             unpriced = true;
         }
         if (options.json) {

@@ -202,6 +202,7 @@ LibraryShip ReadLibraryShip(const std::string& directory, const std::string& fil
     row.type = std::move(price.type);
     if (price.priced()) {
         row.points = price.points;
+        row.standIns = std::move(price.standIns);
         if (IsStalePrice(saved, price.points)) {
             row.savedPoints = saved.points;
         }

@@ -23,6 +23,8 @@ struct LibraryShip {
     std::optional<std::int32_t> points;  // under `system`
     std::string system;                  // what prices it; empty when no system is loaded
     std::string why;                     // no points: why not, without a full stop
+    // Points that stand on what the rules lack (StandIns), one text each.
+    std::vector<std::string> standIns;
     // The file's [Points]= where it differs from `points` (never a saved 0).
     std::optional<std::int32_t> savedPoints;
     std::int64_t modified = 0;  // last change, seconds since 1970-01-01 UTC

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/Unresolved.h"
 #include "fleet/Quote.h"
 #include "rules/Lookups.h"
 #include "rules/TextConventions.h"
@@ -447,6 +448,9 @@ class RosterPricer {
             return cost;
         }
         cost.points = static_cast<std::int64_t>(counted) * price.points;
+        if (!price.standIns.empty()) {
+            Problem(place, where + " is not priced as designed: " + StandInsText(price.standIns));
+        }
         if (costs_.list == nullptr) {
             return cost;
         }

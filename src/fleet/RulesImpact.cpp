@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/RulesState.h"
 #include "app/ShipChoices.h"
+#include "app/Unresolved.h"
 #include "fleet/Quote.h"
 #include "fleet/RosterFile.h"
 #include "fleet/RosterRules.h"
@@ -18,20 +20,20 @@ namespace {
 struct SystemPricing {
     std::optional<std::int32_t> points;
     std::string why;
+    std::vector<std::string> standIns;
+    bool overflowed = false;
 };
 
-// As the Fleets page words a class it cannot price.
+// As `orvalis-cli price` words a class it cannot price.
 SystemPricing PriceUnder(const ShipClass& fresh, const PointsSystem* system) {
     if (system == nullptr) {
-        return {std::nullopt, "the points system is not there"};
+        return {std::nullopt, "the points system is not there", {}, false};
     }
     const LoadedShip loaded = ResolveUnder(fresh, system);
     if (loaded.priced) {
-        return {loaded.design.points, {}};
+        return {loaded.design.points, {}, StandIns(loaded, fresh), loaded.overflowed};
     }
-    return {std::nullopt, "fleet " + Quote(fresh.fleet.view()) +
-                              (loaded.fleet == nullptr ? " is not in " : " has no ship types in ") +
-                              SystemInWords(*system)};
+    return {std::nullopt, UnpricedMessage(loaded, fresh), {}, false};
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
@@ -71,7 +73,65 @@ ShipImpact ImpactOnShip(const ShipClass& fresh, const PointsSystem* before,
     impact.after = now.points;
     impact.whyBefore = std::move(old.why);
     impact.whyAfter = std::move(now.why);
+    impact.standInsBefore = std::move(old.standIns);
+    impact.standInsAfter = std::move(now.standIns);
+    impact.overflowBefore = old.overflowed;
+    impact.overflowAfter = now.overflowed;
     return impact;
+}
+
+ImpactKind KindOf(const ShipImpact& ship) {
+    if (!ship.changed() && ship.standInsBefore == ship.standInsAfter) {
+        return ImpactKind::Unchanged;
+    }
+    if (!ship.before || !ship.after) {
+        return ship.before ? ImpactKind::LostPrice : ImpactKind::GainedPrice;
+    }
+    if (ship.overflowBefore || ship.overflowAfter) {
+        return ImpactKind::Overflow;
+    }
+    if (!ship.standInsBefore.empty() || !ship.standInsAfter.empty()) {
+        return ImpactKind::StandIn;
+    }
+    return *ship.after > *ship.before ? ImpactKind::Dearer : ImpactKind::Cheaper;
+}
+
+std::string ImpactNote(const ShipImpact& ship) {
+    if (!ship.before && !ship.after) {
+        return ship.whyBefore == ship.whyAfter
+                   ? ship.whyAfter
+                   : "before: " + ship.whyBefore + "; after: " + ship.whyAfter;
+    }
+    std::string note;
+    const auto add = [&note](const std::string& part) {
+        if (!part.empty()) {
+            note.append(note.empty() ? "" : "; ").append(part);
+        }
+    };
+    if (!ship.before) {
+        add("before: " + ship.whyBefore);
+    } else if (!ship.standInsBefore.empty() && ship.standInsBefore != ship.standInsAfter) {
+        add("before: " + StandInsText(ship.standInsBefore));
+    }
+    if (!ship.after) {
+        add("after: " + ship.whyAfter);
+    } else if (!ship.standInsAfter.empty()) {
+        add((ship.before && ship.standInsBefore.empty()) ||
+                    ship.standInsBefore == ship.standInsAfter
+                ? StandInsText(ship.standInsAfter)
+                : "after: " + StandInsText(ship.standInsAfter));
+    }
+    return note;
+}
+
+std::vector<std::string> StandInProblems(const std::vector<ShipImpact>& ships) {
+    std::vector<std::string> problems;
+    for (const ShipImpact& ship : ships) {
+        if (ship.after && !ship.standInsAfter.empty()) {
+            problems.push_back(ship.file + ": " + StandInsText(ship.standInsAfter));
+        }
+    }
+    return problems;
 }
 
 bool AboutEither(const ShipClass& ship, const PointsSystem* before, const PointsSystem* after) {
@@ -104,22 +164,53 @@ std::vector<RosterImpact> ImpactOnRosters(const std::string& directory, const Ap
             continue;
         }
         impact.limit = roster.limit;
-        impact.before = PriceRoster(roster, before, booksBefore).total;
-        impact.after = PriceRoster(roster, after, booksAfter).total;
+        const RosterCosts old = PriceRoster(roster, before, booksBefore);
+        const RosterCosts now = PriceRoster(roster, after, booksAfter);
+        impact.before = old.total;
+        impact.after = now.total;
+        MoveProblems(old.problems, now.problems, impact);
     }
     return rosters;
 }
 
+void MoveProblems(const std::vector<RosterProblem>& before, const std::vector<RosterProblem>& after,
+                  RosterImpact& impact) {
+    // Each text counts as often as it is there: a second ship breaking the
+    // same rule is a new problem.
+    const auto texts = [](const std::vector<RosterProblem>& problems) {
+        std::vector<std::string> list;
+        for (const RosterProblem& problem : problems) {
+            if (!problem.notice) {
+                list.push_back(problem.text);
+            }
+        }
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const std::vector<std::string> old = texts(before);
+    const std::vector<std::string> now = texts(after);
+    impact.newProblems.clear();
+    impact.goneProblems.clear();
+    std::set_difference(now.begin(), now.end(), old.begin(), old.end(),
+                        std::back_inserter(impact.newProblems));
+    std::set_difference(old.begin(), old.end(), now.begin(), now.end(),
+                        std::back_inserter(impact.goneProblems));
+}
+
 void SortByChange(std::vector<ShipImpact>& ships) {
-    // 0: gained or lost a price, 1: changed (by size), 2: unchanged.
+    // 0: gained or lost a price, or stands on what its rules lack; 1: changed
+    // (by size); 2: unchanged.
     const auto rank = [](const ShipImpact& ship) {
-        if (!ship.changed()) {
-            return std::pair(2, 0LL);
+        switch (KindOf(ship)) {
+            case ImpactKind::Unchanged:
+                return std::pair(2, 0LL);
+            case ImpactKind::Dearer:
+            case ImpactKind::Cheaper:
+                return std::pair(1,
+                                 -std::llabs(static_cast<long long>(*ship.after) - *ship.before));
+            default:
+                return std::pair(0, 0LL);
         }
-        if (!ship.before || !ship.after) {
-            return std::pair(0, 0LL);
-        }
-        return std::pair(1, -std::llabs(static_cast<long long>(*ship.after) - *ship.before));
     };
     std::stable_sort(ships.begin(), ships.end(), [&](const ShipImpact& a, const ShipImpact& b) {
         const auto rankA = rank(a);
@@ -129,53 +220,66 @@ void SortByChange(std::vector<ShipImpact>& ships) {
 }
 
 std::string ImpactSummary(const RulesImpact& impact) {
-    std::size_t dearer = 0;
-    std::size_t cheaper = 0;
-    std::size_t lost = 0;
-    std::size_t gained = 0;
+    std::size_t counts[7] = {};
     for (const ShipImpact& ship : impact.ships) {
-        if (!ship.changed()) {
+        ++counts[static_cast<int>(KindOf(ship))];
+    }
+    // The first part names the ships, the others follow it.
+    struct Part {
+        ImpactKind kind;
+        const char* one;
+        const char* many;
+        const char* after;
+    };
+    const Part parts[] = {
+        {ImpactKind::Dearer, "ship dearer", "ships dearer", "dearer"},
+        {ImpactKind::Cheaper, "ship cheaper", "ships cheaper", "cheaper"},
+        {ImpactKind::LostPrice, "ship no longer priced", "ships no longer priced",
+         "no longer priced"},
+        {ImpactKind::GainedPrice, "ship newly priced", "ships newly priced", "newly priced"},
+        {ImpactKind::StandIn, "ship priced on what its rules lack",
+         "ships priced on what their rules lack", nullptr},
+        {ImpactKind::Overflow, "ship whose total overflows", "ships whose totals overflow",
+         nullptr},
+    };
+    std::string text;
+    for (const Part& part : parts) {
+        const std::size_t count = counts[static_cast<int>(part.kind)];
+        if (count == 0) {
             continue;
         }
-        if (ship.before && ship.after) {
-            ++(*ship.after > *ship.before ? dearer : cheaper);
-        } else {
-            ++(ship.before ? lost : gained);
-        }
-    }
-    std::vector<std::string> shipParts;
-    if (dearer > 0) {
-        shipParts.push_back(Count(dearer, "ship dearer", "ships dearer"));
-    }
-    if (cheaper > 0) {
-        shipParts.push_back(Count(cheaper, dearer > 0 ? "cheaper" : "ship cheaper",
-                                  dearer > 0 ? "cheaper" : "ships cheaper"));
-    }
-    if (lost > 0) {
-        shipParts.push_back(
-            Count(lost, shipParts.empty() ? "ship no longer priced" : "no longer priced",
-                  shipParts.empty() ? "ships no longer priced" : "no longer priced"));
-    }
-    if (gained > 0) {
-        shipParts.push_back(Count(gained, shipParts.empty() ? "ship newly priced" : "newly priced",
-                                  shipParts.empty() ? "ships newly priced" : "newly priced"));
-    }
-    std::string text;
-    for (const std::string& part : shipParts) {
-        text.append(text.empty() ? "" : ", ").append(part);
+        const bool first = text.empty();
+        const char* words = (!first && part.after != nullptr) ? part.after
+                            : count == 1                      ? part.one
+                                                              : part.many;
+        text.append(first ? "" : ", ").append(std::to_string(count)).append(" ").append(words);
     }
     for (const RosterImpact& roster : impact.rosters) {
-        if (!roster.changed()) {
+        if (!roster.changed() && !roster.problemsChanged()) {
             continue;
         }
-        text.append(text.empty() ? "" : "; ")
-            .append(roster.name)
-            .append(" ")
-            .append(Figure(roster.before))
-            .append(" \u2192 ")
-            .append(Figure(roster.after));
-        if (roster.overLimit()) {
-            text.append(", over its limit");
+        text.append(text.empty() ? "" : "; ").append(roster.name);
+        std::string said;
+        if (roster.changed()) {
+            text.append(" ")
+                .append(Figure(roster.before))
+                .append(" \u2192 ")
+                .append(Figure(roster.after));
+            if (roster.overLimit()) {
+                text.append(", over its limit");
+            }
+            said = ", ";
+        } else {
+            said = ": ";
+        }
+        if (!roster.newProblems.empty()) {
+            text.append(said).append(
+                Count(roster.newProblems.size(), "new problem", "new problems"));
+            said = ", ";
+        }
+        if (!roster.goneProblems.empty()) {
+            text.append(said).append(
+                Count(roster.goneProblems.size(), "problem gone", "problems gone"));
         }
     }
     return text.empty() ? "No price changes" : text;

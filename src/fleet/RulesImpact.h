@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "app/RulesReload.h"
+#include "fleet/RosterRules.h"
 #include "fleet/ShipPrices.h"
 #include "rules/PointsSystem.h"
 #include "rules/ReadReport.h"
@@ -24,9 +25,35 @@ struct ShipImpact {
     std::optional<std::int32_t> after;
     std::string whyBefore;
     std::string whyAfter;
+    // Where priced: what the price stands on that its rules lack (StandIns).
+    std::vector<std::string> standInsBefore;
+    std::vector<std::string> standInsAfter;
+    bool overflowBefore = false;  // the total overflowed: 0 points, no price
+    bool overflowAfter = false;
 
     bool changed() const { return before != after; }
 };
+
+// How a player reads a ship's line of the impact.
+enum class ImpactKind {
+    Unchanged,  // the same price, standing on the same
+    Dearer,
+    Cheaper,
+    LostPrice,    // priced before only
+    GainedPrice,  // priced after only
+    StandIn,      // a side is priced on what its rules lack: no plain change
+    Overflow,     // a side's total overflowed: no price to compare
+};
+ImpactKind KindOf(const ShipImpact& ship);
+
+// What the line says besides the figures: why a side has no price, what a side
+// stands on that its rules lack ("ship type "Watchrock" is not in fleet ...;
+// priced as "Gullwing""); empty for a plain price.
+std::string ImpactNote(const ShipImpact& ship);
+
+// The lines for a problems list: one per ship whose price the edit leaves on
+// what its rules lack, "Watchrock.osf: ship type ...".
+std::vector<std::string> StandInProblems(const std::vector<ShipImpact>& ships);
 
 // `fresh` priced under `before` and under `after` alone, whatever system the
 // file names, as `orvalis-cli impact` prices it. A null system prices nothing
@@ -52,10 +79,19 @@ struct RosterImpact {
     std::optional<std::int64_t> after;
     int limit = 0;    // the roster's points limit; 0: none
     std::string why;  // why there is no total
+    // Problems (not notices) that the new rules bring, and those they end.
+    std::vector<std::string> newProblems;
+    std::vector<std::string> goneProblems;
 
     bool changed() const { return before != after; }
+    bool problemsChanged() const { return !newProblems.empty() || !goneProblems.empty(); }
     bool overLimit() const { return limit > 0 && after && *after > limit; }
 };
+
+// The problems of `after` that `before` does not have, and the reverse, by
+// their texts; notices are no problems.
+void MoveProblems(const std::vector<RosterProblem>& before, const std::vector<RosterProblem>& after,
+                  RosterImpact& impact);
 
 // Every roster (.ofr) of `directory`, in file-name order, totalled as the
 // Fleets page totals it under `before` and under `after`.
@@ -68,12 +104,13 @@ struct RulesImpact {
     std::vector<PriceMove> watched;     // the open design's and roster's prices
 };
 
-// Prices that gained or lost a price first, then by the size of the change
-// (largest first), then unchanged ones; by file name within each.
+// Prices that gained or lost a price, or stand on what their rules lack, first, then by the size of
+// the change (largest first), then unchanged ones; by file name within each.
 void SortByChange(std::vector<ShipImpact>& ships);
 
-// "12 ships dearer, 3 cheaper, 2 no longer priced; Greyreach Patrol 1190 → 1215,
-// over its limit", or "No price changes".
+// "12 ships dearer, 3 cheaper, 2 no longer priced, 1 priced on what its rules
+// lack; Greyreach Patrol 1190 → 1215, over its limit, 1 new problem", or "No
+// price changes".
 std::string ImpactSummary(const RulesImpact& impact);
 
 // An edit of one rules file of a folder, not saved.

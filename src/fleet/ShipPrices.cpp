@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/ShipChoices.h"
+#include "app/Unresolved.h"
 #include "fleet/Quote.h"
 #include "fleet/Roster.h"
 #include "platform/ProgramDirectory.h"
@@ -104,6 +105,7 @@ void PriceShipUnder(ShipClass& fresh, const PointsSystems& systems, const Points
     }
     price.state = ClassPrice::State::Priced;
     price.points = loaded.design.points;
+    price.standIns = StandIns(loaded, fresh);
     price.fleet = loaded.design.fleet.str();
     price.type = loaded.design.type.str();
 }

@@ -30,6 +30,8 @@ struct ClassPrice {
     std::string fleet;        // the ship's fleet and ship type, as the rules spell
     std::string type;         // them once resolved, else as the file does
     std::string why;          // when not priced: a sentence without a full stop
+    // When priced: what the price stands on that the rules lack (StandIns).
+    std::vector<std::string> standIns;
 
     bool priced() const { return state == State::Priced; }
 };

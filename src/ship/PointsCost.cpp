@@ -152,6 +152,20 @@ struct NoTerms {
     void Rounding(CostTermKind, Currency, Currency) {}
 };
 
+// Watches the last step only: whole points dropped with the fraction, or an
+// amount that left the count, mean the total did not fit.
+struct OverflowWatch : NoTerms {
+    void Rounding(CostTermKind kind, Currency before, Currency after) {
+        if (kind != CostTermKind::FractionDropped) {
+            return;
+        }
+        const Currency dropped = after - before;
+        overflowed = !before.IsValid() || !dropped.IsValid() ||
+                     dropped.Units() <= -Currency::kScale || dropped.Units() >= Currency::kScale;
+    }
+    bool overflowed = false;
+};
+
 template <class Terms>
 Currency SumWeapons(const ResolvedWeapons& resolved, std::int32_t hullClass, Terms& terms) {
     Currency sum;
@@ -419,6 +433,14 @@ std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, cons
 std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, const FleetRules& fleet,
                                const HullType& hull, CostTermSink& terms) {
     return Total(ship, system, fleet, hull, Firepower(ship, system, fleet, terms), terms);
+}
+
+CheckedPoints ComputeCheckedShipPoints(ShipClass& ship, const PointsSystem& system,
+                                       const FleetRules& fleet, const HullType& hull) {
+    OverflowWatch watch;
+    const std::int32_t points =
+        Total(ship, system, fleet, hull, Firepower(ship, system, fleet, watch), watch);
+    return {points, watch.overflowed};
 }
 
 Currency FirepowerCost(const ShipClass& ship, const PointsSystem& system, const FleetRules& fleet) {

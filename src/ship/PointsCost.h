@@ -18,6 +18,15 @@ std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, cons
 std::int32_t ComputeShipPoints(ShipClass& ship, const PointsSystem& system, const FleetRules& fleet,
                                const HullType& hull, CostTermSink& terms);
 
+// ComputeShipPoints, also telling whether the total left the range a price
+// holds: its points are then 0, which is no price.
+struct CheckedPoints {
+    std::int32_t points = 0;
+    bool overflowed = false;
+};
+CheckedPoints ComputeCheckedShipPoints(ShipClass& ship, const PointsSystem& system,
+                                       const FleetRules& fleet, const HullType& hull);
+
 // ComputeShipPoints in two steps, for prices of one design that differ only in
 // what the firepower does not depend on (speed, turn, shields, turrets, armor,
 // specials, fudge, hits): the rounded firepower, then the points with it.

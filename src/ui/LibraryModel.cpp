@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "app/SystemPrices.h"
+#include "app/Unresolved.h"
 #include "ui/FilePath.h"
 #include "ui/RecordText.h"
 #include "ui/ShipClassDrag.h"
@@ -60,7 +61,12 @@ QString LibraryShipsModel::Text(const LibraryShip& row, int column) const {
         case TypeColumn:
             return FromRecordText(row.type);
         case PointsColumn:
-            return row.points ? QString::number(*row.points) : QString();
+            if (!row.points) {
+                return {};
+            }
+            // A price that stands on what the rules lack never reads as a plain one.
+            return row.standIns.empty() ? QString::number(*row.points)
+                                        : QStringLiteral("%1 (not as designed)").arg(*row.points);
         case SystemColumn:
             // Nothing prices a file that holds no design.
             return row.readable ? FromRecordText(row.system) : QStringLiteral("unreadable");
@@ -108,6 +114,10 @@ QVariant LibraryShipsModel::OtherRole(const LibraryShip& row, int column, int ro
             if (!row.points) {
                 return QStringLiteral("No points under %1: %2.")
                     .arg(system, FromRecordText(row.why));
+            }
+            if (!row.standIns.empty() && column == PointsColumn) {
+                return QStringLiteral("Priced on what %1 lacks: %2.")
+                    .arg(system, FromRecordText(StandInsText(row.standIns)));
             }
             if (row.savedPoints && IsNumber(column)) {
                 return QString::fromStdString(

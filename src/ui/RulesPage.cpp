@@ -198,6 +198,10 @@ void RulesPage::CreateControls() {
     problemsList->setAccessibleName(QStringLiteral("Problems"));
     problemsList->setToolTip(QStringLiteral("Enter goes to the line; F8: next problem"));
     connect(problemsList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        // A ship's problem has no line of the file.
+        if (item->data(Qt::UserRole).toInt() < 0) {
+            return;
+        }
         editor->GoToLine(item->data(Qt::UserRole).toInt());
         editor->setFocus();
     });
@@ -519,7 +523,13 @@ void RulesPage::ShowImpact(const RulesEditImpact& impact) {
         item->setData(Qt::UserRole, issue.line);
     }
     editor->SetProblemLines(lines);
-    const int count = static_cast<int>(impact.problems.size());
+    // Ships the edited rules price on what they lack: no line of the file to go to.
+    const std::vector<std::string> standIns = StandInProblems(impact.impact.ships);
+    for (const std::string& problem : standIns) {
+        auto* item = new QListWidgetItem(FromRecordText(problem), problemsList);
+        item->setData(Qt::UserRole, -1);
+    }
+    const int count = static_cast<int>(impact.problems.size() + standIns.size());
     problemsLabel->setText(count == 0   ? QStringLiteral("No problems")
                            : count == 1 ? QStringLiteral("1 problem")
                                         : QStringLiteral("%1 problems").arg(count));
@@ -544,11 +554,20 @@ void RulesPage::ShowImpact(const RulesEditImpact& impact) {
         if (roster.overLimit()) {
             why = QStringLiteral("over its limit of %1").arg(roster.limit);
         }
-        Row(rosters, FromRecordText(roster.name), roster.before, roster.after, why);
+        QTreeWidgetItem* item =
+            Row(rosters, FromRecordText(roster.name), roster.before, roster.after, why);
+        for (const std::string& problem : roster.newProblems) {
+            new QTreeWidgetItem(
+                item, {QStringLiteral("New problem"), {}, {}, {}, FromRecordText(problem)});
+        }
+        for (const std::string& problem : roster.goneProblems) {
+            new QTreeWidgetItem(
+                item, {QStringLiteral("Problem gone"), {}, {}, {}, FromRecordText(problem)});
+        }
     }
     auto* ships = new QTreeWidgetItem(impactTree, {QStringLiteral("Ship files")});
     for (const ShipImpact& ship : impact.impact.ships) {
-        QString why = FromRecordText(ship.whyAfter.empty() ? ship.whyBefore : ship.whyAfter);
+        const QString why = FromRecordText(ImpactNote(ship));
         const QString what =
             FromRecordText(ship.file) +
             (ship.shipClass.empty() ? QString()

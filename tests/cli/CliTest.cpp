@@ -1132,12 +1132,14 @@ TEST_F(CliImpact, PricesEachShipAndRosterUnderBothVersions) {
     EXPECT_FALSE(Contains(run.out, "Cinderwake.osf")) << run.out;
     // Every roster of the folder, with its total; three Wardens make it 15 dearer.
     EXPECT_TRUE(has("roster\tlist\tbefore\tafter\tchange\tnote"));
+    // 1205 is over its limit of 1200: a problem it did not have.
     EXPECT_TRUE(
-        has("Greyreach Patrol.ofr\tHalvren Home Fleet, Tidewake Concord\t1190\t1205\t+15\t"))
+        has("Greyreach Patrol.ofr\tHalvren Home Fleet, Tidewake Concord\t1190\t1205\t+15\t"
+            "new problem: Total: 1205 points, limit 1200"))
         << run.out;
     EXPECT_EQ(lines.back(),
               "2 of 9 ship files change price (2 dearer; largest: Lamplighter +5); 1 of 1 roster "
-              "changes total");
+              "changes total, 1 changes problems");
 
     const CliRun markdown = Invoke({"impact", "--markdown", Beside("old.fdf"), Beside("new.fdf")});
     EXPECT_TRUE(Contains(markdown.out, "| Lamplighter.osf | Lamplighter | 120 | 125 | +5 |  |\n"))
@@ -1187,7 +1189,8 @@ TEST_F(CliImpact, NamedShipsJsonAndNothingChanged) {
                                        {"before", 120},
                                        {"after", 125},
                                        {"change", 5},
-                                       {"note", ""}}));
+                                       {"note", ""},
+                                       {"kind", "dearer"}}));
     EXPECT_EQ(result["summary"],
               "1 of 2 ship files changes price (1 dearer; largest: Lamplighter +5)");
 }
@@ -1399,3 +1402,77 @@ TEST_F(CliCheckMistakes, EachMistakeIsNamedAtItsFilesLineWithItsSeverity) {
 }
 
 }  // namespace
+
+// A version that renamed the Warden hull and the shields Lamplighter takes: its
+// price stands on the first hull and no shields, and impact says so.
+TEST_F(CliImpact, APriceOnWhatTheRulesLackIsNamedInEveryForm) {
+    std::string lacking = dir.Read("Concord.fdf");
+    lacking.replace(lacking.find("Name=Warden"), 11, "Name=Watchrock");
+    lacking.replace(lacking.find("Shields=1,6"), 11, "Shields=Shroud,6");
+    WriteBeside("lacking.fdf", lacking);
+    const std::string hull =
+        "ship type \"Warden\" is not in fleet \"Halvren Dominion\"; priced as \"Bastion "
+        "Platform\"";
+    const std::string shields =
+        "shields \"1\" are not in points system \"Tidewake Concord\"; priced without shields";
+    for (const char* form : {"--explain", "--markdown", "--json", "--plain"}) {
+        SCOPED_TRACE(form);
+        std::vector<std::string> args{"impact", Beside("old.fdf"), Beside("lacking.fdf")};
+        if (std::string(form) != "--plain") {
+            args.insert(args.begin() + 1, form);
+        }
+        const CliRun run = Invoke(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        if (std::string(form) == "--json") {
+            const nlohmann::json result = nlohmann::json::parse(run.out);
+            const nlohmann::json& ships = result["ships"];
+            const auto found = std::find_if(ships.begin(), ships.end(), [](const auto& ship) {
+                return ship["file"] == "Lamplighter.osf";
+            });
+            ASSERT_NE(found, ships.end());
+            // Before the plain rows, whatever the size of its change.
+            EXPECT_LT(found - ships.begin(), 3);
+            const nlohmann::json& first = *found;
+            EXPECT_EQ(first["kind"], "priced on what its rules lack");
+            EXPECT_TRUE(Contains(first["note"], hull)) << first;
+            EXPECT_TRUE(Contains(result["summary"], "(2 priced on what their rules lack)"))
+                << result["summary"];
+            continue;
+        }
+        EXPECT_TRUE(Contains(run.out, "Lamplighter.osf" +
+                                          std::string(std::string(form) == "--markdown"
+                                                          ? " | Lamplighter | 120 | 85 | -35 | "
+                                                          : "\tLamplighter\t120\t85\t-35\t") +
+                                          hull))
+            << run.out;
+        EXPECT_TRUE(Contains(run.out, shields)) << run.out;
+        EXPECT_TRUE(Contains(run.out, "(2 priced on what their rules lack)")) << run.out;
+        EXPECT_FALSE(Contains(run.out, "cheaper")) << run.out;
+        // The roster fielding it has a problem it did not have.
+        EXPECT_TRUE(Contains(run.out,
+                             "new problem: Line of Battle, squadron 1: Lamplighter is "
+                             "not priced as designed"))
+            << run.out;
+    }
+}
+
+// A hull whose points are read as the largest number makes the total overflow:
+// the 0 it gives is no price.
+TEST_F(Cli, AnOverflowingTotalIsNoPrice) {
+    std::string rules = dir.Read("Concord.fdf");
+    rules.replace(rules.find("Points=55"), 9, "Points=99999999999");
+    dir.Write("Concord.fdf", rules);
+    const CliRun plain = Invoke({"price", "Lamplighter.osf"});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.out, "0\tLamplighter.osf\n");
+    EXPECT_EQ(plain.err,
+              "Lamplighter.osf: the total overflowed, too large for a price; it counts as 0\n");
+    const CliRun json = Invoke({"price", "--json", "Lamplighter.osf"});
+    EXPECT_EQ(json.status, 1);
+    const nlohmann::json ship = nlohmann::json::parse(json.out)[0];
+    EXPECT_EQ(ship["points"], 0);
+    EXPECT_EQ(ship["overflowed"], true);
+    const CliRun fine = Invoke({"price", "--json", "Stormcrown.osf"});
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(nlohmann::json::parse(fine.out)[0]["overflowed"], false);
+}

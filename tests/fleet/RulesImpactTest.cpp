@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ TEST_F(RulesImpactTest, EachEditGivesItsRowsAndSummary) {
          "Concord.fdf",
          {{"Points=55", "Points=70"}, {"Points=110", "Points=115"}},
          {"Lamplighter.osf 120 135", "Stormcrown.osf 240 245"},
-         "2 ships dearer; Greyreach Patrol 1190 \u2192 1245, over its limit"},
+         "2 ships dearer; Greyreach Patrol 1190 \u2192 1245, over its limit, 1 new problem"},
         {"one hull cheaper",
          "Concord.fdf",
          {{"Points=55", "Points=50"}},
@@ -72,7 +73,7 @@ TEST_F(RulesImpactTest, EachEditGivesItsRowsAndSummary) {
          "Concord.fdf",
          {{"Fleet=Halvren Dominion", "Fleet=Halvren Realm"}},
          {},
-         "3 ships no longer priced; Greyreach Patrol 1190 \u2192 150",
+         "3 ships no longer priced; Greyreach Patrol 1190 \u2192 150, 5 new problems",
          true},
         {"a dearer commander in the fleet list",
          "Halvren.fls",
@@ -164,3 +165,94 @@ TEST_F(RulesImpactTest, WatchedPricesAndTheTermsThatMoved) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Cut(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t start = text.find(from);
+    const std::size_t end = text.find(to, start);
+    EXPECT_NE(end, std::string::npos) << from << " .. " << to;
+    return end == std::string::npos ? text : text.erase(start, end - start);
+}
+
+bool AnyHas(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return text.find(part) != std::string::npos;
+    });
+}
+
+}  // namespace
+
+// A design whose rules lost one of its choices, or whose total overflows, keeps
+// the price the fallback gives, but is never read as a plain change.
+TEST_F(RulesImpactTest, APriceOnWhatTheRulesLackIsNamedNotCounted) {
+    struct Case {
+        const char* what;
+        std::string text;
+        ImpactKind kind;
+        std::string note;  // a part of Lamplighter's note
+        std::string summary;
+    };
+    const std::string saved = dir.Read("Concord.fdf");
+    const std::string warden =
+        "ship type \"Warden\" is not in fleet \"Halvren Dominion\"; priced as \"Bastion "
+        "Platform\"";
+    const Case cases[] = {
+        {"a hull removed", Cut(saved, "Hull=2\n", "Hull=3\n"), ImpactKind::StandIn, warden,
+         "1 ship priced on what its rules lack"},
+        {"a hull renamed", Replaced(saved, "Name=Warden", "Name=Watchrock"), ImpactKind::StandIn,
+         warden, "1 ship priced on what its rules lack"},
+        {"shields renamed", Replaced(saved, "Shields=1,6", "Shields=Shroud,6"), ImpactKind::StandIn,
+         "shields \"1\" are not in points system \"Tidewake Concord\"; priced without shields",
+         "1 ship priced on what its rules lack"},
+        {"a total that overflows", Replaced(saved, "Points=55", "Points=99999999999"),
+         ImpactKind::Overflow, "the total is too large for a price; priced as 0",
+         "1 ship whose total overflows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RulesEditImpact result = Impact("Concord.fdf", c.text);
+        const auto lamplighter =
+            std::find_if(result.impact.ships.begin(), result.impact.ships.end(),
+                         [](const ShipImpact& ship) { return ship.file == "Lamplighter.osf"; });
+        ASSERT_NE(lamplighter, result.impact.ships.end());
+        EXPECT_EQ(lamplighter, result.impact.ships.begin()) << "named before plain changes";
+        EXPECT_TRUE(lamplighter->after.has_value()) << "the fallback still prices it";
+        EXPECT_EQ(KindOf(*lamplighter), c.kind);
+        EXPECT_NE(ImpactNote(*lamplighter).find(c.note), std::string::npos)
+            << ImpactNote(*lamplighter);
+        const std::string summary = ImpactSummary(result.impact);
+        EXPECT_EQ(summary.rfind(c.summary, 0), 0u) << summary;
+        EXPECT_EQ(summary.find("cheaper"), std::string::npos) << summary;
+        const std::vector<std::string> problems = StandInProblems(result.impact.ships);
+        EXPECT_TRUE(AnyHas(problems, "Lamplighter.osf: " + c.note))
+            << ::testing::PrintToString(problems);
+        // The roster fielding it gains a problem on that entry.
+        ASSERT_EQ(result.impact.rosters.size(), 1u);
+        EXPECT_TRUE(AnyHas(result.impact.rosters[0].newProblems,
+                           "Lamplighter is not priced as designed: " + c.note))
+            << ::testing::PrintToString(result.impact.rosters[0].newProblems);
+    }
+    // The saved rules price it as designed: nothing to say.
+    const RulesEditImpact same = Impact("Concord.fdf", saved);
+    EXPECT_TRUE(StandInProblems(same.impact.ships).empty());
+    EXPECT_EQ(ImpactSummary(same.impact), "No price changes");
+}
+
+TEST_F(RulesImpactTest, AFleetListEditShowsTheProblemsItBringsAndEnds) {
+    const std::string saved = dir.Read("Halvren.fls");
+    const RulesEditImpact tighter =
+        Impact("Halvren.fls", Replaced(saved, "MaxShips=4", "MaxShips=1"));
+    ASSERT_EQ(tighter.impact.rosters.size(), 1u);
+    const RosterImpact& roster = tighter.impact.rosters[0];
+    EXPECT_EQ(roster.before, roster.after) << "no price moved";
+    EXPECT_EQ(roster.newProblems.size(), 2u) << ::testing::PrintToString(roster.newProblems);
+    EXPECT_TRUE(roster.goneProblems.empty());
+    EXPECT_EQ(ImpactSummary(tighter.impact), "Greyreach Patrol: 2 new problems");
+
+    // Saved with the tighter list, the saved one ends them again.
+    dir.Write("Halvren.fls", Replaced(saved, "MaxShips=4", "MaxShips=1"));
+    const RulesEditImpact looser = Impact("Halvren.fls", saved);
+    EXPECT_EQ(looser.impact.rosters[0].goneProblems, roster.newProblems);
+    EXPECT_EQ(ImpactSummary(looser.impact), "Greyreach Patrol: 2 problems gone");
+}

@@ -181,6 +181,28 @@ TEST_F(LibraryPageTest, TheFilterNarrowsTheRowsAndEveryColumnSorts) {
 }
 
 // Open goes through the pages' own open: the unsaved design is asked about first.
+// Rules without the Lamplighter's hull: its price is the first hull's, and its
+// row says so.
+TEST_F(LibraryPageTest, APriceOnWhatTheRulesLackSaysSo) {
+    std::string rules = dir.Read("Concord.fdf");
+    rules.replace(rules.find("Name=Warden"), 11, "Name=Watchrock");
+    dir.Write("Concord.fdf", rules);
+    ShowLibrary();
+    const QModelIndex lamplighter = ships->model()->index(2, LibraryShipsModel::PointsColumn);
+    ASSERT_EQ(lamplighter.siblingAtColumn(LibraryShipsModel::ClassColumn).data(), "Lamplighter");
+    EXPECT_TRUE(lamplighter.data().toString().endsWith(" (not as designed)"))
+        << lamplighter.data().toString().toStdString();
+    EXPECT_TRUE(lamplighter.data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("ship type \"Warden\" is not in fleet \"Halvren Dominion\"; "
+                              "priced as \"Bastion Platform\""))
+        << lamplighter.data(Qt::ToolTipRole).toString().toStdString();
+    // Stormcrown keeps its Monarch: a plain price.
+    EXPECT_EQ(ships->model()->index(4, LibraryShipsModel::PointsColumn).data().toString(), "240");
+    // The roster fielding it has the problem on that entry.
+    EXPECT_EQ(Column(rosters, LibraryRostersModel::StateColumn).front().contains("problem"), true);
+}
+
 TEST_F(LibraryPageTest, OpenLoadsTheDesignOrTheRosterOnItsPage) {
     ShowLibrary();
     Select(ships, "Lamplighter.osf");

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -103,7 +105,8 @@ TEST_F(RulesPageTest, TypingAnEditChangesTheImpactAndTheTermsThatMoved) {
     ASSERT_TRUE(WaitRead());
     EXPECT_EQ(
         Label("impactSummaryLabel"),
-        QString::fromUtf8("1 ship dearer; Greyreach Patrol 1190 \u2192 1235, over its limit"));
+        QString::fromUtf8(
+            "1 ship dearer; Greyreach Patrol 1190 \u2192 1235, over its limit, 1 new problem"));
     EXPECT_EQ(ImpactRow("Lamplighter.osf"), "120 135 +15");
     EXPECT_EQ(ImpactRow("Greyreach Patrol"), "1190 1235 +45");
     // Largest change first: the Lamplighter heads the ship files.
@@ -116,6 +119,71 @@ TEST_F(RulesPageTest, TypingAnEditChangesTheImpactAndTheTermsThatMoved) {
     EXPECT_EQ(Label("termsLabel"), "Lamplighter.osf: hull +15");
     EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
     EXPECT_EQ(dir.Read("Concord.fdf").find("Points=70"), std::string::npos) << "not saved";
+}
+
+// A design whose hull or shields the edit takes away is priced on the fallback,
+// and the page says so: in the summary, on its row, in the problems and under
+// the roster that fields it. A total that overflows the same.
+TEST_F(RulesPageTest, APriceOnWhatTheEditTakesAwayIsNamed) {
+    struct Case {
+        const char* what;
+        QString from;
+        QString to;
+        QString summary;  // how it begins
+        QString note;     // a part of Lamplighter's row and problem
+    };
+    const QString hull = QStringLiteral(
+        "ship type \"Warden\" is not in fleet \"Halvren Dominion\"; priced as \"Bastion "
+        "Platform\"");
+    const Case cases[] = {
+        {"a hull renamed", "Name=Warden", "Name=Watchrock", "1 ship priced on what its rules lack",
+         hull},
+        {"shields renamed", "Shields=1,6", "Shields=Shroud,6",
+         "1 ship priced on what its rules lack",
+         "shields \"1\" are not in points system \"Tidewake Concord\"; priced without shields"},
+        {"a total that overflows", "Points=55", "Points=99999999999",
+         "1 ship whose total overflows", "the total is too large for a price; priced as 0"},
+    };
+    ShowRules();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypeOver(c.from, c.to);
+        ASSERT_TRUE(WaitRead());
+        EXPECT_TRUE(Label("impactSummaryLabel").startsWith(c.summary))
+            << Label("impactSummaryLabel").toStdString();
+        EXPECT_FALSE(Label("impactSummaryLabel").contains("cheaper"));
+        EXPECT_TRUE(Problems().contains("Lamplighter.osf: " + c.note))
+            << Problems().join("\n").toStdString();
+        EXPECT_NE(Label("problemsLabel"), "No problems");
+        auto* tree = Find<QTreeWidget>("impactTree");
+        const QList<QTreeWidgetItem*> rows =
+            tree->findItems("Lamplighter.osf", Qt::MatchStartsWith | Qt::MatchRecursive, 0);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows.front()->text(4).contains(c.note)) << rows.front()->text(4).toStdString();
+        const QList<QTreeWidgetItem*> rosterProblems =
+            tree->findItems("New problem", Qt::MatchExactly | Qt::MatchRecursive, 0);
+        EXPECT_TRUE(std::any_of(rosterProblems.begin(), rosterProblems.end(), [&](auto* item) {
+            return item->parent()->text(0) == "Greyreach Patrol" &&
+                   item->text(4).contains("Lamplighter is not priced as designed: " + c.note);
+        }));
+        TypeOver(c.to, c.from);
+        ASSERT_TRUE(WaitRead());
+        EXPECT_EQ(Label("problemsLabel"), "No problems");
+    }
+}
+
+// A tighter fleet list changes no price but breaks the roster's squadrons.
+TEST_F(RulesPageTest, AFleetListEditShowsTheRosterProblemsItBrings) {
+    ShowRules();
+    Choose("fileCombo", "Halvren.fls");
+    ASSERT_TRUE(WaitRead());
+    EXPECT_EQ(Label("impactSummaryLabel"), "No price changes");
+    TypeOver("MaxShips=4", "MaxShips=1");
+    ASSERT_TRUE(WaitRead());
+    EXPECT_EQ(Label("impactSummaryLabel"), "Greyreach Patrol: 2 new problems");
+    EXPECT_EQ(ImpactRow("Greyreach Patrol"), "1190 1190 0");
+    auto* tree = Find<QTreeWidget>("impactTree");
+    EXPECT_EQ(tree->findItems("New problem", Qt::MatchExactly | Qt::MatchRecursive, 0).size(), 2);
 }
 
 TEST_F(RulesPageTest, ANewerEditSupersedesTheOneBeingRead) {

@@ -1,9 +1,14 @@
-#include "cli/Unresolved.h"
+#include "app/Unresolved.h"
 
-#include "cli/CliText.h"
 #include "ship/ShipFile.h"
 
 namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
 
 std::string SystemName(const LoadedShip& loaded) {
     return loaded.system != nullptr ? Quoted(loaded.system->name.view()) : "(none)";
@@ -124,4 +129,83 @@ std::string UnpricedMessage(const LoadedShip& loaded, const ShipClass& fresh) {
     }
     return "fleet " + FleetName(loaded) + " has no ship types in points system " +
            SystemName(loaded);
+}
+
+namespace {
+
+// What a list the design's value is not in leaves the price with.
+std::string PricedAs(int selection, std::string_view designValue, const char* without) {
+    return selection >= 0 ? "priced as " + Quoted(designValue) : std::string(without);
+}
+
+std::string StandIn(const LoadedShip& loaded, const ShipClass& fresh, std::string_view field) {
+    const ShipClass& design = loaded.design;
+    const ShipSelections& selected = loaded.selections;
+    const std::string value = Quoted(ShipFileValue(fresh, field));
+    if (field == "system") {
+        return "points system " + value + " is not loaded; priced under " + SystemName(loaded);
+    }
+    if (field == "type") {
+        return "ship type " + value + " is not in fleet " + FleetName(loaded) + "; priced as " +
+               Quoted(design.type.view());
+    }
+    if (field == "speed") {
+        return "speed " + value + " is not on the speed scale of fleet " + FleetName(loaded) +
+               "; " +
+               PricedAs(selected.speed, design.speed.view(), "priced one step past the scale");
+    }
+    if (field == "turn") {
+        return "turn " + value + " is not on the turn scale of fleet " + FleetName(loaded) + "; " +
+               PricedAs(selected.turn, design.turn.view(), "priced one step past the scale");
+    }
+    if (field == "shields") {
+        return "shields " + value + " are not in points system " + SystemName(loaded) + "; " +
+               PricedAs(selected.shields, design.shields.view(), "priced without shields");
+    }
+    if (field == "armor") {
+        return "armor " + value + " is not in points system " + SystemName(loaded) + "; " +
+               PricedAs(selected.armor, design.armor.view(), "priced without armor");
+    }
+    if (field == "turrets") {
+        return std::to_string(fresh.turrets) + " turrets are not in points system " +
+               SystemName(loaded) + "; " +
+               (selected.turrets >= 0 ? "priced as " + std::to_string(design.turrets)
+                                      : std::string("priced without turrets"));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> StandIns(const LoadedShip& loaded, const ShipClass& fresh) {
+    std::vector<std::string> standIns;
+    if (!loaded.priced) {
+        return standIns;
+    }
+    for (const std::string& field : loaded.unresolved) {
+        // A value the file leaves out names nothing the rules could lack: the
+        // page takes the hull's default or none, as a new design does.
+        if (field != "type" && !IsNumberField(field) && ShipFileValue(fresh, field).empty()) {
+            continue;
+        }
+        // A fudge off the page's steps is priced as it is.
+        if (std::string text = StandIn(loaded, fresh, field); !text.empty()) {
+            standIns.push_back(std::move(text));
+        }
+    }
+    for (const ShipProblem& problem : loaded.problems) {
+        standIns.push_back(problem.message);
+    }
+    if (loaded.overflowed) {
+        standIns.push_back("the total is too large for a price; priced as 0");
+    }
+    return standIns;
+}
+
+std::string StandInsText(const std::vector<std::string>& standIns) {
+    std::string text;
+    for (const std::string& standIn : standIns) {
+        text.append(text.empty() ? "" : "; ").append(standIn);
+    }
+    return text;
 }
