@@ -131,15 +131,13 @@ RulesFileDocument::DiskChange RulesFileDocument::CheckDisk() const {
     if (!IsOpen()) {
         return DiskChange::None;
     }
-    const DiskStamp quick = StatOf(path_);
-    if (!quick.exists) {
+    // Always by the bytes: a save within the clock's resolution (sed -i on a
+    // coarse file system) keeps size and time alike.
+    const DiskStamp now = StampOfFile(path_);
+    if (!now.exists) {
         return seenStamp_.exists ? DiskChange::Gone : DiskChange::None;
     }
-    if (seenStamp_.exists && quick.size == seenStamp_.size &&
-        quick.modified == seenStamp_.modified) {
-        return DiskChange::None;
-    }
-    return StampOfFile(path_).SameVersion(seenStamp_) ? DiskChange::None : DiskChange::Changed;
+    return now.SameVersion(seenStamp_) ? DiskChange::None : DiskChange::Changed;
 }
 
 bool RulesFileDocument::TakeNotice() {

@@ -9,9 +9,9 @@
 
 #include "platform/AtomicFile.h"
 
-// Which version of a file is on disk: its size and modification time, which
-// tell cheaply that nothing moved, and a hash of its bytes, which tells
-// whether a file touched or rewritten alike really changed.
+// Which version of a file is on disk: its size, modification time and a hash
+// of its bytes. The bytes decide: a file touched is the same version, and one
+// rewritten within the clock's resolution is another.
 struct DiskStamp {
     bool exists = false;
     std::uintmax_t size = 0;

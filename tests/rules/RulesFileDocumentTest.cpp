@@ -45,15 +45,16 @@ TEST_F(RulesFileDocumentTest, TellsAnOutsideVersionFromTheOneSeen) {
     EXPECT_EQ(document.SeenBytes(), "Name=Concord\nPoints=55\n");
     EXPECT_EQ(document.CheckDisk(), DiskChange::None);
 
-    // Same bytes with a new time: no change.
+    // Other bytes of the same size at the same time: a change all the same.
+    WriteOutsideKeepingTime("Name=Concord\nPoints=70\n");
+    EXPECT_EQ(document.CheckDisk(), DiskChange::Changed);
+
+    // The version seen again, with a new time: no change.
+    dir.Write("Concord.fdf", "Name=Concord\nPoints=55\n");
     std::filesystem::last_write_time(
         dir.File("Concord.fdf"),
         std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
     EXPECT_EQ(document.CheckDisk(), DiskChange::None);
-
-    // Other bytes of the same size at the same time: a change all the same.
-    WriteOutsideKeepingTime("Name=Concord\nPoints=70\n");
-    EXPECT_EQ(document.CheckDisk(), DiskChange::Changed);
 
     std::filesystem::remove(dir.File("Concord.fdf"));
     EXPECT_EQ(document.CheckDisk(), DiskChange::Gone);
