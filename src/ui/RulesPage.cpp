@@ -794,20 +794,22 @@ bool RulesPage::Revert() {
 void RulesPage::OnRulesChangedOnDisk() {
     watcher->TakeIn();
     FillFileCombo();
-    CheckDisk();
-    StartReading();
+    // A text that followed its file is being read already.
+    if (!FollowDisk()) {
+        StartReading();
+    }
 }
 
-void RulesPage::CheckDisk() {
+bool RulesPage::FollowDisk() {
     using Change = RulesFileDocument::DiskChange;
     if (fileName.isEmpty()) {
-        return;
+        return false;
     }
     const Change change = document.CheckDisk();
     if (change == Change::None) {
         // Back to the version the page has: nothing to tell any more.
         HideDiskNotice();
-        return;
+        return false;
     }
     // An unchanged text follows its file.
     if (change == Change::Changed && !IsModified()) {
@@ -816,13 +818,15 @@ void RulesPage::CheckDisk() {
             const int line = editor->CurrentLine();
             LoadText(fileName, QByteArray::fromStdString(bytes), false);
             editor->GoToLine(line);
+            return true;
         }
-        return;
+        return false;
     }
     // Each version from outside is told once; Keep leaves it unseen, so Save asks.
     if (document.TakeNotice()) {
         ShowDiskNotice(change);
     }
+    return false;
 }
 
 void RulesPage::ShowDiskNotice(RulesFileDocument::DiskChange change) {

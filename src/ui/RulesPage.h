@@ -131,7 +131,8 @@ class RulesPage : public QWidget {
     bool AskToSaveUnreadable();
     bool AskNameOfNewFile();
     bool WriteFile(const QByteArray& bytes);
-    void CheckDisk();
+    // Follows the file on disk: true when the text was loaded again from it.
+    bool FollowDisk();
     void ShowDiskNotice(RulesFileDocument::DiskChange change);
     void HideDiskNotice();
 
