@@ -288,6 +288,7 @@ void MainWindow::AddRulesPage() {
     rulesPage = new RulesPage(app, *commands, tabs);
     tabs->addTab(rulesPage, QStringLiteral("Rules"));
     connect(rulesPage, &RulesPage::Saved, this, [this] { ReloadRules(); });
+    connect(rulesPage, &RulesPage::StateChanged, this, [this] { ShowDesignState(); });
     // Its Save goes through the workspace, so the watcher takes in the write and
     // the reload after it is the only one.
     rulesPage->WriteThrough(workspace->Writer());
@@ -305,6 +306,9 @@ void MainWindow::ShowDesignState() {
     }
     if (tabs->currentWidget() == fleetsPage) {
         title = fleetsPage->WindowTitle();
+    }
+    if (tabs->currentWidget() == rulesPage && rulesPage->IsBuilt()) {
+        title = rulesPage->WindowTitle();
     }
     setWindowTitle(title);
 }

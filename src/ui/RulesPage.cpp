@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,10 +30,12 @@
 #include "rules/DefinitionFile.h"
 #include "ship/ShipFile.h"
 #include "ui/DialogControls.h"
+#include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
 #include "ui/FilePath.h"
 #include "ui/MenuTexts.h"
 #include "ui/MessageService.h"
+#include "ui/NewNameDialog.h"
 #include "ui/PageActivatedEvent.h"
 #include "ui/PageMenuBar.h"
 #include "ui/RecordText.h"
@@ -191,12 +193,40 @@ void RulesPage::CreateControls() {
         editor->setFocus();
     });
 
+    diskNoticeBar = new QFrame(this);
+    diskNoticeBar->setObjectName(QStringLiteral("diskNoticeBar"));
+    diskNoticeBar->setFrameShape(QFrame::StyledPanel);
+    // A pale yellow, as a notice that waits for an answer but blocks nothing.
+    diskNoticeBar->setAutoFillBackground(true);
+    QPalette noticeColours = diskNoticeBar->palette();
+    noticeColours.setColor(QPalette::Window, QColor(0xff, 0xf3, 0xc4));
+    noticeColours.setColor(QPalette::WindowText, QColor(0x3d, 0x2e, 0x00));
+    diskNoticeBar->setPalette(noticeColours);
+    diskNoticeLabel = new QLabel(diskNoticeBar);
+    diskNoticeLabel->setObjectName(QStringLiteral("diskNoticeLabel"));
+    diskNoticeLabel->setWordWrap(true);
+    diskNoticeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reloadFromDiskButton =
+        MakeButton(QStringLiteral("&Reload from Disk"), "reloadFromDiskButton", diskNoticeBar);
+    reloadFromDiskButton->setToolTip(
+        QStringLiteral("Load the file as the other program left it; your edits here are lost"));
+    keepTextButton = MakeButton(QStringLiteral("&Keep My Text"), "keepTextButton", diskNoticeBar);
+    keepTextButton->setToolTip(
+        QStringLiteral("Go on with the text here; Save asks before writing over the other "
+                       "version"));
+    connect(reloadFromDiskButton, &QPushButton::clicked, this, [this] { ReloadFromDisk(); });
+    connect(keepTextButton, &QPushButton::clicked, this, [this] { KeepText(); });
+
     problemsLabel = new QLabel(this);
     problemsLabel->setObjectName(QStringLiteral("problemsLabel"));
     problemsList = new QListWidget(this);
     problemsList->setObjectName(QStringLiteral("problemsList"));
     problemsList->setAccessibleName(QStringLiteral("Problems"));
     problemsList->setToolTip(QStringLiteral("Enter goes to the line; F8: next problem"));
+    // The list is narrow: a long problem wraps onto more lines rather than being cut.
+    problemsList->setWordWrap(true);
+    problemsList->setResizeMode(QListView::Adjust);
+    problemsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(problemsList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         // A ship's problem has no line of the file.
         if (item->data(Qt::UserRole).toInt() < 0) {
@@ -260,6 +290,12 @@ void RulesPage::LayOutControls() {
     bar->addWidget(closeFindButton);
     findBar->hide();
 
+    auto* notice = new QHBoxLayout(diskNoticeBar);
+    notice->addWidget(diskNoticeLabel, 1);
+    notice->addWidget(reloadFromDiskButton);
+    notice->addWidget(keepTextButton);
+    diskNoticeBar->hide();
+
     auto* left = new QWidget(this);
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
@@ -285,13 +321,14 @@ void RulesPage::LayOutControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(diskNoticeBar);
     layout->addWidget(split, 1);
 
     // Reading order: the file and its commands, the text, then what it does.
-    const QList<QWidget*> order = {fileCombo,        saveButton,  revertButton,    editor,
-                                   findEdit,         replaceEdit, findNextButton,  replaceButton,
-                                   replaceAllButton, lineEdit,    closeFindButton, problemsList,
-                                   impactTree};
+    const QList<QWidget*> order = {
+        fileCombo,        saveButton, revertButton,    reloadFromDiskButton, keepTextButton,
+        editor,           findEdit,   replaceEdit,     findNextButton,       replaceButton,
+        replaceAllButton, lineEdit,   closeFindButton, problemsList,         impactTree};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -331,7 +368,7 @@ void RulesPage::FillFileCombo() {
             names << PathText(name);
         }
     }
-    if (isNew && !fileName.isEmpty()) {
+    if (document.IsNew() && !fileName.isEmpty()) {
         names << fileName;
     }
     fileCombo->clear();
@@ -340,7 +377,7 @@ void RulesPage::FillFileCombo() {
 }
 
 bool RulesPage::IsModified() const {
-    return editor != nullptr && (isNew || editor->document()->isModified());
+    return editor != nullptr && (document.IsNew() || editor->document()->isModified());
 }
 
 bool RulesPage::MayLeaveFile() {
@@ -358,19 +395,19 @@ bool RulesPage::MayLeaveFile() {
 
 bool RulesPage::OpenRulesFile(const QString& name, int line) {
     EnsureBuilt();
-    if (name != fileName || isNew) {
+    if (name != fileName || document.IsNew()) {
         if (!MayLeaveFile()) {
             fileCombo->setCurrentIndex(fileCombo->findText(fileName));
             return false;
         }
-        QFile file(PathOf(name));
-        if (!file.open(QIODevice::ReadOnly)) {
+        std::string why;
+        if (!document.Open(PathBytes(PathOf(name)), &why)) {
             ShowMessage(this,
-                        QStringLiteral("%1 cannot be read: %2").arg(name, file.errorString()));
+                        QStringLiteral("%1 cannot be read: %2").arg(name, FromRecordText(why)));
             fileCombo->setCurrentIndex(fileCombo->findText(fileName));
             return false;
         }
-        LoadText(name, file.readAll(), false);
+        LoadText(name, QByteArray::fromStdString(document.SeenBytes()), false);
     }
     if (line > 0) {
         editor->GoToLine(line);
@@ -381,8 +418,10 @@ bool RulesPage::OpenRulesFile(const QString& name, int line) {
 
 bool RulesPage::LoadText(const QString& name, const QByteArray& bytes, bool fresh) {
     fileName = name;
-    isNew = fresh;
-    savedBytes = fresh ? QByteArray() : bytes;
+    if (fresh) {
+        document.OpenNew(PathBytes(PathOf(name)));
+    }
+    HideDiskNotice();
     const QString text = DecodeRulesText(bytes, format);
     // The text a file opens with is no edit: it cannot be undone.
     editor->setPlainText(text);
@@ -437,10 +476,10 @@ void RulesPage::ShowState() {
     formatLabel->setAccessibleName(formatLabel->text());
     editor->setEnabled(open);
     saveButton->setEnabled(modified);
-    revertButton->setEnabled(modified && !isNew);
+    revertButton->setEnabled(modified && !document.IsNew());
     if (menu.save != nullptr) {
         menu.save->setEnabled(modified);
-        menu.revert->setEnabled(modified && !isNew);
+        menu.revert->setEnabled(modified && !document.IsNew());
     }
     if (!open) {
         impactSummaryLabel->setText(
@@ -448,6 +487,15 @@ void RulesPage::ShowState() {
                            "makes one."));
         impactSummaryLabel->setAccessibleName(impactSummaryLabel->text());
     }
+    emit StateChanged();
+}
+
+QString RulesPage::WindowTitle() const {
+    if (fileName.isEmpty()) {
+        return QStringLiteral("Orvalis");
+    }
+    return fileName + (IsModified() ? QStringLiteral("*") : QString()) +
+           QStringLiteral(" - Orvalis");
 }
 
 // ---- reading as you type ----
@@ -475,7 +523,8 @@ void RulesPage::StartReading() {
     RulesEdit edit;
     edit.directory = app.programDirectory;
     edit.fileName = PathBytes(fileName);
-    edit.text = Bytes().toStdString();
+    // Unchanged, the page reads the file's own bytes, as `check` does.
+    edit.text = IsModified() ? Bytes().toStdString() : document.SeenBytes();
     edit.activeName = app.activeSystem != nullptr ? app.activeSystem->name.str() : std::string();
     if (watchedPrices) {
         edit.watched = watchedPrices();
@@ -521,6 +570,7 @@ void RulesPage::ShowImpact(const RulesEditImpact& impact) {
                 : FromRecordText(issue.message);
         auto* item = new QListWidgetItem(text, problemsList);
         item->setData(Qt::UserRole, issue.line);
+        item->setToolTip(text);
     }
     editor->SetProblemLines(lines);
     // Ships the edited rules price on what they lack: no line of the file to go to.
@@ -597,7 +647,7 @@ void RulesPage::ShowTermsOf(QTreeWidgetItem* item) {
         ShipClass fresh{};
         PointsSystem saved;
         PointsSystem edited;
-        const bool exists = !isNew;
+        const bool exists = !document.IsNew();
         if (exists) {
             ParseDefinitionFile(saved, app.programDirectory, PathBytes(fileName));
         }
@@ -634,6 +684,75 @@ bool RulesPage::AskToSaveUnreadable() {
                        QMessageBox::Cancel) == QMessageBox::Save;
 }
 
+bool RulesPage::AskNameOfNewFile() {
+    const QString extension = QFileInfo(fileName).suffix();
+    const bool definition = IsDefinitionFile(fileName);
+    NewNameDialog dialog({.caption = definition ? QStringLiteral("New Points System")
+                                                : QStringLiteral("New Fleet List"),
+                          .label = QStringLiteral("&File name:"),
+                          .suggested = QFileInfo(fileName).completeBaseName(),
+                          .toolTip = QStringLiteral("The file's name in the program directory; "
+                                                    ".%1 is added")
+                                         .arg(extension),
+                          .dialogName = "newRulesFileDialog",
+                          .editName = "newRulesFileEdit"},
+                         this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    QString name = dialog.Name().trimmed();
+    if (!name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) {
+        name += QLatin1Char('.') + extension;
+    }
+    const QString stem = QFileInfo(name).completeBaseName().trimmed();
+    if (stem.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
+        ShowMessage(this, QStringLiteral("\"%1\" is no file name: give a name without a folder.")
+                              .arg(dialog.Name()));
+        return false;
+    }
+    if (name != fileName && QFileInfo::exists(PathOf(name))) {
+        ShowMessage(this, QStringLiteral("The program directory holds %1 already: give the new "
+                                         "file another name.")
+                              .arg(name));
+        return false;
+    }
+    fileName = name;
+    document.OpenNew(PathBytes(PathOf(name)));
+    FillFileCombo();
+    return true;
+}
+
+bool RulesPage::WriteFile(const QByteArray& bytes) {
+    using Outcome = RulesFileDocument::SaveOutcome;
+    RulesFileDocument::SaveResult result = document.Save(bytes.toStdString(), write);
+    if (result.outcome == Outcome::DiskChanged) {
+        const bool gone = document.CheckDisk() == RulesFileDocument::DiskChange::Gone;
+        const QString question =
+            gone ? QStringLiteral(
+                       "%1 was removed from the program directory since it was "
+                       "opened here. Save your text as %1 again?")
+            : document.IsNew() ? QStringLiteral(
+                                     "A file named %1 was put into the program directory since "
+                                     "this one was begun. Save your text over it?")
+                               : QStringLiteral(
+                                     "%1 was changed on disk by another program since it was "
+                                     "opened here. Save your text over that version, losing its "
+                                     "changes?");
+        if (AskQuestion(this, question.arg(fileName), QMessageBox::Save | QMessageBox::Cancel,
+                        QMessageBox::Cancel) != QMessageBox::Save) {
+            return false;
+        }
+        result = document.Save(bytes.toStdString(), write, true);
+    }
+    if (result.outcome == Outcome::Failed) {
+        ShowMessage(
+            this,
+            QStringLiteral("%1 was not saved: %2").arg(fileName, FromRecordText(result.error)));
+        return false;
+    }
+    return result.outcome == Outcome::Saved;
+}
+
 bool RulesPage::Save() {
     if (fileName.isEmpty()) {
         return false;
@@ -655,15 +774,13 @@ bool RulesPage::Save() {
     if (!AskToSaveUnreadable()) {
         return false;
     }
-    const WriteResult written = write(PathBytes(PathOf(fileName)), bytes.toStdString());
-    if (!written) {
-        ShowMessage(
-            this,
-            QStringLiteral("%1 was not saved: %2").arg(fileName, FromRecordText(written.error)));
+    if (document.IsNew() && !AskNameOfNewFile()) {
         return false;
     }
-    savedBytes = bytes;
-    isNew = false;
+    if (!WriteFile(bytes)) {
+        return false;
+    }
+    HideDiskNotice();
     editor->document()->setModified(false);
     FillFileCombo();
     ShowState();
@@ -675,7 +792,7 @@ bool RulesPage::Save() {
 }
 
 bool RulesPage::Revert() {
-    if (!IsModified() || isNew) {
+    if (!IsModified() || document.IsNew()) {
         return false;
     }
     if (AskQuestion(this, QStringLiteral("Discard your changes to %1?").arg(fileName),
@@ -683,28 +800,109 @@ bool RulesPage::Revert() {
                     QMessageBox::Cancel) != QMessageBox::Discard) {
         return false;
     }
-    QFile file(PathOf(fileName));
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : savedBytes;
-    return LoadText(fileName, bytes, false);
+    // The file as it is now; the version last seen when it is gone.
+    std::string bytes;
+    if (!document.Reload(bytes)) {
+        bytes = document.SeenBytes();
+    }
+    return LoadText(fileName, QByteArray::fromStdString(bytes), false);
 }
+
+// ---- changes made on disk by other programs ----
 
 void RulesPage::OnRulesChangedOnDisk() {
     watcher->TakeIn();
     FillFileCombo();
-    // An unchanged text follows its file; an edit stays, read against the new rules.
-    if (!IsModified() && !fileName.isEmpty()) {
-        QFile file(PathOf(fileName));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            if (bytes != savedBytes) {
-                const int line = editor->CurrentLine();
-                LoadText(fileName, bytes, false);
-                editor->GoToLine(line);
-                return;
-            }
-        }
+    // A text that followed its file is being read already.
+    if (!FollowDisk()) {
+        StartReading();
     }
-    StartReading();
+}
+
+bool RulesPage::FollowDisk() {
+    using Change = RulesFileDocument::DiskChange;
+    if (fileName.isEmpty()) {
+        return false;
+    }
+    const Change change = document.CheckDisk();
+    if (change == Change::None) {
+        // Back to the version the page has: nothing to tell any more.
+        HideDiskNotice();
+        return false;
+    }
+    // An unchanged text follows its file.
+    if (change == Change::Changed && !IsModified()) {
+        std::string bytes;
+        if (document.Reload(bytes)) {
+            const int line = editor->CurrentLine();
+            LoadText(fileName, QByteArray::fromStdString(bytes), false);
+            editor->GoToLine(line);
+            return true;
+        }
+        return false;
+    }
+    // Each version from outside is told once; Keep leaves it unseen, so Save asks.
+    if (document.TakeNotice()) {
+        ShowDiskNotice(change);
+    }
+    return false;
+}
+
+void RulesPage::ShowDiskNotice(RulesFileDocument::DiskChange change) {
+    const bool gone = change == RulesFileDocument::DiskChange::Gone;
+    const QString text = gone ? QStringLiteral(
+                                    "%1 was removed from the program directory. Your text stays "
+                                    "here; Save writes it again.")
+                         : document.IsNew()
+                             ? QStringLiteral(
+                                   "Another program put a file named %1 into the program "
+                                   "directory. Save asks before writing over it.")
+                             : QStringLiteral(
+                                   "%1 was changed on disk by another program, and this page holds "
+                                   "unsaved edits of it. Reload the file (your edits are lost) or "
+                                   "keep your text (Save asks before writing over the other "
+                                   "version).");
+    diskNoticeLabel->setText(text.arg(fileName));
+    diskNoticeLabel->setAccessibleName(diskNoticeLabel->text());
+    reloadFromDiskButton->setEnabled(!gone && !document.IsNew());
+    diskNoticeBar->show();
+}
+
+void RulesPage::HideDiskNotice() {
+    if (diskNoticeBar != nullptr) {
+        diskNoticeBar->hide();
+    }
+}
+
+bool RulesPage::IsDiskNoticeShown() const {
+    return diskNoticeBar != nullptr && !diskNoticeBar->isHidden();
+}
+
+bool RulesPage::ReloadFromDisk() {
+    if (IsModified() &&
+        AskQuestion(this,
+                    QStringLiteral("Discard your changes to %1 and load it as it is on disk now?")
+                        .arg(fileName),
+                    QMessageBox::Discard | QMessageBox::Cancel,
+                    QMessageBox::Cancel) != QMessageBox::Discard) {
+        return false;
+    }
+    std::string bytes;
+    std::string why;
+    if (!document.Reload(bytes, &why)) {
+        ShowMessage(this,
+                    QStringLiteral("%1 cannot be read: %2").arg(fileName, FromRecordText(why)));
+        return false;
+    }
+    const int line = editor->CurrentLine();
+    LoadText(fileName, QByteArray::fromStdString(bytes), false);
+    editor->GoToLine(line);
+    return true;
+}
+
+void RulesPage::KeepText() {
+    HideDiskNotice();
+    editor->setFocus();
 }
 
 // ---- find, replace, go to line, problems ----
@@ -720,8 +918,11 @@ void RulesPage::ShowFind() {
 
 void RulesPage::ShowReplace() {
     ShowFind();
-    replaceEdit->setFocus();
-    replaceEdit->selectAll();
+    // Nothing to find yet: what to find comes first.
+    if (!findEdit->text().isEmpty()) {
+        replaceEdit->setFocus();
+        replaceEdit->selectAll();
+    }
 }
 
 void RulesPage::ShowGoToLine() {

@@ -11,6 +11,7 @@
 #include "app/FileWriter.h"
 #include "app/RulesReload.h"
 #include "fleet/RulesImpact.h"
+#include "rules/RulesFileDocument.h"
 #include "ui/RulesPageMenu.h"
 #include "ui/RulesTextFormat.h"
 
@@ -18,6 +19,7 @@ class RulesEditor;
 class WindowCommands;
 class QAction;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -36,7 +38,8 @@ class ShipPriceBook;
 // after. Save writes through the safe writer; the window then reloads the rules.
 // Built when first shown. Controls by objectName: fileCombo, formatLabel,
 // rulesEditor, findBar (findEdit, replaceEdit, lineEdit, findNextButton,
-// replaceButton, replaceAllButton, closeFindButton), problemsLabel,
+// replaceButton, replaceAllButton, closeFindButton), diskNoticeBar
+// (diskNoticeLabel, reloadFromDiskButton, keepTextButton), problemsLabel,
 // problemsList, impactSummaryLabel, impactTree, termsLabel, saveButton,
 // revertButton; the menu bar is rulesMenu.
 class RulesPage : public QWidget {
@@ -73,6 +76,15 @@ class RulesPage : public QWidget {
 
     bool IsModified() const;
     QString FileName() const { return fileName; }
+    // "Concord.fdf* - Orvalis": the file and whether it holds unsaved edits.
+    QString WindowTitle() const;
+    // The file changed on disk while the page holds edits of it: the notice
+    // bar is up (Reload from Disk, Keep My Text).
+    bool IsDiskNoticeShown() const;
+    // The notice's answers: load the disk's version after asking about the
+    // edits; keep the page's text (a save then asks before overwriting).
+    bool ReloadFromDisk();
+    void KeepText();
     RulesEditor* Editor() const { return editor; }
     // The text read and priced now, or one waiting to be.
     bool IsReading() const;
@@ -92,6 +104,8 @@ class RulesPage : public QWidget {
     void Saved(const QString& fileName);
     // A reading's impact is on show.
     void ImpactShown();
+    // The file shown or its modified state changed: the window's title follows.
+    void StateChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -115,15 +129,21 @@ class RulesPage : public QWidget {
     void OnFileChosen(int index);
     void OnRulesChangedOnDisk();
     bool AskToSaveUnreadable();
+    bool AskNameOfNewFile();
+    bool WriteFile(const QByteArray& bytes);
+    // Follows the file on disk: true when the text was loaded again from it.
+    bool FollowDisk();
+    void ShowDiskNotice(RulesFileDocument::DiskChange change);
+    void HideDiskNotice();
 
     AppState& app;
     WindowCommands& commands;  // Exit, Points System, Help: the window's
     bool built = false;
 
     QString fileName;  // in the program directory
-    bool isNew = false;
+    // The file as last seen on disk; tells a change made by another program.
+    RulesFileDocument document;
     RulesTextFormat format;
-    QByteArray savedBytes;  // what the file held when opened or last saved
 
     std::function<std::vector<WatchedPrice>()> watchedPrices;
     FileWriter write = WriteFileUntold;
@@ -151,6 +171,10 @@ class RulesPage : public QWidget {
     QPushButton* replaceButton = nullptr;
     QPushButton* replaceAllButton = nullptr;
     QPushButton* closeFindButton = nullptr;
+    QFrame* diskNoticeBar = nullptr;
+    QLabel* diskNoticeLabel = nullptr;
+    QPushButton* reloadFromDiskButton = nullptr;
+    QPushButton* keepTextButton = nullptr;
     QLabel* problemsLabel = nullptr;
     QListWidget* problemsList = nullptr;
     QLabel* impactSummaryLabel = nullptr;

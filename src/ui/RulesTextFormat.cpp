@@ -2,44 +2,52 @@
 
 #include <QStringDecoder>
 
+#include "rules/RulesFileDocument.h"
+
 namespace {
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF", 3);
 
-QString FirstLineEnd(const QByteArray& bytes) {
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            return QStringLiteral("\n");
-        }
-        if (bytes[i] == '\r') {
-            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? QStringLiteral("\r\n")
-                                                                : QStringLiteral("\r");
-        }
-    }
-    return QStringLiteral("\r\n");
-}
+// A CR the readers take as a byte of its line (a file with LFs) cannot stand in
+// an editor's line: the editor shows this sign in its place.
+const QChar kLoneCarriageReturn(0x240D);
 
 }  // namespace
 
 QString DecodeRulesText(const QByteArray& bytes, RulesTextFormat& format) {
     format = RulesTextFormat{};
-    format.lineEnd = FirstLineEnd(bytes);
     format.byteOrderMark = bytes.startsWith(kByteOrderMark);
     const QByteArray body = format.byteOrderMark ? bytes.mid(kByteOrderMark.size()) : bytes;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
+    const QString whole = utf8.decode(body);
     format.utf8 = !utf8.hasError();
     if (!format.utf8) {
         format.byteOrderMark = false;
-        text = QString::fromLatin1(bytes);
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Split as the readers split, so the page's line numbers are theirs.
+    const QByteArray& lines = format.utf8 ? body : bytes;
+    QString text;
+    bool lineEndTaken = false;
+    for (const RulesLine& line :
+         SplitRulesLines(std::string_view(lines.constData(), static_cast<size_t>(lines.size())))) {
+        const QByteArray raw = QByteArray::fromStdString(line.text);
+        QString decoded = format.utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+        decoded.replace(QLatin1Char('\r'), kLoneCarriageReturn);
+        text += decoded;
+        if (!line.end.empty()) {
+            text += QLatin1Char('\n');
+            if (!lineEndTaken) {
+                format.lineEnd = QString::fromLatin1(line.end);
+                lineEndTaken = true;
+            }
+        }
+    }
     return text;
 }
 
 QByteArray EncodeRulesText(const QString& text, const RulesTextFormat& format, bool* lossless) {
     QString lines = text;
+    lines.replace(kLoneCarriageReturn, QLatin1Char('\r'));
     if (format.lineEnd != QStringLiteral("\n")) {
         lines.replace(QLatin1Char('\n'), format.lineEnd);
     }

@@ -14,8 +14,10 @@ struct RulesTextFormat {
     friend bool operator==(const RulesTextFormat&, const RulesTextFormat&) = default;
 };
 
-// The file's text for the editor (lines ended by '\n'), and its format. A file
-// whose lines end in more than one way takes the first line end it uses.
+// The file's text for the editor (lines ended by '\n'), and its format. Lines
+// are split as the readers split them; a CR they keep inside its line shows as
+// U+240D. A file whose lines end in more than one way takes the first line end
+// it uses.
 QString DecodeRulesText(const QByteArray& bytes, RulesTextFormat& format);
 
 // The bytes a save writes for `text` (lines ended by '\n'). `lossless`, when

@@ -11,7 +11,9 @@
 #include <QTextBlock>
 #include <QTreeWidget>
 
+#include "app/RulesReload.h"
 #include "support/WindowFixture.h"
+#include "ui/NewNameDialog.h"
 #include "ui/RulesEditor.h"
 #include "ui/RulesPage.h"
 #include "ui/RulesWatcher.h"
@@ -80,8 +82,37 @@ class RulesPageTest : public WindowTest {
         return rows;
     }
 
+    // Another program rewrites `name`: `from` becomes `to`, written in place as `sed -i` does.
+    void ChangeOutside(const char* name, const std::string& from, const std::string& to) {
+        std::string text = dir.Read(name);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        dir.Write(name, text);
+    }
+
+    bool WaitNotice() {
+        return QTest::qWaitFor([this] { return rules->IsDiskNoticeShown(); }, 10000);
+    }
+
+    // The name dialog answered with `name`, or with what it suggests when empty.
+    void AnswerNameWith(const QString& name) {
+        onDialog = [this, name](QDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>("newRulesFileEdit");
+            if (edit == nullptr) {
+                return static_cast<int>(QDialog::Rejected);
+            }
+            suggestedName = edit->text();
+            if (!name.isEmpty()) {
+                edit->setText(name);
+            }
+            return static_cast<int>(QDialog::Accepted);
+        };
+    }
+
     RulesPage* rules = nullptr;
     RulesEditor* editor = nullptr;
+    QString suggestedName;
 };
 
 TEST_F(RulesPageTest, OpensTheActiveSystemsFileWithItsMenuAndNothingChanged) {
@@ -310,7 +341,11 @@ TEST_F(RulesPageTest, NewFromATemplateIsSavedAsANewSystem) {
     EXPECT_TRUE(rules->IsModified());
     ASSERT_TRUE(WaitRead());
     EXPECT_EQ(Label("problemsLabel"), "No problems");
+    // Its first save asks for the name, the numbered one offered.
+    AnswerNameWith({});
     ASSERT_TRUE(rules->Save());
+    EXPECT_EQ(dialogs, QStringList({"newRulesFileDialog"}));
+    EXPECT_EQ(suggestedName, "New Points System");
     EXPECT_TRUE(dir.Exists("New Points System.fdf"));
     bool loaded = false;
     for (const PointsSystem& system : app.pointsSystems) {
@@ -350,6 +385,194 @@ TEST_F(RulesPageTest, FindReplaceAndGoToLine) {
     QTest::keyClick(line, Qt::Key_Return);
     EXPECT_EQ(editor->CurrentLine(), 110);
     EXPECT_TRUE(editor->hasFocus());
+}
+
+TEST_F(RulesPageTest, ANewFileTakesTheNameThePlayerGivesAtItsFirstSave) {
+    dir.Write("New Points System.fdf", dir.Read("Concord.fdf"));
+    ShowRules();
+    ASSERT_TRUE(rules->NewDefinitionFile());
+    ASSERT_TRUE(WaitRead());
+
+    // Cancel: nothing is written, the new text stays.
+    EXPECT_FALSE(rules->Save());
+    EXPECT_EQ(dialogs, QStringList({"newRulesFileDialog"}));
+    EXPECT_FALSE(dir.Exists("New Points System 2.fdf"));
+    EXPECT_TRUE(rules->IsModified());
+
+    // A name a file of the folder has already is refused.
+    AnswerNameWith("Concord");
+    EXPECT_FALSE(rules->Save());
+    EXPECT_EQ(suggestedName, "New Points System 2");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("The program directory holds Concord.fdf already"))
+        << messages.front().toStdString();
+
+    AnswerNameWith("Frontier Rules");
+    ASSERT_TRUE(rules->Save());
+    EXPECT_TRUE(dir.Exists("Frontier Rules.fdf"));
+    EXPECT_FALSE(dir.Exists("New Points System 2.fdf"));
+    EXPECT_EQ(Text("fileCombo"), "Frontier Rules.fdf");
+    EXPECT_FALSE(rules->IsModified());
+}
+
+TEST_F(RulesPageTest, AnOutsideChangeToEditedTextIsToldAndKeepMakesSaveAsk) {
+    ShowRules();
+    TypeOver("Points=55", "Points=70");
+    ChangeOutside("Concord.fdf", "Points=55", "Points=60");
+    ASSERT_TRUE(WaitNotice()) << "no notice of the outside change";
+    EXPECT_TRUE(Label("diskNoticeLabel").startsWith("Concord.fdf was changed on disk"))
+        << Label("diskNoticeLabel").toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << "the notice blocks nothing";
+    EXPECT_NE(editor->toPlainText().indexOf("Points=70"), -1) << "the page's text stays";
+    EXPECT_TRUE(rules->IsModified());
+
+    QTest::mouseClick(Find<QPushButton>("keepTextButton"), Qt::LeftButton);
+    EXPECT_FALSE(rules->IsDiskNoticeShown());
+    ASSERT_TRUE(editor->hasFocus());
+
+    // Ctrl+S asks before writing over the version the page has not seen.
+    answer = QMessageBox::Cancel;
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().startsWith("Concord.fdf was changed on disk by another program"))
+        << questions.front().toStdString();
+    EXPECT_NE(dir.Read("Concord.fdf").find("Points=60"), std::string::npos) << "not overwritten";
+    EXPECT_TRUE(rules->IsModified());
+
+    answer = QMessageBox::Save;
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_NE(dir.Read("Concord.fdf").find("Points=70"), std::string::npos) << "saved when told";
+    EXPECT_FALSE(rules->IsModified());
+
+    // The page's own save is the version it has seen: the next save asks nothing.
+    TypeOver("Points=70", "Points=75");
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_NE(dir.Read("Concord.fdf").find("Points=75"), std::string::npos);
+}
+
+TEST_F(RulesPageTest, ReloadFromDiskAsksThenShowsTheDisksText) {
+    ShowRules();
+    TypeOver("Points=55", "Points=70");
+    ChangeOutside("Concord.fdf", "Points=55", "Points=60");
+    ASSERT_TRUE(WaitNotice());
+
+    answer = QMessageBox::Cancel;
+    QTest::mouseClick(Find<QPushButton>("reloadFromDiskButton"), Qt::LeftButton);
+    EXPECT_EQ(Strings(questions),
+              Strings({"Discard your changes to Concord.fdf and load it as it is on disk now?"}));
+    EXPECT_NE(editor->toPlainText().indexOf("Points=70"), -1) << "kept on Cancel";
+    EXPECT_TRUE(rules->IsDiskNoticeShown());
+
+    answer = QMessageBox::Discard;
+    QTest::mouseClick(Find<QPushButton>("reloadFromDiskButton"), Qt::LeftButton);
+    EXPECT_EQ(editor->toPlainText().toUtf8().toStdString(), dir.Read("Concord.fdf"));
+    EXPECT_FALSE(rules->IsModified());
+    EXPECT_FALSE(rules->IsDiskNoticeShown());
+    // What the page shows now is what it has seen: a save asks nothing.
+    TypeOver("Points=60", "Points=65");
+    ASSERT_TRUE(rules->Save());
+    EXPECT_EQ(questions.size(), 2);
+}
+
+TEST_F(RulesPageTest, WithoutEditsAnOutsideChangeIsSimplyShown) {
+    ShowRules();
+    ChangeOutside("Concord.fdf", "Points=55", "Points=60");
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return editor->toPlainText().contains("Points=60"); }, 10000))
+        << "the page's text did not follow its file";
+    EXPECT_EQ(editor->toPlainText().toUtf8().toStdString(), dir.Read("Concord.fdf"));
+    EXPECT_FALSE(rules->IsModified());
+    EXPECT_FALSE(rules->IsDiskNoticeShown());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(RulesPageTest, ReplaceStartsInFindUntilThereIsSomethingToFind) {
+    ShowRules();
+    auto* find = Find<QLineEdit>("findEdit");
+    auto* replace = Find<QLineEdit>("replaceEdit");
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(find->hasFocus()) << "an empty Find box comes first";
+
+    // With a word selected, it is what to find: on to what replaces it.
+    find->clear();
+    editor->moveCursor(QTextCursor::Start);
+    ASSERT_TRUE(editor->find("Points=55"));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(find->text(), "Points=55");
+    EXPECT_TRUE(replace->hasFocus());
+}
+
+TEST_F(RulesPageTest, TheWindowTitleNamesTheFileAndItsUnsavedEdits) {
+    ShowRules();
+    EXPECT_EQ(window->windowTitle(), "Concord.fdf - Orvalis");
+    TypeOver("Points=55", "Points=70");
+    EXPECT_EQ(window->windowTitle(), "Concord.fdf* - Orvalis");
+    ASSERT_TRUE(rules->OpenRulesFile("Halvren.fls"));
+    EXPECT_EQ(window->windowTitle(), "Halvren.fls - Orvalis");
+    Find<QTabWidget>("pages")->setCurrentIndex(0);
+    EXPECT_FALSE(window->windowTitle().contains("Halvren")) << "the Ships page's title again";
+}
+
+TEST_F(RulesPageTest, ALongProblemIsShownWhole) {
+    ShowRules();
+    window->resize(900, 600);
+    editor->moveCursor(QTextCursor::Start);
+    editor->setFocus();
+    QTest::keyClicks(editor, "ThisKeyIsLongerThanAnyNarrowListOfProblemsCouldShowOnOneLine=1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitRead());
+    auto* list = Find<QListWidget>("problemsList");
+    ASSERT_EQ(list->count(), 1);
+    QListWidgetItem* item = list->item(0);
+    EXPECT_TRUE(item->text().startsWith("Line 1: unknown key 'ThisKeyIsLonger"))
+        << item->text().toStdString();
+    EXPECT_EQ(item->toolTip(), item->text());
+    QApplication::processEvents();
+    const QRect shown = list->visualItemRect(item);
+    ASSERT_GT(list->fontMetrics().horizontalAdvance(item->text()), list->viewport()->width())
+        << "the text is wider than the list";
+    EXPECT_LE(shown.right(), list->viewport()->width()) << "it stays within the list";
+    EXPECT_GE(shown.height(), 2 * list->fontMetrics().height()) << "on more lines than one";
+}
+
+// A file whose lines end in more than one way: the page numbers and reads its
+// lines as `check` does, so both report the same.
+TEST_F(RulesPageTest, MixedLineEndsGiveThePageTheSameProblemsAsCheck) {
+    std::string text = dir.Read("Concord.fdf");
+    text.replace(text.find("Points=55\n"), 10, "Points=55\rBogus=1\n");
+    text.replace(text.find("Name=Warden\n"), 12, "Name=Warden\r\n");
+    text.insert(text.find("Name=Monarch"), "Wrong=2\n");
+    dir.Write("Concord.fdf", text);
+    ShowRules();
+    ReadReport report = ReadRulesReport(dir.Path());
+    std::stable_sort(report.issues.begin(), report.issues.end(),
+                     [](const ReadIssue& a, const ReadIssue& b) { return a.line < b.line; });
+    QStringList expected;
+    QSet<int> lines;
+    for (const ReadIssue& issue : report.issues) {
+        if (issue.file == "Concord.fdf") {
+            expected << QStringLiteral("Line %1: %2")
+                            .arg(issue.line)
+                            .arg(QString::fromStdString(issue.message));
+            lines.insert(issue.line);
+        }
+    }
+    ASSERT_FALSE(expected.isEmpty()) << "check finds the stray key";
+    EXPECT_EQ(Problems(), expected);
+    EXPECT_EQ(editor->ProblemLines(), lines);
+    // The line the page marks is the one holding the stray key.
+    const int wrong = editor->document()->find("Wrong=2").blockNumber() + 1;
+    EXPECT_TRUE(lines.contains(wrong)) << wrong;
+
+    // Edited elsewhere, the text read is the one a save writes: the same lines.
+    TypeOver("Name=Tidewake Concord", "Name=Tidewake Concord");
+    ASSERT_TRUE(rules->IsModified());
+    ASSERT_TRUE(WaitRead());
+    EXPECT_EQ(Problems(), expected);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/WindowFixture.h"
 #include "ui/DesktopService.h"
 #include "ui/FleetsPage.h"
+#include "ui/GuideDialog.h"
 #include "ui/RulesEditor.h"
 #include "ui/RulesPage.h"
 #include "ui/RulesReportDialog.h"
@@ -118,6 +119,25 @@ TEST_F(RulesReloadWindow, ReloadRulesPricesTheOpenRosterAndKeepsItSaved) {
     EXPECT_FALSE(page->IsModified());
     EXPECT_EQ(Points(), "120");
     EXPECT_EQ(StatusLine(), "Tidewake Concord reloaded: Greyreach Patrol 1190 -> 1200 points");
+}
+
+// The guide says a new definition file is read at once: so it is.
+TEST_F(RulesReloadWindow, ANewDefinitionFileIsReadAtOnceAsTheGuideSays) {
+    const QString guide = GuideDialog::GuideHtml(dir.Path());
+    EXPECT_FALSE(guide.contains("reads it at its next start"));
+    EXPECT_TRUE(guide.contains("Orvalis reads it at once")) << "the guide's word";
+    std::string text = dir.Read("Concord.fdf");
+    text.replace(text.find("Name=Tidewake Concord"), 21, "Name=Frontier Rules");
+    dir.Write("Frontier.fdf", text);
+    const auto loaded = [this] {
+        for (const PointsSystem& system : app.pointsSystems) {
+            if (system.name.view() == "Frontier Rules") {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(loaded, 10000)) << "the new file was not read";
 }
 
 TEST_F(RulesReloadWindow, RulesWithoutAFleetAreNotTakenIn) {

@@ -20,6 +20,9 @@ TEST(RulesTextFormat, AFileReadsAndWritesBackByteForByte) {
          QString::fromUtf8("Name=\xC3\xA9t\xC3\xA9\n")},
         {"Name=\xE9t\xE9\r\n", "Latin-1, CR LF", QString::fromUtf8("Name=\xC3\xA9t\xC3\xA9\n")},
         {"", "UTF-8, CR LF", ""},
+        // Lines as the readers split them: in a file with LFs a lone CR stays in
+        // its line, shown by its sign; each line keeps its number.
+        {"A=1\rB=2\nC=3\n", "UTF-8, LF", QString::fromUtf8("A=1\u240DB=2\nC=3\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
