@@ -138,7 +138,6 @@ void TextLines::NoteWindowsQuotes() const {
     }
     if (!bytes.empty()) {
         Note(KeyOf(text) + " holds Windows-1252 curly quotes (bytes " + bytes +
-             "): they are read as part of the value, not as quotes (save the file as UTF-8 and "
-             "write straight quotes \")");
+             "): read as part of the value, not as quotes");
     }
 }
