@@ -78,6 +78,8 @@ QTreeWidgetItem* Row(QTreeWidgetItem* parent, const QString& what,
     item->setText(AfterColumn, Figure(after));
     item->setText(ChangeColumn, Change(before, after));
     item->setText(WhyColumn, why);
+    // A note is often wider than its column.
+    item->setToolTip(WhyColumn, why);
     for (const int column : {BeforeColumn, AfterColumn, ChangeColumn}) {
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -246,7 +248,7 @@ void RulesPage::CreateControls() {
     impactTree->setColumnCount(ColumnCount);
     impactTree->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Before"),
                                  QStringLiteral("After"), QStringLiteral("Change"),
-                                 QStringLiteral("Why not priced")});
+                                 QStringLiteral("Note")});
     impactTree->setRootIsDecorated(true);
     impactTree->setUniformRowHeights(true);
     impactTree->header()->setStretchLastSection(true);
@@ -577,6 +579,7 @@ void RulesPage::ShowImpact(const RulesEditImpact& impact) {
     const std::vector<std::string> standIns = StandInProblems(impact.impact.ships);
     for (const std::string& problem : standIns) {
         auto* item = new QListWidgetItem(FromRecordText(problem), problemsList);
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, -1);
     }
     const int count = static_cast<int>(impact.problems.size() + standIns.size());
@@ -608,11 +611,13 @@ void RulesPage::ShowImpact(const RulesEditImpact& impact) {
             Row(rosters, FromRecordText(roster.name), roster.before, roster.after, why);
         for (const std::string& problem : roster.newProblems) {
             new QTreeWidgetItem(
-                item, {QStringLiteral("New problem"), {}, {}, {}, FromRecordText(problem)});
+                item, {QStringLiteral("New problem"), {}, {}, {}, FromRecordText(problem)})
+                ->setToolTip(WhyColumn, FromRecordText(problem));
         }
         for (const std::string& problem : roster.goneProblems) {
             new QTreeWidgetItem(
-                item, {QStringLiteral("Problem gone"), {}, {}, {}, FromRecordText(problem)});
+                item, {QStringLiteral("Problem gone"), {}, {}, {}, FromRecordText(problem)})
+                ->setToolTip(WhyColumn, FromRecordText(problem));
         }
     }
     auto* ships = new QTreeWidgetItem(impactTree, {QStringLiteral("Ship files")});

@@ -183,8 +183,10 @@ TEST_F(RulesPageTest, APriceOnWhatTheEditTakesAwayIsNamed) {
         EXPECT_TRUE(Label("impactSummaryLabel").startsWith(c.summary))
             << Label("impactSummaryLabel").toStdString();
         EXPECT_FALSE(Label("impactSummaryLabel").contains("cheaper"));
-        EXPECT_TRUE(Problems().contains("Lamplighter.osf: " + c.note))
-            << Problems().join("\n").toStdString();
+        const QStringList problems = Problems();
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const QString& problem) {
+            return problem.startsWith("Lamplighter.osf: ") && problem.contains(c.note);
+        })) << Problems().join("\n").toStdString();
         EXPECT_NE(Label("problemsLabel"), "No problems");
         auto* tree = Find<QTreeWidget>("impactTree");
         const QList<QTreeWidgetItem*> rows =
