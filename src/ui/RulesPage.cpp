@@ -560,14 +560,14 @@ void RulesPage::ShowImpact(const RulesEditImpact& impact) {
         QTreeWidgetItem* item =
             Row(rosters, FromRecordText(roster.name), roster.before, roster.after, why);
         for (const std::string& problem : roster.newProblems) {
-            new QTreeWidgetItem(
-                item, {QStringLiteral("New problem"), {}, {}, {}, FromRecordText(problem)})
-                ->setToolTip(WhyColumn, FromRecordText(problem));
+            auto* row = new QTreeWidgetItem(
+                item, {QStringLiteral("New problem"), {}, {}, {}, FromRecordText(problem)});
+            row->setToolTip(WhyColumn, row->text(WhyColumn));
         }
         for (const std::string& problem : roster.goneProblems) {
-            new QTreeWidgetItem(
-                item, {QStringLiteral("Problem gone"), {}, {}, {}, FromRecordText(problem)})
-                ->setToolTip(WhyColumn, FromRecordText(problem));
+            auto* row = new QTreeWidgetItem(
+                item, {QStringLiteral("Problem gone"), {}, {}, {}, FromRecordText(problem)});
+            row->setToolTip(WhyColumn, row->text(WhyColumn));
         }
     }
     auto* ships = new QTreeWidgetItem(impactTree, {QStringLiteral("Ship files")});
