@@ -122,6 +122,8 @@ TEST_F(PagesFollowTheirDocumentsTest, ARenameInTheLibraryIsFollowedByTheOpenDesi
         dialog.accept();
         return dialog.result();
     };
+    // The bundled roster fields the design: it follows too.
+    answer = QMessageBox::Yes;
     Command("renameAction");
     onDialog = {};
     ASSERT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
