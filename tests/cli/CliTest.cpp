@@ -1372,8 +1372,9 @@ TEST_F(CliCheckMistakes, EachMistakeIsNamedAtItsFilesLineWithItsSeverity) {
          "Skerry.fls:26: Ship= takes one value: 'Warden' after the comma is ignored", 1, 1},
         {"Skerry.fls", "", "\n", "Skerry.fls: empty: no line but blanks and comments", 2, 1},
         // The ship and the roster.
+        // The roster that fields Picket says so on its entry too.
         {"Picket.osf", "[Speed]=15\r", "[Speed]=22\r",
-         "Picket.osf:6: [Speed]= \"22\" is not on the speed scale", 1, 1},
+         "Picket.osf:6: [Speed]= \"22\" is not on the speed scale", 2, 1},
         {"Watch.ofr", "[Commander]=Captain\r", "[Commander]=Admiral\r", "Watch.ofr:5: Admiral: ", 1,
          1},
     };
