@@ -180,7 +180,7 @@ class Journey(unittest.TestCase):
         editor = p.get("text", "Rules text")
         d.wait_for(lambda: d.states(editor).contains(d.Atspi.StateType.FOCUSED), "the editor")
         p.type("Points=70")
-        p.get("label", "1 ship dearer; Greyreach Patrol 1190 \u2192 1235, over its limit")
+        p.get("label", "1 ship dearer; Greyreach Patrol 1190 \u2192 1235, over its limit, 1 new problem")
         with open(self.file("Concord.fdf"), "rb") as f:
             self.assertNotIn(b"Points=70", f.read(), "nothing saved yet")
 
