@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -74,6 +75,7 @@ QTreeWidgetItem* Row(QTreeWidgetItem* parent, const QString& what,
                      const std::optional<std::int64_t>& after, const QString& why) {
     auto* item = new QTreeWidgetItem(parent);
     item->setText(WhatColumn, what);
+    item->setToolTip(WhatColumn, what);
     item->setText(BeforeColumn, Figure(before));
     item->setText(AfterColumn, Figure(after));
     item->setText(ChangeColumn, Change(before, after));
@@ -251,7 +253,15 @@ void RulesPage::CreateControls() {
                                  QStringLiteral("Note")});
     impactTree->setRootIsDecorated(true);
     impactTree->setUniformRowHeights(true);
-    impactTree->header()->setStretchLastSection(true);
+    // The figures always in view; the file names take the room left, the notes
+    // a share of it, and what is cut there shows whole in its tooltip.
+    impactTree->header()->setStretchLastSection(false);
+    impactTree->header()->setSectionResizeMode(WhatColumn, QHeaderView::Stretch);
+    for (const int column : {BeforeColumn, AfterColumn, ChangeColumn}) {
+        impactTree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    impactTree->header()->setSectionResizeMode(WhyColumn, QHeaderView::Interactive);
+    impactTree->header()->resizeSection(WhyColumn, 12 * fontMetrics().averageCharWidth());
     connect(impactTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { ShowTermsOf(item); });
     termsLabel = new QLabel(this);
@@ -278,18 +288,26 @@ void RulesPage::LayOutControls() {
     top->addWidget(saveButton);
     top->addWidget(revertButton);
 
-    auto* bar = new QHBoxLayout(findBar);
+    // Two rows, so the boxes keep room to type in beside a narrow editor.
+    auto* bar = new QGridLayout(findBar);
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(BuddyLabel(QStringLiteral("Fin&d"), findEdit, findBar));
-    bar->addWidget(findEdit, 1);
-    bar->addWidget(BuddyLabel(QStringLiteral("Replace &with"), replaceEdit, findBar));
-    bar->addWidget(replaceEdit, 1);
-    bar->addWidget(findNextButton);
-    bar->addWidget(replaceButton);
-    bar->addWidget(replaceAllButton);
-    bar->addWidget(BuddyLabel(QStringLiteral("Go to &line"), lineEdit, findBar));
-    bar->addWidget(lineEdit);
-    bar->addWidget(closeFindButton);
+    bar->addWidget(BuddyLabel(QStringLiteral("Fin&d"), findEdit, findBar), 0, 0);
+    bar->addWidget(findEdit, 0, 1);
+    bar->addWidget(findNextButton, 0, 2);
+    bar->addWidget(BuddyLabel(QStringLiteral("Go to &line"), lineEdit, findBar), 0, 3);
+    bar->addWidget(lineEdit, 0, 4);
+    bar->addWidget(closeFindButton, 0, 5);
+    bar->addWidget(BuddyLabel(QStringLiteral("Replace &with"), replaceEdit, findBar), 1, 0);
+    bar->addWidget(replaceEdit, 1, 1);
+    auto* replaceButtons = new QHBoxLayout;
+    replaceButtons->addWidget(replaceButton);
+    replaceButtons->addWidget(replaceAllButton);
+    replaceButtons->addStretch(1);
+    bar->addLayout(replaceButtons, 1, 2, 1, 4);
+    bar->setColumnStretch(1, 1);
+    for (QLineEdit* box : {findEdit, replaceEdit}) {
+        box->setMinimumWidth(18 * box->fontMetrics().averageCharWidth());
+    }
     findBar->hide();
 
     auto* notice = new QHBoxLayout(diskNoticeBar);
@@ -318,8 +336,8 @@ void RulesPage::LayOutControls() {
     split->setObjectName(QStringLiteral("rulesSplitter"));
     split->addWidget(left);
     split->addWidget(right);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -631,9 +649,6 @@ void RulesPage::ShowImpact(const RulesEditImpact& impact) {
         item->setData(WhatColumn, kShipFileRole, FromRecordText(ship.file));
     }
     impactTree->expandAll();
-    for (int column = 0; column < WhyColumn; ++column) {
-        impactTree->resizeColumnToContents(column);
-    }
     if (!current.isEmpty()) {
         const QList<QTreeWidgetItem*> again =
             impactTree->findItems(current, Qt::MatchExactly | Qt::MatchRecursive, WhatColumn);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "app/RulesReload.h"
+#include "support/CutText.h"
 #include "support/WindowFixture.h"
 #include "ui/NewNameDialog.h"
 #include "ui/RulesEditor.h"
@@ -128,6 +130,27 @@ TEST_F(RulesPageTest, OpensTheActiveSystemsFileWithItsMenuAndNothingChanged) {
     QApplication::processEvents();
     ASSERT_NE(window->CurrentMenuBar(), nullptr);
     EXPECT_EQ(window->CurrentMenuBar()->objectName(), "rulesMenu");
+}
+
+// Found at the first-start size: the impact list showed only file names (the
+// figures off to the right), and with Find open its boxes were 25 px wide.
+TEST_F(RulesPageTest, AtTheFirstStartSizeEveryColumnAndBoxHasRoom) {
+    ShowRules();
+    TypeOver("Points=55", "Points=70");
+    ASSERT_TRUE(WaitRead());
+    Find<QAction>("findAction")->trigger();
+    QApplication::processEvents();
+    for (const char* box : {"findEdit", "replaceEdit"}) {
+        EXPECT_GE(Find<QLineEdit>(box)->width(), 100) << box;
+    }
+    auto* tree = Find<QTreeWidget>("impactTree");
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        EXPECT_LE(
+            tree->header()->sectionViewportPosition(column) + tree->header()->sectionSize(column),
+            tree->viewport()->width())
+            << "column " << column << " in view";
+    }
+    EXPECT_EQ(CutTexts(tree), QStringList());
 }
 
 TEST_F(RulesPageTest, TypingAnEditChangesTheImpactAndTheTermsThatMoved) {
@@ -521,7 +544,7 @@ TEST_F(RulesPageTest, TheWindowTitleNamesTheFileAndItsUnsavedEdits) {
 
 TEST_F(RulesPageTest, ALongProblemIsShownWhole) {
     ShowRules();
-    window->resize(900, 600);
+    window->resize(720, 600);
     editor->moveCursor(QTextCursor::Start);
     editor->setFocus();
     QTest::keyClicks(editor, "ThisKeyIsLongerThanAnyNarrowListOfProblemsCouldShowOnOneLine=1");
