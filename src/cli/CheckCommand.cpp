@@ -8,8 +8,8 @@
 
 #include "app/ShipChoices.h"
 #include "app/SystemPrices.h"
-#include "cli/CliText.h"
 #include "app/Unresolved.h"
+#include "cli/CliText.h"
 #include "fleet/RosterFile.h"
 #include "fleet/RosterRules.h"
 #include "fleetlists/FleetList.h"
