@@ -294,6 +294,10 @@ QVariant RosterTreeModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::ToolTipRole:
+            // A note is often wider than its column: it shows whole here.
+            if (index.column() == NotesColumn && !node.cells[NotesColumn].isEmpty()) {
+                return node.cells[NotesColumn];
+            }
             // A row with a problem shows it to whoever points at it.
             if (!node.problems.isEmpty()) {
                 return node.problems;

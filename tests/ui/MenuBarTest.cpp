@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "support/CutText.h"
 #include "support/WindowFixture.h"
 #include "ui/FleetsPage.h"
 #include "ui/GuideDialog.h"
@@ -271,6 +272,33 @@ TEST_F(MenuBarTest, F1OpensThePlayersGuideAndAboutStaysInTheHelpMenu) {
     for (const char* term : {"Hull", "Heavy weapon", "Firepower rounding", "Points rounding",
                              "Extra hits", "Fudge", "Turrets", "Armor"}) {
         EXPECT_TRUE(text.contains(QLatin1String(term))) << term;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// At the first-start size every page shows its lists' and labels' texts whole,
+// or whole in the cell's tooltip: with the bundled design and roster open.
+class FirstStartSize : public WindowTest {};
+
+TEST_F(FirstStartSize, NoPageCutsATextItShows) {
+    dir.CopyBundledData();
+    StartWindow();
+    openFile = QString::fromStdString(dir.File("Nightfall Sovereign.osf"));
+    Command("loadShipAction");
+    auto* tabs = Find<QTabWidget>("pages");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        if (tab == 1) {
+            openFile = QString::fromStdString(dir.File("Greyreach Patrol.ofr"));
+            Command("loadFleetAction");
+            QApplication::processEvents();
+        }
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        EXPECT_EQ(CutTexts(tabs->widget(tab)), QStringList());
     }
 }
 
