@@ -11,7 +11,14 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string SystemName(const LoadedShip& loaded) {
-    return loaded.system != nullptr ? Quoted(loaded.system->name.view()) : "(none)";
+    if (loaded.system == nullptr) {
+        return "(none)";
+    }
+    // A blank or unfinished rules file: named by its file, not as "".
+    if (loaded.system->name.view().empty() && !loaded.system->fileName.empty()) {
+        return "(no name, in " + loaded.system->fileName + ")";
+    }
+    return Quoted(loaded.system->name.view());
 }
 
 std::string FleetName(const LoadedShip& loaded) {
