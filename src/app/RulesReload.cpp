@@ -1,5 +1,6 @@
 #include "app/RulesReload.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -143,10 +144,19 @@ ReloadResult ReloadRules(AppState& app, const std::vector<WatchedPrice>& watched
     if (parts.empty() && !result.prices.empty()) {
         parts.push_back("no price changed");
     }
-    if (!result.ships.empty()) {
-        parts.push_back(std::to_string(result.ships.size()) +
-                        (result.ships.size() == 1 ? " ship file changes" : " ship files change") +
-                        " price");
+    // A price on what the rules lack is no true price: said apart, not counted
+    // as a change.
+    const auto standing = static_cast<std::size_t>(
+        std::count_if(result.ships.begin(), result.ships.end(),
+                      [](const ShipPriceChange& change) { return change.standsIn; }));
+    if (const std::size_t moved = result.ships.size() - standing; moved > 0) {
+        parts.push_back(std::to_string(moved) +
+                        (moved == 1 ? " ship file changes" : " ship files change") + " price");
+    }
+    if (standing > 0) {
+        parts.push_back(std::to_string(standing) +
+                        (standing == 1 ? " ship file is" : " ship files are") +
+                        " priced on what the rules lack");
     }
     if (const std::string all = SkippedText(result.report); !all.empty()) {
         parts.push_back(all);

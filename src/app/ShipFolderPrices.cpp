@@ -6,16 +6,17 @@
 
 std::vector<ShipPriceChange> PriceChanges(const std::vector<ShipFilePrice>& before,
                                           const std::vector<ShipFilePrice>& after) {
-    std::map<std::string, std::optional<std::int32_t>> old;
+    std::map<std::string, const ShipFilePrice*> old;
     for (const ShipFilePrice& price : before) {
-        old[price.file] = price.points;
+        old[price.file] = &price;
     }
     std::vector<ShipPriceChange> changes;
     for (const ShipFilePrice& price : after) {
         const auto found = old.find(price.file);
         // A file new to the folder has no price before the reload to compare with.
-        if (found != old.end() && found->second != price.points) {
-            changes.push_back({price.file, found->second, price.points});
+        if (found != old.end() && (found->second->points != price.points ||
+                                   (price.standsIn && !found->second->standsIn))) {
+            changes.push_back({price.file, found->second->points, price.points, price.standsIn});
         }
     }
     const auto size = [](const ShipPriceChange& change) {

@@ -11,6 +11,7 @@
 struct ShipFilePrice {
     std::string file;  // name in the folder
     std::optional<std::int32_t> points;
+    bool standsIn = false;  // priced on what its rules lack, or on an overflowed total
 };
 
 // A ship file whose price differs between two sets of rules.
@@ -18,9 +19,11 @@ struct ShipPriceChange {
     std::string file;
     std::optional<std::int32_t> before;
     std::optional<std::int32_t> after;
+    bool standsIn = false;  // the new price stands on what the rules lack: no true price
 };
 
-// The files whose price differs, gained or lost prices first, then by the size
+// The files whose price differs, or that came to stand on what the rules lack,
+// gained or lost prices first, then by the size
 // of the change (largest first), then by file name.
 std::vector<ShipPriceChange> PriceChanges(const std::vector<ShipFilePrice>& before,
                                           const std::vector<ShipFilePrice>& after);

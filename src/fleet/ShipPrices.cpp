@@ -185,6 +185,7 @@ std::vector<ShipFilePrice> ShipPriceBook::Prices(const PointsSystems& systems,
             const LoadedShip loaded = ResolveLoadedShip(entry.ship, systems, active);
             if (loaded.priced) {
                 price.points = loaded.design.points;
+                price.standsIn = !StandIns(loaded, entry.ship).empty();
             }
         }
         prices.push_back(std::move(price));

@@ -161,6 +161,29 @@ TEST_F(RulesReloadTest, ShipFilesWhosePriceChangedAreListedLargestChangeFirst) {
     EXPECT_EQ(details[1], "Lamplighter.osf 120 -> 135 points");
 }
 
+// Found: a design whose hull was renamed away counted as an ordinary change of
+// price in the reload's line; it is said apart, even where its figure stays.
+TEST_F(RulesReloadTest, APriceOnWhatTheRulesLackIsNoChangeOfPrice) {
+    ShipPriceBook folder(dir.Path());
+    folder.Prices(app.pointsSystems, app.activeSystem);
+    Edit(dir, "Concord.fdf", "Name=Warden", "Name=Watchrock");
+    Edit(dir, "Concord.fdf", "Points=110", "Points=115");
+    const ReloadResult result = ReloadRules(app, {}, &folder);
+    ASSERT_TRUE(result.reloaded);
+    std::vector<std::string> lines;
+    for (const ShipPriceChange& change : result.ships) {
+        lines.push_back(change.file + (change.standsIn ? " stands in" : " moved"));
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Lamplighter.osf stands in", "Stormcrown.osf moved"}))
+        << result.summary;
+    EXPECT_NE(result.summary.find("1 ship file changes price"), std::string::npos)
+        << result.summary;
+    EXPECT_NE(result.summary.find("1 ship file is priced on what the rules lack"),
+              std::string::npos)
+        << result.summary;
+}
+
 TEST_F(RulesReloadTest, ASavedShipFileIsReadAgainOnlyWhenItChanged) {
     ShipPriceBook folder(dir.Path());
     const auto lamplighter = [&] {
