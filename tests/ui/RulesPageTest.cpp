@@ -93,8 +93,10 @@ class RulesPageTest : public WindowTest {
         dir.Write(name, text);
     }
 
-    bool WaitNotice() {
-        return QTest::qWaitFor([this] { return rules->IsDiskNoticeShown(); }, 10000);
+    testing::AssertionResult WaitNotice() {
+        return WaitUntil(
+            "the notice of an outside change", [this] { return rules->IsDiskNoticeShown(); },
+            10000);
     }
 
     // The name dialog answered with `name`, or with what it suggests when empty.
@@ -504,8 +506,7 @@ TEST_F(RulesPageTest, ReloadFromDiskAsksThenShowsTheDisksText) {
 TEST_F(RulesPageTest, WithoutEditsAnOutsideChangeIsSimplyShown) {
     ShowRules();
     ChangeOutside("Concord.fdf", "Points=55", "Points=60");
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return editor->toPlainText().contains("Points=60"); }, 10000))
+    ASSERT_EVENTUALLY(editor->toPlainText().contains("Points=60"), 10000)
         << "the page's text did not follow its file";
     EXPECT_EQ(editor->toPlainText().toUtf8().toStdString(), dir.Read("Concord.fdf"));
     EXPECT_FALSE(rules->IsModified());

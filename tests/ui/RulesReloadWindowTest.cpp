@@ -137,7 +137,7 @@ TEST_F(RulesReloadWindow, ANewDefinitionFileIsReadAtOnceAsTheGuideSays) {
         }
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor(loaded, 10000)) << "the new file was not read";
+    ASSERT_TRUE(WaitUntil("the new file to be read", loaded, 10000));
 }
 
 TEST_F(RulesReloadWindow, RulesWithoutAFleetAreNotTakenIn) {
