@@ -71,15 +71,18 @@ class Journey(unittest.TestCase):
     def wait_file(self, path):
         return d.wait_for(lambda: os.path.isfile(path), "the file %s" % path)
 
-    def choose_file(self, p, path):
-        """Answers the file chooser the program put up with a typed path."""
-        chooser = p.dialog()
-        box = p.labelled("File name:", root=chooser)
+    def type_over(self, p, box, text):
+        """Types `text` over what `box` holds, as a player selects it all and types."""
         p.focus(box)
         p.key("End")
         p.key("Home", ("Shift",))
-        p.type(path)
-        d.wait_for(lambda: d.text(box) == path, "the typed path (the box reads %r)" % d.text(box))
+        p.type(text)
+        d.wait_for(lambda: d.text(box) == text, "%r typed (the box reads %r)" % (text, d.text(box)))
+
+    def choose_file(self, p, path):
+        """Answers the file chooser the program put up with a typed path."""
+        chooser = p.dialog()
+        self.type_over(p, p.labelled("File name:", root=chooser), path)
         p.key("Return")
         d.wait_for(lambda: not d.showing(chooser), "the file chooser to close")
 
@@ -230,12 +233,7 @@ class Journey(unittest.TestCase):
         p.select_row("Ships", "Lamplighter")
         p.key("F2")
         rename = p.dialog("Rename")
-        box = p.labelled("New class name:", root=rename)
-        p.focus(box)
-        p.key("End")
-        p.key("Home", ("Shift",))
-        p.type("Lamplighter Refit")
-        d.wait_for(lambda: d.text(box) == "Lamplighter Refit", "the new name typed")
+        self.type_over(p, p.labelled("New class name:", root=rename), "Lamplighter Refit")
         p.key("Return")
 
         # The roster is named before anything is renamed.
@@ -370,12 +368,7 @@ class Journey(unittest.TestCase):
         d.wait_for(lambda: self.points(p) == "120", "the Warden's price")
         p.menu("File", "Save Ship As...")
         naming = p.dialog()
-        box = p.labelled("Ship Class", root=naming)
-        p.focus(box)
-        p.key("End")
-        p.key("Home", ("Shift",))
-        p.type("Lamplighter II")
-        d.wait_for(lambda: d.text(box) == "Lamplighter II", "the new name")
+        self.type_over(p, p.labelled("Ship Class", root=naming), "Lamplighter II")
         p.key("Return")
         self.wait_file(os.path.join(data, "Lamplighter II.osf"))
         self.assertFalse(os.path.exists(self.file("Lamplighter II.osf")))
